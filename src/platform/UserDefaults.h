@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QSettings;
+
+// Small persistent key-value store of the app (an INI file in the data folder).
+// Values survive new instances over the same folder; nothing secret belongs here.
+class UserDefaults final
+{
+public:
+    // The store of the current data folder (reopened when the folder changes).
+    static UserDefaults &standardUserDefaults();
+
+    QVariant objectForKey(const QString &key) const;
+    QString stringForKey(const QString &key) const; // null when absent
+    qint64 integerForKey(const QString &key) const; // 0 when absent
+    double doubleForKey(const QString &key) const;  // 0 when absent
+    bool boolForKey(const QString &key) const;      // false when absent
+    bool hasKey(const QString &key) const;
+
+    void setObject(const QVariant &value, const QString &key); // an invalid value removes the key
+    void removeObjectForKey(const QString &key);
+    void synchronize();
+
+    QString fileName() const;
+
+    explicit UserDefaults(const QString &fileName);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults &) = delete;
+    UserDefaults &operator=(const UserDefaults &) = delete;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};

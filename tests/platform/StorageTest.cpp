@@ -1,0 +1,64 @@
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "platform/Keychain.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+
+#include <QFile>
+#include <QTest>
+
+class StorageTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void userDefaultsSurviveANewInstance()
+    {
+        TestEnvironment env;
+        {
+            UserDefaults defaults(env.dataDir() + QStringLiteral("/UserDefaults.ini"));
+            defaults.setObject(QStringLiteral("中文 a+b&c"), QStringLiteral("loginCode"));
+            defaults.setObject(qint64(1481700000), QStringLiteral("lockTime"));
+            defaults.setObject(true, QStringLiteral("flag"));
+        }
+        UserDefaults again(env.dataDir() + QStringLiteral("/UserDefaults.ini"));
+        QCOMPARE(again.stringForKey(QStringLiteral("loginCode")), QStringLiteral("中文 a+b&c"));
+        QCOMPARE(again.integerForKey(QStringLiteral("lockTime")), qint64(1481700000));
+        QVERIFY(again.boolForKey(QStringLiteral("flag")));
+        QVERIFY(again.stringForKey(QStringLiteral("absent")).isNull());
+        again.removeObjectForKey(QStringLiteral("lockTime"));
+        QVERIFY(!UserDefaults::standardUserDefaults().hasKey(QStringLiteral("lockTime")));
+        QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("loginCode")),
+                 QStringLiteral("中文 a+b&c"));
+    }
+
+    void standardDefaultsFollowTheDataFolder()
+    {
+        TestEnvironment env;
+        UserDefaults::standardUserDefaults().setObject(1, QStringLiteral("k"));
+        env.replaceDataDir();
+        QVERIFY(!UserDefaults::standardUserDefaults().hasKey(QStringLiteral("k")));
+    }
+
+    void keychainItemsSurviveAReinstall()
+    {
+        TestEnvironment env;
+        const QByteArray secret("\x00\x01token\xff", 9);
+        QVERIFY(Keychain::setPasswordData(secret, QStringLiteral("svc"), QStringLiteral("acct")));
+        QVERIFY(Keychain::setPasswordData("other", QStringLiteral("svc"), QStringLiteral("acct2")));
+        env.replaceDataDir();
+        QCOMPARE(Keychain::passwordData(QStringLiteral("svc"), QStringLiteral("acct")), secret);
+        QVERIFY(Keychain::passwordData(QStringLiteral("svc"), QStringLiteral("none")).isNull());
+        QVERIFY(Keychain::deleteItem(QStringLiteral("svc"), QStringLiteral("acct")));
+        QVERIFY(!Keychain::hasItem(QStringLiteral("svc"), QStringLiteral("acct")));
+        QVERIFY(Keychain::hasItem(QStringLiteral("svc"), QStringLiteral("acct2")));
+
+        const auto perms = QFile::permissions(Paths::keychainDir() + QStringLiteral("/keychain.json"));
+        QCOMPARE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                          QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+    }
+};
+
+REGISTER_TEST(StorageTest);
+#include "StorageTest.moc"

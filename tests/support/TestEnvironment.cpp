@@ -1,0 +1,72 @@
+#include "TestEnvironment.h"
+
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+
+TestEnvironment::TestEnvironment()
+{
+    Q_ASSERT(m_dir.isValid());
+    QDir(m_dir.path()).mkpath(QStringLiteral("data0"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("keychain"));
+    Paths::setDataDir(dataDir());
+    Paths::setKeychainDir(keychainDir());
+    Settings::clearOverrides();
+    Settings::load();
+    Clock::setTimeZone(QTimeZone("Asia/Shanghai"));
+    Clock::setNow(defaultNow());
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    Clock::useRealTime();
+    Clock::setTimeZone(QTimeZone());
+    Settings::clearOverrides();
+    Paths::setDataDir(QString());
+    Paths::setKeychainDir(QString());
+}
+
+QString TestEnvironment::root() const
+{
+    return m_dir.path();
+}
+
+QString TestEnvironment::dataDir() const
+{
+    return m_dir.path() + QStringLiteral("/data") + QString::number(m_dataGeneration);
+}
+
+QString TestEnvironment::keychainDir() const
+{
+    return m_dir.path() + QStringLiteral("/keychain");
+}
+
+void TestEnvironment::replaceDataDir()
+{
+    ++m_dataGeneration;
+    QDir(m_dir.path()).mkpath(QStringLiteral("data") + QString::number(m_dataGeneration));
+    Paths::setDataDir(dataDir());
+    Settings::load();
+}
+
+QDateTime TestEnvironment::defaultNow()
+{
+    return QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0), QTimeZone("Asia/Shanghai"));
+}
+
+void TestEnvironment::setNow(const QDateTime &now)
+{
+    Clock::setNow(now);
+}
+
+void TestEnvironment::advanceSeconds(qint64 seconds)
+{
+    Clock::advance(seconds * 1000);
+}
+
+void TestEnvironment::advanceMSecs(qint64 msecs)
+{
+    Clock::advance(msecs);
+}

@@ -1,0 +1,41 @@
+#include "TestRegistry.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace TestRegistry {
+std::vector<std::pair<const char *, Factory>> &entries()
+{
+    static std::vector<std::pair<const char *, Factory>> list;
+    return list;
+}
+} // namespace TestRegistry
+
+// Runs every registered test class, or only those named with -class Name (repeatable);
+// the remaining arguments go to QTest as usual (e.g. a test function name).
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("member-client-tests"));
+
+    QStringList only;
+    QStringList args{QString::fromLocal8Bit(argv[0])};
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("-class") && i + 1 < argc)
+            only << QString::fromLocal8Bit(argv[++i]);
+        else
+            args << a;
+    }
+
+    int failures = 0;
+    for (auto &[name, factory] : TestRegistry::entries()) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(name)))
+            continue;
+        std::unique_ptr<QObject> test = factory();
+        failures += QTest::qExec(test.get(), args);
+    }
+    return failures == 0 ? 0 : 1;
+}
