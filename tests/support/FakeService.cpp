@@ -1,0 +1,373 @@
+#include "FakeService.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QLoggingCategory>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcFakeService, "client.tests.fakeservice")
+
+QString RecordedRequest::field(const QString &key) const
+{
+    for (const auto &[k, v] : fields) {
+        if (k == key)
+            return v;
+    }
+    return QString();
+}
+
+QStringList RecordedRequest::values(const QString &key) const
+{
+    QStringList out;
+    for (const auto &[k, v] : fields) {
+        if (k == key)
+            out << v;
+    }
+    return out;
+}
+
+bool RecordedRequest::hasField(const QString &key) const
+{
+    for (const auto &pair : fields) {
+        if (pair.first == key)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+QString decodeFormComponent(QByteArray raw)
+{
+    raw.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
+}
+
+// Splits a header value such as `form-data; name="a;b"; filename="x.png"` into its
+// first token and its parameters (names lower-cased, quotes removed).
+QHash<QByteArray, QByteArray> headerParameters(const QByteArray &value, QByteArray *first = nullptr)
+{
+    QList<QByteArray> pieces;
+    QByteArray current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value.at(i);
+        if (quoted && c == '\\' && i + 1 < value.size()) {
+            current += c;
+            current += value.at(++i);
+        } else if (c == '"') {
+            quoted = !quoted;
+            current += c;
+        } else if (c == ';' && !quoted) {
+            pieces << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    pieces << current;
+
+    QHash<QByteArray, QByteArray> params;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QByteArray piece = pieces.at(i).trimmed();
+        const qsizetype eq = piece.indexOf('=');
+        if (eq < 0) {
+            if (i == 0 && first)
+                *first = piece.toLower();
+            continue;
+        }
+        const QByteArray name = piece.left(eq).trimmed().toLower();
+        QByteArray val = piece.mid(eq + 1).trimmed();
+        if (val.size() >= 2 && val.startsWith('"') && val.endsWith('"')) {
+            val = val.mid(1, val.size() - 2);
+            QByteArray unescaped;
+            for (qsizetype j = 0; j < val.size(); ++j) {
+                if (val.at(j) == '\\' && j + 1 < val.size())
+                    ++j;
+                unescaped += val.at(j);
+            }
+            val = unescaped;
+        }
+        params.insert(name, val);
+    }
+    return params;
+}
+
+QByteArray contentTypeOf(const QHash<QByteArray, QByteArray> &headers)
+{
+    return headers.value(QByteArrayLiteral("content-type"));
+}
+
+} // namespace
+
+FakeService::FakeService(QObject *parent)
+    : QObject(parent)
+    , m_server(std::make_unique<QHttpServer>())
+{
+    qRegisterMetaType<RecordedRequest>();
+    m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        handle(request, std::move(responder));
+    });
+}
+
+FakeService::~FakeService()
+{
+    // Unanswered delayed replies go before the server and its sockets do.
+    m_pending.clear();
+    m_server.reset();
+}
+
+bool FakeService::start()
+{
+    m_port = m_server->listen(QHostAddress(QHostAddress::LocalHost), 0);
+    if (m_port == 0)
+        qCWarning(lcFakeService) << "could not listen on 127.0.0.1";
+    return m_port != 0;
+}
+
+quint16 FakeService::port() const
+{
+    return m_port;
+}
+
+QString FakeService::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
+
+void FakeService::setReply(const QString &path, const ScriptedReply &reply)
+{
+    m_standing.insert(path, reply);
+}
+
+void FakeService::setJsonReply(const QString &path, const QByteArray &json, int status)
+{
+    ScriptedReply reply;
+    reply.status = status;
+    reply.body = json;
+    setReply(path, reply);
+}
+
+void FakeService::enqueueReply(const QString &path, const ScriptedReply &reply)
+{
+    m_queued[path].append(reply);
+}
+
+QList<RecordedRequest> FakeService::requests() const
+{
+    return m_requests;
+}
+
+QList<RecordedRequest> FakeService::requestsTo(const QString &path) const
+{
+    QList<RecordedRequest> out;
+    for (const RecordedRequest &r : m_requests) {
+        if (r.path == path)
+            out << r;
+    }
+    return out;
+}
+
+int FakeService::requestCount(const QString &path) const
+{
+    if (path.isNull())
+        return int(m_requests.size());
+    return int(requestsTo(path).size());
+}
+
+bool FakeService::waitForRequests(int count, int timeoutMs)
+{
+    if (m_requests.size() >= count)
+        return true;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &FakeService::requestReceived, &loop, [&] {
+        if (m_requests.size() >= count)
+            loop.quit();
+    });
+    timer.start(timeoutMs);
+    loop.exec();
+    return m_requests.size() >= count;
+}
+
+void FakeService::clear()
+{
+    m_requests.clear();
+    m_standing.clear();
+    m_queued.clear();
+}
+
+void FakeService::clearRequests()
+{
+    m_requests.clear();
+}
+
+QList<QPair<QString, QString>> FakeService::decodeForm(const QByteArray &body)
+{
+    QList<QPair<QString, QString>> fields;
+    for (const QByteArray &pair : body.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf('=');
+        const QByteArray key = eq < 0 ? pair : pair.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        QString decodedValue = decodeFormComponent(value);
+        if (decodedValue.isNull())
+            decodedValue = QStringLiteral(""); // a key without a value still has one: the empty text
+        fields.append({decodeFormComponent(key), decodedValue});
+    }
+    return fields;
+}
+
+QList<RecordedPart> FakeService::decodeMultipart(const QByteArray &body, const QByteArray &contentType)
+{
+    QList<RecordedPart> parts;
+    const QByteArray boundary = headerParameters(contentType).value(QByteArrayLiteral("boundary"));
+    if (boundary.isEmpty())
+        return parts;
+    const QByteArray delimiter = QByteArrayLiteral("--") + boundary;
+    const QByteArray nextDelimiter = QByteArrayLiteral("\r\n") + delimiter;
+
+    qsizetype pos = body.indexOf(delimiter);
+    if (pos < 0)
+        return parts;
+    pos += delimiter.size();
+    while (pos < body.size()) {
+        if (body.mid(pos, 2) == "--")
+            break; // closing delimiter
+        // The rest of the delimiter line (transport padding, then CRLF).
+        const qsizetype lineEnd = body.indexOf("\r\n", pos);
+        if (lineEnd < 0)
+            break;
+        pos = lineEnd + 2;
+
+        const qsizetype end = body.indexOf(nextDelimiter, pos);
+        if (end < 0)
+            break; // truncated body: keep what was complete
+        const QByteArray raw = body.mid(pos, end - pos);
+        pos = end + nextDelimiter.size();
+
+        QByteArray headerBlock;
+        QByteArray data;
+        if (raw.startsWith("\r\n")) {
+            data = raw.mid(2);
+        } else {
+            const qsizetype split = raw.indexOf("\r\n\r\n");
+            if (split < 0) {
+                headerBlock = raw;
+            } else {
+                headerBlock = raw.left(split);
+                data = raw.mid(split + 4);
+            }
+        }
+
+        RecordedPart part;
+        part.data = data;
+        for (const QByteArray &line : headerBlock.split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (name == "content-disposition") {
+                const auto params = headerParameters(value);
+                part.name = params.value(QByteArrayLiteral("name"));
+                part.fileName = params.value(QByteArrayLiteral("filename"));
+            } else if (name == "content-type") {
+                part.contentType = value;
+            }
+        }
+        parts.append(part);
+    }
+    return parts;
+}
+
+ScriptedReply FakeService::takeReply(const QString &path)
+{
+    if (auto it = m_queued.find(path); it != m_queued.end() && !it->isEmpty()) {
+        ScriptedReply reply = it->takeFirst();
+        if (it->isEmpty())
+            m_queued.erase(it);
+        return reply;
+    }
+    if (auto it = m_standing.constFind(path); it != m_standing.cend())
+        return *it;
+    ScriptedReply missing;
+    missing.status = 404;
+    missing.body = QByteArrayLiteral("{\"result\":\"fail\",\"info\":\"no reply scripted for this path\"}");
+    return missing;
+}
+
+void FakeService::handle(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+{
+    RecordedRequest recorded;
+    const QUrl url = request.url();
+    recorded.path = url.path(QUrl::FullyDecoded);
+    if (recorded.path.startsWith(QLatin1Char('/')))
+        recorded.path.remove(0, 1);
+    recorded.method = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method()));
+    recorded.method = recorded.method.toUpper();
+    for (const auto &[name, value] : request.headers()) {
+        const QByteArray key = name.toLower();
+        if (recorded.headers.contains(key))
+            recorded.headers[key] += QByteArrayLiteral(", ") + value;
+        else
+            recorded.headers.insert(key, value);
+    }
+    recorded.body = request.body();
+
+    if (url.hasQuery())
+        recorded.fields = decodeForm(url.query(QUrl::FullyEncoded).toLatin1());
+    const QByteArray contentType = contentTypeOf(recorded.headers);
+    const QByteArray mediaType = contentType.split(';').first().trimmed().toLower();
+    if (mediaType == "application/x-www-form-urlencoded") {
+        recorded.fields += decodeForm(recorded.body);
+    } else if (mediaType == "multipart/form-data") {
+        recorded.parts = decodeMultipart(recorded.body, contentType);
+        for (const RecordedPart &part : std::as_const(recorded.parts)) {
+            if (!part.name.isEmpty() && part.fileName.isEmpty())
+                recorded.fields.append({QString::fromUtf8(part.name), QString::fromUtf8(part.data)});
+        }
+    }
+
+    const ScriptedReply reply = takeReply(recorded.path);
+    m_requests.append(recorded);
+    Q_EMIT requestReceived(recorded);
+
+    auto send = [reply](QHttpServerResponder &out) {
+        const auto status = QHttpServerResponder::StatusCode(reply.status);
+        if (reply.contentType.isEmpty())
+            out.write(reply.body, QHttpServerResponder::HeaderList{}, status);
+        else
+            out.write(reply.body, reply.contentType, status);
+    };
+
+    if (reply.delayMs <= 0) {
+        send(responder);
+        return;
+    }
+    // The responder only holds a raw socket pointer: if the client gives up during the
+    // delay the socket goes away, and then nothing may be written.
+    const quint64 id = ++m_lastPendingId;
+    m_pending.emplace(id, Pending{responder.socket(), std::make_unique<QHttpServerResponder>(std::move(responder))});
+    QTimer::singleShot(reply.delayMs, this, [this, id, send] {
+        auto it = m_pending.find(id);
+        if (it == m_pending.end())
+            return;
+        Pending pending = std::move(it->second);
+        m_pending.erase(it);
+        if (pending.socket && pending.socket->state() == QAbstractSocket::ConnectedState)
+            send(*pending.responder);
+        else
+            qCDebug(lcFakeService) << "client left before the delayed reply";
+    });
+}

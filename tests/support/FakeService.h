@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponder;
+class QTcpSocket;
+
+// What the fake service answers to one request.
+struct ScriptedReply
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    int delayMs = 0; // the answer leaves after this long; the event loop keeps running meanwhile
+};
+
+// One part of a multipart/form-data body.
+struct RecordedPart
+{
+    QByteArray name;
+    QByteArray fileName; // empty for a plain field
+    QByteArray contentType;
+    QByteArray data;
+};
+
+// A request as the fake service saw it, recorded before it was answered.
+struct RecordedRequest
+{
+    QByteArray method;                     // "POST", "GET", ...
+    QString path;                          // without the leading "/", e.g. "tMemberLogin.thtml"
+    QList<QPair<QString, QString>> fields; // form fields decoded, in order, repeated keys kept
+    QList<RecordedPart> parts;             // multipart parts, in order
+    QHash<QByteArray, QByteArray> headers; // lower-case names
+    QByteArray body;                       // raw body
+
+    QString field(const QString &key) const; // first value, null QString when absent
+    QStringList values(const QString &key) const;
+    bool hasField(const QString &key) const;
+};
+
+Q_DECLARE_METATYPE(RecordedRequest)
+
+// A stand-in for the platform's HTTP service in tests: listens on 127.0.0.1 on a free
+// port, records every request (form fields, multipart parts, headers, raw body) and
+// answers with scripted replies. Runs on the thread that owns it, like the client.
+//
+// Form fields: an application/x-www-form-urlencoded body ("+" is a space, %XX is
+// UTF-8), the URL's query, and the plain (file-less) parts of a multipart body.
+// Replies: one-shot replies queued for a path go first, in order; then the standing
+// reply of that path; else 404 with a small JSON body.
+class FakeService final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FakeService)
+
+public:
+    explicit FakeService(QObject *parent = nullptr);
+    ~FakeService() override;
+
+    bool start(); // listens on 127.0.0.1, free port
+    quint16 port() const;
+    QString baseUrl() const; // "http://127.0.0.1:<port>/"
+
+    void setReply(const QString &path, const ScriptedReply &reply); // standing reply for that path
+    void setJsonReply(const QString &path, const QByteArray &json, int status = 200);
+    void enqueueReply(const QString &path, const ScriptedReply &reply); // one-shot, before the standing one
+
+    QList<RecordedRequest> requests() const;
+    QList<RecordedRequest> requestsTo(const QString &path) const;
+    int requestCount(const QString &path = {}) const; // null path: all requests
+    bool waitForRequests(int count, int timeoutMs = 5000); // spins the event loop until count requests in all
+
+    void clear();         // forgets the recorded requests and every scripted reply
+    void clearRequests(); // forgets the recorded requests only
+
+    // Decoders, public so they can be checked on their own.
+    static QList<QPair<QString, QString>> decodeForm(const QByteArray &body);
+    static QList<RecordedPart> decodeMultipart(const QByteArray &body, const QByteArray &contentType);
+
+Q_SIGNALS:
+    void requestReceived(const RecordedRequest &request);
+
+private:
+    void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    ScriptedReply takeReply(const QString &path);
+
+    std::unique_ptr<QHttpServer> m_server;
+    quint16 m_port = 0;
+    QHash<QString, ScriptedReply> m_standing;
+    QHash<QString, QList<ScriptedReply>> m_queued;
+    QList<RecordedRequest> m_requests;
+
+    struct Pending
+    {
+        QPointer<QTcpSocket> socket;
+        std::unique_ptr<QHttpServerResponder> responder;
+    };
+    std::map<quint64, Pending> m_pending; // delayed replies not yet sent
+    quint64 m_lastPendingId = 0;
+};
