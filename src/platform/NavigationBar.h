@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+class NavigationItem;
+class BarButtonItem;
+class QHBoxLayout;
+class QLabel;
+
+// The bar at the top of a navigation stack: the status-bar strip plus a 44-point row
+// with the left item, the title (or title view) and the right item of the top screen.
+class NavigationBar final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NavigationBar)
+public:
+    static constexpr int kRowHeight = 44;
+    static constexpr int kHeight = 64; // status-bar strip + row
+
+    explicit NavigationBar(QWidget *parent = nullptr);
+
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor &color);
+    // Drawn over the background colour, stretched over the bar; null for none.
+    QImage backgroundImage() const { return m_backgroundImage; }
+    void setBackgroundImage(const QImage &image);
+    QColor titleColor() const { return m_titleColor; }
+    void setTitleColor(const QColor &color);
+    QColor tintColor() const { return m_tintColor; }
+    void setTintColor(const QColor &color);
+    // A translucent bar lies over the top screen's view; an opaque one sits above it.
+    bool isTranslucent() const { return m_translucent; }
+    void setTranslucent(bool translucent);
+
+    // What the bar shows now: the item of the top screen and, when that has no left
+    // item, the back item given by the navigation controller (may be null).
+    NavigationItem *item() const { return m_item; }
+    void showItem(NavigationItem *item, BarButtonItem *backItem);
+
+    // The widgets currently placed in the bar (null when the place is empty).
+    QWidget *leftView() const { return m_leftView; }
+    QWidget *titleView() const { return m_titleView; }
+    QWidget *rightView() const { return m_rightView; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+    void layoutRow();
+
+    QColor m_backgroundColor;
+    QImage m_backgroundImage;
+    QColor m_titleColor;
+    QColor m_tintColor;
+    bool m_translucent = true;
+    QPointer<NavigationItem> m_item;
+    QPointer<BarButtonItem> m_backItem;
+    QLabel *m_titleLabel = nullptr;
+    QPointer<QWidget> m_leftView;
+    QPointer<QWidget> m_titleView;
+    QPointer<QWidget> m_rightView;
+};
