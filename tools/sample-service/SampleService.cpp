@@ -1,0 +1,191 @@
+#include "SampleService.h"
+
+#include "Multipart.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QUrl>
+
+namespace {
+
+using Status = QHttpServerResponder::StatusCode;
+
+const QString kUploadPath = QStringLiteral("upload");
+const QString kFilesPrefix = QStringLiteral("files/");
+
+void writeJson(QHttpServerResponder &responder, const QJsonObject &object, Status status = Status::Ok)
+{
+    responder.write(QJsonDocument(object).toJson(QJsonDocument::Compact), "application/json", status);
+}
+
+void writeFail(QHttpServerResponder &responder, const QString &info, Status status = Status::Ok)
+{
+    writeJson(responder, {{QStringLiteral("result"), QStringLiteral("fail")}, {QStringLiteral("info"), info}},
+              status);
+}
+
+// One line per request on stderr: method, path and outcome; never a body or a field.
+void logLine(const QByteArray &method, const QString &path, int status, const QString &note)
+{
+    QTextStream err(stderr);
+    err << method << ' ' << path << " -> " << status;
+    if (!note.isEmpty())
+        err << " (" << note << ')';
+    err << Qt::endl;
+}
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    default:
+        return "OTHER";
+    }
+}
+
+} // namespace
+
+SampleService::SampleService(const QString &repliesDir, const QString &uploadsDir, QObject *parent)
+    : QObject(parent)
+    , m_server(std::make_unique<QHttpServer>())
+    , m_repliesDir(repliesDir)
+    , m_uploadsDir(uploadsDir)
+{
+    m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        handle(request, std::move(responder));
+    });
+}
+
+SampleService::~SampleService() = default;
+
+quint16 SampleService::listen(quint16 port)
+{
+    return m_server->listen(QHostAddress(QHostAddress::LocalHost), port);
+}
+
+bool SampleService::isSafeName(const QString &name)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]*$"));
+    return name.size() <= 200 && allowed.match(name).hasMatch();
+}
+
+void SampleService::handle(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+{
+    QString path = request.url().path(QUrl::FullyDecoded);
+    if (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    const QHttpServerRequest::Method method = request.method();
+
+    if (method == QHttpServerRequest::Method::Get && path.startsWith(kFilesPrefix)) {
+        serveFile(path.mid(kFilesPrefix.size()), responder);
+        return;
+    }
+    if (method != QHttpServerRequest::Method::Post) {
+        logLine(methodName(method), path, 405, QStringLiteral("only POST, and GET of files/"));
+        writeFail(responder, QStringLiteral("method not allowed"), Status::MethodNotAllowed);
+        return;
+    }
+    if (path == kUploadPath) {
+        storeUpload(request, responder);
+        return;
+    }
+    serveEndpoint(path, responder);
+}
+
+void SampleService::serveEndpoint(const QString &endpoint, QHttpServerResponder &responder)
+{
+    if (!isSafeName(endpoint)) {
+        logLine("POST", endpoint, 400, QStringLiteral("refused endpoint name"));
+        writeFail(responder, QStringLiteral("接口名称无效"), Status::BadRequest);
+        return;
+    }
+    QFile file(QDir(m_repliesDir).filePath(endpoint + QStringLiteral(".json")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        logLine("POST", endpoint, 200, QStringLiteral("no sample reply"));
+        writeFail(responder, QStringLiteral("示例服务没有这个接口：%1").arg(endpoint));
+        return;
+    }
+    // Served as it stands, so a broken reply can be tried by hand as well.
+    const QByteArray body = file.readAll();
+    logLine("POST", endpoint, 200, file.fileName());
+    responder.write(body, "application/json");
+}
+
+void SampleService::storeUpload(const QHttpServerRequest &request, QHttpServerResponder &responder)
+{
+    QByteArray contentType;
+    for (const auto &[name, value] : request.headers()) {
+        if (name.compare("content-type", Qt::CaseInsensitive) == 0)
+            contentType = value;
+    }
+    QByteArray key;
+    QByteArray data;
+    bool hasFile = false;
+    for (const MultipartPart &part : parseMultipart(request.body(), contentType)) {
+        if (part.name == "key") {
+            key = part.data;
+        } else if (part.name == "file") {
+            data = part.data;
+            hasFile = true;
+        }
+    }
+    const QString keyText = QString::fromUtf8(key);
+    if (!hasFile || !isSafeName(keyText)) {
+        logLine("POST", kUploadPath, 400, hasFile ? QStringLiteral("refused key") : QStringLiteral("no file part"));
+        writeJson(responder, {{QStringLiteral("error"), hasFile ? QStringLiteral("invalid key")
+                                                                : QStringLiteral("file part missing")}},
+                  Status::BadRequest);
+        return;
+    }
+    if (!QDir().mkpath(m_uploadsDir)) {
+        logLine("POST", kUploadPath, 500, QStringLiteral("cannot create the uploads folder"));
+        writeJson(responder, {{QStringLiteral("error"), QStringLiteral("storage unavailable")}},
+                  Status::InternalServerError);
+        return;
+    }
+    QSaveFile out(QDir(m_uploadsDir).filePath(keyText));
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        logLine("POST", kUploadPath, 500, QStringLiteral("cannot store ") + keyText);
+        writeJson(responder, {{QStringLiteral("error"), QStringLiteral("storage unavailable")}},
+                  Status::InternalServerError);
+        return;
+    }
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
+    logLine("POST", kUploadPath, 200, QStringLiteral("stored ") + keyText);
+    writeJson(responder, {{QStringLiteral("key"), keyText}, {QStringLiteral("hash"), hash}});
+}
+
+void SampleService::serveFile(const QString &key, QHttpServerResponder &responder)
+{
+    const QString path = kFilesPrefix + key;
+    QFile file(QDir(m_uploadsDir).filePath(key));
+    if (!isSafeName(key) || !file.open(QIODevice::ReadOnly)) {
+        logLine("GET", path, 404, QString());
+        writeJson(responder, {{QStringLiteral("error"), QStringLiteral("no such file")}}, Status::NotFound);
+        return;
+    }
+    const QByteArray data = file.readAll();
+    // Uploaded photos are JPEG under a ".png" key: the content decides, the name only when it can't.
+    const QMimeDatabase mimes;
+    QMimeType type = mimes.mimeTypeForData(data);
+    if (type.isDefault() || type.name() == QLatin1String("text/plain"))
+        type = mimes.mimeTypeForFile(key, QMimeDatabase::MatchExtension);
+    logLine("GET", path, 200, type.name());
+    responder.write(data, type.name().toLatin1());
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponder;
+
+// A local stand-in for the platform's HTTP service, for trying the client by hand:
+//   POST /<endpoint>   serves <replies>/<endpoint>.json, read anew on every request
+//   POST /upload       stores the multipart "file" under <uploads>/<key>
+//   GET  /files/<key>  serves a stored upload back
+// Listens on 127.0.0.1 only.
+class SampleService final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SampleService)
+
+public:
+    SampleService(const QString &repliesDir, const QString &uploadsDir, QObject *parent = nullptr);
+    ~SampleService() override;
+
+    quint16 listen(quint16 port); // 0 on failure
+
+    // Endpoint names and upload keys: letters, digits, ".", "_" and "-", not starting with a dot.
+    static bool isSafeName(const QString &name);
+
+private:
+    void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    void serveEndpoint(const QString &endpoint, QHttpServerResponder &responder);
+    void storeUpload(const QHttpServerRequest &request, QHttpServerResponder &responder);
+    void serveFile(const QString &key, QHttpServerResponder &responder);
+
+    std::unique_ptr<QHttpServer> m_server;
+    QString m_repliesDir;
+    QString m_uploadsDir;
+};
