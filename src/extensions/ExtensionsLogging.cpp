@@ -1,0 +1,3 @@
+#include "ExtensionsLogging.h"
+
+Q_LOGGING_CATEGORY(lcExtensions, "client.extensions")

@@ -1,0 +1,161 @@
+#include "KXString.h"
+
+#include "network/AppConfig.h"
+
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <QUrl>
+#include <limits>
+
+namespace KXString {
+
+namespace {
+bool wholeMatch(const QRegularExpression &re, const QString &text)
+{
+    return re.match(text).hasMatch();
+}
+
+QRegularExpression anchored(const QString &pattern)
+{
+    // \A...\z: a trailing line break must not pass where "$" alone would let it.
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
+}
+
+// Appends groups: the first group of firstSize (when smaller than later ones) then groups of size.
+QString group(const QString &text, int firstSize, int size)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char('-'));
+    QString result;
+    qsizetype pos = 0;
+    while (pos < digits.size()) {
+        const int want = result.size() < 4 ? firstSize : size;
+        const QString part = digits.mid(pos, want);
+        pos += part.size();
+        result += part;
+        if (part.size() == want)
+            result += QLatin1Char('-');
+    }
+    auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qsizetype begin = 0;
+    qsizetype end = result.size();
+    while (begin < end && !isDigit(result.at(begin)))
+        ++begin;
+    while (end > begin && !isDigit(result.at(end - 1)))
+        --end;
+    return result.mid(begin, end - begin);
+}
+} // namespace
+
+QFont systemFontOfSize(double fontSize)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(qMax(1, qRound(fontSize)));
+    return font;
+}
+
+QSizeF sizeWithfont(const QString &text, const QFont &font, const QSizeF &size, int lineBreakMode, int options)
+{
+    Q_UNUSED(lineBreakMode);
+    Q_UNUSED(options);
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const double limitWidth = size.width() > 0 ? size.width() : std::numeric_limits<double>::max() / 4;
+    QTextLayout layout(laid, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    double width = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(limitWidth);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        width = qMax(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return QSizeF(std::ceil(width), std::ceil(height));
+}
+
+double heightWithFontSize(const QString &text, double fontSize, double limitWidth)
+{
+    return sizeWithfont(text, systemFontOfSize(fontSize), QSizeF(limitWidth, 0)).height() + 1;
+}
+
+double widthWithFontSize(const QString &text, double fontSize, double limitHeight)
+{
+    return sizeWithfont(text, systemFontOfSize(fontSize), QSizeF(0, limitHeight)).width() + 1;
+}
+
+QString redirectUrl(const QString &path)
+{
+    if (path.isNull())
+        return {};
+    const QUrl given(path.trimmed(), QUrl::TolerantMode);
+    if (!given.isValid())
+        return {};
+    QUrl full;
+    if (given.isRelative()) {
+        full = QUrl(AppConfig::baseUrl()).resolved(given);
+    } else {
+        full = given;
+    }
+    const QString scheme = full.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return {};
+    return full.toString(QUrl::FullyEncoded);
+}
+
+QString formatToPhone(const QString &text)
+{
+    return group(text, 3, 4);
+}
+
+QString formatToBankCard(const QString &text)
+{
+    return group(text, 4, 4);
+}
+
+QString removeSpecialsymbol(const QString &text)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char('-'));
+    return plain;
+}
+
+bool emailFormatCheck(const QString &text)
+{
+    static const QRegularExpression re = anchored(QStringLiteral(
+        "[A-Za-z0-9_]+([-+.][A-Za-z0-9_]+)*@[A-Za-z0-9_]+([-.][A-Za-z0-9_]+)*\\.[A-Za-z0-9_]+([-.][A-Za-z0-9_]+)*"));
+    return wholeMatch(re, text);
+}
+
+bool phoneFormatCheck(const QString &text)
+{
+    static const QRegularExpression re = anchored(QStringLiteral("[1][123456789][0-9]{9}"));
+    return wholeMatch(re, text);
+}
+
+bool passwordFormatCheck(const QString &text)
+{
+    static const QRegularExpression re = anchored(QStringLiteral("[!-~]{6,20}"));
+    return wholeMatch(re, text);
+}
+
+bool numberFormatCheck(const QString &text)
+{
+    static const QRegularExpression re = anchored(QStringLiteral("[0-9]*"));
+    return wholeMatch(re, text);
+}
+
+bool chineseFormatCheck(const QString &text, int n)
+{
+    if (n < 1)
+        return false;
+    const QRegularExpression re = anchored(QStringLiteral("[\\x{4E00}-\\x{9FA5}]{1,%1}").arg(n));
+    return wholeMatch(re, text);
+}
+
+} // namespace KXString

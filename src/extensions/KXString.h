@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+
+// Text helpers every screen shares: measuring, server addresses, grouping phone and
+// card numbers for display, and whole-text format checks of typed input.
+namespace KXString {
+
+// The system font at a size in points (1 point = 1 pixel here).
+QFont systemFontOfSize(double fontSize);
+
+// Height of the text wrapped within the width in the system font of that size, plus 1.
+double heightWithFontSize(const QString &text, double fontSize, double limitWidth);
+// Width of the text within the height (unlimited width) in the system font, plus 1.
+double widthWithFontSize(const QString &text, double fontSize, double limitHeight);
+// Bounding size of the text laid out in lines within size.width (a non-positive width
+// or height means unlimited). lineBreakMode and options are accepted and have no effect.
+QSizeF sizeWithfont(const QString &text, const QFont &font, const QSizeF &size, int lineBreakMode = 0,
+                    int options = 0);
+
+// The full, percent-encoded address of a server path. An absolute address is kept only
+// with http or https (else null); a relative path is resolved against the service base URL.
+QString redirectUrl(const QString &path);
+
+// "13812345678" -> "138-1234-5678"; any "-" already there is regrouped from scratch.
+QString formatToPhone(const QString &text);
+// Groups of four joined by "-".
+QString formatToBankCard(const QString &text);
+// The text without any "-".
+QString removeSpecialsymbol(const QString &text);
+
+// True only when the whole text matches.
+bool emailFormatCheck(const QString &text);
+bool phoneFormatCheck(const QString &text);    // 11 digits, "1" then not "0"
+bool passwordFormatCheck(const QString &text); // 6 to 20 printable ASCII, no blank
+bool numberFormatCheck(const QString &text);   // digits only; "" passes
+bool chineseFormatCheck(const QString &text, int n); // 1 to n characters U+4E00..U+9FA5
+
+} // namespace KXString

@@ -1,0 +1,177 @@
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "extensions/KXString.h"
+#include "network/AppConfig.h"
+#include "platform/Settings.h"
+
+#include <QTest>
+
+class KXStringTest : public QObject
+{
+    Q_OBJECT
+private:
+    enum Check { Email, Phone, Password, Number, Chinese4, Chinese1 };
+
+private Q_SLOTS:
+    void formatToPhone_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QString(QLatin1String("")) << QString(QLatin1String(""));
+        QTest::newRow("three digits") << QStringLiteral("138") << QStringLiteral("138");
+        QTest::newRow("four digits") << QStringLiteral("1381") << QStringLiteral("138-1");
+        QTest::newRow("seven digits") << QStringLiteral("1381234") << QStringLiteral("138-1234");
+        QTest::newRow("eleven digits") << QStringLiteral("13812345678") << QStringLiteral("138-1234-5678");
+        QTest::newRow("twelve digits") << QStringLiteral("138123456789") << QStringLiteral("138-1234-5678-9");
+        QTest::newRow("regrouped") << QStringLiteral("1-3812-345678") << QStringLiteral("138-1234-5678");
+        QTest::newRow("grouped already") << QStringLiteral("138-1234-5678") << QStringLiteral("138-1234-5678");
+        QTest::newRow("leading plus trimmed") << QStringLiteral("+8613812345678")
+                                              << QStringLiteral("86-1381-2345-678");
+    }
+    void formatToPhone()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(KXString::formatToPhone(text), expected);
+        QCOMPARE(KXString::removeSpecialsymbol(KXString::formatToPhone(text)),
+                 KXString::removeSpecialsymbol(expected));
+    }
+
+    void formatToBankCard_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QString(QLatin1String("")) << QString(QLatin1String(""));
+        QTest::newRow("four") << QStringLiteral("6222") << QStringLiteral("6222");
+        QTest::newRow("sixteen") << QStringLiteral("6222020200112233")
+                                 << QStringLiteral("6222-0202-0011-2233");
+        QTest::newRow("nineteen") << QStringLiteral("6222020200112233445")
+                                  << QStringLiteral("6222-0202-0011-2233-445");
+        QTest::newRow("regrouped") << QStringLiteral("62-220202-00112233445")
+                                   << QStringLiteral("6222-0202-0011-2233-445");
+    }
+    void formatToBankCard()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(KXString::formatToBankCard(text), expected);
+        QCOMPARE(KXString::removeSpecialsymbol(expected), QString(text).remove(QLatin1Char('-')));
+    }
+
+    void formatChecks_data()
+    {
+        QTest::addColumn<int>("check");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("email plain") << int(Email) << QStringLiteral("zhang.san+1@mail.example.cn") << true;
+        QTest::newRow("email dashed domain") << int(Email) << QStringLiteral("a_b@my-host.com.cn") << true;
+        QTest::newRow("email without dot") << int(Email) << QStringLiteral("a@b") << false;
+        QTest::newRow("email double dot") << int(Email) << QStringLiteral("a..b@x.cn") << false;
+        QTest::newRow("email leading blank") << int(Email) << QStringLiteral(" a@b.cn") << false;
+        QTest::newRow("email trailing newline") << int(Email) << QStringLiteral("a@b.cn\n") << false;
+        QTest::newRow("email inside text") << int(Email) << QStringLiteral("mail a@b.cn now") << false;
+        QTest::newRow("email chinese") << int(Email) << QStringLiteral("张@b.cn") << false;
+        QTest::newRow("phone") << int(Phone) << QStringLiteral("13812345678") << true;
+        QTest::newRow("phone 19") << int(Phone) << QStringLiteral("19912345678") << true;
+        QTest::newRow("phone 10") << int(Phone) << QStringLiteral("10812345678") << false;
+        QTest::newRow("phone ten digits") << int(Phone) << QStringLiteral("1381234567") << false;
+        QTest::newRow("phone twelve digits") << int(Phone) << QStringLiteral("138123456789") << false;
+        QTest::newRow("phone trailing newline") << int(Phone) << QStringLiteral("13812345678\n") << false;
+        QTest::newRow("phone grouped") << int(Phone) << QStringLiteral("138-1234-5678") << false;
+        QTest::newRow("password six") << int(Password) << QStringLiteral("abc12!") << true;
+        QTest::newRow("password twenty") << int(Password) << QString(20, QLatin1Char('~')) << true;
+        QTest::newRow("password five") << int(Password) << QStringLiteral("abc12") << false;
+        QTest::newRow("password twenty-one") << int(Password) << QString(21, QLatin1Char('a')) << false;
+        QTest::newRow("password blank") << int(Password) << QStringLiteral("abc 123") << false;
+        QTest::newRow("password chinese") << int(Password) << QStringLiteral("密码abc123") << false;
+        QTest::newRow("password trailing newline") << int(Password) << QStringLiteral("abc123\n") << false;
+        QTest::newRow("number empty") << int(Number) << QString(QLatin1String("")) << true;
+        QTest::newRow("number digits") << int(Number) << QStringLiteral("0123") << true;
+        QTest::newRow("number letter") << int(Number) << QStringLiteral("12a") << false;
+        QTest::newRow("number minus") << int(Number) << QStringLiteral("-12") << false;
+        QTest::newRow("number trailing newline") << int(Number) << QStringLiteral("12\n") << false;
+        QTest::newRow("number other digits") << int(Number) << QStringLiteral("١٢") << false;
+        QTest::newRow("chinese four of four") << int(Chinese4) << QStringLiteral("欧阳明月") << true;
+        QTest::newRow("chinese five of four") << int(Chinese4) << QStringLiteral("欧阳明月天") << false;
+        QTest::newRow("chinese latin letter") << int(Chinese4) << QStringLiteral("张a") << false;
+        QTest::newRow("chinese empty") << int(Chinese4) << QString(QLatin1String("")) << false;
+        QTest::newRow("chinese trailing newline") << int(Chinese4) << QStringLiteral("张三\n") << false;
+        QTest::newRow("chinese middle dot") << int(Chinese4) << QStringLiteral("张·三") << false;
+        QTest::newRow("chinese one of one") << int(Chinese1) << QStringLiteral("张") << true;
+        QTest::newRow("chinese two of one") << int(Chinese1) << QStringLiteral("张三") << false;
+    }
+    void formatChecks()
+    {
+        QFETCH(int, check);
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        bool got = false;
+        switch (Check(check)) {
+        case Email: got = KXString::emailFormatCheck(text); break;
+        case Phone: got = KXString::phoneFormatCheck(text); break;
+        case Password: got = KXString::passwordFormatCheck(text); break;
+        case Number: got = KXString::numberFormatCheck(text); break;
+        case Chinese4: got = KXString::chineseFormatCheck(text, 4); break;
+        case Chinese1: got = KXString::chineseFormatCheck(text, 1); break;
+        }
+        QCOMPARE(got, expected);
+    }
+
+    void redirectUrl_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected"); // null: refused
+        const QString base = QStringLiteral("http://127.0.0.1:8765/");
+        QTest::newRow("relative") << base << QStringLiteral("upload/head/1.png")
+                                  << QStringLiteral("http://127.0.0.1:8765/upload/head/1.png");
+        QTest::newRow("escaped") << base << QStringLiteral("upload/头像 1.png")
+                                 << QStringLiteral("http://127.0.0.1:8765/upload/%E5%A4%B4%E5%83%8F%201.png");
+        QTest::newRow("http in the query only") << base << QStringLiteral("img/a.png?from=http://x")
+                                                << QStringLiteral("http://127.0.0.1:8765/img/a.png?from=http://x");
+        QTest::newRow("base with a path") << QStringLiteral("https://host.example/api/")
+                                          << QStringLiteral("img/a.png")
+                                          << QStringLiteral("https://host.example/api/img/a.png");
+        QTest::newRow("absolute https") << base << QStringLiteral("https://cdn.example.com/a.png")
+                                        << QStringLiteral("https://cdn.example.com/a.png");
+        QTest::newRow("absolute upper-case scheme") << base << QStringLiteral("HTTP://cdn.example.com/a b.png")
+                                                    << QStringLiteral("http://cdn.example.com/a%20b.png");
+        QTest::newRow("script") << base << QStringLiteral("javascript:alert(1)") << QString();
+        QTest::newRow("file") << base << QStringLiteral("file:///etc/passwd") << QString();
+        QTest::newRow("ftp") << base << QStringLiteral("ftp://host/http.png") << QString();
+        QTest::newRow("null") << base << QString() << QString();
+    }
+    void redirectUrl()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        TestEnvironment env;
+        Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), base);
+        const QString got = KXString::redirectUrl(path);
+        QCOMPARE(got, expected);
+        QCOMPARE(got.isNull(), expected.isNull());
+    }
+
+    void measuring()
+    {
+        const QString line = QStringLiteral("订单已确认 order 12345");
+        const double oneLine = KXString::heightWithFontSize(line, 15, 10000);
+        QVERIFY(oneLine > 15);
+        QCOMPARE(KXString::heightWithFontSize(line + QLatin1Char('\n') + line, 15, 10000) > oneLine * 1.5, true);
+        // A narrow width wraps, also inside a long word.
+        QVERIFY(KXString::heightWithFontSize(line, 15, 40) > oneLine * 2);
+        QVERIFY(KXString::heightWithFontSize(QString(60, QLatin1Char('x')), 15, 50) > oneLine * 2);
+
+        const double narrow = KXString::widthWithFontSize(QStringLiteral("99"), 12, 20);
+        const double wide = KXString::widthWithFontSize(QStringLiteral("99+"), 12, 20);
+        QVERIFY(narrow > 1);
+        QVERIFY(wide > narrow);
+        QCOMPARE(KXString::widthWithFontSize(QString(QLatin1String("")), 12, 20), 1.0);
+        QVERIFY(KXString::widthWithFontSize(QStringLiteral("99"), 24, 40) > narrow);
+    }
+};
+
+REGISTER_TEST(KXStringTest);
+#include "KXStringTest.moc"
