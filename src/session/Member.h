@@ -1,0 +1,42 @@
+#pragma once
+
+#include "session/BankCard.h"
+#include "session/SaveQuestion.h"
+
+#include "network/Marlo.h"
+
+#include <optional>
+
+// The member record as the service sends it; kept in memory only (MemberManager::member()).
+class Member final : public Marlo
+{
+public:
+    QString memberId;
+    QString loginCode;
+    QString theName;           // nickname
+    QString realName;
+    int theLevel = 0;
+    QString personalSignature;
+    QString headImagePath;     // relative to the server
+    int lastOrderStar = 0;
+    QString idNumber;
+    QString alipay;            // payment-service account
+    QString alipayImagePath;
+    int theState = 0;          // 1: activated
+    std::optional<BankCard> bankCard;
+    QString referrer;
+    QString phoneNumber;
+    QString email;
+    std::optional<SaveQuestion> saveQuestion;
+    double pWallet = 0;
+    double gWallet = 0;
+    double mWallet = 0;
+    int tTicket = 0;           // share tickets
+    double monthTotalHarvest = 0;
+    double monthTotalPayout = 0;
+
+    MARLO_MODEL(Member, Marlo, memberId, loginCode, theName, realName, theLevel, personalSignature,
+                headImagePath, lastOrderStar, idNumber, alipay, alipayImagePath, theState, bankCard, referrer,
+                phoneNumber, email, saveQuestion, pWallet, gWallet, mWallet, tTicket, monthTotalHarvest,
+                monthTotalPayout)
+};

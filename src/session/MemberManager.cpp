@@ -1,0 +1,81 @@
+#include "MemberManager.h"
+
+#include "SessionLogging.h"
+
+#include "platform/Keychain.h"
+#include "platform/UserDefaults.h"
+
+namespace {
+const auto kTokenKey = "KXRequestSession_Session";
+const auto kLoginCodeKey = "loginCode";
+} // namespace
+
+MemberManager *MemberManager::shareInstance()
+{
+    static MemberManager *instance = new MemberManager;
+    return instance;
+}
+
+void MemberManager::logout()
+{
+    MemberManager *session = shareInstance();
+    session->setToken(QString());
+    session->setMember(nullptr);
+    if (session->m_showLogin)
+        session->m_showLogin();
+    else
+        qCWarning(lcSession) << "session ended, but no login screen is installed";
+}
+
+void MemberManager::setShowLoginHandler(std::function<void()> handler)
+{
+    m_showLogin = std::move(handler);
+}
+
+QString MemberManager::loginCode() const
+{
+    return getObjectFromKey(QLatin1String(kLoginCodeKey));
+}
+
+void MemberManager::setLoginCode(const QString &loginCode)
+{
+    setobject(loginCode, QLatin1String(kLoginCodeKey));
+}
+
+void MemberManager::setToken(const QString &token)
+{
+    setobject(token, QLatin1String(kTokenKey));
+}
+
+QString MemberManager::token() const
+{
+    return getObjectFromKey(QLatin1String(kTokenKey));
+}
+
+void MemberManager::setobject(const QString &value, const QString &key)
+{
+    if (key == QLatin1String(kTokenKey)) {
+        // The token is a secret: it lives in the keychain, never in the user defaults.
+        if (value.isEmpty()) {
+            Keychain::deleteItem(key, key);
+        } else if (!Keychain::setPasswordData(value.toUtf8(), key, key)) {
+            qCWarning(lcSession) << "could not store the session token";
+        }
+        return;
+    }
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    if (value.isEmpty())
+        defaults.removeObjectForKey(key);
+    else
+        defaults.setObject(value, key);
+    defaults.synchronize();
+}
+
+QString MemberManager::getObjectFromKey(const QString &key) const
+{
+    if (key == QLatin1String(kTokenKey)) {
+        const QByteArray data = Keychain::passwordData(key, key);
+        return data.isNull() ? QString() : QString::fromUtf8(data);
+    }
+    return UserDefaults::standardUserDefaults().stringForKey(key);
+}
