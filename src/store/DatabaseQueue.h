@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One SQLite connection to a file in the Documents folder, through which one table
+// class runs all its statements, one at a time and synchronously. The connection
+// follows the Documents folder (which only moves in tests): a new folder means a new
+// file. A file that cannot be used as a database is reported once in the log and
+// then left alone: no statement runs on it until the folder changes.
+class DatabaseQueue final
+{
+public:
+    DatabaseQueue(const QString &fileName, const QByteArray &createStatement);
+    ~DatabaseQueue();
+    DatabaseQueue(const DatabaseQueue &) = delete;
+    DatabaseQueue &operator=(const DatabaseQueue &) = delete;
+
+    // Runs `work` on the open connection; false (and `work` not run) when the file
+    // cannot be used.
+    bool inDatabase(const std::function<void(sqlite3 *)> &work);
+
+    // Runs `work` inside an exclusive transaction that is committed afterwards
+    // (rolled back only when the commit itself fails).
+    bool inTransaction(const std::function<void(sqlite3 *)> &work);
+
+    // A statement prepared once per connection and reset for each use; null on error.
+    sqlite3_stmt *cachedStatement(const char *sql);
+
+    QString path() const { return m_path; }
+    bool isUsable();
+
+private:
+    sqlite3 *connection();
+    bool open(const QString &path);
+    void close();
+
+    QString m_fileName;
+    QByteArray m_createStatement;
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    bool m_unusable = false;
+    bool m_running = false;
+    QHash<QByteArray, sqlite3_stmt *> m_statements;
+};

@@ -1,0 +1,258 @@
+#include "NotificationTable.h"
+
+#include "DatabaseQueue.h"
+#include "StoreLog.h"
+
+#include <sqlite3.h>
+
+namespace {
+// The kept ids of a prune are bound one "?" each; longer lists go through a temporary
+// table in chunks of this size, well below SQLite's limit on bound variables.
+constexpr int kIdsPerStatement = 500;
+
+void bindText(sqlite3_stmt *statement, int index, const QString &value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    const QByteArray utf8 = value.toUtf8();
+    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    if (column < 0 || sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+}
+
+int columnIndex(sqlite3_stmt *statement, const char *name)
+{
+    for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i) {
+        if (qstrcmp(sqlite3_column_name(statement, i), name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Runs a statement to its end and reports a failure in the log.
+bool stepToEnd(sqlite3 *db, sqlite3_stmt *statement)
+{
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        qCWarning(lcStore).noquote() << "statement failed:" << sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
+// A cached statement, reset and unbound when the call is done with it.
+class Reusing final
+{
+public:
+    explicit Reusing(sqlite3_stmt *statement)
+        : m_statement(statement)
+    {
+    }
+    ~Reusing()
+    {
+        if (m_statement) {
+            sqlite3_reset(m_statement);
+            sqlite3_clear_bindings(m_statement);
+        }
+    }
+    Reusing(const Reusing &) = delete;
+    Reusing &operator=(const Reusing &) = delete;
+    sqlite3_stmt *get() const { return m_statement; }
+    explicit operator bool() const { return m_statement != nullptr; }
+
+private:
+    sqlite3_stmt *m_statement;
+};
+
+// A statement prepared for one call only.
+class OneShot final
+{
+public:
+    OneShot(sqlite3 *db, const QByteArray &sql)
+    {
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_statement, nullptr) != SQLITE_OK) {
+            qCWarning(lcStore).noquote() << "cannot prepare a statement:" << sqlite3_errmsg(db);
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+        }
+    }
+    ~OneShot() { sqlite3_finalize(m_statement); }
+    OneShot(const OneShot &) = delete;
+    OneShot &operator=(const OneShot &) = delete;
+    sqlite3_stmt *get() const { return m_statement; }
+    explicit operator bool() const { return m_statement != nullptr; }
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+QByteArray placeholders(qsizetype count)
+{
+    QByteArray marks;
+    marks.reserve(count * 2);
+    for (qsizetype i = 0; i < count; ++i)
+        marks += i == 0 ? "?" : ",?";
+    return marks;
+}
+} // namespace
+
+NotificationTable::NotificationTable(const NotificationTableStatements &statements)
+    : m_statements(statements)
+    , m_queue(std::make_unique<DatabaseQueue>(databaseFileName(), QByteArray(statements.create)))
+{
+    m_queue->isUsable(); // opens the file and creates the table now
+}
+
+NotificationTable::~NotificationTable() = default;
+
+QString NotificationTable::databaseFileName()
+{
+    return QStringLiteral("RemotePushMessageV13.db");
+}
+
+QList<MessageModel> NotificationTable::queryAllMessagesWithMemberId(const QString &memberId) const
+{
+    QList<MessageModel> messages;
+    if (memberId.isEmpty())
+        return messages;
+    m_queue->inDatabase([&](sqlite3 *db) {
+        Reusing query(m_queue->cachedStatement(m_statements.query));
+        if (!query)
+            return;
+        bindText(query.get(), 1, memberId);
+        const int typeColumn = columnIndex(query.get(), "theMessageType");
+        const int fatherColumn = m_statements.storesFatherOrderId ? columnIndex(query.get(), "theFatherOrderId") : -1;
+        const int childColumn =
+            columnIndex(query.get(), m_statements.storesFatherOrderId ? "theChildOrderId" : "theOrderId");
+        int rc;
+        while ((rc = sqlite3_step(query.get())) == SQLITE_ROW) {
+            MessageModel message;
+            message.setTheMessageType(typeColumn < 0 ? 0 : sqlite3_column_int(query.get(), typeColumn));
+            if (m_statements.storesFatherOrderId)
+                message.setTheFatherOrderId(columnText(query.get(), fatherColumn));
+            message.setTheChildOrderId(columnText(query.get(), childColumn));
+            messages.append(message);
+        }
+        if (rc != SQLITE_DONE) {
+            qCWarning(lcStore).noquote() << "query failed:" << sqlite3_errmsg(db);
+            messages.clear();
+        }
+    });
+    return messages;
+}
+
+void NotificationTable::insertMessage(const MessageModel &message) const
+{
+    if (message.theMemberId().isEmpty())
+        return;
+    m_queue->inTransaction([&](sqlite3 *db) {
+        Reusing insert(m_queue->cachedStatement(m_statements.insert));
+        if (!insert)
+            return;
+        int index = 1;
+        bindText(insert.get(), index++, message.theMemberId());
+        sqlite3_bind_int(insert.get(), index++, message.theMessageType());
+        if (m_statements.storesFatherOrderId)
+            bindText(insert.get(), index++, message.theFatherOrderId());
+        bindText(insert.get(), index++, message.theChildOrderId());
+        stepToEnd(db, insert.get());
+    });
+}
+
+void NotificationTable::deleteRowsWithId(const QString &id, const QString &memberId) const
+{
+    m_queue->inDatabase([&](sqlite3 *db) {
+        Reusing remove(m_queue->cachedStatement(m_statements.deleteOne));
+        if (!remove)
+            return;
+        bindText(remove.get(), 1, id);
+        bindText(remove.get(), 2, memberId);
+        stepToEnd(db, remove.get());
+    });
+}
+
+void NotificationTable::deleteRowsWithType(int type, const QString &memberId) const
+{
+    m_queue->inDatabase([&](sqlite3 *db) {
+        Reusing remove(m_queue->cachedStatement(m_statements.deleteOne));
+        if (!remove)
+            return;
+        sqlite3_bind_int(remove.get(), 1, type);
+        bindText(remove.get(), 2, memberId);
+        stepToEnd(db, remove.get());
+    });
+}
+
+void NotificationTable::pruneRowsToIds(const QStringList &ids, const QString &memberId) const
+{
+    if (ids.isEmpty()) {
+        m_queue->inDatabase([&](sqlite3 *db) {
+            Reusing remove(m_queue->cachedStatement(m_statements.pruneAll));
+            if (!remove)
+                return;
+            bindText(remove.get(), 1, memberId);
+            stepToEnd(db, remove.get());
+        });
+        return;
+    }
+
+    // An id the list holds without a value keeps the rows of the empty id; rows without
+    // an id are never pruned by a list (SQL NULL is never "not in" one).
+    const auto bindId = [](sqlite3_stmt *statement, int index, const QString &id) {
+        bindText(statement, index, id.isNull() ? QStringLiteral("") : id);
+    };
+    const QByteArray prune(m_statements.prune);
+
+    if (ids.size() <= kIdsPerStatement) {
+        m_queue->inDatabase([&](sqlite3 *db) {
+            OneShot remove(db, QByteArray(prune).replace("%@", placeholders(ids.size())));
+            if (!remove)
+                return;
+            int index = 1;
+            for (const QString &id : ids)
+                bindId(remove.get(), index++, id);
+            bindText(remove.get(), index, memberId);
+            stepToEnd(db, remove.get());
+        });
+        return;
+    }
+
+    // Too many ids for one statement: collect them in a temporary table first.
+    m_queue->inTransaction([&](sqlite3 *db) {
+        if (sqlite3_exec(db, "create temp table if not exists keptOrderIds (id text)", nullptr, nullptr, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_exec(db, "delete from temp.keptOrderIds", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            qCWarning(lcStore).noquote() << "cannot collect the kept ids:" << sqlite3_errmsg(db);
+            return;
+        }
+        for (qsizetype from = 0; from < ids.size(); from += kIdsPerStatement) {
+            const qsizetype count = qMin<qsizetype>(kIdsPerStatement, ids.size() - from);
+            QByteArray sql("insert into temp.keptOrderIds (id) values ");
+            for (qsizetype i = 0; i < count; ++i)
+                sql += i == 0 ? "(?)" : ",(?)";
+            OneShot collect(db, sql);
+            if (!collect)
+                return;
+            for (qsizetype i = 0; i < count; ++i)
+                bindId(collect.get(), int(i + 1), ids.at(from + i));
+            if (!stepToEnd(db, collect.get()))
+                return;
+        }
+        OneShot remove(db, QByteArray(prune).replace("%@", "select id from temp.keptOrderIds"));
+        if (remove) {
+            bindText(remove.get(), 1, memberId);
+            stepToEnd(db, remove.get());
+        }
+        sqlite3_exec(db, "delete from temp.keptOrderIds", nullptr, nullptr, nullptr);
+    });
+}

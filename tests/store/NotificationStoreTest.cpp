@@ -1,0 +1,363 @@
+#include "RawDatabase.h"
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "store/DatabaseQueue.h"
+#include "store/GainOrderDBHelper.h"
+#include "store/HomeMessageDBHelper.h"
+#include "store/PayOrderDBHelper.h"
+#include "store/TakeOverOrderDBHelper.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+struct TableUnderTest
+{
+    NotificationTable *table;
+    QString name;
+    QString idColumn; // the column a delete or prune matches
+    bool storesFatherOrderId;
+};
+
+TableUnderTest tableNamed(const QString &name)
+{
+    if (name == QLatin1String("pay"))
+        return {PayOrderDBHelper::shareInstance(), QStringLiteral("PayOrderDBHelperTable"),
+                QStringLiteral("theFatherOrderId"), true};
+    if (name == QLatin1String("gain"))
+        return {GainOrderDBHelper::shareInstance(), QStringLiteral("GainOrderDBHelperTable"),
+                QStringLiteral("theFatherOrderId"), true};
+    if (name == QLatin1String("takeover"))
+        return {TakeOverOrderDBHelper::shareInstance(), QStringLiteral("TakeOverOrderDBHelperTable"),
+                QStringLiteral("theOrderId"), false};
+    return {HomeMessageDBHelper::shareInstance(), QStringLiteral("HomeRemotePushMessage"),
+            QStringLiteral("theOrderId"), false};
+}
+
+OrderNotificationTable *orderTable(const TableUnderTest &t)
+{
+    return static_cast<OrderNotificationTable *>(t.table);
+}
+
+MessageModel message(const QString &memberId, int type, const QString &father, const QString &child)
+{
+    MessageModel m;
+    m.setTheMemberId(memberId);
+    m.setTheMessageType(type);
+    m.setTheFatherOrderId(father);
+    m.setTheChildOrderId(child);
+    return m;
+}
+
+const QString kNull = QStringLiteral("NULL");
+const QString kInjection = QStringLiteral("1) or 1=1 --");
+const QString kQuoted = QStringLiteral("x' or '1'='1");
+
+// The ids every member starts with in the delete and prune cases; kNull stands for SQL NULL.
+QStringList fixtureIds()
+{
+    return {QStringLiteral("12"), QStringLiteral("15"), QStringLiteral("18"), QStringLiteral("21"), kNull,
+            QString(""),          kInjection,           kQuoted,              QStringLiteral("订单7")};
+}
+
+QStringList without(QStringList ids, const QStringList &gone)
+{
+    for (const QString &id : gone)
+        ids.removeAll(id);
+    return ids;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+} // namespace
+
+class NotificationStoreTest : public QObject
+{
+    Q_OBJECT
+private:
+    // Two members' rows with the fixture ids, written behind the table class's back.
+    static void writeFixture(const TableUnderTest &t, const RawDatabase &raw)
+    {
+        QVERIFY(t.table->theDataBaseQueue()->isUsable());
+        for (const QString &member : {QStringLiteral("A"), QStringLiteral("B")}) {
+            for (const QString &id : fixtureIds()) {
+                const QVariant idValue = id == kNull ? QVariant() : QVariant(id);
+                QVERIFY(raw.run(QStringLiteral("insert into %1 (memberId, theMessageType, %2) values (?, 1, ?)")
+                                    .arg(t.name, t.idColumn),
+                                {member, idValue}));
+            }
+        }
+    }
+
+    static QStringList idsOf(const TableUnderTest &t, const RawDatabase &raw, const QString &member)
+    {
+        return sorted(raw.rows(QStringLiteral("select %1 from %2 where memberId = ?").arg(t.idColumn, t.name),
+                               {member}));
+    }
+
+private Q_SLOTS:
+    void firstUseCreatesTheFileAndTablesAsDefined_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("definition");
+        QTest::newRow("pay") << "pay"
+                             << "PayOrderDBHelperTable (userid integer primary key autoincrement, memberId text "
+                                "DEFAULT NULL,theMessageType integer DEFAULT 0,theFatherOrderId text DEFAULT NULL, "
+                                "theChildOrderId text DEFAULT NULL)";
+        QTest::newRow("gain") << "gain"
+                              << "GainOrderDBHelperTable (userid integer primary key autoincrement, memberId text "
+                                 "DEFAULT NULL,theMessageType integer DEFAULT 0,theFatherOrderId text DEFAULT NULL, "
+                                 "theChildOrderId text DEFAULT NULL)";
+        QTest::newRow("takeover") << "takeover"
+                                  << "TakeOverOrderDBHelperTable (userid integer primary key autoincrement, memberId "
+                                     "text DEFAULT NULL,theMessageType integer DEFAULT 0, theOrderId text DEFAULT "
+                                     "NULL)";
+        QTest::newRow("home") << "home"
+                              << "HomeRemotePushMessage (userid integer primary key autoincrement, memberId text "
+                                 "DEFAULT NULL,theMessageType integer DEFAULT 0, theOrderId text DEFAULT NULL)";
+    }
+    void firstUseCreatesTheFileAndTablesAsDefined()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, definition);
+        TestEnvironment env;
+        const QString file = env.dataDir() + QStringLiteral("/Documents/RemotePushMessageV13.db");
+        QVERIFY(!QFile::exists(file));
+        const TableUnderTest t = tableNamed(table);
+        QVERIFY(t.table->queryAllMessagesWithMemberId(QStringLiteral("A")).isEmpty());
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(t.table->theDataBaseQueue()->path(), file);
+
+        RawDatabase raw;
+        QCOMPARE(raw.rows(QStringLiteral("select sql from sqlite_master where name = ?"), {t.name}),
+                 QStringList{QStringLiteral("CREATE TABLE ") + definition});
+        QCOMPARE(raw.rows(QStringLiteral("pragma journal_mode")), QStringList{QStringLiteral("wal")});
+    }
+
+    void rowsOutliveTheConnection()
+    {
+        TestEnvironment env;
+        const QString documents = env.dataDir();
+        PayOrderDBHelper::shareInstance()->insertMessage(message(QStringLiteral("A"), 1, QStringLiteral("12"), {}));
+        HomeMessageDBHelper::shareInstance()->insertMessage(message(QStringLiteral("A"), 5, {}, QStringLiteral("9")));
+
+        // Another folder means another file; coming back reopens the first one.
+        env.replaceDataDir();
+        QVERIFY(PayOrderDBHelper::shareInstance()->queryAllMessagesWithMemberId(QStringLiteral("A")).isEmpty());
+        Paths::setDataDir(documents);
+        QCOMPARE(PayOrderDBHelper::shareInstance()->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 1);
+        QCOMPARE(HomeMessageDBHelper::shareInstance()->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 1);
+    }
+
+    void insertWritesOneRow_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("memberId");
+        QTest::addColumn<QString>("father");
+        QTest::addColumn<QString>("child");
+        QTest::addColumn<QStringList>("stored");
+        const QString none;
+        for (const char *table : {"pay", "gain"}) {
+            QTest::addRow("%s all values", table) << table << "m1" << "f1" << "c1" << QStringList{"m1|3|f1|c1"};
+            QTest::addRow("%s missing ids", table) << table << "m1" << none << none
+                                                   << QStringList{"m1|3|NULL|NULL"};
+            QTest::addRow("%s empty ids", table) << table << "m1" << "" << "" << QStringList{"m1|3||"};
+            QTest::addRow("%s quotes kept as text", table)
+                << table << "m'1" << kInjection << kQuoted
+                << QStringList{QStringLiteral("m'1|3|%1|%2").arg(kInjection, kQuoted)};
+            QTest::addRow("%s empty member", table) << table << "" << "f1" << "c1" << QStringList{};
+            QTest::addRow("%s missing member", table) << table << none << "f1" << "c1" << QStringList{};
+        }
+        for (const char *table : {"takeover", "home"}) {
+            QTest::addRow("%s keeps the child id only", table) << table << "m1" << "f1" << "c1"
+                                                               << QStringList{"m1|3|c1"};
+            QTest::addRow("%s missing id", table) << table << "m1" << "f1" << none << QStringList{"m1|3|NULL"};
+            QTest::addRow("%s unicode id", table) << table << "会员" << none << "订单-1"
+                                                  << QStringList{"会员|3|订单-1"};
+            QTest::addRow("%s empty member", table) << table << "" << none << "c1" << QStringList{};
+        }
+    }
+    void insertWritesOneRow()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, memberId);
+        QFETCH(QString, father);
+        QFETCH(QString, child);
+        QFETCH(QStringList, stored);
+        TestEnvironment env;
+        const TableUnderTest t = tableNamed(table);
+        QVERIFY(t.table->theDataBaseQueue()->isUsable());
+        t.table->insertMessage(message(memberId, 3, father, child));
+
+        RawDatabase raw;
+        const QString columns = t.storesFatherOrderId ? QStringLiteral("memberId, theMessageType, theFatherOrderId, "
+                                                                       "theChildOrderId")
+                                                      : QStringLiteral("memberId, theMessageType, theOrderId");
+        QCOMPARE(raw.rows(QStringLiteral("select %1 from %2").arg(columns, t.name)), stored);
+    }
+
+    void theSameNotificationTwiceMakesTwoRows()
+    {
+        TestEnvironment env;
+        const MessageModel m = message(QStringLiteral("A"), 8, {}, QStringLiteral("7"));
+        TakeOverOrderDBHelper::shareInstance()->insertMessage(m);
+        TakeOverOrderDBHelper::shareInstance()->insertMessage(m);
+        QCOMPARE(TakeOverOrderDBHelper::shareInstance()->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 2);
+    }
+
+    void queryReadsTheMembersRowsBack_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("pay") << "pay";
+        QTest::newRow("gain") << "gain";
+        QTest::newRow("takeover") << "takeover";
+        QTest::newRow("home") << "home";
+    }
+    void queryReadsTheMembersRowsBack()
+    {
+        QFETCH(QString, table);
+        TestEnvironment env;
+        const TableUnderTest t = tableNamed(table);
+        t.table->insertMessage(message(QStringLiteral("A"), 3, QStringLiteral("f1"), QStringLiteral("c1")));
+        t.table->insertMessage(message(QStringLiteral("A"), 14, QString(), QString()));
+        t.table->insertMessage(message(QStringLiteral("B"), 6, QStringLiteral("f2"), QStringLiteral("c2")));
+
+        QStringList read;
+        for (const MessageModel &m : t.table->queryAllMessagesWithMemberId(QStringLiteral("A"))) {
+            QVERIFY(m.theMemberId().isNull());
+            read << QStringLiteral("%1|%2|%3")
+                        .arg(m.theMessageType())
+                        .arg(m.theFatherOrderId().isNull() ? kNull : m.theFatherOrderId(),
+                             m.theChildOrderId().isNull() ? kNull : m.theChildOrderId());
+        }
+        const QStringList expected = t.storesFatherOrderId ? QStringList{"14|NULL|NULL", "3|f1|c1"}
+                                                           : QStringList{"14|NULL|NULL", "3|NULL|c1"};
+        QCOMPARE(sorted(read), expected);
+
+        QVERIFY(t.table->queryAllMessagesWithMemberId(QString()).isEmpty());
+        QVERIFY(t.table->queryAllMessagesWithMemberId(QStringLiteral("")).isEmpty());
+        QVERIFY(t.table->queryAllMessagesWithMemberId(QStringLiteral("C")).isEmpty());
+        QVERIFY(t.table->queryAllMessagesWithMemberId(QStringLiteral("A' or '1'='1")).isEmpty());
+    }
+
+    void deleteAndPruneTouchOnlyTheirRows_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("memberId");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("remaining"); // member A's ids afterwards
+
+        const QStringList all = fixtureIds();
+        QStringList many;
+        for (int i = 0; i < 1200; ++i)
+            many << QString::number(1000 + i);
+        many << QStringLiteral("15") << kQuoted;
+
+        for (const char *table : {"pay", "gain", "takeover"}) {
+            auto row = [table](const char *name) -> QTestData & { return QTest::addRow("%s: %s", table, name) << QString(table); };
+            row("delete an id") << "delete" << "A" << QStringList{"15"} << without(all, {"15"});
+            row("delete an id nobody has") << "delete" << "A" << QStringList{"99"} << all;
+            row("delete the empty id does nothing") << "delete" << "A" << QStringList{""} << all;
+            row("delete a missing id does nothing") << "delete" << "A" << QStringList{QString()} << all;
+            row("delete an id with SQL in it") << "delete" << "A" << QStringList{kInjection}
+                                               << without(all, {kInjection});
+            row("delete an id with quotes") << "delete" << "A" << QStringList{kQuoted} << without(all, {kQuoted});
+            row("delete without member") << "delete" << "" << QStringList{"15"} << all;
+            row("delete for a member without rows") << "delete" << "C" << QStringList{"15"} << all;
+            row("prune to three ids") << "prune" << "A" << QStringList{"12", "15", "18"}
+                                      << QStringList{"12", "15", "18", kNull};
+            row("prune to nothing") << "prune" << "A" << QStringList{} << QStringList{};
+            row("prune keeps an id with SQL in it") << "prune" << "A" << QStringList{kInjection}
+                                                    << QStringList{kInjection, kNull};
+            row("prune keeps quotes, empty and unicode ids")
+                << "prune" << "A" << QStringList{"12", "", kQuoted, "订单7"}
+                << QStringList{"12", "", kQuoted, "订单7", kNull};
+            row("prune compares ids as text") << "prune" << "A" << QStringList{"012", "15 ", "18.0"}
+                                              << QStringList{kNull};
+            row("prune with a missing id keeps the empty id") << "prune" << "A" << QStringList{QString()}
+                                                              << QStringList{"", kNull};
+            row("prune a long list") << "prune" << "A" << many << QStringList{"15", kQuoted, kNull};
+            row("prune without member") << "prune" << "" << QStringList{} << all;
+            row("prune with a missing member") << "prune" << QString() << QStringList{"12"} << all;
+        }
+    }
+    void deleteAndPruneTouchOnlyTheirRows()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, operation);
+        QFETCH(QString, memberId);
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, remaining);
+        TestEnvironment env;
+        const TableUnderTest t = tableNamed(table);
+        RawDatabase raw;
+        writeFixture(t, raw);
+
+        if (operation == QLatin1String("delete"))
+            orderTable(t)->deleteMessageWithFatherOrderId(ids.value(0), memberId);
+        else
+            orderTable(t)->synchronousMessageWithFatherOrderIdArray(ids, memberId);
+
+        QCOMPARE(idsOf(t, raw, QStringLiteral("A")), sorted(remaining));
+        QCOMPARE(idsOf(t, raw, QStringLiteral("B")), sorted(fixtureIds()));
+    }
+
+    void homeRowsAreDeletedByType()
+    {
+        TestEnvironment env;
+        HomeMessageDBHelper *home = HomeMessageDBHelper::shareInstance();
+        for (const int type : {5, 12, 13, 13, 14, 15})
+            home->insertMessage(message(QStringLiteral("A"), type, {}, QStringLiteral("1")));
+        home->insertMessage(message(QStringLiteral("B"), 13, {}, QStringLiteral("1")));
+
+        home->deleteMessageWithAssociatedType(13, QStringLiteral("A"));
+        home->deleteMessageWithAssociatedType(5, QString());
+        home->deleteMessageWithAssociatedType(12, QStringLiteral(""));
+
+        RawDatabase raw;
+        QCOMPARE(raw.rows(QStringLiteral("select memberId, theMessageType from HomeRemotePushMessage order by userid")),
+                 (QStringList{"A|5", "A|12", "A|14", "A|15", "B|13"}));
+    }
+
+    void aFileThatIsNotADatabaseIsLeftAlone()
+    {
+        TestEnvironment env;
+        const QString documents = Paths::documents();
+        const QByteArray garbage = QByteArray("this is a note, not a database\n").repeated(200);
+        for (const QString &name : {QStringLiteral("RemotePushMessageV13.db"), QStringLiteral("other.txt")}) {
+            QFile file(documents + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(garbage);
+        }
+
+        const QRegularExpression notADatabase(QStringLiteral("RemotePushMessageV13\\.db is not a database"));
+        for (int i = 0; i < 4; ++i)
+            QTest::ignoreMessage(QtWarningMsg, notADatabase);
+        const MessageModel m = message(QStringLiteral("A"), 1, QStringLiteral("12"), QStringLiteral("7"));
+        for (const char *name : {"pay", "gain", "takeover", "home"}) {
+            const TableUnderTest t = tableNamed(QString::fromLatin1(name));
+            t.table->insertMessage(m);
+            QVERIFY(t.table->queryAllMessagesWithMemberId(QStringLiteral("A")).isEmpty());
+            QVERIFY(!t.table->theDataBaseQueue()->isUsable());
+        }
+        PayOrderDBHelper::shareInstance()->synchronousMessageWithFatherOrderIdArray({}, QStringLiteral("A"));
+        TakeOverOrderDBHelper::shareInstance()->deleteMessageWithFatherOrderId(QStringLiteral("7"), QStringLiteral("A"));
+        HomeMessageDBHelper::shareInstance()->deleteMessageWithAssociatedType(5, QStringLiteral("A"));
+
+        for (const QString &name : {QStringLiteral("RemotePushMessageV13.db"), QStringLiteral("other.txt")}) {
+            QFile file(documents + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), garbage);
+        }
+        QVERIFY(!QFile::exists(documents + QStringLiteral("/RemotePushMessageV13.db-wal")));
+    }
+};
+
+REGISTER_TEST(NotificationStoreTest);
+#include "NotificationStoreTest.moc"

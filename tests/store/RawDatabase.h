@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/Paths.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <sqlite3.h>
+
+// A second connection to the notification file, so tests see what is really stored.
+class RawDatabase final
+{
+public:
+    RawDatabase()
+    {
+        const QByteArray path = (Paths::documents() + QStringLiteral("/RemotePushMessageV13.db")).toUtf8();
+        sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_busy_timeout(m_db, 2000);
+    }
+    ~RawDatabase() { sqlite3_close_v2(m_db); }
+    RawDatabase(const RawDatabase &) = delete;
+    RawDatabase &operator=(const RawDatabase &) = delete;
+
+    // Every row of a query, its columns joined with "|"; NULL shows as "NULL".
+    QStringList rows(const QString &sql, const QVariantList &arguments = {}) const
+    {
+        QStringList result;
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+            return {QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(m_db))};
+        bind(statement, arguments);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList columns;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                columns << (sqlite3_column_type(statement, i) == SQLITE_NULL
+                                ? QStringLiteral("NULL")
+                                : QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i))));
+            }
+            result << columns.join(QLatin1Char('|'));
+        }
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+    bool run(const QString &sql, const QVariantList &arguments = {}) const
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+            return false;
+        bind(statement, arguments);
+        const int rc = sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    }
+
+private:
+    static void bind(sqlite3_stmt *statement, const QVariantList &arguments)
+    {
+        for (int i = 0; i < arguments.size(); ++i) {
+            const QVariant &value = arguments.at(i);
+            if (value.isNull())
+                sqlite3_bind_null(statement, i + 1);
+            else if (value.typeId() == QMetaType::Int)
+                sqlite3_bind_int(statement, i + 1, value.toInt());
+            else
+                sqlite3_bind_text(statement, i + 1, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        }
+    }
+
+    sqlite3 *m_db = nullptr;
+};
