@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractAnimation>
 #include <QColor>
 #include <QEasingCurve>
 #include <QList>
@@ -87,6 +88,8 @@ private:
     Completion m_completion;
     QList<Step> m_steps;
     QParallelAnimationGroup *m_group = nullptr;
+    QPointer<QAbstractAnimation> m_root;
+    bool m_targetLost = false;
     bool m_started = false;
     bool m_done = false;
 };

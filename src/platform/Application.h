@@ -2,8 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
-
-class QWidget;
+#include <QWidget>
 
 // The application's life cycle as the phone platform reports it. Each event is a Qt
 // signal and a notification on the default NotificationCenter (object: none).

@@ -4,9 +4,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
-
-class QWidget;
 
 // An item of a navigation bar: either a custom view supplied by the caller, or a
 // title/image button made by the item. The item owns its widget.

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QRect>
-
-class QWidget;
+#include <QWidget>
 
 // There is no on-screen keyboard: a text input (QLineEdit, QTextEdit, QPlainTextEdit)
 // inside the Screen taking focus counts as the keyboard coming up, and focus leaving

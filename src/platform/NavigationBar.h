@@ -1,12 +1,13 @@
 #pragma once
 
+#include "BarButtonItem.h"
+#include "NavigationItem.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
-class NavigationItem;
-class BarButtonItem;
 class QHBoxLayout;
 class QLabel;
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "BarButtonItem.h"
 #include "ViewController.h"
 
-class BarButtonItem;
 class NavigationBar;
 
 // A stack of screens under a navigation bar. The bar shows the top screen's item; when

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "BarButtonItem.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
-class BarButtonItem;
-class QWidget;
 
 // What a navigation bar shows for one screen: the title (or a title view) and the
 // left and right items. The item owns what it is given; a replaced view or item is

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Window.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-class Window;
 
 // The phone's screen: the one top-level widget, of the logical phone size (1 point =
 // 1 pixel). Windows are full-size layers inside it, stacked by their level.

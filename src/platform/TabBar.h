@@ -1,11 +1,12 @@
 #pragma once
 
+#include "TabBarItem.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-class TabBarItem;
 class QAbstractButton;
 class QLabel;
 

@@ -134,15 +134,15 @@ private:
     bool isInViewTree(const ViewController *child) const;
     void finishDismiss(ViewController *presented, bool animated, std::function<void()> completion);
 
-    QWidget *m_view = nullptr;
+    QPointer<QWidget> m_view;
     bool m_loadingView = false;
     QString m_title;
     NavigationItem *m_navigationItem = nullptr;
     TabBarItem *m_tabBarItem = nullptr;
     bool m_hidesBottomBarWhenPushed = false;
     AppearState m_appearState = AppearState::Disappeared;
-    bool m_pendingAppear = false; // the direction of the transition begun last
     bool m_pendingAnimated = false;
+    bool m_presenterWasAppeared = false; // set on a presented screen
     QPointer<ViewController> m_parent;
     QList<QPointer<ViewController>> m_children;
     int m_suppressChildTracking = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ViewController.h"
+
 #include <QPointer>
 #include <QWidget>
-
-class ViewController;
 
 // A full-screen layer inside the Screen. Windows stack by level (normal < status bar
 // < alert); one of them is the key window. A window starts hidden.

@@ -1,0 +1,111 @@
+#include "Application.h"
+
+#include "NotificationCenter.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+
+Application &Application::sharedApplication()
+{
+    static Application *application = new Application;
+    return *application;
+}
+
+Application::Application()
+{
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        // Platforms that suspend the whole application say so here; a mere
+        // deactivation (another window got the focus) is no background.
+        if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)
+            enterBackground();
+        else if (state == Qt::ApplicationActive && m_watched && !m_watched->isHidden() && !m_watched->isMinimized())
+            enterForeground();
+    });
+}
+
+void Application::setApplicationIconBadgeNumber(qint64 number)
+{
+    if (number == m_badgeNumber)
+        return;
+    m_badgeNumber = number;
+    emit applicationIconBadgeNumberChanged(number);
+}
+
+void Application::watch(QWidget *topLevel)
+{
+    if (m_watched == topLevel)
+        return;
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = topLevel;
+    if (topLevel)
+        topLevel->installEventFilter(this);
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watched) {
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+            if (m_watched->isMinimized())
+                enterBackground();
+            else if (m_watched->isVisible())
+                enterForeground();
+            break;
+        case QEvent::Hide:
+            enterBackground();
+            break;
+        case QEvent::Show:
+            if (!m_watched->isMinimized())
+                enterForeground();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Application::post(const char *name)
+{
+    NotificationCenter::defaultCenter().postNotificationName(QLatin1String(name));
+}
+
+void Application::finishLaunching()
+{
+    if (m_launched)
+        return;
+    m_launched = true;
+    emit didFinishLaunching();
+    post(DidFinishLaunchingNotification);
+    m_state = State::Active;
+    emit didBecomeActive();
+    post(DidBecomeActiveNotification);
+}
+
+void Application::enterBackground()
+{
+    if (m_state == State::Background)
+        return;
+    if (m_state == State::Active) {
+        m_state = State::Inactive;
+        emit willResignActive();
+        post(WillResignActiveNotification);
+    }
+    m_state = State::Background;
+    emit didEnterBackground();
+    post(DidEnterBackgroundNotification);
+}
+
+void Application::enterForeground()
+{
+    if (m_state != State::Background)
+        return;
+    m_state = State::Inactive;
+    emit willEnterForeground();
+    post(WillEnterForegroundNotification);
+    m_state = State::Active;
+    emit didBecomeActive();
+    post(DidBecomeActiveNotification);
+}

@@ -1,0 +1,73 @@
+#include "Images.h"
+
+#include "UiLogging.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSet>
+#include <QSvgRenderer>
+
+namespace {
+QHash<QString, QImage> &cache()
+{
+    static QHash<QString, QImage> images;
+    return images;
+}
+
+QSet<QString> &warned()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+QImage load(const QString &path)
+{
+    if (!QFile::exists(path))
+        return {};
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer renderer(path);
+        if (!renderer.isValid())
+            return {};
+        QSize size = renderer.defaultSize();
+        if (size.isEmpty())
+            return {};
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        return image;
+    }
+    return QImage(path);
+}
+} // namespace
+
+QImage Images::named(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    if (const auto it = cache().constFind(name); it != cache().cend())
+        return *it;
+
+    QStringList candidates{name, name + QLatin1String(".png"), name + QLatin1String(".svg")};
+    if (name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        candidates << name.chopped(4) + QLatin1String(".svg");
+    for (const QString &candidate : std::as_const(candidates)) {
+        const QImage image = load(QStringLiteral(":/images/") + candidate);
+        if (!image.isNull()) {
+            cache().insert(name, image);
+            return image;
+        }
+    }
+    if (!warned().contains(name)) {
+        warned().insert(name);
+        qCWarning(lcPlatformUi).noquote() << "no image named" << name;
+    }
+    return {};
+}
+
+void Images::clearCache()
+{
+    cache().clear();
+    warned().clear();
+}

@@ -1,0 +1,167 @@
+#include "NavigationBar.h"
+
+#include "BarButtonItem.h"
+#include "NavigationItem.h"
+#include "Screen.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+constexpr int kSideMargin = 8;
+
+QSize placedSize(const QWidget *view)
+{
+    // A view sized by its maker keeps that size; otherwise it gets its preferred one.
+    QSize size = view->testAttribute(Qt::WA_Resized) ? view->size() : view->sizeHint();
+    if (!size.isValid())
+        size = QSize(44, 44);
+    return size.boundedTo(QSize(QWIDGETSIZE_MAX, NavigationBar::kRowHeight));
+}
+
+void takeOut(QWidget *view)
+{
+    if (view) {
+        view->hide();
+        view->setParent(nullptr);
+    }
+}
+} // namespace
+
+NavigationBar::NavigationBar(QWidget *parent)
+    : QWidget(parent)
+    , m_backgroundColor(248, 248, 248)
+    , m_titleColor(Qt::black)
+    , m_tintColor(0, 122, 255)
+{
+    setObjectName(QStringLiteral("navigationBar"));
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("navigationTitle"));
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    QFont font = m_titleLabel->font();
+    font.setPixelSize(17);
+    font.setBold(true);
+    m_titleLabel->setFont(font);
+    setTitleColor(m_titleColor);
+    resize(Screen::kDefaultWidth, kHeight);
+}
+
+void NavigationBar::setBackgroundColor(const QColor &color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
+void NavigationBar::setBackgroundImage(const QImage &image)
+{
+    m_backgroundImage = image;
+    update();
+}
+
+void NavigationBar::setTitleColor(const QColor &color)
+{
+    m_titleColor = color;
+    QPalette pal = m_titleLabel->palette();
+    pal.setColor(QPalette::WindowText, color);
+    m_titleLabel->setPalette(pal);
+}
+
+void NavigationBar::setTintColor(const QColor &color)
+{
+    m_tintColor = color;
+    update();
+}
+
+void NavigationBar::setTranslucent(bool translucent)
+{
+    m_translucent = translucent;
+    update();
+}
+
+void NavigationBar::showItem(NavigationItem *item, BarButtonItem *backItem)
+{
+    if (m_item != item) {
+        if (m_item)
+            disconnect(m_item, &NavigationItem::changed, this, nullptr);
+        m_item = item;
+        if (item)
+            connect(item, &NavigationItem::changed, this, &NavigationBar::refresh);
+    }
+    m_backItem = backItem;
+    refresh();
+}
+
+void NavigationBar::refresh()
+{
+    QWidget *left = nullptr;
+    QWidget *title = nullptr;
+    QWidget *right = nullptr;
+    if (m_item) {
+        if (BarButtonItem *own = m_item->leftBarButtonItem())
+            left = own->widget();
+        else if (m_backItem && !m_item->hidesBackButton())
+            left = m_backItem->widget();
+        title = m_item->titleView();
+        if (BarButtonItem *own = m_item->rightBarButtonItem())
+            right = own->widget();
+    }
+    const QList<QPointer<QWidget>> previous{m_leftView, m_titleView, m_rightView};
+    for (const QPointer<QWidget> &view : previous) {
+        if (view && view != left && view != title && view != right)
+            takeOut(view);
+    }
+    m_leftView = left;
+    m_titleView = title;
+    m_rightView = right;
+    for (QWidget *view : {left, title, right}) {
+        if (view) {
+            if (view->parentWidget() != this)
+                view->setParent(this);
+            view->show();
+        }
+    }
+    m_titleLabel->setText(m_item ? m_item->title() : QString());
+    m_titleLabel->setVisible(!title && m_item);
+    layoutRow();
+}
+
+void NavigationBar::layoutRow()
+{
+    const int top = height() - kRowHeight;
+    int leftEdge = kSideMargin;
+    int rightEdge = width() - kSideMargin;
+    if (m_leftView) {
+        const QSize s = placedSize(m_leftView);
+        m_leftView->setGeometry(kSideMargin, top + (kRowHeight - s.height()) / 2, s.width(), s.height());
+        leftEdge = m_leftView->geometry().right() + 1;
+    }
+    if (m_rightView) {
+        const QSize s = placedSize(m_rightView);
+        m_rightView->setGeometry(width() - kSideMargin - s.width(), top + (kRowHeight - s.height()) / 2, s.width(),
+                                 s.height());
+        rightEdge = m_rightView->x();
+    }
+    if (m_titleView) {
+        const QSize s = placedSize(m_titleView);
+        m_titleView->setGeometry((width() - s.width()) / 2, top + (kRowHeight - s.height()) / 2, s.width(),
+                                 s.height());
+    }
+    // The plain title is centred on the bar and kept clear of the items.
+    const int half = qMax(0, qMin(width() / 2 - leftEdge, rightEdge - width() / 2));
+    m_titleLabel->setGeometry(width() / 2 - half, top, 2 * half, kRowHeight);
+}
+
+void NavigationBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_backgroundColor);
+    if (!m_backgroundImage.isNull())
+        painter.drawImage(rect(), m_backgroundImage);
+}
+
+void NavigationBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutRow();
+}
