@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "platform/Animation.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -17,10 +18,12 @@ TestEnvironment::TestEnvironment()
     Settings::load();
     Clock::setTimeZone(QTimeZone("Asia/Shanghai"));
     Clock::setNow(defaultNow());
+    Animation::setInstant(true);
 }
 
 TestEnvironment::~TestEnvironment()
 {
+    Animation::setInstant(false);
     Clock::useRealTime();
     Clock::setTimeZone(QTimeZone());
     Settings::clearOverrides();
