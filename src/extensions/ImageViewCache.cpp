@@ -1,0 +1,68 @@
+#include "ImageViewCache.h"
+
+#include "KXString.h"
+#include "platform/ImageLoader.h"
+#include "platform/Images.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QUrl>
+
+namespace ImageViewCache {
+namespace {
+
+// Every image shown through a server path also lands in the disk cache under its address.
+void storeStep(const ImageLoader::Result &result)
+{
+    if (!result.ok())
+        return;
+    ImageLoader::sharedLoader().storeImage(result.image, ImageLoader::keyForUrl(result.url), true);
+}
+
+void loadPath(QLabel *view, const QString &path, const QImage &placeholder, ImageLoader::Options options)
+{
+    const QUrl url(KXString::redirectUrl(path), QUrl::StrictMode);
+    ImageLoader::sharedLoader().setImage(view, url, placeholder, options, storeStep);
+}
+
+void loadAddress(QLabel *view, const QString &address, const QImage &placeholder)
+{
+    ImageLoader::sharedLoader().setImage(view, QUrl(address, QUrl::StrictMode), placeholder);
+}
+
+} // namespace
+
+void imageCache(QLabel *view, const QString &path)
+{
+    loadPath(view, path, QImage(), ImageLoader::NoOptions);
+}
+
+void imageCache(QLabel *view, const QString &path, const QString &placeholderName)
+{
+    loadPath(view, path, Images::named(placeholderName), ImageLoader::RetryFailed);
+}
+
+void imageCache(QLabel *view, const QString &path, const QImage &placeholderImage)
+{
+    loadPath(view, path, placeholderImage, ImageLoader::RetryFailed);
+}
+
+void imageURL(QLabel *view, const QString &url, const QString &placeholderName)
+{
+    loadAddress(view, url, Images::named(placeholderName));
+}
+
+void imageURL(QLabel *view, const QString &url, const QImage &placeholderImage)
+{
+    loadAddress(view, url, placeholderImage);
+}
+
+QImage shownImage(const QLabel *view)
+{
+    if (!view)
+        return {};
+    const QPixmap pixmap = view->pixmap();
+    return pixmap.isNull() ? QImage() : pixmap.toImage();
+}
+
+} // namespace ImageViewCache
