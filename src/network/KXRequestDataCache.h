@@ -1,0 +1,33 @@
+#pragma once
+
+#include "network/KXDataCacheProtocol.h"
+
+// The reply cache: one file per key in <Caches>/KXNetwork, named by the lower-case MD5 of
+// the key, holding the reply as JSON text; the file's modification time (set from the
+// app clock) is the time of the last write. Nothing is ever evicted.
+class KXRequestDataCache final : public KXDataCacheProtocol
+{
+public:
+    static KXRequestDataCache *sharedInstance();
+    KXRequestDataCache() = default;
+
+    void setObject(const QJsonValue &object, const QString &key) override;
+    QJsonValue objectForKey(const QString &key) override;
+    bool containsObjectForKey(const QString &key) override;
+    QDateTime objectLastDate(const QString &key) override;
+
+    // The folder (made sure to exist, a plain file of that name replaced by the folder).
+    // Follows the app's data folder, which tests change.
+    QString getCacheBasePath();
+    static QString md5String(const QString &key); // null for ""
+    QString pathFromFileName(const QString &key);
+
+    KXRequestDataCache(const KXRequestDataCache &) = delete;
+    KXRequestDataCache &operator=(const KXRequestDataCache &) = delete;
+
+private:
+    static void checkPath(const QString &path);
+    static bool createPath(const QString &path);
+
+    QString m_checkedPath;
+};

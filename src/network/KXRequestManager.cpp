@@ -1,0 +1,360 @@
+#include "KXRequestManager.h"
+
+#include "network/KXBuiltinParametersProtocol.h"
+#include "network/KXRequestConfig.h"
+#include "network/NetworkLogging.h"
+#include "platform/Network.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+
+QPointer<KXRequestManager> &instanceSlot()
+{
+    static QPointer<KXRequestManager> manager;
+    return manager;
+}
+
+const QString &networkErrorText()
+{
+    static const QString text = QStringLiteral("网络错误");
+    return text;
+}
+
+const QString &dataErrorText()
+{
+    static const QString text = QStringLiteral("数据错误");
+    return text;
+}
+
+bool acceptableContentType(const QNetworkReply *reply, const QByteArray &body)
+{
+    static const QList<QByteArray> acceptable = {"text/html", "text/xml", "application/xml", "text/json",
+                                                 "application/json"};
+    const QByteArray header = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    const QByteArray mime = header.left(header.indexOf(';')).trimmed().toLower();
+    if (mime.isEmpty())
+        return body.isEmpty(); // no type is only fine for an empty body
+    return acceptable.contains(mime);
+}
+
+const char *methodName(KXBaseRequest::RequestMethod method)
+{
+    switch (method) {
+    case KXBaseRequest::GET:
+        return "GET";
+    case KXBaseRequest::PUT:
+        return "PUT";
+    case KXBaseRequest::DELETE:
+        return "DELETE";
+    case KXBaseRequest::POST:
+        break;
+    }
+    return "POST";
+}
+
+} // namespace
+
+KXRequestManager::KXRequestManager()
+{
+    setParent(QCoreApplication::instance());
+    startNetworkStateMonitoring();
+}
+
+KXRequestManager *KXRequestManager::sharedInstance()
+{
+    QPointer<KXRequestManager> &manager = instanceSlot();
+    if (!manager)
+        manager = new KXRequestManager;
+    return manager;
+}
+
+void KXRequestManager::startNetworkStateMonitoring()
+{
+    Network::startMonitoring();
+}
+
+qint64 KXRequestManager::reachabilityStatus() const
+{
+    return Network::reachabilityStatus();
+}
+
+QNetworkAccessManager *KXRequestManager::sessionManager() const
+{
+    return Network::accessManager();
+}
+
+QHash<QString, KXBaseRequest *> KXRequestManager::requestsRecordDictionary() const
+{
+    QHash<QString, KXBaseRequest *> out;
+    for (auto it = m_requestsRecord.cbegin(); it != m_requestsRecord.cend(); ++it) {
+        if (it.value())
+            out.insert(it.key(), it.value());
+    }
+    return out;
+}
+
+QString KXRequestManager::taskHashKey(const QNetworkReply *task)
+{
+    return QString::number(quintptr(task));
+}
+
+void KXRequestManager::addRequest(KXBaseRequest *request)
+{
+    if (request->m_task)
+        m_requestsRecord.insert(taskHashKey(request->m_task), request);
+}
+
+void KXRequestManager::removeRequest(QNetworkReply *task)
+{
+    if (task)
+        m_requestsRecord.remove(taskHashKey(task));
+}
+
+void KXRequestManager::startRequest(KXBaseRequest *request)
+{
+    if (!request)
+        return;
+    if (request->m_stage != KXBaseRequest::Stage::Created) {
+        qCWarning(lcNetwork) << "a request is started once; ignored" << request->requestUrl();
+        return;
+    }
+    request->m_stage = KXBaseRequest::Stage::Running;
+    if (reachabilityStatus() == Network::NotReachable) {
+        request->m_error = KXRequestError{networkErrorText()};
+        request->m_responseObject = QVariant();
+        // Delivered on the next turn of the event loop, like every reply from the network.
+        QTimer::singleShot(0, request, [this, request] {
+            if (request->m_stage == KXBaseRequest::Stage::Running)
+                requestDidFinished(request);
+        });
+        return;
+    }
+    startTransfer(request);
+}
+
+QUrl KXRequestManager::configRequestUrl(const KXBaseRequest *request) const
+{
+    const QString path = request->requestUrl();
+    QString address;
+    if (path.startsWith(QLatin1String("http"))) {
+        address = path;
+    } else {
+        QString base = request->baseUrl();
+        if (base.isEmpty())
+            base = KXRequestConfig::sharedInstance()->baseUrl();
+        address = base + path;
+    }
+    return QUrl(address, QUrl::TolerantMode);
+}
+
+KXParameters KXRequestManager::sentParameters(KXBaseRequest *request) const
+{
+    const KXParameters own = request->requestParameters();
+    KXBuiltinParametersProtocol *provider = KXRequestConfig::sharedInstance()->builtinParametersManager();
+    if (!provider)
+        return own;
+    const KXParameters builtin = provider->buildtinParameters();
+    if (builtin.isEmpty())
+        return own;
+    return own.merged(builtin);
+}
+
+void KXRequestManager::configRequest(KXBaseRequest *request, QNetworkRequest &http) const
+{
+    http.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+    const double seconds = request->requestTimeoutInterval();
+    http.setTransferTimeout(seconds > 0 ? qMax(1, int(seconds * 1000.0)) : 0);
+    addCustomRequestHeader(request, http);
+}
+
+void KXRequestManager::addCustomRequestHeader(KXBaseRequest *request, QNetworkRequest &http) const
+{
+    const QMap<QString, QString> headers = request->requestHeaderFieldValueDictionary();
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (it.key().isEmpty() || it.value().isNull()) {
+            qCWarning(lcNetwork) << "Error, class of key/value in headerFieldValueDictionary should be NSString.";
+            continue;
+        }
+        http.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    }
+}
+
+void KXRequestManager::startTransfer(KXBaseRequest *request)
+{
+    QUrl url = configRequestUrl(request);
+    const KXBaseRequest::RequestMethod method = request->requestMethod();
+    if (!url.isValid() || url.host().isEmpty()) {
+        qCWarning(lcNetwork) << "no usable address for" << request->requestUrl();
+        request->m_error = KXRequestError{QStringLiteral("bad address")};
+        QTimer::singleShot(0, request, [this, request] {
+            if (request->m_stage == KXBaseRequest::Stage::Running) {
+                handleRequestDataWithRequest(request);
+                requestDidFinished(request);
+            }
+        });
+        return;
+    }
+
+    QByteArray body;
+    if (request->requestSerializerType() == KXBaseRequest::RequestJSON) {
+        body = QJsonDocument(request->requestParameters().toJsonObject()).toJson(QJsonDocument::Compact);
+    } else {
+        body = sentParameters(request).toFormEncoded();
+        if (method == KXBaseRequest::GET || method == KXBaseRequest::DELETE) {
+            if (!body.isEmpty())
+                url.setQuery(QString::fromLatin1(body), QUrl::StrictMode);
+            body.clear();
+        }
+    }
+
+    QNetworkRequest http(url);
+    configRequest(request, http);
+    QNetworkAccessManager *session = sessionManager();
+    QNetworkReply *task = nullptr;
+    switch (method) {
+    case KXBaseRequest::GET:
+        task = session->get(http);
+        break;
+    case KXBaseRequest::DELETE:
+        task = session->deleteResource(http);
+        break;
+    case KXBaseRequest::PUT:
+        task = session->put(http, body);
+        break;
+    case KXBaseRequest::POST:
+        task = session->post(http, body);
+        break;
+    }
+    qCDebug(lcNetwork).noquote() << methodName(method) << url.path();
+    request->m_task = task;
+    addRequest(request);
+    connect(task, &QNetworkReply::finished, this, [this, task] { handleReponseResult(task); });
+}
+
+void KXRequestManager::handleReponseResult(QNetworkReply *task)
+{
+    task->deleteLater();
+    const auto it = m_requestsRecord.constFind(taskHashKey(task));
+    if (it == m_requestsRecord.cend())
+        return; // cancelled: nothing is called
+    KXBaseRequest *request = it.value();
+    if (!request) {
+        m_requestsRecord.remove(taskHashKey(task));
+        return;
+    }
+
+    const QByteArray data = task->readAll();
+    const int status = task->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QString transportError;
+    if (task->error() != QNetworkReply::NoError)
+        transportError = task->errorString();
+    else if (status < 200 || status > 299)
+        transportError = QStringLiteral("HTTP status %1").arg(status);
+    else if (!acceptableContentType(task, data))
+        transportError = QStringLiteral("unacceptable content type");
+
+    QVariant reply;
+    if (transportError.isEmpty()) {
+        switch (request->responseSerializerType()) {
+        case KXBaseRequest::ResponseJSON:
+            if (!data.trimmed().isEmpty()) {
+                QJsonParseError parseError;
+                const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+                if (parseError.error != QJsonParseError::NoError)
+                    transportError = QStringLiteral("reply is no JSON");
+                else if (document.isObject())
+                    reply = QVariant::fromValue(document.object());
+                else
+                    reply = QVariant::fromValue(document.array());
+            }
+            break;
+        case KXBaseRequest::ResponseRaw:
+        case KXBaseRequest::ResponseXML: // kept as bytes: no caller reads XML
+            reply = data;
+            break;
+        }
+    }
+    if (!transportError.isEmpty()) {
+        qCInfo(lcNetwork).noquote() << "transfer failed:" << task->url().path() << status << transportError;
+        reply = QVariant();
+    }
+    request->m_responseObject = reply;
+    request->m_error = transportError.isEmpty() ? std::nullopt : std::optional(KXRequestError{transportError});
+    handleRequestDataWithRequest(request);
+    requestDidFinished(request);
+}
+
+void KXRequestManager::handleRequestDataWithRequest(KXBaseRequest *request)
+{
+    if (request->m_error) {
+        request->m_error = KXRequestError{networkErrorText()};
+        return;
+    }
+    if (request->responseSerializerType() != KXBaseRequest::ResponseJSON)
+        return;
+    if (request->m_responseObject.metaType() != QMetaType::fromType<QJsonObject>()) {
+        request->m_error = KXRequestError{dataErrorText()};
+        return;
+    }
+    const QJsonObject object = request->m_responseObject.value<QJsonObject>();
+    const QJsonValue result = object.value(QLatin1String("result"));
+    const QJsonValue info = object.value(QLatin1String("info"));
+    if (result.isString() && result.toString() == QLatin1String("success"))
+        return;
+    const bool hasInfo = info.isString() && !info.toString().isEmpty();
+    request->m_error = KXRequestError{hasInfo ? info.toString() : dataErrorText()};
+}
+
+void KXRequestManager::requestDidFinished(KXBaseRequest *request)
+{
+    QPointer<KXBaseRequest> guard(request);
+    QNetworkReply *task = request->m_task;
+    request->m_stage = KXBaseRequest::Stage::Finished;
+    request->callCompletionBlocks();
+    if (guard && !request->m_error)
+        request->requestCompleteSuccess();
+    removeRequest(task);
+    if (!guard)
+        return;
+    request->clearCompletionBlock();
+    request->deleteLater();
+}
+
+void KXRequestManager::cancelRequest(KXBaseRequest *request)
+{
+    cancel(request, false);
+}
+
+void KXRequestManager::cancelAllRequests()
+{
+    const QList<QPointer<KXBaseRequest>> snapshot = m_requestsRecord.values();
+    for (const QPointer<KXBaseRequest> &request : snapshot)
+        cancel(request, false);
+}
+
+void KXRequestManager::forgetDestroyedRequest(KXBaseRequest *request)
+{
+    if (KXRequestManager *manager = instanceSlot())
+        manager->cancel(request, true);
+}
+
+void KXRequestManager::cancel(KXBaseRequest *request, bool destroying)
+{
+    if (!request || request->m_stage != KXBaseRequest::Stage::Running)
+        return;
+    request->m_stage = KXBaseRequest::Stage::Cancelled;
+    QNetworkReply *task = request->m_task;
+    removeRequest(task);
+    request->clearCompletionBlock();
+    if (task)
+        task->abort();
+    if (!destroying)
+        request->deleteLater();
+}

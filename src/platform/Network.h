@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+class QNetworkAccessManager;
+
+// The app's one QNetworkAccessManager and the network reachability, from
+// QNetworkInformation where a backend loads, else undetermined. Main thread only.
+class Network final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Network)
+public:
+    enum ReachabilityStatus {
+        Undetermined = 0,
+        NotReachable = 1,
+        ReachableViaWWAN = 2, // mobile data
+        ReachableViaWiFi = 3, // Wi-Fi, Ethernet or any other medium
+    };
+
+    static Network *instance();
+    static QNetworkAccessManager *accessManager();
+
+    // Starts watching the system (once); reachabilityStatus() then follows it.
+    static void startMonitoring();
+    static ReachabilityStatus reachabilityStatus();
+
+    // Tests: force a status (it then stays until cleared); clearReachabilityOverride()
+    // goes back to the system's report.
+    static void setReachabilityStatus(ReachabilityStatus status);
+    static void clearReachabilityOverride();
+
+Q_SIGNALS:
+    void reachabilityChanged(Network::ReachabilityStatus status);
+
+private:
+    Network();
+    void updateFromSystem();
+
+    ReachabilityStatus m_systemStatus = Undetermined;
+    bool m_overridden = false;
+    ReachabilityStatus m_override = Undetermined;
+    bool m_monitoring = false;
+};
