@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+// Cells waiting for reuse, by reuse identifier, and the factories registered for the
+// identifiers. Pooled cells stay children of their view, hidden.
+template <class Cell>
+class TableViewReusePool final
+{
+public:
+    using Factory = std::function<Cell *(const QString &identifier)>;
+
+    void registerFactory(const QString &identifier, Factory factory)
+    {
+        if (factory)
+            m_factories.insert(identifier, std::move(factory));
+        else
+            m_factories.remove(identifier);
+    }
+    bool isRegistered(const QString &identifier) const { return m_factories.contains(identifier); }
+
+    // A pooled cell of that identifier, or null.
+    Cell *take(const QString &identifier)
+    {
+        auto it = m_pool.find(identifier);
+        if (it == m_pool.end())
+            return nullptr;
+        while (!it->isEmpty()) {
+            if (Cell *cell = it->takeLast().data())
+                return cell;
+        }
+        return nullptr;
+    }
+
+    // A new cell from the registered factory, or null when none is registered.
+    Cell *create(const QString &identifier) const
+    {
+        const auto it = m_factories.constFind(identifier);
+        return it == m_factories.constEnd() ? nullptr : (*it)(identifier);
+    }
+
+    void put(Cell *cell) { m_pool[cell->reuseIdentifier()].append(cell); }
+
+    qsizetype pooledCount() const
+    {
+        qsizetype count = 0;
+        for (const auto &cells : m_pool) {
+            for (const auto &cell : cells)
+                count += cell ? 1 : 0;
+        }
+        return count;
+    }
+
+private:
+    QHash<QString, Factory> m_factories;
+    QHash<QString, QList<QPointer<Cell>>> m_pool;
+};

@@ -1,0 +1,429 @@
+#include "TableViewScrollArea.h"
+
+#include "EmptyPlaceholder.h"
+#include "LoadMoreFooter.h"
+#include "RefreshHeader.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+constexpr double kRubberBand = 0.5; // content moves half the finger's way past an end
+constexpr int kIndicatorWidth = 3;
+constexpr int kIndicatorMargin = 2;
+constexpr int kWheelStep = 20; // pixels per wheel line
+
+class ScrollIndicator final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 90));
+        painter.drawRoundedRect(rect(), width() / 2.0, width() / 2.0);
+    }
+};
+} // namespace
+
+TableViewScrollArea::TableViewScrollArea(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    // The hidden scroll bar still serves the keyboard; the indicator is drawn over the rows.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(kWheelStep);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TableViewScrollArea::scrollBarMoved);
+    m_indicator = new ScrollIndicator(this);
+    m_indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_indicator->hide();
+    setBackgroundColor(m_backgroundColor);
+}
+
+TableViewScrollArea::~TableViewScrollArea() = default;
+
+void TableViewScrollArea::setContentOffset(const QPointF &offset, bool)
+{
+    setOffsetInternal(qBound(minimumContentOffset(), offset.y(), maximumContentOffset()), false);
+}
+
+double TableViewScrollArea::contentHeight() const
+{
+    double height = layoutContentHeight();
+    if (footerShown() && m_footer->trigger() == LoadMoreFooter::Trigger::Automatic)
+        height += double(LoadMoreFooter::kHeight);
+    return height;
+}
+
+double TableViewScrollArea::minimumContentOffset() const
+{
+    return m_header && m_header->isRefreshing() ? -double(RefreshHeader::kHeight) : 0.0;
+}
+
+double TableViewScrollArea::maximumContentOffset() const
+{
+    const double minimum = minimumContentOffset();
+    if (footerShown() && m_footer->trigger() == LoadMoreFooter::Trigger::PullUp && m_footer->isRefreshing())
+        return qMax(minimum, footerTop() + double(LoadMoreFooter::kHeight) - viewportHeight());
+    return qMax(minimum, contentHeight() - viewportHeight());
+}
+
+double TableViewScrollArea::viewportHeight() const
+{
+    return viewport()->height();
+}
+
+int TableViewScrollArea::contentToViewportY(double contentY) const
+{
+    return int(std::lround(contentY - m_offset));
+}
+
+bool TableViewScrollArea::footerShown() const
+{
+    return m_footer && !m_footer->isHidden() && hasContentRows();
+}
+
+double TableViewScrollArea::footerTop() const
+{
+    const double rows = layoutContentHeight();
+    if (m_footer && m_footer->trigger() == LoadMoreFooter::Trigger::PullUp)
+        return qMax(rows, viewportHeight()); // just below the screen when the rows are few
+    return rows;
+}
+
+void TableViewScrollArea::setRefreshHeader(RefreshHeader *header)
+{
+    if (header == m_header)
+        return;
+    if (m_header)
+        delete m_header.data();
+    m_header = header;
+    if (header) {
+        header->setParent(viewport());
+        header->attach(this);
+        header->show();
+    }
+    contentChanged();
+}
+
+void TableViewScrollArea::setLoadMoreFooter(LoadMoreFooter *footer)
+{
+    if (footer == m_footer)
+        return;
+    if (m_footer)
+        delete m_footer.data();
+    m_footer = footer;
+    if (footer) {
+        const bool hidden = footer->isHidden() && footer->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        footer->setParent(viewport());
+        footer->attach(this);
+        footer->setVisible(!hidden);
+        footer->installEventFilter(this);
+    }
+    contentChanged();
+}
+
+void TableViewScrollArea::setEmptyPlaceholder(const QImage &image, const QString &title)
+{
+    EmptyPlaceholder *placeholder = emptyPlaceholder();
+    placeholder->setImage(image);
+    placeholder->setTitle(title);
+    relayout();
+}
+
+EmptyPlaceholder *TableViewScrollArea::emptyPlaceholder()
+{
+    if (!m_placeholder) {
+        m_placeholder = new EmptyPlaceholder(viewport());
+        m_placeholder->hide();
+    }
+    return m_placeholder;
+}
+
+bool TableViewScrollArea::isEmptyPlaceholderShown() const
+{
+    return m_placeholder && !m_placeholder->isHidden();
+}
+
+void TableViewScrollArea::setShowsVerticalScrollIndicator(bool shows)
+{
+    m_showsIndicator = shows;
+    layoutDecorations();
+}
+
+void TableViewScrollArea::setBackgroundColor(const QColor &color)
+{
+    m_backgroundColor = color;
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Window, color);
+    viewport()->setPalette(palette);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(color.alpha() > 0);
+}
+
+void TableViewScrollArea::contentChanged()
+{
+    if (!m_dragging) {
+        const double clamped = qBound(minimumContentOffset(), m_offset, maximumContentOffset());
+        if (clamped != m_offset) {
+            setOffsetInternal(clamped, false);
+            return;
+        }
+    }
+    relayout();
+}
+
+void TableViewScrollArea::relayout()
+{
+    if (m_inLayout)
+        return; // the running pass places everything for the current offset
+    m_inLayout = true;
+    syncScrollBar();
+    layoutVisibleContent();
+    syncScrollBar(); // rows measured on the way may have changed the range
+    layoutDecorations();
+    m_inLayout = false;
+}
+
+void TableViewScrollArea::setOffsetInternal(double offset, bool byUser)
+{
+    if (offset == m_offset)
+        return;
+    const double old = m_offset;
+    m_offset = offset;
+    relayout();
+    Q_EMIT didScroll();
+    if (!byUser || offset <= old || !footerShown())
+        return;
+    if (m_footer->trigger() == LoadMoreFooter::Trigger::Automatic && m_footer->state() == LoadMoreFooter::State::Idle
+        && footerTop() + double(LoadMoreFooter::kHeight) <= offset + viewportHeight() + 0.5) {
+        m_footer->beginRefreshing();
+    }
+}
+
+void TableViewScrollArea::syncScrollBar()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const QSignalBlocker blocker(bar);
+    bar->setRange(int(std::floor(minimumContentOffset())), int(std::ceil(maximumContentOffset())));
+    bar->setPageStep(qMax(1, viewport()->height()));
+    bar->setValue(int(std::lround(m_offset)));
+}
+
+void TableViewScrollArea::layoutDecorations()
+{
+    const int w = viewport()->width();
+    if (m_header) {
+        m_header->setGeometry(0, contentToViewportY(-RefreshHeader::kHeight), w, RefreshHeader::kHeight);
+    }
+    if (m_footer) {
+        if (footerShown())
+            m_footer->setGeometry(0, contentToViewportY(footerTop()), w, LoadMoreFooter::kHeight);
+        else if (!m_footer->isHidden())
+            m_footer->setGeometry(0, 0, w, 0); // collapsed while the list has no rows
+    }
+    if (m_placeholder) {
+        if (hasContentRows()) {
+            m_placeholder->hide();
+        } else {
+            const int ph = m_placeholder->heightForWidth(w);
+            const double areaTop = placeholderTop();
+            const double areaHeight = qMax(viewportHeight() - areaTop, double(ph));
+            m_placeholder->setGeometry(0, contentToViewportY(areaTop + (areaHeight - ph) / 2.0), w, ph);
+            m_placeholder->show();
+        }
+    }
+    const double content = contentHeight();
+    const double vh = viewportHeight();
+    if (m_showsIndicator && content > vh + 0.5 && vh > 0) {
+        const QRect area = viewport()->geometry();
+        const int barHeight = qMax(20, int(vh * vh / content));
+        const double travel = qMax(1.0, content - vh);
+        const double fraction = qBound(0.0, m_offset / travel, 1.0);
+        const int y = area.top() + int((vh - barHeight - 2 * kIndicatorMargin) * fraction) + kIndicatorMargin;
+        m_indicator->setGeometry(area.right() - kIndicatorWidth - kIndicatorMargin + 1, y, kIndicatorWidth, barHeight);
+        m_indicator->show();
+        m_indicator->raise();
+    } else {
+        m_indicator->hide();
+    }
+}
+
+void TableViewScrollArea::settle()
+{
+    setOffsetInternal(qBound(minimumContentOffset(), m_offset, maximumContentOffset()), false);
+    relayout();
+}
+
+void TableViewScrollArea::updatePullStates()
+{
+    if (m_header && !m_header->isRefreshing())
+        m_header->setPulling(m_offset <= -double(RefreshHeader::kHeight));
+    if (footerShown() && m_footer->trigger() == LoadMoreFooter::Trigger::PullUp) {
+        const double threshold = footerTop() - viewportHeight() + double(LoadMoreFooter::kHeight);
+        m_footer->setPulling(m_offset >= threshold);
+    }
+}
+
+bool TableViewScrollArea::canDrag() const
+{
+    if (!m_scrollEnabled)
+        return false;
+    return hasContentRows() || m_placeholderAllowsScroll;
+}
+
+void TableViewScrollArea::headerStateChanged()
+{
+    if (m_dragging) {
+        relayout();
+        return;
+    }
+    if (m_header && m_header->isRefreshing()) {
+        setOffsetInternal(minimumContentOffset(), false); // show the header
+        relayout();
+        return;
+    }
+    contentChanged();
+}
+
+void TableViewScrollArea::footerStateChanged()
+{
+    contentChanged();
+}
+
+void TableViewScrollArea::scrollBarMoved(int value)
+{
+    setOffsetInternal(qBound(minimumContentOffset(), double(value), maximumContentOffset()), true);
+}
+
+void TableViewScrollArea::scrollContentsBy(int, int)
+{
+    // The children are placed by layoutVisibleContent(), not moved by pixels.
+}
+
+void TableViewScrollArea::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (viewport()->width() != m_lastWidth) {
+        m_lastWidth = viewport()->width();
+        viewportWidthChanged();
+    }
+    contentChanged();
+}
+
+void TableViewScrollArea::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPos = event->position();
+    m_pressOffset = m_offset;
+    event->accept();
+}
+
+void TableViewScrollArea::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QPointF delta = event->position() - m_pressPos;
+    if (!m_dragging) {
+        if (delta.manhattanLength() < QApplication::startDragDistance() || !canDrag())
+            return;
+        m_dragging = true;
+    }
+    const double raw = m_pressOffset - delta.y();
+    const double minimum = minimumContentOffset();
+    const double maximum = maximumContentOffset();
+    double offset = raw;
+    if (raw < minimum)
+        offset = m_bounces || m_header ? minimum - (minimum - raw) * kRubberBand : minimum;
+    else if (raw > maximum)
+        offset = m_bounces || footerShown() ? maximum + (raw - maximum) * kRubberBand : maximum;
+    setOffsetInternal(offset, true);
+    updatePullStates();
+}
+
+void TableViewScrollArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_pressed = false;
+    if (!m_dragging) {
+        const QPoint pos = event->position().toPoint();
+        if (footerShown() && m_footer->geometry().contains(pos)) {
+            m_footer->beginRefreshing();
+            return;
+        }
+        didTapAt(pos);
+        return;
+    }
+    m_dragging = false;
+    if (m_header && m_header->state() == RefreshHeader::State::Pulling) {
+        m_header->beginRefreshing();
+    } else if (footerShown() && m_footer->state() == LoadMoreFooter::State::Pulling) {
+        m_footer->beginRefreshing();
+    }
+    settle();
+}
+
+void TableViewScrollArea::wheelEvent(QWheelEvent *event)
+{
+    if (!m_scrollEnabled || (!hasContentRows() && !m_placeholderAllowsScroll)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    double delta = event->pixelDelta().y();
+    if (delta == 0)
+        delta = event->angleDelta().y() / 120.0 * QApplication::wheelScrollLines() * kWheelStep;
+    if (delta == 0)
+        return;
+    const double minimum = minimumContentOffset();
+    const double maximum = maximumContentOffset();
+    // A wheel turned on against an end, by more than two headers' height, acts as a pull.
+    const bool pullDown = delta > 0 && m_offset <= minimum && m_header
+                          && m_header->state() == RefreshHeader::State::Idle;
+    const bool pullUp = delta < 0 && m_offset >= maximum && footerShown()
+                        && m_footer->trigger() == LoadMoreFooter::Trigger::PullUp
+                        && m_footer->state() == LoadMoreFooter::State::Idle;
+    if (pullDown || pullUp) {
+        if ((m_wheelPull > 0) != (delta > 0))
+            m_wheelPull = 0;
+        m_wheelPull += delta;
+        if (std::abs(m_wheelPull) >= 2 * RefreshHeader::kHeight) {
+            m_wheelPull = 0;
+            if (pullDown)
+                m_header->beginRefreshing();
+            else
+                m_footer->beginRefreshing();
+        }
+        return;
+    }
+    m_wheelPull = 0;
+    setOffsetInternal(qBound(minimum, m_offset - delta, maximum), true);
+}
+
+bool TableViewScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_footer && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        contentChanged();
+    return QAbstractScrollArea::eventFilter(watched, event);
+}

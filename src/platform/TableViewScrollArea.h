@@ -1,0 +1,129 @@
+#pragma once
+
+#include "LoadMoreFooter.h"
+#include "RefreshHeader.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QPointer>
+
+class EmptyPlaceholder;
+
+// The vertical scrolling surface that TableView and CollectionView share: the content
+// offset (negative while the refresh header shows), dragging with the mouse (with a
+// rubber band past either end), taps, the wheel, a thin scroll indicator drawn over the
+// content (it takes no width from the rows), the pull-down refresh header, the
+// load-more footer and the empty-list placeholder. Subclasses say how high their
+// content is and place their children for the current offset.
+class TableViewScrollArea : public QAbstractScrollArea
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TableViewScrollArea)
+public:
+    explicit TableViewScrollArea(QWidget *parent = nullptr);
+    ~TableViewScrollArea() override;
+
+    // Content coordinates: y = 0 is the top of the content; x is always 0.
+    QPointF contentOffset() const { return QPointF(0, m_offset); }
+    // Clamped to the scrollable range. Moves are immediate; `animated` is accepted for
+    // callers written against animated scrolling.
+    void setContentOffset(const QPointF &offset, bool animated = false);
+    double contentHeight() const; // the rows' content plus an automatic footer
+    double minimumContentOffset() const;
+    double maximumContentOffset() const;
+
+    // Takes ownership; replaces (and deletes) a previous one. Null removes it.
+    void setRefreshHeader(RefreshHeader *header);
+    RefreshHeader *refreshHeader() const { return m_header; }
+    void setLoadMoreFooter(LoadMoreFooter *footer);
+    LoadMoreFooter *loadMoreFooter() const { return m_footer; }
+
+    // The placeholder shown while the list has no rows (created on first use).
+    void setEmptyPlaceholder(const QImage &image, const QString &title);
+    EmptyPlaceholder *emptyPlaceholder();
+    bool isEmptyPlaceholderShown() const;
+    // Whether the empty list can still be dragged (and so pulled to refresh); default yes.
+    void setEmptyPlaceholderAllowsScroll(bool allows) { m_placeholderAllowsScroll = allows; }
+
+    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    // Dragging past either end with a rubber band; with bounces off, only a refresh
+    // header still lets the list be pulled down.
+    void setBounces(bool bounces) { m_bounces = bounces; }
+    bool bounces() const { return m_bounces; }
+    void setShowsVerticalScrollIndicator(bool shows);
+    bool showsVerticalScrollIndicator() const { return m_showsIndicator; }
+    void setBackgroundColor(const QColor &color);
+    QColor backgroundColor() const { return m_backgroundColor; }
+
+    bool isDragging() const { return m_dragging; }
+
+Q_SIGNALS:
+    void didScroll(); // the content offset changed
+
+protected:
+    // The height of the subclass's content (without the load-more footer).
+    virtual double layoutContentHeight() const = 0;
+    // Place the children for the current offset and viewport size.
+    virtual void layoutVisibleContent() = 0;
+    virtual bool hasContentRows() const = 0;
+    // Where the placeholder's area starts (below a table header view).
+    virtual double placeholderTop() const { return 0; }
+    // A press and release without a drag, in viewport coordinates.
+    virtual void didTapAt(const QPoint &) {}
+    virtual void viewportWidthChanged() {}
+
+    // Subclasses call this after their content changed (reload, heights): updates the
+    // range, the footer and placeholder, clamps the offset and lays everything out.
+    void contentChanged();
+    // Lays out again at the same offset.
+    void relayout();
+
+    double viewportHeight() const;
+    int contentToViewportY(double contentY) const;
+
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    friend class RefreshHeader;
+    friend class LoadMoreFooter;
+    void headerStateChanged();
+    void footerStateChanged();
+
+    bool footerShown() const;
+    double footerTop() const;
+    void setOffsetInternal(double offset, bool byUser);
+    void syncScrollBar();
+    void layoutDecorations();
+    void settle();
+    void updatePullStates();
+    bool canDrag() const;
+    void scrollBarMoved(int value);
+
+    double m_offset = 0;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_inLayout = false;
+    QPointF m_pressPos;
+    double m_pressOffset = 0;
+    double m_wheelPull = 0;
+    int m_lastWidth = -1;
+
+    QPointer<RefreshHeader> m_header;
+    QPointer<LoadMoreFooter> m_footer;
+    EmptyPlaceholder *m_placeholder = nullptr;
+    QWidget *m_indicator = nullptr;
+    bool m_placeholderAllowsScroll = true;
+    bool m_scrollEnabled = true;
+    bool m_bounces = true;
+    bool m_showsIndicator = true;
+    QColor m_backgroundColor = Qt::white;
+};
