@@ -1,0 +1,10 @@
+#include "LoggedInMember.h"
+
+#include "session/Member.h"
+#include "session/MemberManager.h"
+
+QString LoggedInMember::memberId()
+{
+    const std::shared_ptr<Member> member = MemberManager::shareInstance()->member();
+    return member ? member->memberId : QString();
+}
