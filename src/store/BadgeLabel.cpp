@@ -1,0 +1,66 @@
+#include "BadgeLabel.h"
+
+#include "extensions/KXString.h"
+
+#include <QResizeEvent>
+#include <QtMath>
+
+namespace {
+constexpr int kMinimumWidth = 15;
+constexpr double kMeasureFontSize = 15;
+constexpr double kMeasureHeight = 20;
+} // namespace
+
+BadgeLabel::BadgeLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignCenter);
+    setFont(KXString::systemFontOfSize(13));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, Qt::white);
+    colours.setColor(QPalette::Window, QColor(163, 163, 163));
+    setPalette(colours);
+    hide();
+}
+
+void BadgeLabel::updateTheBadgeValue(int badgeValue)
+{
+    if (badgeValue < 1) {
+        hide();
+        clear();
+    } else {
+        setText(badgeValue > 99 ? QStringLiteral("99+") : QString::number(badgeValue));
+        // Only shown inside its owner: a label without a parent would open a window of its own.
+        if (parentWidget())
+            show();
+    }
+    updateGeometry();
+    layoutSubviews();
+}
+
+int BadgeLabel::fittingWidth() const
+{
+    const double measured = KXString::widthWithFontSize(text(), kMeasureFontSize, kMeasureHeight);
+    return qMax(kMinimumWidth, qCeil(measured));
+}
+
+void BadgeLabel::layoutSubviews()
+{
+    const int width = fittingWidth();
+    if (width != this->width())
+        resize(width, height());
+}
+
+QSize BadgeLabel::sizeHint() const
+{
+    return {fittingWidth(), QLabel::sizeHint().height()};
+}
+
+void BadgeLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    // An owner's new frame keeps its origin and height; the width stays the text's.
+    layoutSubviews();
+}

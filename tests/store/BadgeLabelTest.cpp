@@ -1,0 +1,86 @@
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "extensions/KXString.h"
+#include "store/BadgeLabel.h"
+
+#include <QTest>
+#include <QtMath>
+#include <QWidget>
+
+class BadgeLabelTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void startsHiddenInItsGreyLook()
+    {
+        TestEnvironment env;
+        QWidget owner;
+        BadgeLabel badge(&owner);
+        owner.show();
+        QVERIFY(badge.isHidden());
+        QCOMPARE(badge.palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(badge.palette().color(QPalette::Window), QColor(163, 163, 163));
+        QVERIFY(badge.autoFillBackground());
+        QCOMPARE(badge.font(), KXString::systemFontOfSize(13));
+        QCOMPARE(badge.alignment(), Qt::AlignCenter);
+        QCOMPARE(badge.textFormat(), Qt::PlainText);
+    }
+
+    void showsTheCountUpTo99_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("negative") << -3 << false << "";
+        QTest::newRow("zero") << 0 << false << "";
+        QTest::newRow("one") << 1 << true << "1";
+        QTest::newRow("ten") << 10 << true << "10";
+        QTest::newRow("99") << 99 << true << "99";
+        QTest::newRow("100") << 100 << true << "99+";
+        QTest::newRow("large") << 2147483647 << true << "99+";
+    }
+    void showsTheCountUpTo99()
+    {
+        QFETCH(int, value);
+        QFETCH(bool, shown);
+        QFETCH(QString, text);
+        TestEnvironment env;
+        QWidget owner;
+        owner.resize(200, 100);
+        BadgeLabel badge(&owner);
+        owner.show();
+        badge.updateTheBadgeValue(7); // a previous count must not linger
+        badge.updateTheBadgeValue(value);
+        QCOMPARE(badge.isVisible(), shown);
+        QCOMPARE(badge.text(), text);
+    }
+
+    void widthFollowsTheTextAndKeepsOriginAndHeight()
+    {
+        TestEnvironment env;
+        QWidget owner;
+        owner.resize(200, 100);
+        BadgeLabel badge(&owner);
+        badge.setGeometry(30, 40, 60, 16);
+        owner.show();
+
+        badge.updateTheBadgeValue(1);
+        QCOMPARE(badge.pos(), QPoint(30, 40));
+        QCOMPARE(badge.height(), 16);
+        QCOMPARE(badge.width(), qMax(15, qCeil(KXString::widthWithFontSize(QStringLiteral("1"), 15, 20))));
+        QVERIFY(badge.width() >= 15);
+
+        badge.updateTheBadgeValue(100);
+        const int wide = qMax(15, qCeil(KXString::widthWithFontSize(QStringLiteral("99+"), 15, 20)));
+        QCOMPARE(badge.width(), wide);
+        QVERIFY(wide > 15);
+
+        // The owner's new frame keeps its origin and height; the width stays the text's.
+        badge.setGeometry(5, 6, 80, 18);
+        QCOMPARE(badge.geometry(), QRect(5, 6, wide, 18));
+    }
+};
+
+REGISTER_TEST(BadgeLabelTest);
+#include "BadgeLabelTest.moc"
