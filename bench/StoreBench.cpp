@@ -1,0 +1,215 @@
+// Notification store throughput: 10,000 notifications recorded through the badge managers
+// (each its own committed transaction), the same rows written raw in one transaction,
+// and the time to rebuild the counters from the store.
+#include "TestEnvironment.h"
+
+#include "platform/Paths.h"
+#include "session/Member.h"
+#include "session/MemberManager.h"
+#include "store/GainOrderMessageManager.h"
+#include "store/HomeMessageManager.h"
+#include "store/PayOrderMessageManager.h"
+#include "store/TakeOverOrderMessageManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <algorithm>
+#include <random>
+#include <sqlite3.h>
+
+namespace {
+const QString kMember = QStringLiteral("100086");
+
+enum class Target { Pay, Gain, TakeOver, Home };
+
+struct Notification
+{
+    Target target;
+    MessageModel message;
+};
+
+// A router-like mix: mostly payout and harvest events (a third of them chat), then
+// takeover and home events, over a few hundred requests and orders.
+QList<Notification> makeNotifications(int count, quint32 seed)
+{
+    std::mt19937 random(seed);
+    auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    QList<Notification> list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Notification n;
+        n.message.setTheMemberId(kMember);
+        const int roll = below(100);
+        const QString request = QString::number(50000 + below(300));
+        const QString order = QString::number(900000 + below(2000));
+        if (roll < 70) {
+            n.target = roll < 35 ? Target::Pay : Target::Gain;
+            n.message.setTheMessageType(below(3) == 0 ? 3 : 1);
+            n.message.setTheFatherOrderId(request);
+            n.message.setTheChildOrderId(order);
+        } else if (roll < 90) {
+            n.target = Target::TakeOver;
+            n.message.setTheMessageType(below(3) == 0 ? 9 : 8);
+            n.message.setTheChildOrderId(order);
+        } else {
+            n.target = Target::Home;
+            const int homeTypes[] = {5, 12, 13, 14, 15};
+            n.message.setTheMessageType(homeTypes[below(5)]);
+            n.message.setTheChildOrderId(order);
+        }
+        list.append(n);
+    }
+    return list;
+}
+
+void record(const QList<Notification> &notifications)
+{
+    for (const Notification &n : notifications) {
+        switch (n.target) {
+        case Target::Pay:
+            PayOrderMessageManager::shareInstance()->insertCacheMessage(n.message);
+            break;
+        case Target::Gain:
+            GainOrderMessageManager::shareInstance()->insertCacheMessage(n.message);
+            break;
+        case Target::TakeOver:
+            TakeOverOrderMessageManager::shareInstance()->insertMessage(n.message);
+            break;
+        case Target::Home:
+            HomeMessageManager::shareInstance()->insertMessage(n.message);
+            break;
+        }
+    }
+}
+
+void rebuildAll()
+{
+    PayOrderMessageManager::shareInstance()->reloadData();
+    GainOrderMessageManager::shareInstance()->reloadData();
+    TakeOverOrderMessageManager::shareInstance()->reloadData();
+    HomeMessageManager::shareInstance()->start();
+}
+
+// The same rows, written straight through SQLite in one transaction into a fresh file.
+double rawInsertSeconds(const QList<Notification> &notifications, const QString &folder)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2((folder + QStringLiteral("/raw.db")).toUtf8().constData(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    const char *creates[] = {
+        "create table if not exists PayOrderDBHelperTable (userid integer primary key autoincrement, memberId text "
+        "DEFAULT NULL,theMessageType integer DEFAULT 0,theFatherOrderId text DEFAULT NULL, theChildOrderId text "
+        "DEFAULT NULL)",
+        "create table if not exists GainOrderDBHelperTable (userid integer primary key autoincrement, memberId text "
+        "DEFAULT NULL,theMessageType integer DEFAULT 0,theFatherOrderId text DEFAULT NULL, theChildOrderId text "
+        "DEFAULT NULL)",
+        "create table if not exists TakeOverOrderDBHelperTable (userid integer primary key autoincrement, memberId "
+        "text DEFAULT NULL,theMessageType integer DEFAULT 0, theOrderId text DEFAULT NULL)",
+        "create table if not exists HomeRemotePushMessage (userid integer primary key autoincrement, memberId text "
+        "DEFAULT NULL,theMessageType integer DEFAULT 0, theOrderId text DEFAULT NULL)",
+    };
+    for (const char *create : creates)
+        sqlite3_exec(db, create, nullptr, nullptr, nullptr);
+    const char *inserts[] = {
+        "insert into PayOrderDBHelperTable (memberId, theMessageType, theFatherOrderId, theChildOrderId) values "
+        "(?,?,?,?)",
+        "insert into GainOrderDBHelperTable (memberId, theMessageType, theFatherOrderId, theChildOrderId) values "
+        "(?,?,?,?)",
+        "insert into TakeOverOrderDBHelperTable (memberId, theMessageType, theOrderId) values (?,?,?)",
+        "insert into HomeRemotePushMessage (memberId, theMessageType, theOrderId) values (?,?,?)",
+    };
+    sqlite3_stmt *statements[4] = {};
+    for (int i = 0; i < 4; ++i)
+        sqlite3_prepare_v2(db, inserts[i], -1, &statements[i], nullptr);
+
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_exec(db, "BEGIN EXCLUSIVE TRANSACTION", nullptr, nullptr, nullptr);
+    for (const Notification &n : notifications) {
+        sqlite3_stmt *s = statements[int(n.target)];
+        const bool twoIds = n.target == Target::Pay || n.target == Target::Gain;
+        const QByteArray member = n.message.theMemberId().toUtf8();
+        const QByteArray father = n.message.theFatherOrderId().toUtf8();
+        const QByteArray child = n.message.theChildOrderId().toUtf8();
+        int index = 1;
+        sqlite3_bind_text(s, index++, member.constData(), int(member.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, index++, n.message.theMessageType());
+        if (twoIds)
+            sqlite3_bind_text(s, index++, father.constData(), int(father.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, index++, child.constData(), int(child.size()), SQLITE_TRANSIENT);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_exec(db, "COMMIT TRANSACTION", nullptr, nullptr, nullptr);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    for (sqlite3_stmt *s : statements)
+        sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    return seconds;
+}
+
+// The median of several rebuilds of all four managers, in milliseconds.
+double medianRebuildMs(int rounds)
+{
+    QList<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        rebuildAll();
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+int totalCount()
+{
+    HomeMessageManager *home = HomeMessageManager::shareInstance();
+    return PayOrderMessageManager::shareInstance()->theTotalMessageValue() +
+           GainOrderMessageManager::shareInstance()->theTotalMessageValue() +
+           TakeOverOrderMessageManager::shareInstance()->theTotalMessageValue() + home->theHonorBadge() +
+           home->theNewsBadge() + home->theLuckBadge() + home->theMarketBadge() + home->theServiceBadge();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    TestEnvironment env;
+    Member member;
+    member.memberId = kMember;
+    MemberManager::shareInstance()->setMember(member);
+    rebuildAll(); // opens the file and creates the tables
+
+    const QList<Notification> notifications = makeNotifications(10000, 20261214);
+
+    QElapsedTimer timer;
+    timer.start();
+    record(notifications);
+    const double managerSeconds = timer.nsecsElapsed() / 1e9;
+    const int liveTotal = totalCount();
+
+    const double rawSeconds = rawInsertSeconds(notifications, env.root());
+
+    const double rebuild10k = medianRebuildMs(21);
+    const int rebuiltTotal = totalCount();
+
+    // A fresh store holding 1,000 rows.
+    env.replaceDataDir();
+    rebuildAll();
+    record(notifications.mid(0, 1000));
+    const double rebuild1k = medianRebuildMs(51);
+
+    out << "notifications recorded through the managers: 10000 in " << managerSeconds * 1000 << " ms = "
+        << qRound(10000 / managerSeconds) << " rows/s (one committed transaction each)\n";
+    out << "raw SQLite inserts of the same rows, one transaction: " << rawSeconds * 1000 << " ms = "
+        << qRound(10000 / rawSeconds) << " rows/s\n";
+    out << "rebuilding the counters from 10000 rows: " << rebuild10k << " ms (median of 21)\n";
+    out << "rebuilding the counters from 1000 rows: " << rebuild1k << " ms (median of 51; goal under 5 ms)\n";
+    out << "live total " << liveTotal << ", rebuilt total " << rebuiltTotal << "\n";
+    return liveTotal == rebuiltTotal && rebuiltTotal == 10000 ? 0 : 1;
+}
