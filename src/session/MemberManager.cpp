@@ -2,6 +2,8 @@
 
 #include "SessionLogging.h"
 
+#include "network/AppConfig.h"
+#include "network/KXRequestConfig.h"
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
 
@@ -12,7 +14,11 @@ const auto kLoginCodeKey = "loginCode";
 
 MemberManager *MemberManager::shareInstance()
 {
-    static MemberManager *instance = new MemberManager;
+    static MemberManager *instance = [] {
+        auto *session = new MemberManager;
+        KXRequestConfig::sharedInstance()->setBuiltinParametersManager(session);
+        return session;
+    }();
     return instance;
 }
 
@@ -30,6 +36,16 @@ void MemberManager::logout()
 void MemberManager::setShowLoginHandler(std::function<void()> handler)
 {
     m_showLogin = std::move(handler);
+}
+
+KXParameters MemberManager::buildtinParameters()
+{
+    KXParameters parameters;
+    parameters.setObjectOrNull(AppConfig::clientKey(), QStringLiteral("skey"));
+    parameters.setObjectOrNull(QStringLiteral("iPhone"), QStringLiteral("phoneType"));
+    parameters.setObjectOrNull(token(), QStringLiteral("token"));
+    parameters.setObjectOrNull(m_member ? m_member->memberId : QString(), QStringLiteral("memberId"));
+    return parameters;
 }
 
 QString MemberManager::loginCode() const

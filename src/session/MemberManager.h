@@ -2,6 +2,8 @@
 
 #include "session/Member.h"
 
+#include "network/KXBuiltinParametersProtocol.h"
+
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -10,8 +12,9 @@
 // The session of the logged-in member: the member record (memory only), the session
 // token (keychain item "KXRequestSession_Session"), the last login code (user default
 // "loginCode"), the push client id, the constant lists and the lock-screen flag.
-// Main thread only.
-class MemberManager final : public QObject
+// Main thread only. Created on first use, when it also becomes the request layer's
+// provider of built-in parameters: call shareInstance() once at launch.
+class MemberManager final : public QObject, public KXBuiltinParametersProtocol
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MemberManager)
@@ -33,6 +36,10 @@ public:
     // The session token's key goes to the keychain, every other key to the user defaults.
     void setobject(const QString &value, const QString &key);
     QString getObjectFromKey(const QString &key) const;
+
+    // "skey" (the client key setting), "phoneType" "iPhone", then "token" and "memberId"
+    // when there is a token and a logged-in member.
+    KXParameters buildtinParameters() override;
 
     QString clientId() const { return m_clientId; }
     void setClientId(const QString &clientId) { m_clientId = clientId; }
