@@ -142,14 +142,14 @@ private Q_SLOTS:
     void rowsOutliveTheConnection()
     {
         TestEnvironment env;
-        const QString documents = env.dataDir();
+        const QString firstDataDir = env.dataDir();
         PayOrderDBHelper::shareInstance()->insertMessage(message(QStringLiteral("A"), 1, QStringLiteral("12"), {}));
         HomeMessageDBHelper::shareInstance()->insertMessage(message(QStringLiteral("A"), 5, {}, QStringLiteral("9")));
 
         // Another folder means another file; coming back reopens the first one.
         env.replaceDataDir();
         QVERIFY(PayOrderDBHelper::shareInstance()->queryAllMessagesWithMemberId(QStringLiteral("A")).isEmpty());
-        Paths::setDataDir(documents);
+        Paths::setDataDir(firstDataDir);
         QCOMPARE(PayOrderDBHelper::shareInstance()->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 1);
         QCOMPARE(HomeMessageDBHelper::shareInstance()->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 1);
     }
