@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+// What the push client tells the application. Implemented by a QObject subclass handed
+// to PushClient::startWithAppId; every call comes on the main thread.
+class PushClientDelegate
+{
+public:
+    virtual ~PushClientDelegate() = default;
+    // The client has registered; clientId is the id the service knows this install by.
+    virtual void pushClientDidRegisterClient(const QString &clientId) { Q_UNUSED(clientId); }
+    virtual void pushClientDidOccurError(const QString &error) { Q_UNUSED(error); }
+    // A payload has arrived; its bytes are fetched with retrivePayloadById.
+    virtual void pushClientDidReceivePayload(const QString &payloadId, const QString &taskId,
+                                             const QString &messageId, bool offLine, const QString &appId)
+    {
+        Q_UNUSED(payloadId);
+        Q_UNUSED(taskId);
+        Q_UNUSED(messageId);
+        Q_UNUSED(offLine);
+        Q_UNUSED(appId);
+    }
+};
+
+// The push-notification client. Its transport here is a local socket: the client listens
+// on a QLocalServer (only the same user may connect) and takes one payload per line, the
+// payload's JSON text exactly as the push service would deliver it. Each line becomes a
+// payload with a running number as its id and the offline flag false. A last line
+// without a newline is taken when the sender closes. Lines longer than kMaxLineBytes
+// are refused and the sender is disconnected.
+//
+// The client id is a random UUID made on the first start and kept in the user defaults,
+// so it stays the same across launches. Registration is reported once per start, on
+// the next turn of the event loop. Delivery is on the main thread.
+class PushClient final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PushClient)
+public:
+    static constexpr qsizetype kMaxLineBytes = 64 * 1024;
+    // Payloads not fetched are kept up to this count; the oldest go first.
+    static constexpr qsizetype kMaxStoredPayloads = 64;
+
+    static PushClient *sharedClient();
+
+    // Starts (or restarts) the client: listens on socketName and reports the client id to
+    // the delegate (a QObject implementing PushClientDelegate, held weakly). False when
+    // the socket could not be opened; the client id is still reported then.
+    bool startWithAppId(const QString &appId, const QString &appKey, const QString &appSecret,
+                        QObject *delegate, const QString &socketName);
+    void stop();
+
+    bool isListening() const;
+    QString socketName() const { return m_socketName; }
+    // The full address of the socket (on Unix a path), empty while not listening.
+    QString serverName() const;
+
+    QString appId() const { return m_appId; }
+    QString clientId() const;
+
+    // The bytes of a received payload; null when the id is unknown. A payload is handed
+    // out once.
+    QByteArray retrivePayloadById(const QString &payloadId);
+
+    // The device token the application registered with ("" when registration failed).
+    void registerDeviceToken(const QString &deviceToken);
+    QString deviceToken() const { return m_deviceToken; }
+
+    // Hands over one payload as if it had come through the socket (also used by the socket).
+    void receivePayload(const QByteArray &bytes, bool offLine = false);
+
+signals:
+    void payloadReceived(const QString &payloadId);
+
+private:
+    PushClient();
+    void acceptConnections();
+    void readFrom(QLocalSocket *socket);
+    void takeLine(QByteArray line);
+    PushClientDelegate *delegate() const;
+
+    QLocalServer *m_server = nullptr;
+    QPointer<QObject> m_delegate;
+    QString m_appId;
+    QString m_socketName;
+    QString m_deviceToken;
+    qint64 m_nextPayloadId = 1;
+    QHash<QString, QByteArray> m_payloads;
+    QList<QString> m_payloadOrder;
+    QHash<QLocalSocket *, QByteArray> m_buffers;
+    int m_generation = 0;
+};
