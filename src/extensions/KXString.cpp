@@ -22,7 +22,8 @@ QRegularExpression anchored(const QString &pattern)
     return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
 }
 
-// Appends groups: the first group of firstSize (when smaller than later ones) then groups of size.
+// Regroups the text without its "-": groups of firstSize while the result is shorter than
+// 4 characters, then of size; a full group gets a "-"; non-digits are trimmed at both ends.
 QString group(const QString &text, int firstSize, int size)
 {
     QString digits = text;
@@ -93,15 +94,10 @@ QString redirectUrl(const QString &path)
 {
     if (path.isNull())
         return {};
-    const QUrl given(path.trimmed(), QUrl::TolerantMode);
+    const QUrl given(path, QUrl::TolerantMode);
     if (!given.isValid())
         return {};
-    QUrl full;
-    if (given.isRelative()) {
-        full = QUrl(AppConfig::baseUrl()).resolved(given);
-    } else {
-        full = given;
-    }
+    const QUrl full = given.isRelative() ? QUrl(AppConfig::baseUrl()).resolved(given) : given;
     const QString scheme = full.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return {};
