@@ -16,6 +16,7 @@ public:
         const QByteArray path = (Paths::documents() + QStringLiteral("/RemotePushMessageV13.db")).toUtf8();
         sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         sqlite3_busy_timeout(m_db, 2000);
+        sqlite3_exec(m_db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr); // a test's rows need no fsync
     }
     ~RawDatabase() { sqlite3_close_v2(m_db); }
     RawDatabase(const RawDatabase &) = delete;
