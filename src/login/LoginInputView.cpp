@@ -1,0 +1,88 @@
+#include "LoginInputView.h"
+
+#include "HighlightedImageView.h"
+#include "LoginStyle.h"
+
+#include "platform/Images.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace {
+constexpr int kIconLeft = 9;
+constexpr int kIconWidth = 14;
+constexpr int kIconHeight = 16;
+constexpr int kFieldGap = 12;
+constexpr int kFieldHeight = 30;
+constexpr int kFontSize = 15;
+} // namespace
+
+LoginInputView::LoginInputView(const QString &placeText, const QString &normalImageName,
+                               const QString &hightlightImageName, QWidget *parent)
+    : QWidget(parent)
+    , _placeText(placeText)
+    , _normalImageName(normalImageName)
+    , _hightlightImageName(hightlightImageName)
+{
+    tagImageView();
+    inputTextFiled();
+    _lineVew = new QWidget(this);
+    _lineVew->setObjectName(QStringLiteral("_lineVew"));
+    _lineVew->setAttribute(Qt::WA_StyledBackground);
+    _lineVew->setStyleSheet(QStringLiteral("background: %1;").arg(LoginStyle::kHairline.name()));
+    layoutRow();
+}
+
+HighlightedImageView *LoginInputView::tagImageView()
+{
+    if (!_tagImageView) {
+        _tagImageView = new HighlightedImageView(this);
+        _tagImageView->setObjectName(QStringLiteral("tagImageView"));
+        _tagImageView->setImage(Images::named(_normalImageName));
+        _tagImageView->setHighlightedImage(Images::named(_hightlightImageName));
+        _tagImageView->setHighlighted(false);
+    }
+    return _tagImageView;
+}
+
+QLineEdit *LoginInputView::inputTextFiled()
+{
+    if (!_inputTextFiled) {
+        _inputTextFiled = new QLineEdit(this);
+        _inputTextFiled->setObjectName(QStringLiteral("inputTextFiled"));
+        _inputTextFiled->setPlaceholderText(_placeText);
+        _inputTextFiled->setFrame(false);
+        _inputTextFiled->setClearButtonEnabled(true);
+        QFont font = QApplication::font();
+        font.setPixelSize(kFontSize);
+        _inputTextFiled->setFont(font);
+        _inputTextFiled->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: transparent; }"));
+    }
+    return _inputTextFiled;
+}
+
+void LoginInputView::setHiddenLine(bool hidden)
+{
+    _lineVew->setHidden(hidden);
+}
+
+bool LoginInputView::isLineHidden() const
+{
+    return _lineVew->isHidden();
+}
+
+void LoginInputView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutRow();
+}
+
+void LoginInputView::layoutRow()
+{
+    const int h = height();
+    _tagImageView->setGeometry(kIconLeft, (h - kIconHeight) / 2, kIconWidth, kIconHeight);
+    const int fieldLeft = kIconLeft + kIconWidth + kFieldGap;
+    _inputTextFiled->setGeometry(fieldLeft, (h - kFieldHeight) / 2, qMax(0, width() - fieldLeft), kFieldHeight);
+    // The half-point line half a point above the bottom edge: one pixel row, the last.
+    _lineVew->setGeometry(0, qMax(0, h - 1), width(), 1);
+}
