@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 
@@ -160,11 +161,29 @@ void configureNavigationBarBackgroundColor(NavigationBar *bar, const QColor &col
     bar->setBackgroundImage(ImageExtends::imageWithColor(color, 0));
 }
 
+namespace {
+
+// What a screen presents: a screen inside a container presents through its outermost
+// parent, so the presentation is looked up along the parents.
+ViewController *presentedBy(const ViewController *controller)
+{
+    for (const ViewController *c = controller; c; c = c->parentViewController()) {
+        if (ViewController *presented = c->presentedViewController())
+            return presented;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 ViewController *currentViewController(const Window *window)
 {
     ViewController *current = window ? window->rootViewController() : nullptr;
-    while (current && current->presentedViewController()) {
-        ViewController *presented = current->presentedViewController();
+    QSet<const ViewController *> seen{current};
+    while (ViewController *presented = presentedBy(current)) {
+        if (seen.contains(presented))
+            break;
+        seen.insert(presented);
         if (auto *navigation = qobject_cast<NavigationController *>(presented)) {
             const QList<ViewController *> stack = navigation->viewControllers();
             // A presented stack that is empty counts as itself.
