@@ -27,7 +27,7 @@ NavigationController::NavigationController(ViewController *rootViewController, Q
 NavigationController::~NavigationController()
 {
     if (m_bar && !m_bar->parent())
-        delete m_bar;
+        delete m_bar.data();
 }
 
 NavigationBar *NavigationController::navigationBar()

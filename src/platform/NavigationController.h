@@ -1,9 +1,8 @@
 #pragma once
 
 #include "BarButtonItem.h"
+#include "NavigationBar.h"
 #include "ViewController.h"
-
-class NavigationBar;
 
 // A stack of screens under a navigation bar. The bar shows the top screen's item; when
 // the top has no left item and is not the root, a default back item pops it.
@@ -56,8 +55,8 @@ private:
     void layoutContent();
 
     QList<QPointer<ViewController>> m_stack;
-    NavigationBar *m_bar = nullptr;
-    QWidget *m_content = nullptr;
+    QPointer<NavigationBar> m_bar; // inside the view once loaded, which may go first
+    QPointer<QWidget> m_content;
     QPointer<BarButtonItem> m_backItem;
     bool m_barHidden = false;
 };

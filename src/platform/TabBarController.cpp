@@ -16,7 +16,7 @@ TabBarController::TabBarController(QObject *parent)
 TabBarController::~TabBarController()
 {
     if (m_tabBar && !m_tabBar->parent())
-        delete m_tabBar;
+        delete m_tabBar.data();
 }
 
 TabBar *TabBarController::tabBar()

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "TabBar.h"
 #include "ViewController.h"
-
-class TabBar;
 
 // Screens side by side, one shown at a time, picked with the tab bar. The bar is
 // hidden while the selected screen is a navigation stack whose pushed screens
@@ -42,8 +41,8 @@ private:
     void layoutContent();
 
     QList<QPointer<ViewController>> m_controllers;
-    TabBar *m_tabBar = nullptr;
-    QWidget *m_content = nullptr;
+    QPointer<TabBar> m_tabBar; // inside the view once loaded, which may go first
+    QPointer<QWidget> m_content;
     int m_selectedIndex = -1;
     bool m_tabBarHidden = false;
 };
