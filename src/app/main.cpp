@@ -1,10 +1,44 @@
 #include "network/AppConfig.h"
+#include "platform/Application.h"
 #include "platform/Paths.h"
+#include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "shell/AppDelegate.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QWidget>
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+// For the launch benchmark: once the login form has painted, say so on stdout and quit.
+class FirstPaintWatcher final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint
+            && watched->objectName() == QLatin1String("loginContentView")) {
+            m_seen = true;
+            // Reported on the next turn, once this paint has finished.
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("first-paint\n", stdout);
+                std::fflush(stdout);
+                QApplication::quit();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,7 +59,10 @@ int main(int argc, char **argv)
     const QCommandLineOption pushSocket(QStringLiteral("push-socket"),
                                        QStringLiteral("Local socket name on which push payloads arrive."),
                                        QStringLiteral("name"));
-    parser.addOptions({baseUrl, dataDir, keychainDir, pushSocket});
+    const QCommandLineOption quitAfterFirstPaint(
+        QStringLiteral("quit-after-first-paint"),
+        QStringLiteral("Print \"first-paint\" once the login screen has painted, then quit (benchmarks)."));
+    parser.addOptions({baseUrl, dataDir, keychainDir, pushSocket, quitAfterFirstPaint});
     parser.process(app);
 
     if (parser.isSet(dataDir))
@@ -39,9 +76,18 @@ int main(int argc, char **argv)
     if (parser.isSet(pushSocket))
         Settings::setOverride(QLatin1String(AppConfig::kPushSocket), parser.value(pushSocket));
 
-    QWidget window;
-    window.setFixedSize(375, 667);
-    window.setWindowTitle(QStringLiteral("member-client"));
-    window.show();
+    if (parser.isSet(quitAfterFirstPaint) || qEnvironmentVariableIsSet("MEMBER_CLIENT_QUIT_AFTER_FIRST_PAINT"))
+        app.installEventFilter(new FirstPaintWatcher(&app));
+
+    Screen *screen = Screen::mainScreen();
+    screen->setScreenSize(QSize(Screen::kDefaultWidth, Screen::kDefaultHeight));
+    screen->setWindowTitle(QStringLiteral("member-client"));
+
+    AppDelegate delegate;
+    Application &application = Application::sharedApplication();
+    QObject::connect(&application, &Application::didFinishLaunching, &delegate,
+                     [&delegate] { delegate.didFinishLaunchingWithOptions(); });
+    screen->show();
+    application.finishLaunching();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoginView.h"
 #include "LoginViewDelegate.h"
 
 #include "platform/ViewController.h"
@@ -8,7 +9,7 @@
 #include <QWidget>
 
 class LoginMemberModel;
-class LoginView;
+
 
 // The login screen, root of the first navigation stack. It sends the login, stores the
 // session, starts the badge managers and opens the tab frame (an activated member) or

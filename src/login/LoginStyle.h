@@ -13,6 +13,8 @@ inline const QColor kLinkBlue(33, 156, 254);
 
 inline constexpr int kMainButtonHeight = 37;
 inline constexpr double kMainButtonRadius = 18.5;
+// Style sheets round the corners of a 37-pixel pill with 18 pixels.
+inline constexpr int kMainButtonRadiusPx = 18;
 inline constexpr int kMainButtonFontSize = 18;
 
 } // namespace LoginStyle

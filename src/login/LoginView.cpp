@@ -57,7 +57,7 @@ void setTitleColor(QPushButton *button, const QColor &color)
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
                                          " border-radius: %3px; }")
                               .arg(LoginStyle::kAccent.name(), color.name())
-                              .arg(LoginStyle::kMainButtonRadius));
+                              .arg(LoginStyle::kMainButtonRadiusPx));
 }
 } // namespace
 

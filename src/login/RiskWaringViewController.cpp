@@ -41,7 +41,7 @@ void RiskWaringViewController::viewDidLoad()
     disagree->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %1;"
                                            " border-radius: %2px; }")
                                 .arg(LoginStyle::kAccent.name())
-                                .arg(LoginStyle::kMainButtonRadius));
+                                .arg(LoginStyle::kMainButtonRadiusPx));
     disagree->setGeometry((w - 140) / 2, 200, 140, LoginStyle::kMainButtonHeight);
     connect(disagree, &QPushButton::clicked, this, &RiskWaringViewController::disagreeClause);
 }

@@ -1,0 +1,312 @@
+#include "AppDelegate.h"
+
+#include "ShellLogging.h"
+
+#include "login/LoginController.h"
+#include "network/AppConfig.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/CrashReporter.h"
+#include "platform/Keyboard.h"
+#include "platform/KeyboardManager.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "platform/UserNotifications.h"
+#include "platform/Window.h"
+#include "session/ConstantListAPI.h"
+#include "session/ConstantListModel.h"
+#include "session/LogoutApi.h"
+#include "session/MemberManager.h"
+#include "ui/CustomAlertView.h"
+#include "ui/HUD.h"
+
+#if __has_include("shell/RemotePushManager.h")
+#include "shell/RemotePushManager.h"
+#define MEMBER_CLIENT_HAS_PUSH_ROUTER 1
+#endif
+#if __has_include("shell/LockScreenView.h")
+#include "shell/LockScreenView.h"
+#define MEMBER_CLIENT_HAS_LOCK_SCREEN 1
+#endif
+
+#include <QDir>
+#include <QStringDecoder>
+
+namespace {
+AppDelegate *g_delegate = nullptr;
+}
+
+AppDelegate::AppDelegate(QObject *parent)
+    : QObject(parent)
+{
+    g_delegate = this;
+}
+
+AppDelegate::~AppDelegate()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    PushClient::sharedClient()->stop();
+    if (g_delegate == this) {
+        g_delegate = nullptr;
+        MemberManager::shareInstance()->setShowLoginHandler({});
+    }
+    delete m_window.data();
+}
+
+AppDelegate *AppDelegate::sharedDelegate()
+{
+    return g_delegate;
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions()
+{
+    // The session is the request layer's source of built-in parameters from the first request on.
+    MemberManager *session = MemberManager::shareInstance();
+    session->setShowLoginHandler([this] { showLoginScreen(); });
+
+    Application &application = Application::sharedApplication();
+    connect(&application, &Application::willResignActive, this, &AppDelegate::applicationWillResignActive);
+    connect(&application, &Application::didEnterBackground, this, &AppDelegate::applicationDidEnterBackground);
+    connect(&application, &Application::willEnterForeground, this, &AppDelegate::applicationWillEnterForeground);
+    connect(&application, &Application::didBecomeActive, this, &AppDelegate::applicationDidBecomeActive);
+    Screen *screen = Screen::mainScreen();
+    m_window = new Window(screen->bounds());
+    m_window->setRootViewController(new NavigationController(new LoginController));
+
+    UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(kLockTimeKey));
+    registerLocalObserver();
+    registerThirdPart();
+    registerUserNotification();
+    m_window->makeKeyAndVisible();
+    requestConstantList();
+    application.setApplicationIconBadgeNumber(0);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    openLockScreenVCWithEnterBackground(true);
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    openLockScreenVCWithEnterBackground(false);
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    Application::sharedApplication().setApplicationIconBadgeNumber(0);
+}
+
+bool AppDelegate::shouldAllowExtensionPointIdentifier(const QString &identifier) const
+{
+    Q_UNUSED(identifier);
+    return false;
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken)
+{
+    PushClient::sharedClient()->registerDeviceToken(deviceTokenString(deviceTokenDescription(deviceToken)));
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QString &error)
+{
+    qCInfo(lcShell) << "no device token:" << error;
+    PushClient::sharedClient()->registerDeviceToken(QStringLiteral(""));
+}
+
+QString AppDelegate::deviceTokenDescription(const QByteArray &deviceToken)
+{
+    // The platform's description of bytes: hexadecimal in groups of four bytes, in brackets.
+    QString text = QStringLiteral("<");
+    const QByteArray hex = deviceToken.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 8) {
+        if (i > 0)
+            text += QLatin1Char(' ');
+        text += QString::fromLatin1(hex.mid(i, 8));
+    }
+    return text + QLatin1Char('>');
+}
+
+QString AppDelegate::deviceTokenString(const QString &description)
+{
+    qsizetype begin = 0;
+    qsizetype end = description.size();
+    const auto isBracket = [](QChar c) { return c == QLatin1Char('<') || c == QLatin1Char('>'); };
+    while (begin < end && isBracket(description.at(begin)))
+        ++begin;
+    while (end > begin && isBracket(description.at(end - 1)))
+        --end;
+    QString token = description.mid(begin, end - begin);
+    token.remove(QLatin1Char(' '));
+    return token;
+}
+
+void AppDelegate::registerThirdPart()
+{
+    KeyboardManager &keyboard = KeyboardManager::sharedManager();
+    keyboard.setEnable(true);
+    keyboard.setShouldResignOnTouchOutside(true);
+    keyboard.setShouldToolbarUsesTextFieldTintColor(true);
+    keyboard.setEnableAutoToolbar(false);
+
+    PushClient::sharedClient()->startWithAppId(AppConfig::pushAppId(), AppConfig::pushAppKey(),
+                                               AppConfig::pushAppSecret(), this, AppConfig::pushSocket());
+
+    CrashReporter::startWithDirectory(QDir(Paths::caches()).filePath(QStringLiteral("CrashReports")));
+}
+
+void AppDelegate::registerUserNotification()
+{
+    UserNotifications *notifications = UserNotifications::sharedInstance();
+    notifications->registerUserNotificationSettings(UserNotifications::Badge | UserNotifications::Sound
+                                                    | UserNotifications::Alert);
+    connect(notifications, &UserNotifications::didRegisterForRemoteNotificationsWithDeviceToken, this,
+            &AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken, Qt::UniqueConnection);
+    connect(notifications, &UserNotifications::didFailToRegisterForRemoteNotificationsWithError, this,
+            &AppDelegate::didFailToRegisterForRemoteNotificationsWithError, Qt::UniqueConnection);
+    notifications->registerForRemoteNotifications();
+}
+
+void AppDelegate::registerLocalObserver()
+{
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("RemoteNotification_Logout"),
+                                                    [this](const Notification &) { didReceiveLogoutNotification(); });
+}
+
+void AppDelegate::openLockScreenVCWithEnterBackground(bool enterBackground)
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const double now = Clock::timeIntervalSince1970();
+    if (enterBackground) {
+        defaults.setObject(now, QLatin1String(kLockTimeKey));
+        defaults.synchronize();
+        return;
+    }
+    if (!defaults.hasKey(QLatin1String(kLockTimeKey)))
+        return;
+    MemberManager *session = MemberManager::shareInstance();
+    if (!session->member())
+        return;
+    const double away = now - defaults.doubleForKey(QLatin1String(kLockTimeKey));
+    if (away > kLockAfterSeconds && !session->openLockScreen())
+        showLockScreen();
+}
+
+void AppDelegate::didReceiveLogoutNotification()
+{
+    MemberManager *session = MemberManager::shareInstance();
+    if (!session->member() || session->openLockScreen())
+        return;
+    auto *alert = new CustomAlertView(QString(), QStringLiteral("您的账号已在别处登录！"), nullptr, QString(),
+                                      {QStringLiteral("知道了")});
+    alert->setObjectName(QStringLiteral("forcedLogoutAlert"));
+    QPointer<AppDelegate> self(this);
+    alert->showWithBlock([self](qint64 index) {
+        if (self)
+            self->alertViewDidDismissWithButtonIndex(index);
+    });
+}
+
+void AppDelegate::alertViewDidDismissWithButtonIndex(qint64 buttonIndex)
+{
+    Q_UNUSED(buttonIndex);
+    MemberManager::logout();
+    Keyboard::resignFirstResponder();
+}
+
+void AppDelegate::pushClientDidRegisterClient(const QString &clientId)
+{
+    MemberManager::shareInstance()->setClientId(clientId);
+}
+
+void AppDelegate::pushClientDidOccurError(const QString &error)
+{
+    Q_UNUSED(error);
+}
+
+void AppDelegate::pushClientDidReceivePayload(const QString &payloadId, const QString &taskId,
+                                              const QString &messageId, bool offLine, const QString &appId)
+{
+    Q_UNUSED(taskId);
+    Q_UNUSED(messageId);
+    Q_UNUSED(appId);
+    const QByteArray payload = PushClient::sharedClient()->retrivePayloadById(payloadId);
+    if (payload.isNull())
+        return;
+    // Bytes that are no UTF-8 give no text, which the router ignores like any bad payload.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(payload);
+    if (decoder.hasError())
+        text = QString();
+    handOverPushPayload(text, offLine);
+}
+
+void AppDelegate::handOverPushPayload(const QString &text, bool offLine)
+{
+#ifdef MEMBER_CLIENT_HAS_PUSH_ROUTER
+    RemotePushManager::shareInstance()->handleRemotePushMessage(text, offLine);
+#else
+    qCWarning(lcShell) << "push payload dropped: no push router in this build" << text.size() << offLine;
+#endif
+}
+
+void AppDelegate::showLockScreen()
+{
+    emit lockScreenRequested();
+#ifdef MEMBER_CLIENT_HAS_LOCK_SCREEN
+    (new LockScreenView)->showAnimation();
+#else
+    qCWarning(lcShell) << "lock screen asked for, but there is none in this build";
+#endif
+}
+
+void AppDelegate::logout()
+{
+    Window *window = m_window;
+    if (window)
+        HUD::showProgress(window);
+    QPointer<Window> guard(window);
+    auto *api = new LogoutApi;
+    api->startRequestWithCompletionBlockWithSuccess(
+        [guard](KXBaseRequest *, const QJsonObject &) {
+            if (guard)
+                HUD::hideHud(guard.data());
+            MemberManager::logout();
+        },
+        [guard](KXBaseRequest *, const QString &message) {
+            if (guard)
+                HUD::showErrorMessage(guard.data(), message);
+        });
+}
+
+void AppDelegate::requestConstantList()
+{
+    auto *api = new ConstantListAPI;
+    api->startRequestWithCompletionBlockWithSuccess(
+        [](KXBaseRequest *, const QJsonObject &responseObject) {
+            const ConstantListModel model(responseObject);
+            MemberManager *session = MemberManager::shareInstance();
+            session->setFeedbackTypeList(model.feedbackTypeList);
+            session->setOrderReportTypeList(model.orderReportTypeList);
+        },
+        [](KXBaseRequest *, const QString &) {});
+}
+
+void AppDelegate::showLoginScreen()
+{
+    Window *window = m_window;
+    if (!window)
+        return;
+    for (Window *other : Screen::mainScreen()->windows()) {
+        if (other != window && other->isKeyWindow())
+            other->resignKeyWindow();
+    }
+    if (!window->isKeyWindow())
+        window->makeKeyAndVisible();
+    window->setRootViewController(nullptr);
+    window->setRootViewController(new NavigationController(new LoginController));
+}
