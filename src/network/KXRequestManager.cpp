@@ -38,7 +38,8 @@ bool acceptableContentType(const QNetworkReply *reply, const QByteArray &body)
     static const QList<QByteArray> acceptable = {"text/html", "text/xml", "application/xml", "text/json",
                                                  "application/json"};
     const QByteArray header = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    const QByteArray mime = header.left(header.indexOf(';')).trimmed().toLower();
+    const qsizetype semicolon = header.indexOf(';');
+    const QByteArray mime = (semicolon < 0 ? header : header.left(semicolon)).trimmed().toLower();
     if (mime.isEmpty())
         return body.isEmpty(); // no type is only fine for an empty body
     return acceptable.contains(mime);
@@ -250,7 +251,7 @@ void KXRequestManager::handleReponseResult(QNetworkReply *task)
         return;
     }
 
-    const QByteArray data = task->readAll();
+    const QByteArray data = task->isOpen() ? task->readAll() : QByteArray();
     const int status = task->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString transportError;
     if (task->error() != QNetworkReply::NoError)

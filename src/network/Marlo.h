@@ -449,6 +449,10 @@ bool Marlo::appendModels(QList<T> &out, const QJsonArray &array, MarloError *err
     return true;
 }
 
+#ifdef Q_MOC_RUN
+// moc's preprocessor cannot run the field loop below; models need no moc anyway.
+#define MARLO_MODEL(...)
+#else
 // Applies a macro to each argument (up to 256).
 #define MARLO_DETAIL_PARENS ()
 #define MARLO_DETAIL_EXPAND(...) MARLO_DETAIL_EXPAND4(MARLO_DETAIL_EXPAND4(MARLO_DETAIL_EXPAND4(MARLO_DETAIL_EXPAND4(__VA_ARGS__))))
@@ -487,3 +491,4 @@ public:                                                                         
     {                                                                                                       \
         return marloStaticClass();                                                                          \
     }
+#endif
