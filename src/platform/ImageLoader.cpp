@@ -1,6 +1,8 @@
 #include "ImageLoader.h"
 
+#include "Network.h"
 #include "Paths.h"
+#include "UiLogging.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -14,8 +16,6 @@
 #include <QNetworkRequest>
 #include <QPixmap>
 #include <QSaveFile>
-
-Q_LOGGING_CATEGORY(lcImageLoader, "client.platform")
 
 namespace {
 
@@ -85,9 +85,7 @@ QNetworkAccessManager *ImageLoader::manager()
 {
     if (m_manager)
         return m_manager;
-    if (!m_ownManager)
-        m_ownManager = new QNetworkAccessManager(this);
-    return m_ownManager;
+    return Network::accessManager();
 }
 
 // A new data folder is a new installation: nothing cached or failed carries over.
@@ -166,7 +164,7 @@ void ImageLoader::storeImage(const QImage &image, const QString &key, bool toDis
     QDir().mkpath(diskFolder());
     QSaveFile file(cachePathForKey(key));
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        qCWarning(lcImageLoader) << "could not write an image to the disk cache";
+        qCWarning(lcPlatformUi) << "could not write an image to the disk cache";
 }
 
 void ImageLoader::removeImage(const QString &key)
@@ -296,7 +294,7 @@ void ImageLoader::loadImage(QObject *view, const QUrl &url, const QImage &placeh
         return;
     }
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
-        qCDebug(lcImageLoader) << "image address refused:" << loggable(url);
+        qCDebug(lcPlatformUi) << "image address refused:" << loggable(url);
         result.error = QStringLiteral("only http and https image addresses are loaded");
         deliver(waiter, result);
         return;
@@ -358,25 +356,25 @@ void ImageLoader::finishDownload(const QString &key)
         result.error = reply->errorString();
         if (!isTransient(error))
             m_failed.insert(key);
-        qCInfo(lcImageLoader) << "image download failed:" << loggable(download.url) << status;
+        qCInfo(lcPlatformUi) << "image download failed:" << loggable(download.url) << status;
     } else if (status != 0 && (status < 200 || status >= 300)) {
         result.error = QStringLiteral("image download answered HTTP %1").arg(status);
         m_failed.insert(key);
-        qCInfo(lcImageLoader) << "image download failed:" << loggable(download.url) << status;
+        qCInfo(lcPlatformUi) << "image download failed:" << loggable(download.url) << status;
     } else {
         const QByteArray bytes = reply->readAll();
         result.image = decode(bytes);
         if (result.image.isNull()) {
             result.error = QStringLiteral("the image data could not be read");
             m_failed.insert(key);
-            qCInfo(lcImageLoader) << "image data not readable:" << loggable(download.url);
+            qCInfo(lcPlatformUi) << "image data not readable:" << loggable(download.url);
         } else {
             m_failed.remove(key);
             insertInMemory(key, result.image);
             QDir().mkpath(diskFolder());
             QSaveFile file(cachePathForKey(key));
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                qCWarning(lcImageLoader) << "could not write an image to the disk cache";
+                qCWarning(lcPlatformUi) << "could not write an image to the disk cache";
         }
     }
     for (Waiter &waiter : download.waiters)

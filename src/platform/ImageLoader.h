@@ -71,7 +71,7 @@ public:
 
     int downloadsInFlight() const { return int(m_downloads.size()); }
 
-    // The loader uses its own manager unless the app hands it its one.
+    // The app's one manager unless another is handed in.
     void setNetworkAccessManager(QNetworkAccessManager *manager);
 
     static constexpr int kTimeoutMs = 30000;
@@ -112,7 +112,6 @@ private:
     quint64 m_nextToken = 1;
     QString m_dataDir;
     QPointer<QNetworkAccessManager> m_manager;
-    QNetworkAccessManager *m_ownManager = nullptr;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ImageLoader::Options)
