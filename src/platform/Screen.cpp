@@ -1,6 +1,7 @@
 #include "Screen.h"
 
 #include "Application.h"
+#include "Device.h"
 #include "Keyboard.h"
 #include "KeyboardManager.h"
 #include "Window.h"
@@ -50,6 +51,7 @@ void Screen::setScreenSize(const QSize &newSize)
         return;
     const QRect old = bounds();
     setFixedSize(newSize);
+    Device::setScreenSize(QSizeF(newSize));
     for (Window *window : std::as_const(m_windows)) {
         if (window->geometry() == old)
             window->setGeometry(bounds());
