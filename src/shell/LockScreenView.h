@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/Window.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class Window;
 
 // The lock screen shown after more than an hour away: it covers everything in its own
 // window at the alert level and opens only when the service accepts the login password
