@@ -254,8 +254,9 @@ void KXRequestManager::handleReponseResult(QNetworkReply *task)
     const QByteArray data = task->isOpen() ? task->readAll() : QByteArray();
     const int status = task->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString transportError;
+    // The error string holds the whole address (a GET's query too), so only its code is kept.
     if (task->error() != QNetworkReply::NoError)
-        transportError = task->errorString();
+        transportError = QStringLiteral("network error %1").arg(int(task->error()));
     else if (status < 200 || status > 299)
         transportError = QStringLiteral("HTTP status %1").arg(status);
     else if (!acceptableContentType(task, data))

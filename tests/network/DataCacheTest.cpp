@@ -109,6 +109,7 @@ private Q_SLOTS:
     }
     void setObjectOrNull()
     {
+        TestEnvironment env;
         QFETCH(QString, value);
         QFETCH(QString, key);
         QFETCH(bool, stored);
@@ -127,6 +128,7 @@ private Q_SLOTS:
 
     void mergeKeepsOrderAndReplaces()
     {
+        TestEnvironment env;
         KXParameters own;
         own.setObjectOrNull(QStringLiteral("1"), QStringLiteral("interfaceVersion"));
         own.setObjectOrNull(QStringLiteral("mine"), QStringLiteral("token"));
@@ -152,6 +154,7 @@ private Q_SLOTS:
     }
     void formEncoding()
     {
+        TestEnvironment env;
         QFETCH(QString, value);
         QFETCH(QByteArray, encoded);
         KXParameters params;

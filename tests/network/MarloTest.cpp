@@ -410,6 +410,7 @@ private Q_SLOTS:
 
     void errorKeyPathJoining()
     {
+        TestEnvironment env;
         const MarloError inner = MarloError::errorInvalidDataWithMessage(QStringLiteral("m"));
         QCOMPARE(inner.localizedDescription(), QStringLiteral("Invalid JSON data: m"));
         const MarloError path = inner.errorByPrependingKeyPathComponent(QStringLiteral("theName"))
