@@ -89,7 +89,8 @@ bool CrashReporter::startWithDirectory(const QString &directory)
     }
     g_directory = QDir(directory).absolutePath();
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    g_filePath = QStringLiteral("%1/crash-%2-%3.log").arg(g_directory, stamp).arg(::getpid());
+    static int starts = 0;
+    g_filePath = QStringLiteral("%1/crash-%2-%3-%4.log").arg(g_directory, stamp).arg(::getpid()).arg(++starts);
     const QByteArray path = QFile::encodeName(g_filePath);
     if (size_t(path.size()) >= sizeof(g_path)) {
         qCWarning(lcCrash) << "crash report path too long";

@@ -37,28 +37,29 @@ bool PushClient::startWithAppId(const QString &appId, const QString &appKey, con
 
     bool listening = false;
     if (!socketName.isEmpty()) {
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        listening = m_server->listen(socketName);
-        if (!listening && m_server->serverError() == QAbstractSocket::AddressInUseError) {
-            // A live client answers on the name: leave it alone. A dead one left its socket file.
-            QLocalSocket probe;
-            probe.connectToServer(socketName);
-            if (probe.waitForConnected(200)) {
-                probe.disconnectFromServer();
-                qCWarning(lcPush) << "push socket" << socketName << "is used by another client";
-            } else {
+        // A live client answering on the name keeps it: listening would take its socket away.
+        QLocalSocket probe;
+        probe.connectToServer(socketName);
+        if (probe.waitForConnected(200)) {
+            probe.disconnectFromServer();
+            qCWarning(lcPush) << "push socket" << socketName << "is used by another client";
+        } else {
+            m_server = new QLocalServer(this);
+            m_server->setSocketOptions(QLocalServer::UserAccessOption);
+            listening = m_server->listen(socketName);
+            if (!listening && m_server->serverError() == QAbstractSocket::AddressInUseError) {
+                // A client that ended without closing left its socket file behind.
                 QLocalServer::removeServer(socketName);
                 listening = m_server->listen(socketName);
             }
-        }
-        if (listening) {
-            connect(m_server, &QLocalServer::newConnection, this, &PushClient::acceptConnections);
-            qCInfo(lcPush) << "push payloads on" << m_server->fullServerName();
-        } else {
-            qCWarning(lcPush) << "cannot listen on push socket" << socketName << m_server->errorString();
-            delete m_server;
-            m_server = nullptr;
+            if (listening) {
+                connect(m_server, &QLocalServer::newConnection, this, &PushClient::acceptConnections);
+                qCInfo(lcPush) << "push payloads on" << m_server->fullServerName();
+            } else {
+                qCWarning(lcPush) << "cannot listen on push socket" << socketName << m_server->errorString();
+                delete m_server;
+                m_server = nullptr;
+            }
         }
     }
 

@@ -1,0 +1,359 @@
+#include "FakeService.h"
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "login/LoginController.h"
+#include "network/AppConfig.h"
+#include "platform/Application.h"
+#include "platform/KeyboardManager.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PushClient.h"
+#include "platform/Screen.h"
+#include "platform/Timer.h"
+#include "platform/Settings.h"
+#include "platform/SoundPlayer.h"
+#include "platform/UserDefaults.h"
+#include "platform/UserNotifications.h"
+#include "platform/Window.h"
+#include "session/MemberManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/ArchiveControllerHelper.h"
+#include "shell/BaseNavigationController.h"
+#include "ui/CustomAlertView.h"
+#include "ui/HUD.h"
+#include "ui/ProgressHUD.h"
+
+#include <QLocalSocket>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+Member activatedMember()
+{
+    Member member;
+    member.memberId = QStringLiteral("4711");
+    member.loginCode = QStringLiteral("A10086");
+    member.theState = 1;
+    return member;
+}
+
+CustomAlertView *shownForcedLogoutAlert()
+{
+    for (CustomAlertView *alert : Screen::mainScreen()->findChildren<CustomAlertView *>()) {
+        if (alert->objectName() == QLatin1String("forcedLogoutAlert") && alert->isShowing())
+            return alert;
+    }
+    return nullptr;
+}
+
+bool showsLoginStack(Window *window)
+{
+    auto *navigation = qobject_cast<NavigationController *>(window->rootViewController());
+    return navigation && !qobject_cast<BaseNavigationController *>(navigation)
+        && navigation->viewControllers().size() == 1
+        && qobject_cast<LoginController *>(navigation->topViewController());
+}
+} // namespace
+
+class AppDelegateTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<FakeService> m_service;
+    std::unique_ptr<AppDelegate> m_delegate;
+    QString m_socketName;
+
+    void resetSession()
+    {
+        MemberManager *session = MemberManager::shareInstance();
+        session->setMember(nullptr);
+        session->setToken(QString());
+        session->setLoginCode(QString());
+        session->setClientId(QString());
+        session->setOpenLockScreen(false);
+        session->setFeedbackTypeList({});
+        session->setOrderReportTypeList({});
+    }
+
+    void launch()
+    {
+        m_delegate = std::make_unique<AppDelegate>();
+        QVERIFY(m_delegate->didFinishLaunchingWithOptions());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Screen::mainScreen()->show();
+        SoundPlayer::sharedPlayer()->setMuted(true);
+    }
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        m_service = std::make_unique<FakeService>();
+        QVERIFY(m_service->start());
+        Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), m_service->baseUrl());
+        m_socketName = QStringLiteral("member-client-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        Settings::setOverride(QLatin1String(AppConfig::kPushSocket), m_socketName);
+        m_service->setJsonReply(QStringLiteral("tConstantList.thtml"),
+                                R"({"result":"success","info":"","feedbackTypeList":["功能建议","其他"],)"
+                                R"("orderReportTypeList":["未付款","假凭证"]})");
+        resetSession();
+    }
+    void cleanup()
+    {
+        m_delegate.reset();
+        // Lock screens and other windows made by a test.
+        for (Window *window : Screen::mainScreen()->windows())
+            delete window;
+        resetSession();
+        m_service.reset();
+        Settings::setOverride(QLatin1String(AppConfig::kPushSocket), QVariant());
+        m_env.reset();
+    }
+
+    void launchShowsTheLoginScreen()
+    {
+        UserDefaults::standardUserDefaults().setObject(1000.0, QStringLiteral("lockTime"));
+        Application::sharedApplication().setApplicationIconBadgeNumber(5);
+        MemberManager::shareInstance()->setToken(QStringLiteral("token-of-an-earlier-run"));
+        launch();
+
+        Window *window = m_delegate->window();
+        QVERIFY(window);
+        QVERIFY(window->isKeyWindow());
+        QVERIFY(window->isVisible());
+        // No session is restored: the login screen in a plain navigation stack.
+        QVERIFY(showsLoginStack(window));
+        QVERIFY(!UserDefaults::standardUserDefaults().hasKey(QStringLiteral("lockTime")));
+        QCOMPARE(Application::sharedApplication().applicationIconBadgeNumber(), 0);
+
+        QVERIFY(PushClient::sharedClient()->isListening());
+        QCOMPARE(PushClient::sharedClient()->socketName(), m_socketName);
+        QCOMPARE(PushClient::sharedClient()->appId(), AppConfig::pushAppId());
+        const KeyboardManager &keyboard = KeyboardManager::sharedManager();
+        QVERIFY(keyboard.enable());
+        QVERIFY(keyboard.shouldResignOnTouchOutside());
+        QVERIFY(!keyboard.enableAutoToolbar());
+        QCOMPARE(UserNotifications::sharedInstance()->types(),
+                 UserNotifications::Badge | UserNotifications::Sound | UserNotifications::Alert);
+    }
+
+    void launchKeepsTheConstantLists()
+    {
+        launch();
+        QVERIFY(m_service->waitForRequests(1));
+        const RecordedRequest request = m_service->requestsTo(QStringLiteral("tConstantList.thtml")).value(0);
+        QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160302"));
+        // The session gives the built-in parameters from the very first request.
+        QCOMPARE(request.field(QStringLiteral("skey")), AppConfig::clientKey());
+        MemberManager *session = MemberManager::shareInstance();
+        QVERIFY(QTest::qWaitFor([&] { return !session->orderReportTypeList().isEmpty(); }, 5000));
+        QCOMPARE(session->feedbackTypeList(), (QStringList{QStringLiteral("功能建议"), QStringLiteral("其他")}));
+        QCOMPARE(session->orderReportTypeList(), (QStringList{QStringLiteral("未付款"), QStringLiteral("假凭证")}));
+    }
+
+    void failedConstantListsLeaveNoChoices()
+    {
+        m_service->setJsonReply(QStringLiteral("tConstantList.thtml"), R"({"result":"fail","info":"维护中"})");
+        launch();
+        QVERIFY(m_service->waitForRequests(1));
+        QTest::qWait(50);
+        QVERIFY(MemberManager::shareInstance()->feedbackTypeList().isEmpty());
+        QVERIFY(MemberManager::shareInstance()->orderReportTypeList().isEmpty());
+    }
+
+    void pushRegistrationAndDeviceToken()
+    {
+        launch();
+        // The push client's id reaches the session; no device token exists on this machine.
+        QVERIFY(QTest::qWaitFor([] { return !MemberManager::shareInstance()->clientId().isEmpty(); }, 2000));
+        QCOMPARE(MemberManager::shareInstance()->clientId(), PushClient::sharedClient()->clientId());
+        QVERIFY(QTest::qWaitFor([] { return !PushClient::sharedClient()->deviceToken().isNull(); }, 2000));
+        QCOMPARE(PushClient::sharedClient()->deviceToken(), QStringLiteral(""));
+
+        const QByteArray token = QByteArray::fromHex("0123abcd4567ef0189abcdef0123456789abcdef0123456789abcdef01234567");
+        m_delegate->didRegisterForRemoteNotificationsWithDeviceToken(token);
+        QCOMPARE(PushClient::sharedClient()->deviceToken(), QString::fromLatin1(token.toHex()));
+    }
+
+    void deviceTokenText_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("bracketed groups of eight")
+            << QStringLiteral("<0123abcd 4567ef01 89abcdef 01234567 89abcdef 01234567 89abcdef 01234567>")
+            << QStringLiteral("0123abcd4567ef0189abcdef0123456789abcdef0123456789abcdef01234567");
+        QTest::newRow("no brackets") << QStringLiteral("ab cd") << QStringLiteral("abcd");
+        QTest::newRow("brackets only at the ends") << QStringLiteral("<<a<b>>") << QStringLiteral("a<b");
+        QTest::newRow("empty") << QStringLiteral("<>") << QString();
+    }
+    void deviceTokenText()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, token);
+        QCOMPARE(AppDelegate::deviceTokenString(description), token);
+    }
+
+    void timeAway_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<bool>("lockOpen");
+        QTest::addColumn<bool>("wentAway");
+        QTest::addColumn<bool>("locks");
+        QTest::newRow("3600 s") << 3600 << true << false << true << false;
+        QTest::newRow("3601 s") << 3601 << true << false << true << true;
+        QTest::newRow("two hours, logged out") << 7200 << false << false << true << false;
+        QTest::newRow("two hours, lock already open") << 7200 << true << true << true << false;
+        QTest::newRow("never in the background") << 7200 << true << false << false << false;
+    }
+    void timeAway()
+    {
+        QFETCH(int, seconds);
+        QFETCH(bool, loggedIn);
+        QFETCH(bool, lockOpen);
+        QFETCH(bool, wentAway);
+        QFETCH(bool, locks);
+        launch();
+        if (loggedIn)
+            MemberManager::shareInstance()->setMember(activatedMember());
+        MemberManager::shareInstance()->setOpenLockScreen(lockOpen);
+        QSignalSpy lockRequests(m_delegate.get(), &AppDelegate::lockScreenRequested);
+        if (wentAway)
+            m_delegate->applicationDidEnterBackground();
+        m_env->advanceSeconds(seconds);
+        m_delegate->applicationWillEnterForeground();
+        QCOMPARE(lockRequests.count(), locks ? 1 : 0);
+        // The stamp stays until the next move to the background.
+        QCOMPARE(UserDefaults::standardUserDefaults().hasKey(QStringLiteral("lockTime")), wentAway);
+    }
+
+    void backgroundFollowsTheApplication()
+    {
+        launch();
+        MemberManager::shareInstance()->setMember(activatedMember());
+        Application &application = Application::sharedApplication();
+        application.finishLaunching(); // once per process; later calls change nothing
+        QSignalSpy lockRequests(m_delegate.get(), &AppDelegate::lockScreenRequested);
+        application.enterBackground();
+        QCOMPARE(UserDefaults::standardUserDefaults().doubleForKey(QStringLiteral("lockTime")),
+                 double(TestEnvironment::defaultNow().toSecsSinceEpoch()));
+        m_env->advanceSeconds(3700);
+        application.setApplicationIconBadgeNumber(3);
+        application.enterForeground();
+        QCOMPARE(lockRequests.count(), 1);
+        QCOMPARE(application.applicationIconBadgeNumber(), 0);
+    }
+
+    void forcedLogoutEndsTheSession()
+    {
+        launch();
+        MemberManager *session = MemberManager::shareInstance();
+        session->setMember(activatedMember());
+        session->setToken(QStringLiteral("session-token"));
+        session->setLoginCode(QStringLiteral("13812345678"));
+        ViewController *oldRoot = m_delegate->window()->rootViewController();
+
+        NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_Logout"));
+        CustomAlertView *alert = shownForcedLogoutAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->detailText(), QStringLiteral("您的账号已在别处登录！"));
+        QVERIFY(!alert->cancelButton());
+        QCOMPARE(alert->otherButtonTitles(), QStringList{QStringLiteral("知道了")});
+        // Nothing changes until the member has read it.
+        QVERIFY(session->member());
+
+        QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
+        QVERIFY(!session->member());
+        QVERIFY(session->token().isNull());
+        QCOMPARE(session->loginCode(), QStringLiteral("13812345678"));
+        QVERIFY(m_delegate->window()->isKeyWindow());
+        QVERIFY(showsLoginStack(m_delegate->window()));
+        QVERIFY(m_delegate->window()->rootViewController() != oldRoot);
+    }
+
+    void logoutPushChangesNothing_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<bool>("lockOpen");
+        QTest::newRow("logged out") << false << false;
+        QTest::newRow("lock screen showing") << true << true;
+    }
+    void logoutPushChangesNothing()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(bool, lockOpen);
+        launch();
+        MemberManager *session = MemberManager::shareInstance();
+        if (loggedIn)
+            session->setMember(activatedMember());
+        session->setToken(QStringLiteral("session-token"));
+        session->setOpenLockScreen(lockOpen);
+        NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_Logout"));
+        QVERIFY(!shownForcedLogoutAlert());
+        QCOMPARE(bool(session->member()), loggedIn);
+        QCOMPARE(session->token(), QStringLiteral("session-token"));
+    }
+
+    void memberLogout()
+    {
+        m_service->setJsonReply(QStringLiteral("tLogout.thtml"), R"({"result":"success","info":""})");
+        launch();
+        MemberManager *session = MemberManager::shareInstance();
+        session->setMember(activatedMember());
+        session->setToken(QStringLiteral("session-token"));
+        m_delegate->logout();
+        QVERIFY(HUD::progressHUD(m_delegate->window())->isShown());
+        QVERIFY(QTest::qWaitFor([&] { return !session->member(); }, 5000));
+        const RecordedRequest request = m_service->requestsTo(QStringLiteral("tLogout.thtml")).value(0);
+        QCOMPARE(request.field(QStringLiteral("token")), QStringLiteral("session-token"));
+        QCOMPARE(request.field(QStringLiteral("memberId")), QStringLiteral("4711"));
+        QVERIFY(session->token().isNull());
+        QVERIFY(showsLoginStack(m_delegate->window()));
+    }
+
+    void failedMemberLogoutKeepsTheSession()
+    {
+        m_service->setJsonReply(QStringLiteral("tLogout.thtml"), R"({"result":"fail","info":"稍后再试"})");
+        launch();
+        MemberManager *session = MemberManager::shareInstance();
+        session->setMember(activatedMember());
+        session->setToken(QStringLiteral("session-token"));
+        ViewController *root = m_delegate->window()->rootViewController();
+        m_delegate->logout();
+        Window *window = m_delegate->window();
+        QVERIFY(QTest::qWaitFor([&] { return HUD::progressHUD(window)->detailText() == QStringLiteral("稍后再试"); },
+                                5000));
+        ProgressHUD *hud = HUD::progressHUD(window);
+        QVERIFY(hud->pendingHide());
+        QCOMPARE(hud->pendingHide()->interval(), 3000);
+        QVERIFY(session->member());
+        QCOMPARE(session->token(), QStringLiteral("session-token"));
+        QCOMPARE(m_delegate->window()->rootViewController(), root);
+    }
+
+    void payloadOnTheSocketReachesTheRouter()
+    {
+#if __has_include("shell/RemotePushManager.h")
+        launch();
+        QLocalSocket socket;
+        socket.connectToServer(m_socketName);
+        QVERIFY(socket.waitForConnected(2000));
+        // Broken bytes first: dropped without effect; then a new evaluation.
+        socket.write("\xff\xfe{\"theAssociatedType\":21}\n");
+        socket.write("{\"theAssociatedType\":21}\n");
+        socket.flush();
+        QVERIFY(QTest::qWaitFor([] { return ArchiveControllerHelper::isHaveEvaluationMessageTag(); }, 3000));
+#else
+        QSKIP("no push router in this build");
+#endif
+    }
+};
+
+REGISTER_TEST(AppDelegateTest);
+#include "AppDelegateTest.moc"

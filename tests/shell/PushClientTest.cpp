@@ -1,0 +1,202 @@
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "platform/PushClient.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+// Records what the push client tells its delegate.
+class RecordingPushDelegate final : public QObject, public PushClientDelegate
+{
+public:
+    struct Payload
+    {
+        QString payloadId;
+        QString messageId;
+        bool offLine = true;
+        QString appId;
+        QByteArray bytes;
+    };
+
+    QStringList clientIds;
+    QList<Payload> payloads;
+
+    void pushClientDidRegisterClient(const QString &clientId) override { clientIds << clientId; }
+    void pushClientDidReceivePayload(const QString &payloadId, const QString &, const QString &messageId,
+                                     bool offLine, const QString &appId) override
+    {
+        // Fetched at once, as the application does.
+        payloads.append({payloadId, messageId, offLine, appId,
+                         PushClient::sharedClient()->retrivePayloadById(payloadId)});
+    }
+};
+
+QString uniqueSocketName()
+{
+    return QStringLiteral("member-client-test-push-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+} // namespace
+
+class PushClientTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<RecordingPushDelegate> m_delegate;
+    QString m_socketName;
+
+    bool start()
+    {
+        return PushClient::sharedClient()->startWithAppId(QStringLiteral("TestPushAppId000000001"),
+                                                          QStringLiteral("TestPushAppKey00000001"),
+                                                          QStringLiteral("TestPushSecret00000001"), m_delegate.get(),
+                                                          m_socketName);
+    }
+
+    // Writes the bytes through a new connection and closes it; waits for `expected` payloads.
+    bool send(const QByteArray &bytes, int expected)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(m_socketName);
+        if (!socket.waitForConnected(2000))
+            return false;
+        socket.write(bytes);
+        socket.flush();
+        socket.disconnectFromServer();
+        return QTest::qWaitFor([&] { return m_delegate->payloads.size() >= expected; }, 3000);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        m_delegate = std::make_unique<RecordingPushDelegate>();
+        m_socketName = uniqueSocketName();
+    }
+    void cleanup()
+    {
+        PushClient::sharedClient()->stop();
+        m_delegate.reset();
+        m_env.reset();
+    }
+
+    void linesBecomePayloadsWithRunningIds()
+    {
+        QVERIFY(start());
+        QVERIFY(PushClient::sharedClient()->isListening());
+        const QByteArray first = R"({"theAssociatedType":1,"title":"订单"})";
+        const QByteArray second = R"({"theAssociatedType":8})";
+        const QByteArray last = R"({"theAssociatedType":21})";
+        // A CRLF line, an empty line (skipped) and a last line without newline.
+        QVERIFY(send(first + "\r\n\n" + second + "\n" + last, 3));
+
+        QCOMPARE(m_delegate->payloads.size(), 3);
+        const QList<QByteArray> expected{first, second, last};
+        qint64 previousId = 0;
+        for (int i = 0; i < 3; ++i) {
+            const auto &payload = m_delegate->payloads.at(i);
+            QCOMPARE(payload.bytes, expected.at(i));
+            QCOMPARE(payload.offLine, false);
+            QCOMPARE(payload.appId, QStringLiteral("TestPushAppId000000001"));
+            QCOMPARE(payload.messageId, payload.payloadId);
+            const qint64 id = payload.payloadId.toLongLong();
+            QVERIFY(id > previousId);
+            previousId = id;
+        }
+    }
+
+    void payloadIsHandedOutOnce()
+    {
+        QVERIFY(start());
+        PushClient *client = PushClient::sharedClient();
+        QSignalSpy received(client, &PushClient::payloadReceived);
+        client->receivePayload("{\"a\":1}");
+        QCOMPARE(received.count(), 1);
+        const QString id = received.first().first().toString();
+        // The delegate fetched it already: a second fetch, or an unknown id, gives nothing.
+        QCOMPARE(m_delegate->payloads.last().bytes, QByteArray("{\"a\":1}"));
+        QVERIFY(client->retrivePayloadById(id).isNull());
+        QVERIFY(client->retrivePayloadById(QStringLiteral("no-such-id")).isNull());
+    }
+
+    void unfetchedPayloadsAreBounded()
+    {
+        PushClient *client = PushClient::sharedClient();
+        client->startWithAppId(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), nullptr, QString());
+        QSignalSpy received(client, &PushClient::payloadReceived);
+        for (int i = 0; i < PushClient::kMaxStoredPayloads + 5; ++i)
+            client->receivePayload(QByteArray::number(i));
+        const QString oldest = received.first().first().toString();
+        const QString newest = received.last().first().toString();
+        QVERIFY(client->retrivePayloadById(oldest).isNull());
+        QCOMPARE(client->retrivePayloadById(newest), QByteArray::number(PushClient::kMaxStoredPayloads + 4));
+    }
+
+    void overlongLineIsRefused()
+    {
+        QVERIFY(start());
+        QLocalSocket socket;
+        socket.connectToServer(m_socketName);
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write(QByteArray(PushClient::kMaxLineBytes + 100, 'x'));
+        socket.flush();
+        QVERIFY(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 3000));
+        QVERIFY(m_delegate->payloads.isEmpty());
+        // The client still takes the next sender.
+        QVERIFY(send("{\"ok\":true}\n", 1));
+        QCOMPARE(m_delegate->payloads.first().bytes, QByteArray("{\"ok\":true}"));
+    }
+
+    void clientIdIsReportedLaterAndKept()
+    {
+        QVERIFY(start());
+        QVERIFY(m_delegate->clientIds.isEmpty()); // reported on a later turn, like a real client
+        QVERIFY(QTest::qWaitFor([&] { return !m_delegate->clientIds.isEmpty(); }, 2000));
+        const QString id = m_delegate->clientIds.first();
+        QCOMPARE(id.size(), 32);
+
+        // A new start (a new launch) reports the same id; a new data folder makes a new one.
+        QVERIFY(start());
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->clientIds.size() == 2; }, 2000));
+        QCOMPARE(m_delegate->clientIds.at(1), id);
+        m_env->replaceDataDir();
+        QVERIFY(PushClient::sharedClient()->clientId() != id);
+    }
+
+    void stopBeforeRegistrationReportsNothing()
+    {
+        QVERIFY(start());
+        PushClient::sharedClient()->stop();
+        QTest::qWait(50);
+        QVERIFY(m_delegate->clientIds.isEmpty());
+        QVERIFY(!PushClient::sharedClient()->isListening());
+    }
+
+    void liveSocketOfAnotherClientIsLeftAlone()
+    {
+        QLocalServer other;
+        QVERIFY(other.listen(m_socketName));
+        QVERIFY(!start());
+        QVERIFY(!PushClient::sharedClient()->isListening());
+        QVERIFY(other.isListening());
+        // Registration is still reported: the id does not depend on the transport.
+        QVERIFY(QTest::qWaitFor([&] { return !m_delegate->clientIds.isEmpty(); }, 2000));
+    }
+
+    void goneDelegateIsNotCalled()
+    {
+        QVERIFY(start());
+        m_delegate.reset();
+        PushClient::sharedClient()->receivePayload("{}"); // must not crash
+        QTest::qWait(20);
+        m_delegate = std::make_unique<RecordingPushDelegate>();
+    }
+};
+
+REGISTER_TEST(PushClientTest);
+#include "PushClientTest.moc"
