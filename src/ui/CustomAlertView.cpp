@@ -152,7 +152,9 @@ void CustomAlertView::setRadius(double radius)
 {
     m_radius = radius;
     m_mainAlertView->setStyleSheet(
-        QStringLiteral("QWidget#mainAlertView { background-color: white; border-radius: %1px; }").arg(radius));
+        QStringLiteral("QWidget#mainAlertView { background-color: white; border-radius: %1px; }"
+                       "QLabel { background: transparent; color: black; }")
+            .arg(radius));
 }
 
 void CustomAlertView::setButtonTitleColor(const QColor &color)

@@ -99,6 +99,8 @@ ProgressHUD::ProgressHUD(QWidget *host) : QWidget(host), m_host(host)
 {
     setObjectName(QStringLiteral("progressHUD"));
     setAttribute(Qt::WA_NoMousePropagation);
+    // The host's own style sheet must not paint over the panel's texts.
+    setStyleSheet(QStringLiteral("QLabel { background: transparent; color: white; }"));
     m_spinner = new Spinner(this);
     m_titleLabel = makeLabel(this, false);
     m_detailLabel = makeLabel(this, true);
