@@ -22,10 +22,7 @@ CollectionView::CollectionView(QWidget *parent) : TableViewScrollArea(parent)
     setBackgroundColor(Qt::black);
 }
 
-CollectionView::~CollectionView()
-{
-    m_visible.clear();
-}
+CollectionView::~CollectionView() = default;
 
 void CollectionView::setDataSource(CollectionViewDataSource *dataSource)
 {

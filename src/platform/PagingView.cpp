@@ -20,10 +20,7 @@ PagingView::PagingView(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-PagingView::~PagingView()
-{
-    m_visible.clear();
-}
+PagingView::~PagingView() = default;
 
 void PagingView::setDataSource(PagingViewDataSource *dataSource)
 {

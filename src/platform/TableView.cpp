@@ -95,11 +95,7 @@ TableView::TableView(Style style, QWidget *parent) : TableViewScrollArea(parent)
     setBackgroundColor(style == Style::Grouped ? kGroupedBackground : QColor(Qt::white));
 }
 
-TableView::~TableView()
-{
-    // Cells may observe notifications until they go; make sure none outlives the table.
-    m_visible.clear();
-}
+TableView::~TableView() = default;
 
 void TableView::setDataSource(TableViewDataSource *dataSource)
 {
@@ -285,7 +281,7 @@ double TableView::rowHeightFromDelegate(const IndexPath &indexPath)
     return dl ? dl->heightForRowAtIndexPath(this, indexPath) : m_rowHeight;
 }
 
-double TableView::supplementaryHeight(double asked, QWidget *view, const QString &title, bool header) const
+double TableView::supplementaryHeight(double asked, QWidget *view, const QString &title) const
 {
     if (asked >= 0)
         return asked;
@@ -293,7 +289,6 @@ double TableView::supplementaryHeight(double asked, QWidget *view, const QString
         return ownHeight(view);
     if (!title.isEmpty())
         return m_style == Style::Grouped ? kGroupedTitleHeight : kPlainTitleHeight;
-    Q_UNUSED(header);
     return m_style == Style::Grouped ? kGroupedGap : 0.0;
 }
 
@@ -302,7 +297,7 @@ QWidget *TableView::makeTitleView(const QString &title, bool header)
     auto *view = new QWidget(viewport());
     auto *layout = new QHBoxLayout(view);
     const bool grouped = m_style == Style::Grouped;
-    layout->setContentsMargins(15, grouped && header ? 0 : 0, 15, grouped && header ? 6 : 0);
+    layout->setContentsMargins(15, 0, 15, grouped && header ? 6 : 0);
     auto *label = new QLabel(title, view);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
@@ -367,7 +362,7 @@ void TableView::rebuildModel()
         section.footerView = footerView;
 
         const double askedHeader = dl ? dl->heightForHeaderInSection(this, s) : m_sectionHeaderHeight;
-        heights.append(supplementaryHeight(askedHeader, headerView, section.headerTitle, true));
+        heights.append(supplementaryHeight(askedHeader, headerView, section.headerTitle));
         flags.append(0);
         for (qint64 r = 0; r < section.rows; ++r) {
             const IndexPath indexPath{s, r};
@@ -383,7 +378,7 @@ void TableView::rebuildModel()
             flags.append(flag);
         }
         const double askedFooter = dl ? dl->heightForFooterInSection(this, s) : m_sectionFooterHeight;
-        heights.append(supplementaryHeight(askedFooter, footerView, section.footerTitle, false));
+        heights.append(supplementaryHeight(askedFooter, footerView, section.footerTitle));
         flags.append(0);
         totalRows += section.rows;
         firstItems.append(section.firstItem);

@@ -206,7 +206,7 @@ private:
     void rebuildModel();
     QWidget *takeSupplementaryView(QWidget *view, const QList<QWidget *> &previous);
     QWidget *makeTitleView(const QString &title, bool header);
-    double supplementaryHeight(double asked, QWidget *view, const QString &title, bool header) const;
+    double supplementaryHeight(double asked, QWidget *view, const QString &title) const;
     TableViewCell *makeCell(const IndexPath &indexPath);
     void recycle(const IndexPath &indexPath, TableViewCell *cell);
     void configureSeparator(TableViewCell *cell, const IndexPath &indexPath) const;
