@@ -15,9 +15,7 @@ void CheckAccountController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("checkAccountView"));
-    view()->setAttribute(Qt::WA_StyledBackground);
-    view()->setStyleSheet(QStringLiteral("#checkAccountView { background: %1; }")
-                              .arg(LoginStyle::kPageBackground.name()));
+    LoginStyle::setBackgroundColor(view(), LoginStyle::kPageBackground);
     setCustomTitle(this, QStringLiteral("忘记密码"), Qt::black);
     setLeftBackButtonImage(this, Images::named(QStringLiteral("ico_nav_back.png")));
 }

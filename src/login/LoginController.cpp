@@ -3,6 +3,7 @@
 #include "CheckAccountController.h"
 #include "LoginMemberAPI.h"
 #include "LoginMemberModel.h"
+#include "LoginStyle.h"
 #include "LoginView.h"
 #include "RiskWaringViewController.h"
 
@@ -33,8 +34,7 @@ void LoginController::viewDidLoad()
     if (NavigationController *navigation = navigationController())
         configureNavigationBarBackgroundColor(navigation->navigationBar(), Qt::white);
     view()->setObjectName(QStringLiteral("loginControllerView"));
-    view()->setAttribute(Qt::WA_StyledBackground);
-    view()->setStyleSheet(QStringLiteral("#loginControllerView { background: rgb(255, 250, 250); }"));
+    LoginStyle::setBackgroundColor(view(), QColor(255, 250, 250));
     initializeViews();
 }
 

@@ -28,8 +28,10 @@ LoginInputView::LoginInputView(const QString &placeText, const QString &normalIm
     inputTextFiled();
     _lineVew = new QWidget(this);
     _lineVew->setObjectName(QStringLiteral("_lineVew"));
-    _lineVew->setAttribute(Qt::WA_StyledBackground);
-    _lineVew->setStyleSheet(QStringLiteral("background: %1;").arg(LoginStyle::kHairline.name()));
+    QPalette linePalette = _lineVew->palette();
+    linePalette.setColor(QPalette::Window, LoginStyle::kHairline);
+    _lineVew->setPalette(linePalette);
+    _lineVew->setAutoFillBackground(true);
     layoutRow();
 }
 
@@ -52,11 +54,13 @@ QLineEdit *LoginInputView::inputTextFiled()
         _inputTextFiled->setObjectName(QStringLiteral("inputTextFiled"));
         _inputTextFiled->setPlaceholderText(_placeText);
         _inputTextFiled->setFrame(false);
-        _inputTextFiled->setClearButtonEnabled(true);
         QFont font = QApplication::font();
         font.setPixelSize(kFontSize);
         _inputTextFiled->setFont(font);
-        _inputTextFiled->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: transparent; }"));
+        QPalette palette = _inputTextFiled->palette();
+        palette.setColor(QPalette::Text, Qt::black);
+        palette.setColor(QPalette::Base, Qt::transparent);
+        _inputTextFiled->setPalette(palette);
     }
     return _inputTextFiled;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 // The look the login and activation screens share.
 namespace LoginStyle {
@@ -13,8 +15,15 @@ inline const QColor kLinkBlue(33, 156, 254);
 
 inline constexpr int kMainButtonHeight = 37;
 inline constexpr double kMainButtonRadius = 18.5;
-// Style sheets round the corners of a 37-pixel pill with 18 pixels.
-inline constexpr int kMainButtonRadiusPx = 18;
 inline constexpr int kMainButtonFontSize = 18;
+
+// A plain background colour for a view.
+inline void setBackgroundColor(QWidget *view, const QColor &color)
+{
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color);
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
+}
 
 } // namespace LoginStyle

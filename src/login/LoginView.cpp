@@ -4,6 +4,7 @@
 #include "LoginInputView.h"
 #include "LoginStyle.h"
 #include "LoginViewDelegate.h"
+#include "PillButton.h"
 
 #include "platform/Images.h"
 #include "platform/Screen.h"
@@ -45,19 +46,12 @@ QWidget *plainView(QWidget *parent, const QString &name, const QColor &color)
     auto *view = new QWidget(parent);
     view->setObjectName(name);
     if (color.isValid()) {
-        view->setAttribute(Qt::WA_StyledBackground);
-        view->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(name, color.name()));
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, color);
+        view->setPalette(palette);
+        view->setAutoFillBackground(true);
     }
     return view;
-}
-
-void setTitleColor(QPushButton *button, const QColor &color)
-{
-    button->setProperty("titleColor", color);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                                         " border-radius: %3px; }")
-                              .arg(LoginStyle::kAccent.name(), color.name())
-                              .arg(LoginStyle::kMainButtonRadiusPx));
 }
 } // namespace
 
@@ -124,11 +118,9 @@ void LoginView::initialViews()
     }
 
     const int panelBottom = headerHeight + panelHeight;
-    m_loginButton = new QPushButton(QStringLiteral("登录"), m_contentView);
+    m_loginButton = new PillButton(QStringLiteral("登录"), m_contentView);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
-    m_loginButton->setFont(systemFont(LoginStyle::kMainButtonFontSize));
-    m_loginButton->setFocusPolicy(Qt::NoFocus);
-    setTitleColor(m_loginButton, LoginStyle::kDisabledTitle);
+    m_loginButton->setTitleColor(LoginStyle::kDisabledTitle);
     m_loginButton->setEnabled(false);
     m_loginButton->setGeometry(12, panelBottom + kButtonGap, w - 24, LoginStyle::kMainButtonHeight);
     connect(m_loginButton, &QPushButton::clicked, this, &LoginView::loginClick);
@@ -144,9 +136,10 @@ void LoginView::initialViews()
     m_forgetPasswordButton->setObjectName(QStringLiteral("forgetPasswordButton"));
     m_forgetPasswordButton->setFont(systemFont(12));
     m_forgetPasswordButton->setFocusPolicy(Qt::NoFocus);
-    m_forgetPasswordButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent;"
-                                                         " border: none; padding: 0px; }")
-                                              .arg(LoginStyle::kLinkBlue.name()));
+    m_forgetPasswordButton->setFlat(true);
+    QPalette linkPalette = m_forgetPasswordButton->palette();
+    linkPalette.setColor(QPalette::ButtonText, LoginStyle::kLinkBlue);
+    m_forgetPasswordButton->setPalette(linkPalette);
     m_forgetPasswordButton->setGeometry(forgotLeft + kForgotIconSize + kForgotSpacing,
                                         forgotTop + (kForgotIconSize - kForgotButtonHeight) / 2, kForgotButtonWidth,
                                         kForgotButtonHeight);
@@ -186,7 +179,7 @@ LoginViewDelegate *LoginView::mdelegate() const
 
 QColor LoginView::loginButtonTitleColor() const
 {
-    return m_loginButton->property("titleColor").value<QColor>();
+    return m_loginButton->titleColor();
 }
 
 void LoginView::loginClick()
@@ -220,12 +213,15 @@ void LoginView::theInputTextFieldValueChanged(QLineEdit *textField)
 
 void LoginView::textFieldDidBeginEditing(QLineEdit *textField)
 {
+    // The clear button shows while the field is edited.
+    textField->setClearButtonEnabled(true);
     if (LoginInputView *row = rowOf(textField))
         row->tagImageView()->setHighlighted(true);
 }
 
 void LoginView::textFieldDidEndEditing(QLineEdit *textField)
 {
+    textField->setClearButtonEnabled(false);
     LoginInputView *row = rowOf(textField);
     if (row && textField->text().isEmpty())
         row->tagImageView()->setHighlighted(false);
@@ -262,7 +258,7 @@ void LoginView::updateLoginButton()
     const bool filled = !m_numberInputTextField->inputTextFiled()->text().isEmpty()
         && !m_passwordInputTextField->inputTextFiled()->text().isEmpty();
     m_loginButton->setEnabled(filled);
-    setTitleColor(m_loginButton, filled ? QColor(Qt::white) : LoginStyle::kDisabledTitle);
+    m_loginButton->setTitleColor(filled ? QColor(Qt::white) : LoginStyle::kDisabledTitle);
 }
 
 void LoginView::endEditing()

@@ -7,6 +7,7 @@ class HighlightedImageView;
 class LoginInputView;
 class LoginViewDelegate;
 class QLineEdit;
+class PillButton;
 class QPushButton;
 
 // The login form: the logo, the login-number and password rows, "登录" and the
@@ -31,7 +32,7 @@ public:
     void setTheLogoImageView(HighlightedImageView *view) { m_theLogoImageView = view; }
     LoginInputView *numberInputTextField() const { return m_numberInputTextField; }
     LoginInputView *passwordInputTextField() const { return m_passwordInputTextField; }
-    QPushButton *loginButton() const { return m_loginButton; }
+    PillButton *loginButton() const { return m_loginButton; }
     QPushButton *forgetPasswordButton() const { return m_forgetPasswordButton; }
 
     // The login button's title colour in the normal state.
@@ -57,7 +58,7 @@ private:
     QWidget *m_contentView = nullptr;
     LoginInputView *m_numberInputTextField = nullptr;
     LoginInputView *m_passwordInputTextField = nullptr;
-    QPushButton *m_loginButton = nullptr;
+    PillButton *m_loginButton = nullptr;
     QPushButton *m_forgetPasswordButton = nullptr;
     QPointer<QObject> m_mdelegate;
     HighlightedImageView *m_theLogoImageView = nullptr;

@@ -1,13 +1,13 @@
 #include "RiskWaringViewController.h"
 
 #include "LoginStyle.h"
+#include "PillButton.h"
 
 #include "extensions/NavigationCategories.h"
 #include "platform/NavigationController.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QPushButton>
 
 RiskWaringViewController::RiskWaringViewController(QObject *parent)
     : ViewController(parent)
@@ -18,8 +18,7 @@ void RiskWaringViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("riskWaringView"));
-    view()->setAttribute(Qt::WA_StyledBackground);
-    view()->setStyleSheet(QStringLiteral("#riskWaringView { background: white; }"));
+    LoginStyle::setBackgroundColor(view(), Qt::white);
     setLeftBackButtontitle(this, QString());
     QFont titleFont = QApplication::font();
     titleFont.setPixelSize(20);
@@ -33,15 +32,11 @@ void RiskWaringViewController::viewDidLoad()
     note->setAlignment(Qt::AlignCenter);
     note->setGeometry(0, 140, w, 40);
 
-    auto *disagree = new QPushButton(QStringLiteral("放弃"), view());
+    auto *disagree = new PillButton(QStringLiteral("放弃"), view());
     disagree->setObjectName(QStringLiteral("disagreeButton"));
-    QFont font = QApplication::font();
-    font.setPixelSize(LoginStyle::kMainButtonFontSize);
-    disagree->setFont(font);
-    disagree->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %1;"
-                                           " border-radius: %2px; }")
-                                .arg(LoginStyle::kAccent.name())
-                                .arg(LoginStyle::kMainButtonRadiusPx));
+    disagree->setFillColor(Qt::white);
+    disagree->setBorderColor(LoginStyle::kAccent);
+    disagree->setTitleColor(LoginStyle::kAccent);
     disagree->setGeometry((w - 140) / 2, 200, 140, LoginStyle::kMainButtonHeight);
     connect(disagree, &QPushButton::clicked, this, &RiskWaringViewController::disagreeClause);
 }

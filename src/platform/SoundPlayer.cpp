@@ -1,12 +1,9 @@
 #include "SoundPlayer.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QFile>
+#include <QLibrary>
 #include <QLoggingCategory>
-#include <QMediaDevices>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <cmath>
@@ -20,6 +17,53 @@ quint32 be32(const char *p)
 }
 
 // The 80-bit IEEE extended number AIFF keeps its sample rate in.
+// The parts of the sound server's simple playback interface that are used, resolved
+// from its library at the first play.
+struct PulseSimple
+{
+    struct SampleSpec
+    {
+        int format;
+        quint32 rate;
+        quint8 channels;
+    };
+    // Signed 16-bit samples in the host's byte order.
+    static constexpr int kSampleS16NE = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 4;
+    static constexpr int kStreamPlayback = 1;
+
+    using New = void *(*)(const char *server, const char *name, int direction, const char *device,
+                          const char *streamName, const SampleSpec *spec, const void *channelMap,
+                          const void *bufferAttributes, int *error);
+    using Write = int (*)(void *stream, const void *data, size_t bytes, int *error);
+    using Drain = int (*)(void *stream, int *error);
+    using Free = void (*)(void *stream);
+
+    New open = nullptr;
+    Write write = nullptr;
+    Drain drain = nullptr;
+    Free close = nullptr;
+
+    bool isUsable() const { return open && write && drain && close; }
+
+    static const PulseSimple &instance()
+    {
+        static const PulseSimple api = [] {
+            PulseSimple loaded;
+            QLibrary library(QStringLiteral("pulse-simple"), 0);
+            if (!library.load()) {
+                qCWarning(lcSound) << "no sound server library:" << library.errorString();
+                return loaded;
+            }
+            loaded.open = reinterpret_cast<New>(library.resolve("pa_simple_new"));
+            loaded.write = reinterpret_cast<Write>(library.resolve("pa_simple_write"));
+            loaded.drain = reinterpret_cast<Drain>(library.resolve("pa_simple_drain"));
+            loaded.close = reinterpret_cast<Free>(library.resolve("pa_simple_free"));
+            return loaded;
+        }();
+        return api;
+    }
+};
+
 double extended80(const char *p)
 {
     const quint16 exponentWord = qFromBigEndian<quint16>(p);
@@ -145,35 +189,25 @@ const SoundPlayer::Pcm *SoundPlayer::load(const QString &path)
 
 bool SoundPlayer::output(const Pcm &pcm)
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
+    const PulseSimple &api = PulseSimple::instance();
+    if (!api.isUsable()) {
         qCWarning(lcSound) << "no audio output: alert sound skipped";
         return false;
     }
-    QAudioFormat format;
-    format.setSampleRate(pcm.sampleRate);
-    format.setChannelCount(pcm.channelCount);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) {
-        qCWarning(lcSound) << "audio output cannot play" << pcm.sampleRate << "Hz: alert sound skipped";
-        return false;
-    }
-    auto *sink = new QAudioSink(device, format, this);
-    auto *buffer = new QBuffer(sink);
-    buffer->setData(pcm.samples);
-    buffer->open(QIODevice::ReadOnly);
-    connect(sink, &QAudioSink::stateChanged, sink, [sink](QAudio::State state) {
-        // Idle: the buffer has run out; Stopped: an error. Either way this play is over.
-        if (state == QAudio::IdleState || state == QAudio::StoppedState) {
-            sink->stop();
-            sink->deleteLater();
+    // The simple interface blocks until the sound has been played: a pool thread waits for it.
+    QThreadPool::globalInstance()->start([pcm, &api] {
+        const PulseSimple::SampleSpec spec{PulseSimple::kSampleS16NE, quint32(pcm.sampleRate),
+                                           quint8(pcm.channelCount)};
+        int error = 0;
+        void *stream = api.open(nullptr, "member-client", PulseSimple::kStreamPlayback, nullptr, "alert", &spec,
+                                nullptr, nullptr, &error);
+        if (!stream) {
+            qCWarning(lcSound) << "no audio output (error" << error << "): alert sound skipped";
+            return;
         }
+        if (api.write(stream, pcm.samples.constData(), size_t(pcm.samples.size()), &error) == 0)
+            api.drain(stream, &error);
+        api.close(stream);
     });
-    sink->start(buffer);
-    if (sink->error() != QAudio::NoError) {
-        qCWarning(lcSound) << "audio output failed: alert sound skipped";
-        sink->deleteLater();
-        return false;
-    }
     return true;
 }

@@ -8,13 +8,13 @@
 
 #include <optional>
 
-class QAudioSink;
-class QBuffer;
 
 // Plays short alert sounds from the application's resources, once, without a
 // completion. Sounds are AIFF files (uncompressed PCM, 8 or 16 bits); they are looked
-// up as "<resourceBundle>/<name>.<type>". Where there is no audio output (a machine
-// without a sound device, CI) a play request is only logged: it never fails a caller.
+// up as "<resourceBundle>/<name>.<type>". The output is the sound server's simple
+// playback interface, loaded on the first play so that launching pays nothing for
+// audio; a sound is written out on a pool thread. Where there is no audio output (no
+// sound server, CI) a play request is only logged: it never fails a caller.
 class SoundPlayer final : public QObject
 {
     Q_OBJECT

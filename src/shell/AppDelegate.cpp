@@ -32,8 +32,11 @@
 #define MEMBER_CLIENT_HAS_LOCK_SCREEN 1
 #endif
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QStringDecoder>
+#include <QTimer>
 
 namespace {
 AppDelegate *g_delegate = nullptr;
@@ -47,6 +50,7 @@ AppDelegate::AppDelegate(QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
+    qApp->removeEventFilter(this);
     NotificationCenter::defaultCenter().removeObserver(this);
     PushClient::sharedClient()->stop();
     if (g_delegate == this) {
@@ -76,12 +80,15 @@ bool AppDelegate::didFinishLaunchingWithOptions()
     m_window = new Window(screen->bounds());
     m_window->setRootViewController(new NavigationController(new LoginController));
 
-    UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(kLockTimeKey));
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    // Only an existing stamp is removed: writing the defaults file is not free at launch.
+    if (defaults.hasKey(QLatin1String(kLockTimeKey)))
+        defaults.removeObjectForKey(QLatin1String(kLockTimeKey));
     registerLocalObserver();
     registerThirdPart();
     registerUserNotification();
     m_window->makeKeyAndVisible();
-    requestConstantList();
+    requestConstantListAfterFirstFrame();
     application.setApplicationIconBadgeNumber(0);
     return true;
 }
@@ -281,6 +288,35 @@ void AppDelegate::logout()
             if (guard)
                 HUD::showErrorMessage(guard.data(), message);
         });
+}
+
+void AppDelegate::requestConstantListAfterFirstFrame()
+{
+    // Setting up the network costs the first frame several milliseconds, and the lists are
+    // needed only by screens opened later: the request leaves once the window has painted
+    // (or after a second, should it not paint).
+    m_constantListPending = true;
+    qApp->installEventFilter(this);
+    QTimer::singleShot(kConstantListLatestMs, this, [this] { sendPendingConstantListRequest(); });
+}
+
+void AppDelegate::sendPendingConstantListRequest()
+{
+    if (!m_constantListPending)
+        return;
+    m_constantListPending = false;
+    qApp->removeEventFilter(this);
+    requestConstantList();
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_constantListPending && event->type() == QEvent::Paint && m_window && watched->isWidgetType()
+        && (watched == m_window || m_window->isAncestorOf(static_cast<QWidget *>(watched)))) {
+        // After the whole paint pass, not inside it.
+        QMetaObject::invokeMethod(this, &AppDelegate::sendPendingConstantListRequest, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void AppDelegate::requestConstantList()

@@ -21,6 +21,8 @@ class AppDelegate final : public QObject, public PushClientDelegate
 public:
     static constexpr const char *kLockTimeKey = "lockTime";
     static constexpr int kLockAfterSeconds = 3600;
+    // The constant lists are asked for after the first frame, at the latest this long after launch.
+    static constexpr int kConstantListLatestMs = 1000;
 
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
@@ -77,13 +79,19 @@ public:
     // "show login" step after a logout).
     void showLoginScreen();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // A lock screen was asked for (also when none can be shown yet).
     void lockScreenRequested();
 
 private:
     void showLockScreen();
+    void requestConstantListAfterFirstFrame();
+    void sendPendingConstantListRequest();
     void handOverPushPayload(const QString &text, bool offLine);
 
     QPointer<Window> m_window;
+    bool m_constantListPending = false;
 };

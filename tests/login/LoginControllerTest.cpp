@@ -7,6 +7,7 @@
 #include "login/LoginController.h"
 #include "login/LoginInputView.h"
 #include "login/LoginView.h"
+#include "login/PillButton.h"
 #include "login/RiskWaringViewController.h"
 #include "network/AppConfig.h"
 #include "platform/Clock.h"

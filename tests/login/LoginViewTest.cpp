@@ -6,6 +6,7 @@
 #include "login/LoginInputView.h"
 #include "login/LoginMemberAPI.h"
 #include "login/LoginView.h"
+#include "login/PillButton.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "session/MemberManager.h"
@@ -169,12 +170,16 @@ private Q_SLOTS:
     void iconsFollowTheEditing()
     {
         makeView();
+        QVERIFY(!numberField()->isClearButtonEnabled());
         numberField()->setFocus(Qt::MouseFocusReason);
         QVERIFY(numberIconHighlighted());
+        // The clear button comes with the editing.
+        QVERIFY(numberField()->isClearButtonEnabled());
         QTest::keyClicks(numberField(), QStringLiteral("A1"));
         // Moving on with text keeps the highlight; the password row lights up.
         passwordField()->setFocus(Qt::MouseFocusReason);
         QVERIFY(numberIconHighlighted());
+        QVERIFY(!numberField()->isClearButtonEnabled());
         QVERIFY(passwordIconHighlighted());
         // Leaving the password row empty puts its icon back.
         numberField()->setFocus(Qt::TabFocusReason);
