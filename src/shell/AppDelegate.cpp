@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include "LockScreenView.h"
+#include "RemotePushManager.h"
 #include "ShellLogging.h"
 
 #include "login/LoginController.h"
@@ -23,14 +25,6 @@
 #include "ui/CustomAlertView.h"
 #include "ui/HUD.h"
 
-#if __has_include("shell/RemotePushManager.h")
-#include "shell/RemotePushManager.h"
-#define MEMBER_CLIENT_HAS_PUSH_ROUTER 1
-#endif
-#if __has_include("shell/LockScreenView.h")
-#include "shell/LockScreenView.h"
-#define MEMBER_CLIENT_HAS_LOCK_SCREEN 1
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -249,26 +243,14 @@ void AppDelegate::pushClientDidReceivePayload(const QString &payloadId, const QS
     QString text = decoder(payload);
     if (decoder.hasError())
         text = QString();
-    handOverPushPayload(text, offLine);
-}
-
-void AppDelegate::handOverPushPayload(const QString &text, bool offLine)
-{
-#ifdef MEMBER_CLIENT_HAS_PUSH_ROUTER
     RemotePushManager::shareInstance()->handleRemotePushMessage(text, offLine);
-#else
-    qCWarning(lcShell) << "push payload dropped: no push router in this build" << text.size() << offLine;
-#endif
 }
 
 void AppDelegate::showLockScreen()
 {
     emit lockScreenRequested();
-#ifdef MEMBER_CLIENT_HAS_LOCK_SCREEN
+    // The lock screen's window owns it once shown.
     (new LockScreenView)->showAnimation();
-#else
-    qCWarning(lcShell) << "lock screen asked for, but there is none in this build";
-#endif
 }
 
 void AppDelegate::logout()

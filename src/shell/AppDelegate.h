@@ -90,7 +90,6 @@ private:
     void showLockScreen();
     void requestConstantListAfterFirstFrame();
     void sendPendingConstantListRequest();
-    void handOverPushPayload(const QString &text, bool offLine);
 
     QPointer<Window> m_window;
     bool m_constantListPending = false;

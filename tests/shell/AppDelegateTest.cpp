@@ -229,6 +229,9 @@ private Q_SLOTS:
         m_env->advanceSeconds(seconds);
         m_delegate->applicationWillEnterForeground();
         QCOMPARE(lockRequests.count(), locks ? 1 : 0);
+        QCOMPARE(MemberManager::shareInstance()->openLockScreen(), locks || lockOpen);
+        // A shown lock screen covers the tab frame from its own key window.
+        QCOMPARE(m_delegate->window()->isKeyWindow(), !locks);
         // The stamp stays until the next move to the background.
         QCOMPARE(UserDefaults::standardUserDefaults().hasKey(QStringLiteral("lockTime")), wentAway);
     }
@@ -339,7 +342,6 @@ private Q_SLOTS:
 
     void payloadOnTheSocketReachesTheRouter()
     {
-#if __has_include("shell/RemotePushManager.h")
         launch();
         QLocalSocket socket;
         socket.connectToServer(m_socketName);
@@ -349,9 +351,6 @@ private Q_SLOTS:
         socket.write("{\"theAssociatedType\":21}\n");
         socket.flush();
         QVERIFY(QTest::qWaitFor([] { return ArchiveControllerHelper::isHaveEvaluationMessageTag(); }, 3000));
-#else
-        QSKIP("no push router in this build");
-#endif
     }
 };
 
