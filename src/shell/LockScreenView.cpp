@@ -156,6 +156,8 @@ QLineEdit *LockScreenView::thePasswordTextField()
         m_thePasswordTextField->setEchoMode(QLineEdit::Password);
         m_thePasswordTextField->setClearButtonEnabled(true);
         m_thePasswordTextField->setFrame(false);
+        // The row draws the border: the field must not paint over it.
+        m_thePasswordTextField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     }
     return m_thePasswordTextField;
 }
