@@ -209,8 +209,13 @@ void KXRequestManager::startTransfer(KXBaseRequest *request)
     } else {
         body = sentParameters(request).toFormEncoded();
         if (method == KXBaseRequest::GET || method == KXBaseRequest::DELETE) {
-            if (!body.isEmpty())
-                url.setQuery(QString::fromLatin1(body), QUrl::StrictMode);
+            // Appended to a query the address already has, never replacing it.
+            if (!body.isEmpty()) {
+                const QString query = url.query(QUrl::FullyEncoded);
+                url.setQuery(query.isEmpty() ? QString::fromLatin1(body)
+                                             : query + QLatin1Char('&') + QString::fromLatin1(body),
+                             QUrl::StrictMode);
+            }
             body.clear();
         }
     }

@@ -425,6 +425,19 @@ private Q_SLOTS:
         QCOMPARE(sent.method, QByteArray("GET"));
         QCOMPARE(sent.field(QStringLiteral("p1")), QStringLiteral("a+b"));
         QVERIFY(sent.body.isEmpty());
+
+        // A whole address with its own query keeps it; the form follows it.
+        auto *getWithQuery = new EchoAPI(f.service.baseUrl() + QStringLiteral("tEcho.thtml?page=2&q=%E4%B8%AD"),
+                                         QStringLiteral("x"));
+        getWithQuery->m_method = KXBaseRequest::GET;
+        auto fifth = startWatched(getWithQuery);
+        QVERIFY(spinUntil([&] { return fifth->calls() > 0; }));
+        QCOMPARE(fifth->successes, 1);
+        const RecordedRequest withQuery = f.service.requests().constLast();
+        QCOMPARE(withQuery.field(QStringLiteral("page")), QStringLiteral("2"));
+        QCOMPARE(withQuery.field(QStringLiteral("q")), QStringLiteral("中"));
+        QCOMPARE(withQuery.field(QStringLiteral("p1")), QStringLiteral("x"));
+        QCOMPARE(withQuery.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160304"));
     }
 
     void deliveryOrderAndBlocksCleared()
