@@ -97,7 +97,9 @@ QString redirectUrl(const QString &path)
     const QUrl given(path, QUrl::TolerantMode);
     if (!given.isValid())
         return {};
-    const QUrl full = given.isRelative() ? QUrl(AppConfig::baseUrl()).resolved(given) : given;
+    // A server path goes after the whole base address, as request endpoints do: resolving
+    // would drop the base's own path for "/x" and let "//host/x" name another host.
+    const QUrl full = given.isRelative() ? QUrl(AppConfig::baseUrl() + path, QUrl::TolerantMode) : given;
     const QString scheme = full.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return {};

@@ -21,7 +21,7 @@ QSizeF sizeWithfont(const QString &text, const QFont &font, const QSizeF &size, 
                     int options = 0);
 
 // The full, percent-encoded address of a server path. An absolute address is kept only
-// with http or https (else null); a relative path is resolved against the service base URL.
+// with http or https (else null); a relative path is put after the service base URL.
 QString redirectUrl(const QString &path);
 
 // "13812345678" -> "138-1234-5678"; any "-" already there is regrouped from scratch.

@@ -133,6 +133,11 @@ private Q_SLOTS:
         QTest::newRow("base with a path") << QStringLiteral("https://host.example/api/")
                                           << QStringLiteral("img/a.png")
                                           << QStringLiteral("https://host.example/api/img/a.png");
+        QTest::newRow("leading slash keeps the base's path") << QStringLiteral("https://host.example/api/")
+                                                             << QStringLiteral("/img/a.png")
+                                                             << QStringLiteral("https://host.example/api//img/a.png");
+        QTest::newRow("double slash stays on the base host") << base << QStringLiteral("//other.example/a.png")
+                                                              << QStringLiteral("http://127.0.0.1:8765///other.example/a.png");
         QTest::newRow("absolute https") << base << QStringLiteral("https://cdn.example.com/a.png")
                                         << QStringLiteral("https://cdn.example.com/a.png");
         QTest::newRow("absolute upper-case scheme") << base << QStringLiteral("HTTP://cdn.example.com/a b.png")
