@@ -207,11 +207,11 @@ void ImageLoader::setImage(QLabel *view, const QUrl &url, const QImage &placehol
         std::move(completion));
 }
 
-quint64 ImageLoader::claimView(QObject *view)
+quint64 ImageLoader::claimView(QObject *view, const QString &keepKey)
 {
     if (!view)
         return 0;
-    dropWaitersOf(view);
+    dropWaitersOf(view, keepKey);
     if (!m_viewTokens.contains(view)) {
         connect(view, &QObject::destroyed, this, [this, view] {
             m_viewTokens.remove(view);
@@ -232,14 +232,14 @@ void ImageLoader::cancelLoad(QObject *view)
 }
 
 // Takes the view's earlier request out of every download; a download nobody waits for
-// any more is stopped.
-void ImageLoader::dropWaitersOf(QObject *view)
+// any more is stopped, except the one of keepKey, which the view asks for again.
+void ImageLoader::dropWaitersOf(QObject *view, const QString &keepKey)
 {
     QStringList idle;
     for (auto it = m_downloads.begin(); it != m_downloads.end(); ++it) {
         auto &waiters = it->waiters;
         waiters.removeIf([view](const Waiter &w) { return w.hasView && (w.view.isNull() || w.view == view); });
-        if (waiters.isEmpty())
+        if (waiters.isEmpty() && it.key() != keepKey)
             idle << it.key();
     }
     for (const QString &key : idle) {
@@ -278,7 +278,9 @@ void ImageLoader::loadImage(QObject *view, const QUrl &url, const QImage &placeh
     Waiter waiter;
     waiter.hasView = view != nullptr;
     waiter.view = view;
-    waiter.token = claimView(view);
+    // A view filled again with the same address (a list refilling its cells every second)
+    // keeps the download under way instead of starting it over.
+    waiter.token = claimView(view, keyForUrl(url));
     waiter.setter = std::move(setter);
     waiter.completion = std::move(completion);
 

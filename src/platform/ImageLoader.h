@@ -97,8 +97,8 @@ private:
 
     void syncWithDataDir();
     QNetworkAccessManager *manager();
-    quint64 claimView(QObject *view);
-    void dropWaitersOf(QObject *view);
+    quint64 claimView(QObject *view, const QString &keepKey = {});
+    void dropWaitersOf(QObject *view, const QString &keepKey = {});
     void finishDownload(const QString &key);
     void deliver(Waiter &waiter, const Result &result);
     bool isCurrent(const Waiter &waiter) const;

@@ -257,6 +257,25 @@ private Q_SLOTS:
         QVERIFY(!slow.called); // superseded: its completion never runs
     }
 
+    void aViewAskingAgainForTheSameAddressKeepsItsDownload()
+    {
+        // A list that refills its cells every second asks again before a slow image has come.
+        const QString path = QStringLiteral("img/again.png");
+        service->setReply(path, imageReply(Qt::red, 300));
+        QLabel label;
+        Done first;
+        loader().setImage(&label, address(path), {}, ImageLoader::NoOptions, first.callback());
+        QVERIFY(service->waitForRequests(1));
+        Done second;
+        loader().setImage(&label, address(path), {}, ImageLoader::NoOptions, second.callback());
+        QCOMPARE(loader().downloadsInFlight(), 1);
+        QVERIFY(second.wait());
+        QVERIFY(second.result.ok());
+        QVERIFY(!first.called); // only the latest request of the view reports
+        QCOMPARE(shownColor(label), QColor(Qt::red));
+        QCOMPARE(service->requestCount(path), 1);
+    }
+
     void aLateImageNeverReachesADeletedView()
     {
         service->setReply(QStringLiteral("img/late.png"), imageReply(Qt::red, 100));
