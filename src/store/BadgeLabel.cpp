@@ -27,17 +27,31 @@ BadgeLabel::BadgeLabel(QWidget *parent)
 
 void BadgeLabel::updateTheBadgeValue(int badgeValue)
 {
-    if (badgeValue < 1) {
-        hide();
-        clear();
-    } else {
+    m_counting = badgeValue >= 1;
+    if (m_counting)
         setText(badgeValue > 99 ? QStringLiteral("99+") : QString::number(badgeValue));
-        // Only shown inside its owner: a label without a parent would open a window of its own.
-        if (parentWidget())
-            show();
-    }
+    else
+        clear();
+    applyVisibility();
     updateGeometry();
     layoutSubviews();
+}
+
+void BadgeLabel::applyVisibility()
+{
+    // Only shown inside its owner: a label without a parent would open a window of its own.
+    // A count given before the owner took it shows once it has one.
+    if (m_counting && parentWidget())
+        show();
+    else if (!m_counting)
+        hide();
+}
+
+void BadgeLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::ParentChange)
+        applyVisibility();
 }
 
 int BadgeLabel::fittingWidth() const

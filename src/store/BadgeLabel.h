@@ -21,7 +21,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     int fittingWidth() const;
+    void applyVisibility();
+
+    bool m_counting = false; // the last count was 1 or more
 };

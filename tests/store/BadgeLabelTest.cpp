@@ -56,6 +56,37 @@ private Q_SLOTS:
         QCOMPARE(badge.text(), text);
     }
 
+    // An owner may count before it takes the badge, or hand it to another owner: the
+    // badge shows as its last count says once it sits in an owner.
+    void showsByItsCountAfterAnOwnerTakesIt_data()
+    {
+        QTest::addColumn<bool>("firstOwner");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("counted without an owner") << false << 5 << true;
+        QTest::newRow("zero without an owner") << false << 0 << false;
+        QTest::newRow("moved to another owner") << true << 5 << true;
+        QTest::newRow("zero moved to another owner") << true << 0 << false;
+    }
+    void showsByItsCountAfterAnOwnerTakesIt()
+    {
+        QFETCH(bool, firstOwner);
+        QFETCH(int, value);
+        QFETCH(bool, shown);
+        TestEnvironment env;
+        QWidget first;
+        QWidget owner;
+        owner.resize(200, 100);
+        first.show();
+        owner.show();
+        auto *badge = new BadgeLabel(firstOwner ? &first : nullptr);
+        badge->updateTheBadgeValue(value);
+        QVERIFY(!badge->isWindow() || badge->isHidden());
+        badge->setParent(&owner);
+        QCOMPARE(badge->isVisible(), shown);
+        QCOMPARE(badge->text(), shown ? QString::number(value) : QString());
+    }
+
     void widthFollowsTheTextAndKeepsOriginAndHeight()
     {
         TestEnvironment env;
