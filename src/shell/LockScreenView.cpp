@@ -14,6 +14,7 @@
 #include "session/MemberManager.h"
 #include "ui/HUD.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -154,7 +155,8 @@ QLineEdit *LockScreenView::thePasswordTextField()
         m_thePasswordTextField->setPlaceholderText(QStringLiteral("请输入登录密码"));
         m_thePasswordTextField->setFont(systemFont(14));
         m_thePasswordTextField->setEchoMode(QLineEdit::Password);
-        m_thePasswordTextField->setClearButtonEnabled(true);
+        // The clear button shows while the field is edited (see eventFilter).
+        m_thePasswordTextField->installEventFilter(this);
         m_thePasswordTextField->setFrame(false);
         // The row draws the border: the field must not paint over it.
         m_thePasswordTextField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
@@ -289,6 +291,17 @@ void LockScreenView::backHomeOnClick()
             HUD::showErrorMessage(m_containerWindow.data(), message, 3);
         },
         this);
+}
+
+bool LockScreenView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_thePasswordTextField) {
+        if (event->type() == QEvent::FocusIn)
+            m_thePasswordTextField->setClearButtonEnabled(true);
+        else if (event->type() == QEvent::FocusOut)
+            m_thePasswordTextField->setClearButtonEnabled(false);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LockScreenView::mousePressEvent(QMouseEvent *event)

@@ -42,6 +42,7 @@ public:
     void backHomeOnClick();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:

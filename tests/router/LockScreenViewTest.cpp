@@ -266,6 +266,24 @@ private Q_SLOTS:
         QCOMPARE(none.requestParameters().keys(), QStringList{QStringLiteral("interfaceVersion")});
     }
 
+    // The clear button shows only while the password is being edited, also with text in
+    // the field after a failed try.
+    void clearButtonWhileEditing()
+    {
+        showLock();
+        QLineEdit *field = m_view->thePasswordTextField();
+        field->setText(QStringLiteral("wrong"));
+        QVERIFY(!field->isClearButtonEnabled());
+        m_window->activateWindow();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QVERIFY(field->isClearButtonEnabled());
+        QTest::mouseClick(m_view, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!field->hasFocus());
+        QVERIFY(!field->isClearButtonEnabled());
+        QCOMPARE(field->text(), QStringLiteral("wrong"));
+    }
+
     void touchOutsideEndsEditing()
     {
         showLock();
