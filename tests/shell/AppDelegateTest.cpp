@@ -280,6 +280,39 @@ private Q_SLOTS:
         QVERIFY(m_delegate->window()->rootViewController() != oldRoot);
     }
 
+    void twoLogoutPushesInARow()
+    {
+        launch();
+        MemberManager *session = MemberManager::shareInstance();
+        session->setMember(activatedMember());
+        session->setToken(QStringLiteral("session-token"));
+
+        // Until the first alert is read, a second one can come over it.
+        NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_Logout"));
+        NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_Logout"));
+        QList<CustomAlertView *> alerts;
+        for (CustomAlertView *alert : Screen::mainScreen()->findChildren<CustomAlertView *>()) {
+            if (alert->objectName() == QLatin1String("forcedLogoutAlert") && alert->isShowing())
+                alerts.append(alert);
+        }
+        QCOMPARE(alerts.size(), 2);
+        QPointer<CustomAlertView> second = alerts.at(1);
+        QTest::mouseClick(alerts.at(0)->buttonAtIndex(1), Qt::LeftButton);
+        QVERIFY(!session->member());
+        QVERIFY(showsLoginStack(m_delegate->window()));
+
+        // The alert still open closes without harm; the login screen stays.
+        if (second && second->isShowing())
+            QTest::mouseClick(second->buttonAtIndex(1), Qt::LeftButton);
+        QVERIFY(!session->member());
+        QVERIFY(showsLoginStack(m_delegate->window()));
+        QVERIFY(m_delegate->window()->isKeyWindow());
+
+        // Once the session has ended, a further push finds no member.
+        NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_Logout"));
+        QVERIFY(!shownForcedLogoutAlert());
+    }
+
     void logoutPushChangesNothing_data()
     {
         QTest::addColumn<bool>("loggedIn");
