@@ -44,7 +44,8 @@ NavigationBar::NavigationBar(QWidget *parent)
     font.setBold(true);
     m_titleLabel->setFont(font);
     setTitleColor(m_titleColor);
-    resize(Screen::kDefaultWidth, kHeight);
+    // Bars start as wide as the screen, so what is placed on them before layout sits right.
+    resize(Screen::mainScreen()->width(), kHeight);
 }
 
 void NavigationBar::setBackgroundColor(const QColor &color)

@@ -20,7 +20,8 @@ TabBar::TabBar(QWidget *parent)
     , m_backgroundColor(248, 248, 248)
 {
     setObjectName(QStringLiteral("tabBar"));
-    resize(Screen::kDefaultWidth, kHeight);
+    // Bars start as wide as the screen, so what is placed on them before layout sits right.
+    resize(Screen::mainScreen()->width(), kHeight);
 }
 
 QList<TabBarItem *> TabBar::items() const

@@ -2,7 +2,9 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
+#include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
+#include "platform/Screen.h"
 #include "platform/TabBar.h"
 #include "platform/TabBarController.h"
 #include "platform/TabBarItem.h"
@@ -180,6 +182,20 @@ private slots:
         f.tabs->tabBar()->setTranslucent(false);
         f.tabs->setSelectedIndex(1);
         QCOMPARE(f.navB->view()->geometry(), QRect(0, 0, 375, 667 - 49));
+    }
+
+    // Marks placed on a new bar before its first layout (the archive dot) use its width.
+    void newBarsAreAsWideAsTheScreen()
+    {
+        TestEnvironment env;
+        Screen::mainScreen()->setScreenSize(QSize(320, 568));
+        TabBarController tabs;
+        NavigationController nav;
+        const int tabWidth = tabs.tabBar()->width();
+        const int navWidth = nav.navigationBar()->width();
+        Screen::mainScreen()->setScreenSize(QSize(Screen::kDefaultWidth, Screen::kDefaultHeight));
+        QCOMPARE(tabWidth, 320);
+        QCOMPARE(navWidth, 320);
     }
 
     void replacedTabsAreDeletedLater()
