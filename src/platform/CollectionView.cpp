@@ -27,28 +27,22 @@ CollectionView::~CollectionView() = default;
 void CollectionView::setDataSource(CollectionViewDataSource *dataSource)
 {
     m_dataSource = dataSource;
-    QObject *object = dynamic_cast<QObject *>(dataSource);
-    m_dataSourceGuard = object;
-    m_dataSourceIsObject = object != nullptr;
     m_loaded = false;
 }
 
 CollectionViewDataSource *CollectionView::dataSource() const
 {
-    return m_dataSourceIsObject && !m_dataSourceGuard ? nullptr : m_dataSource;
+    return m_dataSource.get();
 }
 
 void CollectionView::setDelegate(CollectionViewDelegate *delegate)
 {
     m_delegate = delegate;
-    QObject *object = dynamic_cast<QObject *>(delegate);
-    m_delegateGuard = object;
-    m_delegateIsObject = object != nullptr;
 }
 
 CollectionViewDelegate *CollectionView::delegate() const
 {
-    return m_delegateIsObject && !m_delegateGuard ? nullptr : m_delegate;
+    return m_delegate.get();
 }
 
 void CollectionView::setItemSize(const QSizeF &size)

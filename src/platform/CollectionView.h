@@ -2,6 +2,7 @@
 
 #include "CollectionViewCell.h"
 #include "IndexPath.h"
+#include "InterfacePointer.h"
 #include "TableViewReusePool.h"
 #include "TableViewScrollArea.h"
 
@@ -134,12 +135,8 @@ private:
     bool isValid(const IndexPath &indexPath) const;
     void setCellSelected(const IndexPath &indexPath, bool selected);
 
-    QPointer<QObject> m_dataSourceGuard;
-    QPointer<QObject> m_delegateGuard;
-    CollectionViewDataSource *m_dataSource = nullptr;
-    CollectionViewDelegate *m_delegate = nullptr;
-    bool m_dataSourceIsObject = false;
-    bool m_delegateIsObject = false;
+    InterfacePointer<CollectionViewDataSource> m_dataSource;
+    InterfacePointer<CollectionViewDelegate> m_delegate;
 
     QSizeF m_itemSize = QSizeF(50, 50);
     double m_lineSpacing = 10;

@@ -25,15 +25,12 @@ PagingView::~PagingView() = default;
 void PagingView::setDataSource(PagingViewDataSource *dataSource)
 {
     m_dataSource = dataSource;
-    QObject *object = dynamic_cast<QObject *>(dataSource);
-    m_dataSourceGuard = object;
-    m_dataSourceIsObject = object != nullptr;
     m_loaded = false;
 }
 
 PagingViewDataSource *PagingView::dataSource() const
 {
-    return m_dataSourceIsObject && !m_dataSourceGuard ? nullptr : m_dataSource;
+    return m_dataSource.get();
 }
 
 void PagingView::registerFactory(const QString &identifier, CellFactory factory)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CollectionViewCell.h"
+#include "InterfacePointer.h"
 #include "TableViewReusePool.h"
 
 #include <QHash>
@@ -89,9 +90,7 @@ private:
     void recycle(qint64 page, CollectionViewCell *cell);
     qint64 pageAt(double x) const;
 
-    QPointer<QObject> m_dataSourceGuard;
-    PagingViewDataSource *m_dataSource = nullptr;
-    bool m_dataSourceIsObject = false;
+    InterfacePointer<PagingViewDataSource> m_dataSource;
     TableViewReusePool<CollectionViewCell> m_pool;
     QHash<qint64, QPointer<CollectionViewCell>> m_visible;
     qint64 m_pages = 0;

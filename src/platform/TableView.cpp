@@ -17,12 +17,6 @@ constexpr double kPlainTitleHeight = 28;
 constexpr double kGroupedTitleHeight = 38;
 constexpr double kGroupedGap = 18;
 constexpr int kMaxMeasurePasses = 8;
-
-template <class T>
-T *alive(T *raw, bool isObject, const QPointer<QObject> &guard)
-{
-    return isObject && !guard ? nullptr : raw;
-}
 } // namespace
 
 // ---- defaults of the optional data source and delegate operations ----
@@ -100,9 +94,6 @@ TableView::~TableView() = default;
 void TableView::setDataSource(TableViewDataSource *dataSource)
 {
     m_dataSource = dataSource;
-    QObject *object = dynamic_cast<QObject *>(dataSource);
-    m_dataSourceGuard = object;
-    m_dataSourceIsObject = object != nullptr;
     m_loaded = false;
     if (isVisible())
         QTimer::singleShot(0, this, [this] {
@@ -113,15 +104,12 @@ void TableView::setDataSource(TableViewDataSource *dataSource)
 
 TableViewDataSource *TableView::dataSource() const
 {
-    return alive(m_dataSource, m_dataSourceIsObject, m_dataSourceGuard);
+    return m_dataSource.get();
 }
 
 void TableView::setDelegate(TableViewDelegate *delegate)
 {
     m_delegate = delegate;
-    QObject *object = dynamic_cast<QObject *>(delegate);
-    m_delegateGuard = object;
-    m_delegateIsObject = object != nullptr;
     m_loaded = false;
     if (isVisible())
         QTimer::singleShot(0, this, [this] {
@@ -132,7 +120,7 @@ void TableView::setDelegate(TableViewDelegate *delegate)
 
 TableViewDelegate *TableView::delegate() const
 {
-    return alive(m_delegate, m_delegateIsObject, m_delegateGuard);
+    return m_delegate.get();
 }
 
 void TableView::registerFactory(const QString &identifier, CellFactory factory)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IndexPath.h"
+#include "InterfacePointer.h"
 #include "TableViewCell.h"
 #include "TableViewHeightIndex.h"
 #include "TableViewReusePool.h"
@@ -218,12 +219,8 @@ private:
     void selectFromTap(const IndexPath &indexPath);
 
     Style m_style;
-    QPointer<QObject> m_dataSourceGuard;
-    QPointer<QObject> m_delegateGuard;
-    TableViewDataSource *m_dataSource = nullptr;
-    TableViewDelegate *m_delegate = nullptr;
-    bool m_dataSourceIsObject = false;
-    bool m_delegateIsObject = false;
+    InterfacePointer<TableViewDataSource> m_dataSource;
+    InterfacePointer<TableViewDelegate> m_delegate;
 
     double m_rowHeight = 44;
     double m_estimatedRowHeight = 44;
