@@ -215,11 +215,7 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF &
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell *cell) const
 {
-    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
-        if (it.value() == cell)
-            return it.key();
-    }
-    return std::nullopt;
+    return keyOfVisibleCell(m_visible, cell);
 }
 
 CollectionViewCell *CollectionView::cellForItemAtIndexPath(const IndexPath &indexPath) const
@@ -229,21 +225,12 @@ CollectionViewCell *CollectionView::cellForItemAtIndexPath(const IndexPath &inde
 
 QList<IndexPath> CollectionView::indexPathsForVisibleItems() const
 {
-    QList<IndexPath> paths;
-    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
-        if (it.value())
-            paths.append(it.key());
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
+    return sortedVisibleKeys(m_visible);
 }
 
 QList<CollectionViewCell *> CollectionView::visibleCells() const
 {
-    QList<CollectionViewCell *> cells;
-    for (const IndexPath &path : indexPathsForVisibleItems())
-        cells.append(m_visible.value(path));
-    return cells;
+    return sortedVisibleCells(m_visible);
 }
 
 CollectionViewCell *CollectionView::makeCell(const IndexPath &indexPath)

@@ -135,13 +135,7 @@ CollectionViewCell *PagingView::cellForPage(qint64 page) const
 
 QList<qint64> PagingView::visiblePages() const
 {
-    QList<qint64> pages;
-    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
-        if (it.value())
-            pages.append(it.key());
-    }
-    std::sort(pages.begin(), pages.end());
-    return pages;
+    return sortedVisibleKeys(m_visible);
 }
 
 void PagingView::recycle(qint64 page, CollectionViewCell *cell)

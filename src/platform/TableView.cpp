@@ -532,11 +532,7 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF &conten
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell *cell) const
 {
-    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
-        if (it.value() == cell)
-            return it.key();
-    }
-    return std::nullopt;
+    return keyOfVisibleCell(m_visible, cell);
 }
 
 TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &indexPath) const
@@ -546,23 +542,12 @@ TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &indexPath) cons
 
 QList<IndexPath> TableView::indexPathsForVisibleRows() const
 {
-    QList<IndexPath> paths;
-    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
-        if (it.value())
-            paths.append(it.key());
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
+    return sortedVisibleKeys(m_visible);
 }
 
 QList<TableViewCell *> TableView::visibleCells() const
 {
-    QList<TableViewCell *> cells;
-    const QList<IndexPath> paths = indexPathsForVisibleRows();
-    cells.reserve(paths.size());
-    for (const IndexPath &path : paths)
-        cells.append(m_visible.value(path));
-    return cells;
+    return sortedVisibleCells(m_visible);
 }
 
 QWidget *TableView::headerViewForSection(qint64 section) const

@@ -4,7 +4,9 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 // Cells waiting for reuse, by reuse identifier, and the factories registered for the
 // identifiers. Pooled cells stay children of their view, hidden.
@@ -59,3 +61,42 @@ private:
     QHash<QString, Factory> m_factories;
     QHash<QString, QList<QPointer<Cell>>> m_pool;
 };
+
+// The cells on screen of a list, grid or pager, keyed by index path or page.
+template <class Key, class Cell>
+using VisibleCells = QHash<Key, QPointer<Cell>>;
+
+template <class Key, class Cell>
+std::optional<Key> keyOfVisibleCell(const VisibleCells<Key, Cell> &visible, const Cell *cell)
+{
+    for (auto it = visible.cbegin(); it != visible.cend(); ++it) {
+        if (it.value() == cell)
+            return it.key();
+    }
+    return std::nullopt;
+}
+
+// Keys of the live cells, in order.
+template <class Key, class Cell>
+QList<Key> sortedVisibleKeys(const VisibleCells<Key, Cell> &visible)
+{
+    QList<Key> keys;
+    keys.reserve(visible.size());
+    for (auto it = visible.cbegin(); it != visible.cend(); ++it) {
+        if (it.value())
+            keys.append(it.key());
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+template <class Key, class Cell>
+QList<Cell *> sortedVisibleCells(const VisibleCells<Key, Cell> &visible)
+{
+    QList<Cell *> cells;
+    const QList<Key> keys = sortedVisibleKeys(visible);
+    cells.reserve(keys.size());
+    for (const Key &key : keys)
+        cells.append(visible.value(key));
+    return cells;
+}
