@@ -97,6 +97,7 @@ ProgressHUD *hudOf(const Host &host)
 void progress(const Host &host, const QString &text, int duration, bool timed)
 {
     ProgressHUD *hud = hudOf(host);
+    hud->setBlocksKeys(true); // nothing is typed or submitted while a request runs
     hud->setDetailText(text);
     hud->show(true);
     if (timed)
@@ -106,6 +107,7 @@ void progress(const Host &host, const QString &text, int duration, bool timed)
 void toast(const Host &host, const QString &text, int duration)
 {
     ProgressHUD *hud = hudOf(host);
+    hud->setBlocksKeys(false);
     hud->setMode(ProgressHUD::Mode::Text);
     if (host.kind == Kind::Controller)
         hud->setDetailText(text);
@@ -118,6 +120,7 @@ void toast(const Host &host, const QString &text, int duration)
 void imageMessage(const Host &host, const QString &imageName, const QString &text, int duration)
 {
     ProgressHUD *hud = hudOf(host);
+    hud->setBlocksKeys(false);
     auto *imageView = new QLabel;
     imageView->setPixmap(QPixmap::fromImage(Images::named(imageName)));
     hud->setCustomView(imageView);

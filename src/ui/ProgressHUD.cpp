@@ -93,6 +93,12 @@ bool isInputEvent(QEvent::Type type)
     }
 }
 
+bool isKeyEvent(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride
+           || type == QEvent::InputMethod;
+}
+
 } // namespace
 
 ProgressHUD::ProgressHUD(QWidget *host) : QWidget(host), m_host(host)
@@ -311,7 +317,7 @@ bool ProgressHUD::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (m_blocking && isInputEvent(event->type()) && isHostInput(watched))
-        return true;
+        return m_blocksKeys || !isKeyEvent(event->type());
     return false;
 }
 

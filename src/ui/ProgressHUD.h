@@ -53,6 +53,11 @@ public:
     void hide(bool animated, double delaySeconds);
 
     bool isShown() const { return m_shown; }
+
+    // While shown the HUD takes every tap on its host; keys too unless told otherwise,
+    // so a form can still be typed into under a passing message.
+    bool blocksKeys() const { return m_blocksKeys; }
+    void setBlocksKeys(bool blocks) { m_blocksKeys = blocks; }
     // The pending delayed hide, or null (tests fire it instead of waiting).
     Timer *pendingHide() const { return m_hideTimer; }
     QRect panelRect() const { return m_panelRect; }
@@ -88,6 +93,7 @@ private:
     bool m_removeOnHide = false;
     bool m_shown = false;
     bool m_blocking = false;
+    bool m_blocksKeys = true;
     bool m_finished = false;
     quint64 m_generation = 0;
     Timer *m_hideTimer = nullptr;

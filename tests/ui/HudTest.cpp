@@ -319,6 +319,28 @@ private Q_SLOTS:
         QCOMPARE(stage.field->text(), QStringLiteral("abc"));
     }
 
+    // A check's toast must not eat what the member types next; its taps stay blocked.
+    void typingGoesOnUnderAMessageButNotUnderProgress_data() { addHostRows(); }
+    void typingGoesOnUnderAMessageButNotUnderProgress()
+    {
+        QFETCH(HostKind, kind);
+        TestEnvironment env;
+        Stage stage;
+        QSignalSpy clicks(stage.button, &QPushButton::clicked);
+        stage.field->setFocus();
+
+        stage.showToast(kind, QStringLiteral("请输入密码"), 1);
+        QTest::mouseClick(stage.button, Qt::LeftButton);
+        QTest::keyClicks(stage.field, QStringLiteral("ab"));
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(stage.field->text(), QStringLiteral("ab"));
+
+        // A progress shown over the message takes the keys again.
+        stage.showProgress(kind);
+        QTest::keyClicks(stage.field, QStringLiteral("cd"));
+        QCOMPARE(stage.field->text(), QStringLiteral("ab"));
+    }
+
     void aViewsHudGoesWithTheView()
     {
         TestEnvironment env;
