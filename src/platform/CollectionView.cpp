@@ -409,26 +409,5 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath &indexPath, ScrollP
 {
     if (!isValid(indexPath))
         return;
-    const QRectF frame = frameForItemAtIndexPath(indexPath);
-    const double vh = viewportHeight();
-    const double current = contentOffset().y();
-    double target = current;
-    switch (position) {
-    case ScrollPosition::Top:
-        target = frame.top();
-        break;
-    case ScrollPosition::Middle:
-        target = frame.center().y() - vh / 2;
-        break;
-    case ScrollPosition::Bottom:
-        target = frame.bottom() - vh;
-        break;
-    case ScrollPosition::None:
-        if (frame.top() < current)
-            target = frame.top();
-        else if (frame.bottom() > current + vh)
-            target = frame.bottom() - vh;
-        break;
-    }
-    setContentOffset(QPointF(0, target), animated);
+    scrollRectToPosition(frameForItemAtIndexPath(indexPath), position, animated);
 }

@@ -50,7 +50,6 @@ class CollectionView final : public TableViewScrollArea
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CollectionView)
 public:
-    enum class ScrollPosition { None, Top, Middle, Bottom };
     using CellFactory = std::function<CollectionViewCell *(const QString &identifier)>;
 
     explicit CollectionView(QWidget *parent = nullptr);

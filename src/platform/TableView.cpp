@@ -824,30 +824,8 @@ void TableView::scrollToRowAtIndexPath(const IndexPath &indexPath, ScrollPositio
     if (!isValid(indexPath))
         return;
     // Twice: rows of automatic height measured on the way can move the target.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const QRectF rect = rectForRowAtIndexPath(indexPath);
-        const double vh = viewportHeight();
-        const double current = contentOffset().y();
-        double target = current;
-        switch (position) {
-        case ScrollPosition::Top:
-            target = rect.top();
-            break;
-        case ScrollPosition::Middle:
-            target = rect.center().y() - vh / 2;
-            break;
-        case ScrollPosition::Bottom:
-            target = rect.bottom() - vh;
-            break;
-        case ScrollPosition::None:
-            if (rect.top() < current)
-                target = rect.top();
-            else if (rect.bottom() > current + vh)
-                target = rect.bottom() - vh;
-            break;
-        }
-        setContentOffset(QPointF(0, target), animated);
-    }
+    for (int attempt = 0; attempt < 2; ++attempt)
+        scrollRectToPosition(rectForRowAtIndexPath(indexPath), position, animated);
 }
 
 void TableView::updateIndexBar()

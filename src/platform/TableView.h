@@ -70,7 +70,6 @@ class TableView final : public TableViewScrollArea
 public:
     enum class Style { Plain, Grouped };
     enum class SeparatorStyle { None, SingleLine };
-    enum class ScrollPosition { None, Top, Middle, Bottom };
     using CellFactory = std::function<TableViewCell *(const QString &identifier)>;
 
     static constexpr double automaticDimension = -1.0;

@@ -81,6 +81,31 @@ double TableViewScrollArea::viewportHeight() const
     return viewport()->height();
 }
 
+void TableViewScrollArea::scrollRectToPosition(const QRectF &rect, ScrollPosition position, bool animated)
+{
+    const double vh = viewportHeight();
+    const double current = contentOffset().y();
+    double target = current;
+    switch (position) {
+    case ScrollPosition::Top:
+        target = rect.top();
+        break;
+    case ScrollPosition::Middle:
+        target = rect.center().y() - vh / 2;
+        break;
+    case ScrollPosition::Bottom:
+        target = rect.bottom() - vh;
+        break;
+    case ScrollPosition::None:
+        if (rect.top() < current)
+            target = rect.top();
+        else if (rect.bottom() > current + vh)
+            target = rect.bottom() - vh;
+        break;
+    }
+    setContentOffset(QPointF(0, target), animated);
+}
+
 int TableViewScrollArea::contentToViewportY(double contentY) const
 {
     return int(std::lround(contentY - m_offset));

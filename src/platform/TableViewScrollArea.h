@@ -22,6 +22,9 @@ class TableViewScrollArea : public QAbstractScrollArea
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TableViewScrollArea)
 public:
+    // Where a row or item ends up when scrolled to; None: the least move that shows it.
+    enum class ScrollPosition { None, Top, Middle, Bottom };
+
     explicit TableViewScrollArea(QWidget *parent = nullptr);
     ~TableViewScrollArea() override;
 
@@ -82,6 +85,8 @@ protected:
     void relayout();
 
     double viewportHeight() const;
+    // Scrolls so that the content rectangle sits at the given position.
+    void scrollRectToPosition(const QRectF &rect, ScrollPosition position, bool animated);
     int contentToViewportY(double contentY) const;
 
     void resizeEvent(QResizeEvent *event) override;
