@@ -50,56 +50,6 @@ QString decodeFormComponent(QByteArray raw)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
 }
 
-// Splits a header value such as `form-data; name="a;b"; filename="x.png"` into its
-// first token and its parameters (names lower-cased, quotes removed).
-QHash<QByteArray, QByteArray> headerParameters(const QByteArray &value, QByteArray *first = nullptr)
-{
-    QList<QByteArray> pieces;
-    QByteArray current;
-    bool quoted = false;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char c = value.at(i);
-        if (quoted && c == '\\' && i + 1 < value.size()) {
-            current += c;
-            current += value.at(++i);
-        } else if (c == '"') {
-            quoted = !quoted;
-            current += c;
-        } else if (c == ';' && !quoted) {
-            pieces << current;
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    pieces << current;
-
-    QHash<QByteArray, QByteArray> params;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const QByteArray piece = pieces.at(i).trimmed();
-        const qsizetype eq = piece.indexOf('=');
-        if (eq < 0) {
-            if (i == 0 && first)
-                *first = piece.toLower();
-            continue;
-        }
-        const QByteArray name = piece.left(eq).trimmed().toLower();
-        QByteArray val = piece.mid(eq + 1).trimmed();
-        if (val.size() >= 2 && val.startsWith('"') && val.endsWith('"')) {
-            val = val.mid(1, val.size() - 2);
-            QByteArray unescaped;
-            for (qsizetype j = 0; j < val.size(); ++j) {
-                if (val.at(j) == '\\' && j + 1 < val.size())
-                    ++j;
-                unescaped += val.at(j);
-            }
-            val = unescaped;
-        }
-        params.insert(name, val);
-    }
-    return params;
-}
-
 QByteArray contentTypeOf(const QHash<QByteArray, QByteArray> &headers)
 {
     return headers.value(QByteArrayLiteral("content-type"));
@@ -230,65 +180,7 @@ QList<QPair<QString, QString>> FakeService::decodeForm(const QByteArray &body)
 
 QList<RecordedPart> FakeService::decodeMultipart(const QByteArray &body, const QByteArray &contentType)
 {
-    QList<RecordedPart> parts;
-    const QByteArray boundary = headerParameters(contentType).value(QByteArrayLiteral("boundary"));
-    if (boundary.isEmpty())
-        return parts;
-    const QByteArray delimiter = QByteArrayLiteral("--") + boundary;
-    const QByteArray nextDelimiter = QByteArrayLiteral("\r\n") + delimiter;
-
-    qsizetype pos = body.indexOf(delimiter);
-    if (pos < 0)
-        return parts;
-    pos += delimiter.size();
-    while (pos < body.size()) {
-        if (body.mid(pos, 2) == "--")
-            break; // closing delimiter
-        // The rest of the delimiter line (transport padding, then CRLF).
-        const qsizetype lineEnd = body.indexOf("\r\n", pos);
-        if (lineEnd < 0)
-            break;
-        pos = lineEnd + 2;
-
-        const qsizetype end = body.indexOf(nextDelimiter, pos);
-        if (end < 0)
-            break; // truncated body: keep what was complete
-        const QByteArray raw = body.mid(pos, end - pos);
-        pos = end + nextDelimiter.size();
-
-        QByteArray headerBlock;
-        QByteArray data;
-        if (raw.startsWith("\r\n")) {
-            data = raw.mid(2);
-        } else {
-            const qsizetype split = raw.indexOf("\r\n\r\n");
-            if (split < 0) {
-                headerBlock = raw;
-            } else {
-                headerBlock = raw.left(split);
-                data = raw.mid(split + 4);
-            }
-        }
-
-        RecordedPart part;
-        part.data = data;
-        for (const QByteArray &line : headerBlock.split('\n')) {
-            const qsizetype colon = line.indexOf(':');
-            if (colon < 0)
-                continue;
-            const QByteArray name = line.left(colon).trimmed().toLower();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            if (name == "content-disposition") {
-                const auto params = headerParameters(value);
-                part.name = params.value(QByteArrayLiteral("name"));
-                part.fileName = params.value(QByteArrayLiteral("filename"));
-            } else if (name == "content-type") {
-                part.contentType = value;
-            }
-        }
-        parts.append(part);
-    }
-    return parts;
+    return parseMultipart(body, contentType);
 }
 
 ScriptedReply FakeService::takeReply(const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Multipart.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -27,14 +29,8 @@ struct ScriptedReply
     int delayMs = 0; // the answer leaves after this long; the event loop keeps running meanwhile
 };
 
-// One part of a multipart/form-data body.
-struct RecordedPart
-{
-    QByteArray name;
-    QByteArray fileName; // empty for a plain field
-    QByteArray contentType;
-    QByteArray data;
-};
+// One part of a multipart/form-data body (fileName empty for a plain field).
+using RecordedPart = MultipartPart;
 
 // A request as the fake service saw it, recorded before it was answered.
 struct RecordedRequest
