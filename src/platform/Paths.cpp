@@ -1,6 +1,7 @@
 #include "Paths.h"
 
 #include <QDir>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
@@ -14,9 +15,12 @@ QString &keychainOverride()
     static QString dir;
     return dir;
 }
+// Folders are asked for on every store call: create each one once, not every time.
 QString ensured(const QString &path)
 {
-    QDir().mkpath(path);
+    static QSet<QString> made;
+    if (!made.contains(path) && QDir().mkpath(path))
+        made.insert(path);
     return path;
 }
 } // namespace
