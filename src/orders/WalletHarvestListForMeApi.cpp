@@ -1,0 +1,10 @@
+#include "WalletHarvestListForMeApi.h"
+
+KXParameters WalletHarvestListForMeApi::requestParameters() const
+{
+    KXParameters parameters;
+    parameters.setObjectOrNull(QStringLiteral("20160318"), QStringLiteral("interfaceVersion"));
+    parameters.setObjectOrNull(QStringLiteral("0"), QStringLiteral("p1"));
+    parameters.setObjectOrNull(QStringLiteral("0"), QStringLiteral("p2"));
+    return parameters;
+}
