@@ -19,6 +19,21 @@ QSize placedSize(const QWidget *view)
     return size.boundedTo(QSize(QWIDGETSIZE_MAX, NavigationBar::kRowHeight));
 }
 
+bool isOpaque(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 void takeOut(QWidget *view)
 {
     if (view) {
@@ -56,8 +71,12 @@ void NavigationBar::setBackgroundColor(const QColor &color)
 
 void NavigationBar::setBackgroundImage(const QImage &image)
 {
+    const bool was = isTranslucent();
     m_backgroundImage = image;
+    m_imageOpaque = !image.isNull() && isOpaque(image);
     update();
+    if (was != isTranslucent())
+        emit translucencyChanged();
 }
 
 void NavigationBar::setTitleColor(const QColor &color)
@@ -74,10 +93,21 @@ void NavigationBar::setTintColor(const QColor &color)
     update();
 }
 
+bool NavigationBar::isTranslucent() const
+{
+    if (m_translucentSet || m_backgroundImage.isNull())
+        return m_translucent;
+    return !m_imageOpaque;
+}
+
 void NavigationBar::setTranslucent(bool translucent)
 {
+    const bool was = isTranslucent();
     m_translucent = translucent;
+    m_translucentSet = true;
     update();
+    if (was != isTranslucent())
+        emit translucencyChanged();
 }
 
 void NavigationBar::showItem(NavigationItem *item, BarButtonItem *backItem)

@@ -25,7 +25,8 @@ public:
 
     QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor &color);
-    // Drawn over the background colour, stretched over the bar; null for none.
+    // Drawn over the background colour, stretched over the bar; null for none. An opaque
+    // image makes the bar opaque unless translucency was set explicitly.
     QImage backgroundImage() const { return m_backgroundImage; }
     void setBackgroundImage(const QImage &image);
     QColor titleColor() const { return m_titleColor; }
@@ -33,7 +34,8 @@ public:
     QColor tintColor() const { return m_tintColor; }
     void setTintColor(const QColor &color);
     // A translucent bar lies over the top screen's view; an opaque one sits above it.
-    bool isTranslucent() const { return m_translucent; }
+    // Translucent by default; once set explicitly the setting holds whatever the image.
+    bool isTranslucent() const;
     void setTranslucent(bool translucent);
 
     // What the bar shows now: the item of the top screen and, when that has no left
@@ -45,6 +47,10 @@ public:
     QWidget *leftView() const { return m_leftView; }
     QWidget *titleView() const { return m_titleView; }
     QWidget *rightView() const { return m_rightView; }
+
+signals:
+    // Whether the bar lies over the content changed.
+    void translucencyChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,6 +65,8 @@ private:
     QColor m_titleColor;
     QColor m_tintColor;
     bool m_translucent = true;
+    bool m_translucentSet = false;
+    bool m_imageOpaque = false;
     QPointer<NavigationItem> m_item;
     QPointer<BarButtonItem> m_backItem;
     QLabel *m_titleLabel = nullptr;

@@ -32,8 +32,10 @@ NavigationController::~NavigationController()
 
 NavigationBar *NavigationController::navigationBar()
 {
-    if (!m_bar)
+    if (!m_bar) {
         m_bar = new NavigationBar;
+        connect(m_bar, &NavigationBar::translucencyChanged, this, &NavigationController::layoutContent);
+    }
     return m_bar;
 }
 
@@ -125,8 +127,25 @@ void NavigationController::layoutContent()
     m_bar->raise();
     if (ViewController *top = topViewController()) {
         if (QWidget *topView = top->viewIfLoaded())
-            topView->setGeometry(contentRect());
+            placeTopView(top, topView);
     }
+}
+
+void NavigationController::placeTopView(ViewController *top, QWidget *topView)
+{
+    const QRect area = contentRect();
+    topView->setGeometry(area);
+    // How far the bars lie over the screen: the navigation bar when it is shown and
+    // translucent, a translucent tab bar that is shown under the stack.
+    int over = 0;
+    if (!m_barHidden && m_bar && m_bar->isTranslucent())
+        over = qMax(0, NavigationBar::kHeight - area.top());
+    int under = 0;
+    if (TabBarController *tabs = tabBarController()) {
+        if (!tabs->isTabBarHidden() && tabs->tabBar()->isTranslucent())
+            under = TabBar::kHeight;
+    }
+    top->setBarInsets(over, under);
 }
 
 void NavigationController::refreshBar()
@@ -238,7 +257,7 @@ void NavigationController::replaceStack(const QList<ViewController *> &newStack,
     if (topChanges && newTop && isViewLoaded()) {
         newView = newTop->view();
         newView->setParent(m_content);
-        newView->setGeometry(contentRect());
+        placeTopView(newTop, newView);
         newView->show();
         newView->raise();
     }

@@ -53,6 +53,7 @@ private:
     void replaceStack(const QList<ViewController *> &newStack, bool animated, bool pushing);
     void refreshBar();
     void layoutContent();
+    void placeTopView(ViewController *top, QWidget *topView);
 
     QList<QPointer<ViewController>> m_stack;
     QPointer<NavigationBar> m_bar; // inside the view once loaded, which may go first

@@ -723,7 +723,8 @@ void TableView::placeSupplementary(qint64 first, qint64 last, double base)
     if (first >= 0 && last >= first) {
         const qint64 firstSection = itemAt(first).section;
         const qint64 lastSection = itemAt(last).section;
-        const double offset = contentOffset().y();
+        // Headers pin below the top inset, where the content starts to be seen.
+        const double offset = contentOffset().y() + double(contentInset().top());
         for (qint64 s = firstSection; s <= lastSection; ++s) {
             const Section &section = m_sections.at(s);
             const qsizetype headerIndex = section.firstItem;

@@ -4,10 +4,13 @@
 #include "LoadMoreFooter.h"
 #include "RefreshHeader.h"
 
+#include "Animation.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -16,11 +19,19 @@ constexpr double kRubberBand = 0.5; // content moves half the finger's way past 
 constexpr int kIndicatorWidth = 3;
 constexpr int kIndicatorMargin = 2;
 constexpr int kWheelStep = 20; // pixels per wheel line
+constexpr int kIndicatorLingerMs = 500; // how long the indicator stays after the content stops
+constexpr double kIndicatorFade = 0.3;
 
 class ScrollIndicator final : public QWidget
 {
 public:
     using QWidget::QWidget;
+
+    void setAlpha(double alpha)
+    {
+        m_alpha = alpha;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -28,9 +39,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 90));
+        painter.setBrush(QColor(0, 0, 0, int(90 * m_alpha)));
         painter.drawRoundedRect(rect(), width() / 2.0, width() / 2.0);
     }
+
+private:
+    double m_alpha = 1.0;
 };
 } // namespace
 
@@ -45,6 +59,10 @@ TableViewScrollArea::TableViewScrollArea(QWidget *parent) : QAbstractScrollArea(
     m_indicator = new ScrollIndicator(this);
     m_indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_indicator->hide();
+    m_indicatorTimer = new QTimer(this);
+    m_indicatorTimer->setSingleShot(true);
+    m_indicatorTimer->setInterval(kIndicatorLingerMs);
+    connect(m_indicatorTimer, &QTimer::timeout, this, &TableViewScrollArea::fadeIndicator);
     setBackgroundColor(m_backgroundColor);
 }
 
@@ -65,15 +83,30 @@ double TableViewScrollArea::contentHeight() const
 
 double TableViewScrollArea::minimumContentOffset() const
 {
-    return m_header && m_header->isRefreshing() ? -double(RefreshHeader::kHeight) : 0.0;
+    const double top = -double(m_inset.top());
+    return m_header && m_header->isRefreshing() ? top - double(RefreshHeader::kHeight) : top;
 }
 
 double TableViewScrollArea::maximumContentOffset() const
 {
     const double minimum = minimumContentOffset();
+    const double bottom = double(m_inset.bottom());
     if (footerShown() && m_footer->trigger() == LoadMoreFooter::Trigger::PullUp && m_footer->isRefreshing())
-        return qMax(minimum, footerTop() + double(LoadMoreFooter::kHeight) - viewportHeight());
-    return qMax(minimum, contentHeight() - viewportHeight());
+        return qMax(minimum, footerTop() + double(LoadMoreFooter::kHeight) + bottom - viewportHeight());
+    return qMax(minimum, contentHeight() + bottom - viewportHeight());
+}
+
+void TableViewScrollArea::setContentInset(const QMargins &inset)
+{
+    const QMargins clean(0, qMax(0, inset.top()), 0, qMax(0, inset.bottom()));
+    if (clean == m_inset)
+        return;
+    const bool atTop = !m_dragging && m_offset == minimumContentOffset();
+    const double refreshing = m_header && m_header->isRefreshing() ? double(RefreshHeader::kHeight) : 0.0;
+    m_inset = clean;
+    if (atTop)
+        m_offset = -double(m_inset.top()) - refreshing;
+    contentChanged();
 }
 
 double TableViewScrollArea::viewportHeight() const
@@ -81,10 +114,17 @@ double TableViewScrollArea::viewportHeight() const
     return viewport()->height();
 }
 
+double TableViewScrollArea::clearHeight() const
+{
+    return qMax(0.0, viewportHeight() - double(m_inset.top()) - double(m_inset.bottom()));
+}
+
 void TableViewScrollArea::scrollRectToPosition(const QRectF &rect, ScrollPosition position, bool animated)
 {
-    const double vh = viewportHeight();
-    const double current = contentOffset().y();
+    // Positions are taken within the part of the viewport the insets leave clear.
+    const double top = double(m_inset.top());
+    const double vh = viewportHeight() - top - double(m_inset.bottom());
+    const double current = contentOffset().y() + top;
     double target = current;
     switch (position) {
     case ScrollPosition::Top:
@@ -103,6 +143,7 @@ void TableViewScrollArea::scrollRectToPosition(const QRectF &rect, ScrollPositio
             target = rect.bottom() - vh;
         break;
     }
+    target -= top;
     setContentOffset(QPointF(0, target), animated);
 }
 
@@ -120,7 +161,7 @@ double TableViewScrollArea::footerTop() const
 {
     const double rows = layoutContentHeight();
     if (m_footer && m_footer->trigger() == LoadMoreFooter::Trigger::PullUp)
-        return qMax(rows, viewportHeight()); // just below the screen when the rows are few
+        return qMax(rows, clearHeight()); // just below the screen when the rows are few
     return rows;
 }
 
@@ -225,12 +266,16 @@ void TableViewScrollArea::setOffsetInternal(double offset, bool byUser)
         return;
     const double old = m_offset;
     m_offset = offset;
+    if (byUser)
+        m_indicatorFlashing = true;
     relayout();
+    if (byUser)
+        flashIndicator();
     Q_EMIT didScroll();
     if (!byUser || offset <= old || !footerShown())
         return;
     if (m_footer->trigger() == LoadMoreFooter::Trigger::Automatic && m_footer->state() == LoadMoreFooter::State::Idle
-        && footerTop() + double(LoadMoreFooter::kHeight) <= offset + viewportHeight() + 0.5) {
+        && footerTop() + double(LoadMoreFooter::kHeight) <= offset + viewportHeight() - double(m_inset.bottom()) + 0.5) {
         m_footer->beginRefreshing();
     }
 }
@@ -262,19 +307,20 @@ void TableViewScrollArea::layoutDecorations()
         } else {
             const int ph = m_placeholder->heightForWidth(w);
             const double areaTop = placeholderTop();
-            const double areaHeight = qMax(viewportHeight() - areaTop, double(ph));
+            const double areaHeight = qMax(clearHeight() - areaTop, double(ph));
             m_placeholder->setGeometry(0, contentToViewportY(areaTop + (areaHeight - ph) / 2.0), w, ph);
             m_placeholder->show();
         }
     }
     const double content = contentHeight();
-    const double vh = viewportHeight();
-    if (m_showsIndicator && content > vh + 0.5 && vh > 0) {
+    const double vh = clearHeight();
+    if (m_showsIndicator && m_indicatorFlashing && content > vh + 0.5 && vh > 0) {
         const QRect area = viewport()->geometry();
         const int barHeight = qMax(20, int(vh * vh / content));
         const double travel = qMax(1.0, content - vh);
-        const double fraction = qBound(0.0, m_offset / travel, 1.0);
-        const int y = area.top() + int((vh - barHeight - 2 * kIndicatorMargin) * fraction) + kIndicatorMargin;
+        const double fraction = qBound(0.0, (m_offset + double(m_inset.top())) / travel, 1.0);
+        const int y = area.top() + m_inset.top() + int((vh - barHeight - 2 * kIndicatorMargin) * fraction)
+                      + kIndicatorMargin;
         m_indicator->setGeometry(area.right() - kIndicatorWidth - kIndicatorMargin + 1, y, kIndicatorWidth, barHeight);
         m_indicator->show();
         m_indicator->raise();
@@ -292,9 +338,10 @@ void TableViewScrollArea::settle()
 void TableViewScrollArea::updatePullStates()
 {
     if (m_header && !m_header->isRefreshing())
-        m_header->setPulling(m_offset <= -double(RefreshHeader::kHeight));
+        m_header->setPulling(m_offset <= -double(m_inset.top()) - double(RefreshHeader::kHeight));
     if (footerShown() && m_footer->trigger() == LoadMoreFooter::Trigger::PullUp) {
-        const double threshold = footerTop() - viewportHeight() + double(LoadMoreFooter::kHeight);
+        const double threshold = footerTop() - viewportHeight() + double(m_inset.bottom())
+                                 + double(LoadMoreFooter::kHeight);
         m_footer->setPulling(m_offset >= threshold);
     }
 }
@@ -401,6 +448,7 @@ void TableViewScrollArea::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     m_dragging = false;
+    m_indicatorTimer->start();
     if (m_header && m_header->state() == RefreshHeader::State::Pulling) {
         m_header->beginRefreshing();
     } else if (footerShown() && m_footer->state() == LoadMoreFooter::State::Pulling) {
@@ -451,4 +499,40 @@ bool TableViewScrollArea::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_footer && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         contentChanged();
     return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+bool TableViewScrollArea::isScrollIndicatorShown() const
+{
+    return !m_indicator->isHidden();
+}
+
+void TableViewScrollArea::flashIndicator()
+{
+    // Shown at full strength while the content moves; the fade starts once it rests
+    // (a drag keeps it until the finger lifts).
+    if (m_indicatorFade)
+        m_indicatorFade->stop();
+    static_cast<ScrollIndicator *>(m_indicator)->setAlpha(1.0);
+    if (m_dragging)
+        m_indicatorTimer->stop();
+    else
+        m_indicatorTimer->start();
+}
+
+void TableViewScrollArea::fadeIndicator()
+{
+    if (m_dragging)
+        return;
+    QPointer<TableViewScrollArea> self(this);
+    auto *indicator = static_cast<ScrollIndicator *>(m_indicator);
+    m_indicatorFade = Animation::animate(kIndicatorFade, Animation::Curve::EaseOut);
+    m_indicatorFade->animateValue(indicator, 1.0, 0.0, [indicator](const QVariant &v) { indicator->setAlpha(v.toDouble()); })
+        ->setCompletion([self](bool finished) {
+            // A scroll during the fade restarted the timer and keeps the indicator.
+            if (!self || !finished || self->m_indicatorTimer->isActive() || self->m_dragging)
+                return;
+            self->m_indicatorFlashing = false;
+            self->m_indicator->hide();
+        })
+        ->start();
 }

@@ -6,10 +6,13 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QImage>
+#include <QMargins>
 #include <QPointF>
 #include <QPointer>
 
+class Animation;
 class EmptyPlaceholder;
+class QTimer;
 
 // The vertical scrolling surface that TableView and CollectionView share: the content
 // offset (negative while the refresh header shows), dragging with the mouse (with a
@@ -17,6 +20,7 @@ class EmptyPlaceholder;
 // content (it takes no width from the rows), the pull-down refresh header, the
 // load-more footer and the empty-list placeholder. Subclasses say how high their
 // content is and place their children for the current offset.
+// The scroll indicator shows while the content moves and fades out shortly after.
 class TableViewScrollArea : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -36,6 +40,12 @@ public:
     double contentHeight() const; // the rows' content plus an automatic footer
     double minimumContentOffset() const;
     double maximumContentOffset() const;
+
+    // Room kept clear at the top and bottom of the viewport (only top and bottom count),
+    // e.g. under a translucent bar: at rest the content starts below the top inset and
+    // scrolls under it. A list resting at its top stays at the top of the new inset.
+    QMargins contentInset() const { return m_inset; }
+    void setContentInset(const QMargins &inset);
 
     // Takes ownership; replaces (and deletes) a previous one. Null removes it.
     void setRefreshHeader(RefreshHeader *header);
@@ -62,6 +72,8 @@ public:
     QColor backgroundColor() const { return m_backgroundColor; }
 
     bool isDragging() const { return m_dragging; }
+    // Whether the scroll indicator is on screen now (it shows only around a scroll).
+    bool isScrollIndicatorShown() const;
 
 Q_SIGNALS:
     void didScroll(); // the content offset changed
@@ -85,6 +97,8 @@ protected:
     void relayout();
 
     double viewportHeight() const;
+    // The viewport height less the insets.
+    double clearHeight() const;
     // Scrolls so that the content rectangle sits at the given position.
     void scrollRectToPosition(const QRectF &rect, ScrollPosition position, bool animated);
     int contentToViewportY(double contentY) const;
@@ -112,6 +126,8 @@ private:
     void updatePullStates();
     bool canDrag() const;
     void scrollBarMoved(int value);
+    void flashIndicator();
+    void fadeIndicator();
 
     double m_offset = 0;
     bool m_pressed = false;
@@ -126,6 +142,10 @@ private:
     QPointer<LoadMoreFooter> m_footer;
     EmptyPlaceholder *m_placeholder = nullptr;
     QWidget *m_indicator = nullptr;
+    QTimer *m_indicatorTimer = nullptr;
+    QPointer<Animation> m_indicatorFade;
+    bool m_indicatorFlashing = false;
+    QMargins m_inset;
     bool m_placeholderAllowsScroll = true;
     bool m_scrollEnabled = true;
     bool m_bounces = true;

@@ -6,9 +6,11 @@
 #include "Screen.h"
 #include "TabBarController.h"
 #include "TabBarItem.h"
+#include "TableViewScrollArea.h"
 #include "UiLogging.h"
 #include "Window.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QWidget>
 
@@ -83,6 +85,8 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated)
         m_pendingAnimated = animated;
         view();
         viewWillAppear(animated);
+        if (self)
+            adjustScrollViewInsets();
     } else {
         if (m_appearState == AppearState::Disappeared || m_appearState == AppearState::Disappearing)
             return;
@@ -120,6 +124,60 @@ void ViewController::endAppearanceTransition()
                       || child->m_appearState == AppearState::Disappearing))
             child->endAppearanceTransition();
     }
+}
+
+void ViewController::setAutomaticallyAdjustsScrollViewInsets(bool adjusts)
+{
+    if (adjusts == m_adjustsScrollViewInsets)
+        return;
+    m_adjustsScrollViewInsets = adjusts;
+    adjustScrollViewInsets();
+}
+
+void ViewController::setBarInsets(int top, int bottom)
+{
+    m_barTop = qMax(0, top);
+    m_barBottom = qMax(0, bottom);
+    adjustScrollViewInsets();
+}
+
+namespace {
+TableViewScrollArea *firstScrollView(QWidget *view)
+{
+    if (auto *own = qobject_cast<TableViewScrollArea *>(view))
+        return own;
+    for (QObject *child : view->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        if (qobject_cast<QAbstractScrollArea *>(widget))
+            return qobject_cast<TableViewScrollArea *>(widget); // only the platform's lists take insets
+    }
+    return nullptr;
+}
+} // namespace
+
+void ViewController::adjustScrollViewInsets()
+{
+    if (!m_view)
+        return;
+    TableViewScrollArea *scroll = m_adjustsScrollViewInsets ? firstScrollView(m_view) : nullptr;
+    // Only what was added here is taken back, so insets a screen set itself stay.
+    if (m_insetScrollView && m_insetScrollView != scroll) {
+        auto *old = static_cast<TableViewScrollArea *>(m_insetScrollView.data());
+        const QMargins inset = old->contentInset();
+        old->setContentInset(QMargins(0, inset.top() - m_appliedTop, 0, inset.bottom() - m_appliedBottom));
+        m_insetScrollView = nullptr;
+        m_appliedTop = m_appliedBottom = 0;
+    }
+    if (!scroll)
+        return;
+    const QMargins inset = scroll->contentInset();
+    scroll->setContentInset(
+        QMargins(0, inset.top() - m_appliedTop + m_barTop, 0, inset.bottom() - m_appliedBottom + m_barBottom));
+    m_insetScrollView = scroll;
+    m_appliedTop = m_barTop;
+    m_appliedBottom = m_barBottom;
 }
 
 void ViewController::setTitle(const QString &title)
@@ -263,6 +321,8 @@ bool ViewController::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_view) {
         if (event->type() == QEvent::Resize)
             viewDidLayoutSubviews();
+        else if (event->type() == QEvent::ChildPolished || event->type() == QEvent::ChildRemoved)
+            adjustScrollViewInsets(); // the first scroll view may have come or gone
     } else if (event->type() == QEvent::ParentChange) {
         for (const auto &child : std::as_const(m_children)) {
             if (child && child->m_view == watched) {

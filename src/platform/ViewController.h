@@ -64,6 +64,15 @@ public:
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
     void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
 
+    // Under a translucent bar the view reaches under the bar. While this is on (the
+    // default), the first scroll view (the view itself or its first child that scrolls)
+    // gets the bars' overlap added to its content insets, so its first row and its
+    // refresh header show below the bar; under an opaque bar the overlap is 0.
+    bool automaticallyAdjustsScrollViewInsets() const { return m_adjustsScrollViewInsets; }
+    void setAutomaticallyAdjustsScrollViewInsets(bool adjusts);
+    // Containers say how far their bars lie over the top and bottom of this view.
+    void setBarInsets(int top, int bottom);
+
     // The nearest enclosing containers (walking up the parent controllers).
     NavigationController *navigationController() const;
     TabBarController *tabBarController() const;
@@ -134,12 +143,20 @@ private:
     bool isInViewTree(const ViewController *child) const;
     void finishDismiss(ViewController *presented, bool animated, std::function<void()> completion);
 
+    void adjustScrollViewInsets();
+
     QPointer<QWidget> m_view;
     bool m_loadingView = false;
     QString m_title;
     NavigationItem *m_navigationItem = nullptr;
     TabBarItem *m_tabBarItem = nullptr;
     bool m_hidesBottomBarWhenPushed = false;
+    bool m_adjustsScrollViewInsets = true;
+    int m_barTop = 0;
+    int m_barBottom = 0;
+    QPointer<QWidget> m_insetScrollView; // the scroll view given the bars' overlap
+    int m_appliedTop = 0;
+    int m_appliedBottom = 0;
     AppearState m_appearState = AppearState::Disappeared;
     bool m_pendingAnimated = false;
     bool m_presenterWasAppeared = false; // set on a presented screen
