@@ -1,0 +1,3 @@
+#include "ComponentsLogging.h"
+
+Q_LOGGING_CATEGORY(lcComponents, "client.ui")
