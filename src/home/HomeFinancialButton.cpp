@@ -26,9 +26,7 @@ HomeFinancialButton::HomeFinancialButton(const QString &imageName, const QString
 {
     HomeStyle::setImage(m_theImageView, imageName);
     m_theTitleLabel->setText(title);
-    QPalette palette = m_theTitleLabel->palette();
-    palette.setColor(QPalette::WindowText, titleColor);
-    m_theTitleLabel->setPalette(palette);
+    HomeStyle::setTextColor(m_theTitleLabel, titleColor);
 }
 
 void HomeFinancialButton::resizeEvent(QResizeEvent *event)

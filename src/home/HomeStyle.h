@@ -35,6 +35,8 @@ void setImage(QLabel *view, const QString &imageName);
 QLabel *plainLabel(QWidget *parent, const QFont &font, const QColor &color, Qt::Alignment alignment,
                    const QString &name = {});
 
+// The text colour of a label; it holds when the owner's palette changes later.
+void setTextColor(QLabel *label, const QColor &color);
 // Clips the view to its bounds with rounded corners (the phone's corner radius with clipping).
 void clipToRoundedRect(QWidget *view, int radius);
 
