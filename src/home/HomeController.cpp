@@ -166,6 +166,7 @@ void HomeController::initializeViews()
 {
     view()->setObjectName(QStringLiteral("homeView"));
     HomeStyle::setBackgroundColor(view(), HomeStyle::kPageBackground);
+    setAutomaticallyAdjustsScrollViewInsets(false);
 
     QScrollArea *scrollView = homeContentScrollView();
     scrollView->setParent(view());
