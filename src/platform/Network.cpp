@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
 #include <QPointer>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcPlatformNetwork, "client.platform.network")
 
@@ -24,8 +25,10 @@ Network *Network::instance()
 QNetworkAccessManager *Network::accessManager()
 {
     static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
+    if (!manager) {
         manager = new QNetworkAccessManager(instance());
+        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    }
     return manager;
 }
 
@@ -35,6 +38,17 @@ void Network::startMonitoring()
     if (self->m_monitoring)
         return;
     self->m_monitoring = true;
+    // The first report comes later, as the platform's monitor gives it: requests made
+    // until then see "undetermined" and go out.
+    const int generation = ++self->m_monitorGeneration;
+    auto firstReport = [self, generation] {
+        if (self->m_monitoring && generation == self->m_monitorGeneration)
+            self->updateFromSystem();
+    };
+    if (self->m_source) {
+        QTimer::singleShot(0, self, firstReport);
+        return;
+    }
     if (!QNetworkInformation::loadDefaultBackend()) {
         qCInfo(lcPlatformNetwork) << "no network-information backend: reachability stays undetermined";
         return;
@@ -42,16 +56,21 @@ void Network::startMonitoring()
     QNetworkInformation *info = QNetworkInformation::instance();
     if (!info)
         return;
-    connect(info, &QNetworkInformation::reachabilityChanged, self, &Network::updateFromSystem);
-    connect(info, &QNetworkInformation::transportMediumChanged, self, &Network::updateFromSystem);
-    self->updateFromSystem();
+    connect(info, &QNetworkInformation::reachabilityChanged, self, &Network::updateFromSystem, Qt::UniqueConnection);
+    connect(info, &QNetworkInformation::transportMediumChanged, self, &Network::updateFromSystem,
+            Qt::UniqueConnection);
+    QTimer::singleShot(0, self, firstReport);
 }
 
 void Network::updateFromSystem()
 {
-    const QNetworkInformation *info = QNetworkInformation::instance();
+    if (!m_monitoring)
+        return;
+    const QNetworkInformation *info = m_source ? nullptr : QNetworkInformation::instance();
     ReachabilityStatus status = Undetermined;
-    if (info) {
+    if (m_source) {
+        status = m_source();
+    } else if (info) {
         switch (info->reachability()) {
         case QNetworkInformation::Reachability::Unknown:
             status = Undetermined;
@@ -95,4 +114,16 @@ void Network::clearReachabilityOverride()
     self->m_overridden = false;
     if (before != self->m_systemStatus)
         Q_EMIT self->reachabilityChanged(self->m_systemStatus);
+}
+
+void Network::setSystemSource(std::function<ReachabilityStatus()> source)
+{
+    Network *self = instance();
+    const ReachabilityStatus before = reachabilityStatus();
+    self->m_source = std::move(source);
+    self->m_monitoring = false;
+    ++self->m_monitorGeneration;
+    self->m_systemStatus = Undetermined;
+    if (!self->m_overridden && before != Undetermined)
+        Q_EMIT self->reachabilityChanged(Undetermined);
 }

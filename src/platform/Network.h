@@ -2,10 +2,13 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QNetworkAccessManager;
 
 // The app's one QNetworkAccessManager and the network reachability, from
 // QNetworkInformation where a backend loads, else undetermined. Main thread only.
+// The manager follows only redirects that stay on the origin a request was sent to.
 class Network final : public QObject
 {
     Q_OBJECT
@@ -21,7 +24,8 @@ public:
     static Network *instance();
     static QNetworkAccessManager *accessManager();
 
-    // Starts watching the system (once); reachabilityStatus() then follows it.
+    // Starts watching the system (once); reachabilityStatus() stays undetermined until the
+    // monitor's first report, which comes on a later turn of the event loop, then follows it.
     static void startMonitoring();
     static ReachabilityStatus reachabilityStatus();
 
@@ -29,6 +33,9 @@ public:
     // goes back to the system's report.
     static void setReachabilityStatus(ReachabilityStatus status);
     static void clearReachabilityOverride();
+    // Tests: the system's report comes from this function instead of QNetworkInformation
+    // (an empty function: the system again); monitoring stops until startMonitoring().
+    static void setSystemSource(std::function<ReachabilityStatus()> source);
 
 Q_SIGNALS:
     void reachabilityChanged(Network::ReachabilityStatus status);
@@ -41,4 +48,6 @@ private:
     bool m_overridden = false;
     ReachabilityStatus m_override = Undetermined;
     bool m_monitoring = false;
+    int m_monitorGeneration = 0;
+    std::function<ReachabilityStatus()> m_source;
 };
