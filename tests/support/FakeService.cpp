@@ -235,31 +235,116 @@ void FakeService::handle(const QHttpServerRequest &request, QHttpServerResponder
     m_requests.append(recorded);
     Q_EMIT requestReceived(recorded);
 
-    auto send = [reply](QHttpServerResponder &out) {
-        const auto status = QHttpServerResponder::StatusCode(reply.status);
-        if (reply.contentType.isEmpty())
-            out.write(reply.body, QHttpServerResponder::HeaderList{}, status);
-        else
-            out.write(reply.body, reply.contentType, status);
-    };
-
+    auto owned = std::make_unique<QHttpServerResponder>(std::move(responder));
     if (reply.delayMs <= 0) {
-        send(responder);
+        send(reply, std::move(owned));
         return;
     }
     // The responder only holds a raw socket pointer: if the client gives up during the
     // delay the socket goes away, and then nothing may be written.
     const quint64 id = ++m_lastPendingId;
-    m_pending.emplace(id, Pending{responder.socket(), std::make_unique<QHttpServerResponder>(std::move(responder))});
-    QTimer::singleShot(reply.delayMs, this, [this, id, send] {
+    QPointer<QTcpSocket> socket = owned->socket();
+    m_pending.emplace(id, Pending{socket, std::move(owned), reply, 0});
+    QTimer::singleShot(reply.delayMs, this, [this, id] {
         auto it = m_pending.find(id);
         if (it == m_pending.end())
             return;
         Pending pending = std::move(it->second);
         m_pending.erase(it);
         if (pending.socket && pending.socket->state() == QAbstractSocket::ConnectedState)
-            send(*pending.responder);
+            send(pending.reply, std::move(pending.responder));
         else
             qCDebug(lcFakeService) << "client left before the delayed reply";
     });
+}
+
+ScriptedReply ScriptedReply::redirect(int status, const QString &location)
+{
+    ScriptedReply reply;
+    reply.status = status;
+    reply.body = QByteArrayLiteral("{\"result\":\"success\",\"info\":\"moved\"}");
+    reply.headers.append({QByteArrayLiteral("Location"), location.toUtf8()});
+    return reply;
+}
+
+void FakeService::send(const ScriptedReply &reply, std::unique_ptr<QHttpServerResponder> responder)
+{
+    const auto status = QHttpServerResponder::StatusCode(reply.status);
+    if (reply.headers.isEmpty() && reply.streamBytes <= 0 && reply.dripIntervalMs <= 0) {
+        if (reply.contentType.isEmpty())
+            responder->write(reply.body, QHttpServerResponder::HeaderList{}, status);
+        else
+            responder->write(reply.body, reply.contentType, status);
+        return;
+    }
+
+    responder->writeStatusLine(status);
+    if (!reply.contentType.isEmpty())
+        responder->writeHeader(QByteArrayLiteral("Content-Type"), reply.contentType);
+    for (const auto &[name, value] : reply.headers)
+        responder->writeHeader(name, value);
+    if (reply.streamBytes > 0)
+        responder->writeHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+    else
+        responder->writeHeader(QByteArrayLiteral("Content-Length"), QByteArray::number(reply.body.size()));
+    if (reply.streamBytes <= 0 && reply.dripIntervalMs <= 0) {
+        responder->writeBody(reply.body);
+        return;
+    }
+
+    const quint64 id = ++m_lastPendingId;
+    QPointer<QTcpSocket> socket = responder->socket();
+    m_pending.emplace(id, Pending{socket, std::move(responder), reply, 0});
+    if (reply.streamBytes > 0) {
+        Pending &pending = m_pending.at(id);
+        pending.responder->writeBody(reply.body);
+        connect(socket, &QIODevice::bytesWritten, this, [this, id] { streamMore(id); });
+        streamMore(id);
+    } else {
+        dripMore(id);
+    }
+}
+
+void FakeService::streamMore(quint64 id)
+{
+    constexpr qint64 kChunk = 64 * 1024;
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    Pending &pending = it->second;
+    if (!pending.socket || pending.socket->state() != QAbstractSocket::ConnectedState) {
+        m_pending.erase(it);
+        return;
+    }
+    // Only as fast as the client takes it: a little ahead of what has left.
+    while (pending.sent < pending.reply.streamBytes && pending.socket->bytesToWrite() < 2 * kChunk) {
+        const qint64 size = qMin(kChunk, pending.reply.streamBytes - pending.sent);
+        pending.responder->writeBody(QByteArray(size, ' '));
+        pending.sent += size;
+        m_bodyBytesWritten += size;
+    }
+    if (pending.sent >= pending.reply.streamBytes) {
+        pending.socket->disconnectFromHost();
+        m_pending.erase(it);
+    }
+}
+
+void FakeService::dripMore(quint64 id)
+{
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    Pending &pending = it->second;
+    if (!pending.socket || pending.socket->state() != QAbstractSocket::ConnectedState) {
+        m_pending.erase(it);
+        return;
+    }
+    if (pending.sent >= pending.reply.body.size()) {
+        m_pending.erase(it);
+        return;
+    }
+    pending.responder->writeBody(pending.reply.body.mid(pending.sent, 1));
+    ++pending.sent;
+    ++m_bodyBytesWritten;
+    QTimer::singleShot(pending.reply.dripIntervalMs, this, [this, id] { dripMore(id); });
 }

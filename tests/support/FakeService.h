@@ -23,10 +23,27 @@ class QTcpSocket;
 // What the fake service answers to one request.
 struct ScriptedReply
 {
+    ScriptedReply() = default;
+    ScriptedReply(int status, QByteArray body, QByteArray contentType = "application/json", int delayMs = 0)
+        : status(status)
+        , body(std::move(body))
+        , contentType(std::move(contentType))
+        , delayMs(delayMs)
+    {
+    }
+
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
     int delayMs = 0; // the answer leaves after this long; the event loop keeps running meanwhile
+    QList<QPair<QByteArray, QByteArray>> headers; // extra header lines, e.g. a redirect's Location
+    // > 0: after the headers, this many spaces follow the body, without a Content-Length, as
+    // fast as the client reads them (a reply that never seems to end).
+    qint64 streamBytes = 0;
+    // > 0: the body (with its Content-Length) leaves one byte at a time, this often.
+    int dripIntervalMs = 0;
+
+    static ScriptedReply redirect(int status, const QString &location);
 };
 
 // One part of a multipart/form-data body (fileName empty for a plain field).
@@ -79,6 +96,9 @@ public:
     int requestCount(const QString &path = {}) const; // null path: all requests
     bool waitForRequests(int count, int timeoutMs = 5000); // spins the event loop until count requests in all
 
+    // Bytes of body written for streamed and dripped replies so far, over all of them.
+    qint64 bodyBytesWritten() const { return m_bodyBytesWritten; }
+
     void clear();         // forgets the recorded requests and every scripted reply
     void clearRequests(); // forgets the recorded requests only
 
@@ -91,6 +111,9 @@ Q_SIGNALS:
 
 private:
     void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    void send(const ScriptedReply &reply, std::unique_ptr<QHttpServerResponder> responder);
+    void streamMore(quint64 id);
+    void dripMore(quint64 id);
     ScriptedReply takeReply(const QString &path);
 
     std::unique_ptr<QHttpServer> m_server;
@@ -103,7 +126,10 @@ private:
     {
         QPointer<QTcpSocket> socket;
         std::unique_ptr<QHttpServerResponder> responder;
+        ScriptedReply reply;
+        qint64 sent = 0; // body bytes of a streamed or dripped reply written so far
     };
-    std::map<quint64, Pending> m_pending; // delayed replies not yet sent
+    std::map<quint64, Pending> m_pending; // delayed, streamed and dripped replies not yet done
     quint64 m_lastPendingId = 0;
+    qint64 m_bodyBytesWritten = 0;
 };
