@@ -17,6 +17,8 @@ KXBaseRequest::~KXBaseRequest()
 
 void KXBaseRequest::start()
 {
+    if (deferStartWhileDelivering([this] { start(); }))
+        return;
     KXRequestManager::sharedInstance()->startRequest(this);
 }
 
@@ -43,6 +45,18 @@ KXBaseRequest::SessionTaskState KXBaseRequest::requestSessionTaskState() const
 void KXBaseRequest::startRequestWithCompletionBlockWithSuccess(SuccessBlock success, FailureBlock failue,
                                                                QObject *context)
 {
+    // Called from one of its own blocks: the new blocks must survive the clearing that
+    // ends the delivery in progress.
+    if (m_delivering) {
+        const bool hasContext = context != nullptr;
+        deferStartWhileDelivering([this, success, failue, hasContext, guard = QPointer<QObject>(context)] {
+            if (hasContext && !guard) // the context went meanwhile: the call goes out, its blocks do not run
+                startRequestWithCompletionBlockWithSuccess(nullptr, nullptr, nullptr);
+            else
+                startRequestWithCompletionBlockWithSuccess(success, failue, guard.data());
+        });
+        return;
+    }
     m_success = std::move(success);
     m_failure = std::move(failue);
     m_context = context;
@@ -150,4 +164,31 @@ void KXBaseRequest::callCompletionBlocks()
         return;
     if (KXRequestDelegate *listener = delegate())
         listener->requestDidFinished(this, m_error ? m_error->domain : QString());
+}
+
+bool KXBaseRequest::deferStartWhileDelivering(std::function<void()> start)
+{
+    if (!m_delivering)
+        return false;
+    m_deferredStart = std::move(start);
+    return true;
+}
+
+void KXBaseRequest::beginDelivery()
+{
+    m_stage = Stage::Finished;
+    m_delivering = true;
+    callCompletionBlocks();
+}
+
+void KXBaseRequest::endDelivery()
+{
+    clearCompletionBlock();
+    m_delivering = false;
+    if (std::function<void()> start = std::exchange(m_deferredStart, nullptr)) {
+        start();
+        return;
+    }
+    if (!parent())
+        deleteLater();
 }

@@ -43,9 +43,20 @@ struct KXRequestError
 //         [this](KXBaseRequest *, const QString &message) { ... show message ... },
 //         this);   // context: the blocks are dropped if this object is gone by then
 //
-// The request keeps itself alive until it has delivered (exactly one block, later, on the
-// main thread; a fresh cached reply is delivered before the start call returns) or has been
-// stopped, then deletes itself (deleteLater). It is started once.
+// Exactly one block is called, later, on the main thread (a fresh cached reply: before the
+// start call returns); then both blocks are cleared.
+//
+// Ownership. A request without a QObject parent keeps itself alive while it runs and
+// deletes itself (deleteLater) once it has delivered or has been stopped. A request with
+// a parent belongs to its parent: it stays after delivery, and the owner may start it
+// again, which sends the call anew (give the blocks again: they were cleared):
+//
+//     m_api = new MemberDetailGetApi;   // QPointer<MemberDetailGetApi> m_api
+//     m_api->setParent(this);
+//     m_api->startRequestWithCompletionBlockWithSuccess(...);   // again on every refresh
+//
+// A request in flight is not started a second time. A start asked for from inside one of
+// its own blocks runs once the delivery has finished.
 class KXBaseRequest : public QObject
 {
     Q_OBJECT
@@ -109,6 +120,13 @@ protected:
 
     // Calls the blocks and the delegate (skipping blocks whose context is gone).
     void callCompletionBlocks();
+    // True when the start is put off until the delivery in progress has finished.
+    bool deferStartWhileDelivering(std::function<void()> start);
+    // Marks the request finished and calls the blocks and the delegate.
+    void beginDelivery();
+    // After a delivery: clears the blocks, then runs a start asked for meanwhile, or lets a
+    // request without a parent go.
+    void endDelivery();
 
     Stage m_stage = Stage::Created;
     QVariant m_responseObject;
@@ -126,4 +144,7 @@ private:
     FailureBlock m_failure;
     QPointer<QObject> m_context;
     bool m_hasContext = false;
+    bool m_delivering = false;
+    std::function<void()> m_deferredStart;
+    quint64 m_run = 0; // counts the starts, so a late event of an earlier run is dropped
 };

@@ -24,7 +24,10 @@ QString KXRequest::cacheFileName() const
 
 void KXRequest::start()
 {
-    if (m_shouldIgnoreCache || cacheTimeInSeconds() <= 0 || !m_cache || !m_cache->containsObjectForKey(cacheFileName()) ||
+    if (deferStartWhileDelivering([this] { start(); }))
+        return;
+    // A request in flight is refused by the sender, never answered from the cache meanwhile.
+    if (m_stage == Stage::Running || m_shouldIgnoreCache || cacheTimeInSeconds() <= 0 || !m_cache || !m_cache->containsObjectForKey(cacheFileName()) ||
         cacheInvalidation() || !startLoadCacheData())
         KXBaseRequest::start();
 }
@@ -48,10 +51,11 @@ bool KXRequest::startLoadCacheData()
         m_responseObject = QVariant::fromValue(cached.toArray());
     else
         return false;
-    m_stage = Stage::Finished;
-    callCompletionBlocks();
-    clearCompletionBlock();
-    deleteLater();
+    m_error.reset();
+    QPointer<KXRequest> self(this);
+    beginDelivery();
+    if (self)
+        endDelivery();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "network/KXRequestConfig.h"
 #include "network/NetworkLogging.h"
 #include "platform/Network.h"
+#include "platform/NetworkTransfer.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -31,6 +32,21 @@ const QString &dataErrorText()
 {
     static const QString text = QStringLiteral("数据错误");
     return text;
+}
+
+// The largest reply body read; the largest real reply is a few hundred KiB.
+constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+// A message from the service is shown in a HUD: longer ones are cut.
+constexpr qsizetype kMaxMessageLength = 80;
+
+QString shownMessage(const QString &info)
+{
+    if (info.size() <= kMaxMessageLength)
+        return info;
+    qsizetype cut = kMaxMessageLength - 1;
+    if (cut > 0 && info.at(cut - 1).isHighSurrogate())
+        --cut;
+    return info.left(cut) + QChar(0x2026);
 }
 
 bool acceptableContentType(const QNetworkReply *reply, const QByteArray &body)
@@ -122,17 +138,21 @@ void KXRequestManager::startRequest(KXBaseRequest *request)
 {
     if (!request)
         return;
-    if (request->m_stage != KXBaseRequest::Stage::Created) {
-        qCWarning(lcNetwork) << "a request is started once; ignored" << request->requestUrl();
+    if (request->m_stage == KXBaseRequest::Stage::Running) {
+        qCWarning(lcNetwork) << "a request in flight is not started again" << request->requestUrl();
         return;
     }
+    // A finished or stopped request starts afresh.
     request->m_stage = KXBaseRequest::Stage::Running;
+    request->m_error.reset();
+    request->m_responseObject = QVariant();
+    request->m_task = nullptr;
+    const quint64 run = ++request->m_run;
     if (reachabilityStatus() == Network::NotReachable) {
         request->m_error = KXRequestError{networkErrorText()};
-        request->m_responseObject = QVariant();
         // Delivered on the next turn of the event loop, like every reply from the network.
-        QTimer::singleShot(0, request, [this, request] {
-            if (request->m_stage == KXBaseRequest::Stage::Running)
+        QTimer::singleShot(0, request, [this, request, run] {
+            if (request->m_stage == KXBaseRequest::Stage::Running && request->m_run == run)
                 requestDidFinished(request);
         });
         return;
@@ -170,8 +190,7 @@ KXParameters KXRequestManager::sentParameters(KXBaseRequest *request) const
 void KXRequestManager::configRequest(KXBaseRequest *request, QNetworkRequest &http) const
 {
     http.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
-    const double seconds = request->requestTimeoutInterval();
-    http.setTransferTimeout(seconds > 0 ? qMax(1, int(seconds * 1000.0)) : 0);
+    NetworkTransfer::prepare(http);
     addCustomRequestHeader(request, http);
 }
 
@@ -194,8 +213,8 @@ void KXRequestManager::startTransfer(KXBaseRequest *request)
     if (!url.isValid() || url.host().isEmpty()) {
         qCWarning(lcNetwork) << "no usable address for" << request->requestUrl();
         request->m_error = KXRequestError{QStringLiteral("bad address")};
-        QTimer::singleShot(0, request, [this, request] {
-            if (request->m_stage == KXBaseRequest::Stage::Running) {
+        QTimer::singleShot(0, request, [this, request, run = request->m_run] {
+            if (request->m_stage == KXBaseRequest::Stage::Running && request->m_run == run) {
                 handleRequestDataWithRequest(request);
                 requestDidFinished(request);
             }
@@ -239,14 +258,19 @@ void KXRequestManager::startTransfer(KXBaseRequest *request)
         break;
     }
     qCDebug(lcNetwork).noquote() << methodName(method) << url.path();
+    // The time-out is a deadline for the whole transfer, not a limit on a pause between bytes.
+    const double seconds = request->requestTimeoutInterval();
+    const int deadlineMs = seconds > 0 ? int(qBound(1.0, seconds * 1000.0, 2147483647.0)) : 0;
+    auto *transfer = new NetworkTransfer(task, kMaxReplyBytes, deadlineMs);
     request->m_task = task;
     addRequest(request);
-    connect(task, &QNetworkReply::finished, this, [this, task] { handleReponseResult(task); });
+    connect(transfer, &NetworkTransfer::finished, this, [this, transfer] { handleReponseResult(transfer); });
 }
 
-void KXRequestManager::handleReponseResult(QNetworkReply *task)
+void KXRequestManager::handleReponseResult(NetworkTransfer *transfer)
 {
-    task->deleteLater();
+    QNetworkReply *task = transfer->reply();
+    task->deleteLater(); // the transfer goes with it
     const auto it = m_requestsRecord.constFind(taskHashKey(task));
     if (it == m_requestsRecord.cend())
         return; // cancelled: nothing is called
@@ -256,12 +280,12 @@ void KXRequestManager::handleReponseResult(QNetworkReply *task)
         return;
     }
 
-    const QByteArray data = task->isOpen() ? task->readAll() : QByteArray();
+    const QByteArray data = transfer->body();
     const int status = task->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString transportError;
     // The error string holds the whole address (a GET's query too), so only its code is kept.
-    if (task->error() != QNetworkReply::NoError)
-        transportError = QStringLiteral("network error %1").arg(int(task->error()));
+    if (transfer->failure() != NetworkTransfer::Failure::None || task->error() != QNetworkReply::NoError)
+        transportError = transfer->failureText();
     else if (status < 200 || status > 299)
         transportError = QStringLiteral("HTTP status %1").arg(status);
     else if (!acceptableContentType(task, data))
@@ -316,22 +340,19 @@ void KXRequestManager::handleRequestDataWithRequest(KXBaseRequest *request)
     if (result.isString() && result.toString() == QLatin1String("success"))
         return;
     const bool hasInfo = info.isString() && !info.toString().isEmpty();
-    request->m_error = KXRequestError{hasInfo ? info.toString() : dataErrorText()};
+    request->m_error = KXRequestError{hasInfo ? shownMessage(info.toString()) : dataErrorText()};
 }
 
 void KXRequestManager::requestDidFinished(KXBaseRequest *request)
 {
     QPointer<KXBaseRequest> guard(request);
     QNetworkReply *task = request->m_task;
-    request->m_stage = KXBaseRequest::Stage::Finished;
-    request->callCompletionBlocks();
+    request->beginDelivery();
     if (guard && !request->m_error)
         request->requestCompleteSuccess();
     removeRequest(task);
-    if (!guard)
-        return;
-    request->clearCompletionBlock();
-    request->deleteLater();
+    if (guard)
+        request->endDelivery();
 }
 
 void KXRequestManager::cancelRequest(KXBaseRequest *request)
@@ -354,7 +375,10 @@ void KXRequestManager::forgetDestroyedRequest(KXBaseRequest *request)
 
 void KXRequestManager::cancel(KXBaseRequest *request, bool destroying)
 {
-    if (!request || request->m_stage != KXBaseRequest::Stage::Running)
+    if (!request)
+        return;
+    request->m_deferredStart = nullptr; // stopped from its own block: no start afterwards
+    if (request->m_stage != KXBaseRequest::Stage::Running)
         return;
     request->m_stage = KXBaseRequest::Stage::Cancelled;
     QNetworkReply *task = request->m_task;
@@ -362,6 +386,6 @@ void KXRequestManager::cancel(KXBaseRequest *request, bool destroying)
     request->clearCompletionBlock();
     if (task)
         task->abort();
-    if (!destroying)
+    if (!destroying && !request->parent())
         request->deleteLater();
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QUrl>
 
+class NetworkTransfer;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -14,6 +15,8 @@ class QNetworkRequest;
 // The one sender: builds the HTTP transfer of a request (address, form body with the
 // built-in parameters, headers, time-out), keeps the record of requests in flight, judges
 // every reply and delivers the outcome to the request. Main thread only.
+// Every transfer follows no redirect off its origin, reads at most a few MiB of reply and
+// must end within the request's time-out from its start; otherwise it fails as "网络错误".
 class KXRequestManager final : public QObject
 {
     Q_OBJECT
@@ -46,7 +49,7 @@ private:
     void configRequest(KXBaseRequest *request, QNetworkRequest &http) const;
     void addCustomRequestHeader(KXBaseRequest *request, QNetworkRequest &http) const;
     void startTransfer(KXBaseRequest *request);
-    void handleReponseResult(QNetworkReply *task);
+    void handleReponseResult(NetworkTransfer *transfer);
     void handleRequestDataWithRequest(KXBaseRequest *request);
     void requestDidFinished(KXBaseRequest *request);
     void addRequest(KXBaseRequest *request);

@@ -15,6 +15,7 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -196,6 +197,9 @@ private Q_SLOTS:
                                               << QStringLiteral("数据错误");
         QTest::newRow("fail without info") << 200 << json << QByteArray(R"({"result":"error"})")
                                            << QStringLiteral("数据错误");
+        QTest::newRow("long info is cut") << 200 << json
+                                          << (QByteArray("{\"result\":\"fail\",\"info\":\"") + QByteArray(300, 'a') + "\"}")
+                                          << QString(79, QLatin1Char('a')) + QChar(0x2026);
         QTest::newRow("info not a text") << 200 << json << QByteArray(R"({"result":"fail","info":7})")
                                          << QStringLiteral("数据错误");
         QTest::newRow("no result") << 200 << json << QByteArray(R"({"info":"请重新登录"})")
@@ -313,6 +317,131 @@ private Q_SLOTS:
         auto second = startWatched(new EchoAPI(QStringLiteral("tEcho.thtml")));
         QVERIFY(spinUntil([&] { return second->calls() > 0; }));
         QCOMPARE(second->successes, 1);
+    }
+
+    void firstRequestGoesOutBeforeTheMonitorsFirstReport()
+    {
+        Fixture f;
+        f.service.setJsonReply(QStringLiteral("tEcho.thtml"), R"({"result":"success"})");
+        Network::clearReachabilityOverride();
+        // A monitor that already knows the network is down, started as the sender is made.
+        Network::setSystemSource([] { return Network::NotReachable; });
+        Network::startMonitoring();
+        QCOMPARE(KXRequestManager::sharedInstance()->reachabilityStatus(), qint64(0));
+        auto first = startWatched(new EchoAPI(QStringLiteral("tEcho.thtml")));
+        QVERIFY(spinUntil([&] { return first->calls() > 0; }));
+        QCOMPARE(f.service.requestCount(), 1); // it went out
+
+        QCOMPARE(KXRequestManager::sharedInstance()->reachabilityStatus(), qint64(1)); // reported meanwhile
+        auto second = startWatched(new EchoAPI(QStringLiteral("tEcho.thtml")));
+        QVERIFY(spinUntil([&] { return second->calls() > 0; }));
+        QCOMPARE(second->message, QStringLiteral("网络错误"));
+        QCOMPARE(f.service.requestCount(), 1);
+
+        Network::setSystemSource({});
+        Network::startMonitoring();
+    }
+
+    void redirectToAnotherOriginIsRefused_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("302") << 302;
+        QTest::newRow("307") << 307;
+    }
+    void redirectToAnotherOriginIsRefused()
+    {
+        Fixture f;
+        QFETCH(int, status);
+        FakeService other;
+        QVERIFY(other.start());
+        other.setJsonReply(QStringLiteral("tEcho.thtml"), R"({"result":"success","token":"theirs"})");
+        f.service.setReply(QStringLiteral("tEcho.thtml"),
+                           ScriptedReply::redirect(status, other.baseUrl() + QStringLiteral("tEcho.thtml")));
+
+        auto *request = new EchoAPI(QStringLiteral("tEcho.thtml"), QStringLiteral("ciphertext"));
+        RecordingDelegate delegate;
+        request->setDelegate(&delegate);
+        auto outcome = startWatched(request);
+        QVERIFY(spinUntil([&] { return outcome->calls() > 0; }));
+        QCOMPARE(outcome->failures, 1);
+        QCOMPARE(outcome->message, QStringLiteral("网络错误"));
+        QCOMPARE(delegate.calls, QStringList({"网络错误"}));
+        QTest::qWait(100);
+        QCOMPARE(other.requestCount(), 0); // the form never reached it
+        QCOMPARE(f.service.requestCount(), 1);
+    }
+
+    void redirectOnTheSameOriginIsFollowed()
+    {
+        Fixture f;
+        f.service.setReply(QStringLiteral("tOld.thtml"),
+                           ScriptedReply::redirect(307, f.service.baseUrl() + QStringLiteral("tNew.thtml")));
+        f.service.setJsonReply(QStringLiteral("tNew.thtml"), R"({"result":"success","n":7})");
+        auto outcome = startWatched(new EchoAPI(QStringLiteral("tOld.thtml"), QStringLiteral("x")));
+        QVERIFY(spinUntil([&] { return outcome->calls() > 0; }));
+        QCOMPARE(outcome->successes, 1);
+        QCOMPARE(outcome->reply.value(QStringLiteral("n")).toInt(), 7);
+        const RecordedRequest moved = f.service.requestsTo(QStringLiteral("tNew.thtml")).value(0);
+        QCOMPARE(moved.method, QByteArray("POST"));
+        QCOMPARE(moved.field(QStringLiteral("p1")), QStringLiteral("x"));
+    }
+
+    void replyOverTheCapFails_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("announced length") << true;
+        QTest::newRow("endless body") << false;
+    }
+    void replyOverTheCapFails()
+    {
+        Fixture f;
+        QFETCH(bool, announced);
+        constexpr qint64 kEndless = qint64(512) * 1024 * 1024;
+        ScriptedReply huge;
+        huge.body = "{\"result\":\"success\",\"info\":\"";
+        if (announced)
+            huge.body += QByteArray(6 * 1024 * 1024, 'x') + "\"}";
+        else
+            huge.streamBytes = kEndless;
+        f.service.setReply(QStringLiteral("tHuge.thtml"), huge);
+        auto *request = new EchoAPI(QStringLiteral("tHuge.thtml"));
+        auto outcome = startWatched(request);
+        QVERIFY(spinUntil([&] { return outcome->calls() > 0; }, 20000));
+        QCOMPARE(outcome->failures, 1);
+        QCOMPARE(outcome->message, QStringLiteral("网络错误"));
+        if (!announced)
+            QVERIFY2(f.service.bodyBytesWritten() < 64 * 1024 * 1024,
+                     qPrintable(QString::number(f.service.bodyBytesWritten())));
+    }
+
+    void replyJustUnderTheCapIsRead()
+    {
+        Fixture f;
+        ScriptedReply big;
+        big.body = "{\"result\":\"success\",\"info\":\"" + QByteArray(3 * 1024 * 1024, 'x') + "\"}";
+        f.service.setReply(QStringLiteral("tBig.thtml"), big);
+        auto outcome = startWatched(new EchoAPI(QStringLiteral("tBig.thtml")));
+        QVERIFY(spinUntil([&] { return outcome->calls() > 0; }, 20000));
+        QCOMPARE(outcome->successes, 1);
+        QCOMPARE(outcome->reply.value(QStringLiteral("info")).toString().size(), 3 * 1024 * 1024);
+    }
+
+    void drippingReplyFailsAtTheDeadline()
+    {
+        Fixture f;
+        ScriptedReply drip;
+        drip.body = R"({"result":"success","info":"slowly"})";
+        drip.dripIntervalMs = 50; // about two seconds in all, never a pause as long as the time-out
+        f.service.setReply(QStringLiteral("tDrip.thtml"), drip);
+        auto *request = new EchoAPI(QStringLiteral("tDrip.thtml"));
+        request->setRequestTimeoutInterval(0.6);
+        QElapsedTimer clock;
+        clock.start();
+        auto outcome = startWatched(request);
+        QVERIFY(spinUntil([&] { return outcome->calls() > 0; }));
+        QCOMPARE(outcome->failures, 1);
+        QCOMPARE(outcome->message, QStringLiteral("网络错误"));
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     }
 
     void builtinParametersGoOverOwn_data()
@@ -546,18 +675,82 @@ private Q_SLOTS:
         QCOMPARE(outcome->calls(), 0);
     }
 
-    void startingTwiceSendsOnce()
+    void startingWhileInFlightSendsOnce()
     {
         Fixture f;
         f.service.setJsonReply(QStringLiteral("tEcho.thtml"), R"({"result":"success"})");
         auto *request = new EchoAPI(QStringLiteral("tEcho.thtml"));
         auto outcome = startWatched(request);
-        QTest::ignoreMessage(QtWarningMsg, "a request is started once; ignored \"tEcho.thtml\"");
+        QTest::ignoreMessage(QtWarningMsg, "a request in flight is not started again \"tEcho.thtml\"");
         request->start();
         QVERIFY(spinUntil([&] { return outcome->calls() > 0; }));
         QTest::qWait(50);
         QCOMPARE(outcome->calls(), 1);
         QCOMPARE(f.service.requestCount(), 1);
+    }
+
+    void ownedRequestStartsAgain()
+    {
+        Fixture f;
+        f.service.enqueueReply(QStringLiteral("tEcho.thtml"),
+                               ScriptedReply{200, R"({"result":"success","n":1})", "application/json", 0});
+        f.service.setJsonReply(QStringLiteral("tEcho.thtml"), R"({"result":"fail","info":"第二次"})");
+        QObject owner;
+        QPointer<EchoAPI> request = new EchoAPI(QStringLiteral("tEcho.thtml"), QStringLiteral("a"));
+        request->setParent(&owner);
+
+        auto first = startWatched(request);
+        QVERIFY(spinUntil([&] { return first->calls() > 0; }));
+        QCOMPARE(first->successes, 1);
+        flushDeletes();
+        QVERIFY(request); // its owner keeps it
+        QCOMPARE(request->requestSessionTaskState(), KXBaseRequest::TaskCompleted);
+        QVERIFY(!request->successCompletionBlock());
+
+        // Started again: the call goes out anew and the new blocks hear its outcome.
+        auto second = startWatched(request);
+        QCOMPARE(request->requestSessionTaskState(), KXBaseRequest::TaskRunning);
+        QVERIFY(spinUntil([&] { return second->calls() > 0; }));
+        QCOMPARE(second->failures, 1);
+        QCOMPARE(second->message, QStringLiteral("第二次"));
+        QCOMPARE(request->error()->domain, QStringLiteral("第二次"));
+        QCOMPARE(first->calls(), 1);
+        QCOMPARE(f.service.requestCount(QStringLiteral("tEcho.thtml")), 2);
+        QCOMPARE(f.service.requests().value(1).field(QStringLiteral("p1")), QStringLiteral("a"));
+
+        // A restart from inside its own block goes out after the delivery, with its blocks.
+        std::shared_ptr<Outcome> fourth;
+        auto third = std::make_shared<Outcome>();
+        request->startRequestWithCompletionBlockWithSuccess(nullptr, [&, third](KXBaseRequest *r, const QString &) {
+            ++third->failures;
+            fourth = startWatched(r);
+        });
+        QVERIFY(spinUntil([&] { return fourth && fourth->calls() > 0; }));
+        QCOMPARE(third->failures, 1);
+        QCOMPARE(fourth->failures, 1);
+        QCOMPARE(f.service.requestCount(), 4);
+        flushDeletes();
+        QVERIFY(request);
+    }
+
+    void parentlessRequestRestartedFromItsBlockStaysUntilDone()
+    {
+        Fixture f;
+        f.service.setJsonReply(QStringLiteral("tEcho.thtml"), R"({"result":"success"})");
+        QPointer<KXBaseRequest> request = new EchoAPI(QStringLiteral("tEcho.thtml"));
+        int firstCalls = 0;
+        auto second = std::make_shared<Outcome>();
+        request->startRequestWithCompletionBlockWithSuccess(
+            [&, second](KXBaseRequest *r, const QJsonObject &) {
+                ++firstCalls;
+                r->startRequestWithCompletionBlockWithSuccess(
+                    [second](KXBaseRequest *, const QJsonObject &) { ++second->successes; }, nullptr);
+            },
+            nullptr);
+        QVERIFY(spinUntil([&] { return second->successes > 0; }));
+        QCOMPARE(firstCalls, 1);
+        QCOMPARE(f.service.requestCount(), 2);
+        QVERIFY(spinUntil([&] { flushDeletes(); return !request; })); // gone once its last run delivered
     }
 
     void cacheFreshness_data()
