@@ -2,6 +2,8 @@
 
 #include "extensions/KXString.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
 #include <QtMath>
 
@@ -60,8 +62,36 @@ int BadgeLabel::fittingWidth() const
     return qMax(kMinimumWidth, qCeil(measured));
 }
 
+void BadgeLabel::setWidthFollowsText(bool follows)
+{
+    m_widthFollowsText = follows;
+    layoutSubviews();
+}
+
+void BadgeLabel::setCornerRadius(double radius)
+{
+    m_cornerRadius = qMax(0.0, radius);
+    // The rounded background is painted here; the square fill would show at the corners.
+    setAutoFillBackground(m_cornerRadius <= 0);
+    update();
+}
+
+void BadgeLabel::paintEvent(QPaintEvent *event)
+{
+    if (m_cornerRadius > 0) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath pill;
+        pill.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+        painter.fillPath(pill, palette().color(QPalette::Window));
+    }
+    QLabel::paintEvent(event);
+}
+
 void BadgeLabel::layoutSubviews()
 {
+    if (!m_widthFollowsText)
+        return;
     const int width = fittingWidth();
     if (width != this->width())
         resize(width, height());

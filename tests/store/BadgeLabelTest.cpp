@@ -111,6 +111,52 @@ private Q_SLOTS:
         badge.setGeometry(5, 6, 80, 18);
         QCOMPARE(badge.geometry(), QRect(5, 6, wide, 18));
     }
+
+    // An owner that sizes the badge by its own rule keeps the width it gives, through
+    // counts and resizes; handing the width back to the text applies the text's width.
+    void anOwnerCanFixTheWidth()
+    {
+        TestEnvironment env;
+        QWidget owner;
+        owner.resize(200, 100);
+        BadgeLabel badge(&owner);
+        badge.setWidthFollowsText(false);
+        badge.setGeometry(30, 40, 4, 15);
+        owner.show();
+        badge.updateTheBadgeValue(150);
+        QCOMPARE(badge.geometry(), QRect(30, 40, 4, 15));
+        badge.resize(40, 15);
+        QCOMPARE(badge.width(), 40);
+        badge.updateTheBadgeValue(3);
+        QCOMPARE(badge.width(), 40);
+
+        badge.setWidthFollowsText(true);
+        QCOMPARE(badge.width(), qMax(15, qCeil(KXString::widthWithFontSize(QStringLiteral("3"), 15, 20))));
+    }
+
+    void aRoundedBadgeLeavesItsCornersClear()
+    {
+        TestEnvironment env;
+        QWidget owner;
+        owner.resize(100, 100);
+        BadgeLabel badge(&owner);
+        badge.setCornerRadius(7);
+        QVERIFY(!badge.autoFillBackground());
+        badge.setWidthFollowsText(false);
+        badge.setGeometry(0, 0, 30, 15);
+        QPalette colours = badge.palette();
+        colours.setColor(QPalette::Window, QColor(255, 0, 0));
+        badge.setPalette(colours);
+        badge.updateTheBadgeValue(5);
+        owner.show();
+        QImage image(badge.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        badge.render(&image, {}, {}, QWidget::DrawChildren);
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(QColor(image.pixel(15, 1)), QColor(255, 0, 0));
+        badge.setCornerRadius(0);
+        QVERIFY(badge.autoFillBackground());
+    }
 };
 
 REGISTER_TEST(BadgeLabelTest);
