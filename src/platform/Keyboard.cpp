@@ -52,6 +52,12 @@ bool Keyboard::isTextInput(const QWidget *widget)
 QWidget *Keyboard::firstResponder()
 {
     QWidget *focus = QApplication::focusWidget();
+    if (!focus) {
+        // Deactivated: the input that the Screen gives the focus back to still edits.
+        Screen *screen = Screen::mainScreen();
+        if (!screen->isActiveWindow())
+            focus = screen->focusWidget();
+    }
     return isTextInput(focus) && inScreen(focus) ? focus : nullptr;
 }
 
@@ -64,11 +70,30 @@ void Keyboard::resignFirstResponder()
         keyboard.post(false);
 }
 
-void Keyboard::focusChanged(QWidget *, QWidget *now)
+void Keyboard::focusChanged(QWidget *old, QWidget *now)
 {
+    if (!now && old && inScreen(old)) {
+        Screen *screen = Screen::mainScreen();
+        if (!screen->isActiveWindow() && screen->focusWidget() == old)
+            return; // the desktop window was deactivated; the focus comes back to `old`
+    }
     const bool editing = isTextInput(now) && inScreen(now);
     if (editing != m_visible)
         post(editing);
+    else if (editing && old != now && isTextInput(old) && inScreen(old))
+        postFrameChange();
+}
+
+void Keyboard::postFrameChange()
+{
+    const QVariantMap info{
+        {QLatin1String(FrameBeginUserInfoKey), shownFrame()},
+        {QLatin1String(FrameEndUserInfoKey), shownFrame()},
+        {QLatin1String(AnimationDurationUserInfoKey), kAnimationDuration},
+    };
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.postNotificationName(QLatin1String(WillChangeFrameNotification), {}, info);
+    center.postNotificationName(QLatin1String(DidChangeFrameNotification), {}, info);
 }
 
 void Keyboard::post(bool show)

@@ -7,7 +7,10 @@
 // There is no on-screen keyboard: a text input (QLineEdit, QTextEdit, QPlainTextEdit)
 // inside the Screen taking focus counts as the keyboard coming up, and focus leaving
 // the text inputs as it going down. Each change is posted on the default
-// NotificationCenter with the keyboard's frames in the user info.
+// NotificationCenter with the keyboard's frames in the user info. Focus moving from
+// one text input to another posts a frame change (will and did) with the shown frame
+// at both ends. The desktop window losing and regaining activation is no change: the
+// keyboard stays up for the input the window will give the focus back to.
 class Keyboard final : public QObject
 {
     Q_OBJECT
@@ -47,6 +50,7 @@ private:
     Keyboard();
     void focusChanged(QWidget *old, QWidget *now);
     void post(bool show);
+    void postFrameChange();
 
     bool m_visible = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Device.h"
+#include "KeyWindowInput.h"
 #include "Keyboard.h"
 #include "KeyboardManager.h"
 #include "Window.h"
@@ -42,6 +43,7 @@ Screen::Screen()
     setAutoFillBackground(true);
     Keyboard::instance();
     KeyboardManager::sharedManager();
+    KeyWindowInput::instance();
     Application::sharedApplication().watch(this);
 }
 
@@ -101,8 +103,12 @@ void Screen::removeWindow(Window *window)
     m_windows.removeAll(window);
     m_keyHistory.removeAll(window);
     m_keyHistory.removeAll(nullptr);
-    if (key == window)
-        emit keyWindowChanged(keyWindow());
+    if (key == window) {
+        Window *next = keyWindow();
+        if (next && !next->isHidden())
+            KeyWindowInput::focusKeyWindow();
+        emit keyWindowChanged(next);
+    }
 }
 
 void Screen::windowLevelChanged(Window *)
@@ -117,6 +123,8 @@ void Screen::windowVisibilityChanged(Window *window, bool visible)
         m_windows.removeAll(window);
         m_windows.append(window);
         restack();
+        if (window == keyWindow())
+            KeyWindowInput::focusKeyWindow();
     } else if (window == keyWindow()) {
         resignKeyWindow(window);
     }
@@ -128,6 +136,8 @@ void Screen::setKeyWindow(Window *window)
         return;
     m_keyHistory.removeAll(window);
     m_keyHistory.append(window);
+    if (!window->isHidden())
+        KeyWindowInput::focusKeyWindow();
     emit keyWindowChanged(window);
 }
 
@@ -137,8 +147,12 @@ void Screen::resignKeyWindow(Window *window)
     const bool wasKey = keyWindow() == window;
     m_keyHistory.removeAll(window);
     m_keyHistory.removeAll(nullptr);
-    if (wasKey)
-        emit keyWindowChanged(keyWindow());
+    if (wasKey) {
+        Window *key = keyWindow();
+        if (key && !key->isHidden())
+            KeyWindowInput::focusKeyWindow();
+        emit keyWindowChanged(key);
+    }
 }
 
 void Screen::restack()

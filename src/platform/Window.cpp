@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "KeyWindowInput.h"
 #include "Screen.h"
 #include "ViewController.h"
 
@@ -93,6 +94,12 @@ bool Window::isKeyWindow() const
 void Window::setVisible(bool visible)
 {
     const bool wasShown = !isHidden();
+    if (wasShown && !visible) {
+        // Hand the key status and the focus on first, or hiding would pass the focus
+        // along the chain into whatever window lies beneath.
+        resignKeyWindow();
+        KeyWindowInput::releaseFocusFrom(this);
+    }
     QWidget::setVisible(visible);
     if (wasShown == visible)
         return;

@@ -90,13 +90,19 @@ private slots:
         QCOMPARE(info.value(QLatin1String(Keyboard::FrameBeginUserInfoKey)).toRect(), QRect(0, 667, 375, 216));
         QCOMPARE(Keyboard::firstResponder(), f.field);
 
-        // Moving between text inputs keeps the keyboard up without new notifications.
+        // Moving between text inputs keeps the keyboard up: one frame change, no hide.
         f.names.clear();
         f.notes.clear();
         f.text->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.text);
-        QVERIFY(f.names.isEmpty());
+        const QStringList change{Keyboard::WillChangeFrameNotification, Keyboard::DidChangeFrameNotification};
+        QCOMPARE(f.names, change);
+        QCOMPARE(f.notes.at(0).userInfo.value(QLatin1String(Keyboard::FrameEndUserInfoKey)).toRect(),
+                 Keyboard::shownFrame());
+        QVERIFY(Keyboard::instance().isVisible());
 
+        f.names.clear();
+        f.notes.clear();
         f.button->setFocus();
         QTRY_VERIFY(!Keyboard::instance().isVisible());
         const QStringList hide{Keyboard::WillChangeFrameNotification, Keyboard::WillHideNotification,
@@ -110,6 +116,42 @@ private slots:
         f.readOnly->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.readOnly);
         QVERIFY(f.names.isEmpty());
+    }
+
+    void deactivationIsNoHide()
+    {
+        TestEnvironment env;
+        KeyboardFixture f;
+        QVERIFY(f.ready());
+        f.field->setFocus();
+        QTRY_VERIFY(Keyboard::instance().isVisible());
+        f.names.clear();
+
+        // The member clicks another program, then comes back.
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!Screen::mainScreen()->isActiveWindow());
+        QVERIFY(Keyboard::instance().isVisible());
+        QCOMPARE(Keyboard::firstResponder(), f.field);
+        Screen::mainScreen()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Screen::mainScreen()));
+        QTRY_COMPARE(QApplication::focusWidget(), f.field);
+        QVERIFY(Keyboard::instance().isVisible());
+        QVERIFY2(f.names.isEmpty(), qPrintable(f.names.join(QLatin1Char(' '))));
+
+        // Ending editing while away still takes the keyboard down.
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        Keyboard::resignFirstResponder();
+        QVERIFY(!Keyboard::instance().isVisible());
+        QCOMPARE(f.names.count(QLatin1String(Keyboard::WillHideNotification)), 1);
+        Screen::mainScreen()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Screen::mainScreen()));
+        QTRY_VERIFY(!Keyboard::firstResponder());
+        QCOMPARE(f.names.count(QLatin1String(Keyboard::WillShowNotification)), 0);
     }
 
     void resignEndsEditing()
