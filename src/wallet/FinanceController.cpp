@@ -1,21 +1,187 @@
 #include "FinanceController.h"
 
-#include "extensions/NavigationCategories.h"
-#include "platform/UserDefaults.h"
+#include "BonusDailyEarningsListForMeApi.h"
+#include "BonusDailyEarningsListForMeModel.h"
+#include "FinanceChartView.h"
+#include "FinanceHelper.h"
+#include "FinanceRecordPlaceholderController.h"
+#include "FinanceStyle.h"
+#include "FinanceToolView.h"
+#include "WalletLogging.h"
 
-#include <QWidget>
+#include "extensions/NavigationCategories.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Screen.h"
+#include "session/MemberManager.h"
+#include "ui/HUD.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+// The screens the grid opens, by tag, and the share-ticket ledger.
+// Each stands in with its title until the ledger and record screens are built.
+ViewController *makeRecordScreen(int tag)
+{
+    static const char16_t *const kTitles[6] = {u"P钱包明细", u"G钱包明细", u"M钱包明细",
+                                               u"分享明细", u"收获明细", u"接管明细"};
+    if (tag < 0 || tag >= 6)
+        return nullptr;
+    return new FinanceRecordPlaceholderController(QString::fromUtf16(kTitles[tag]));
+}
+
+ViewController *makeShareTicketsScreen()
+{
+    return new FinanceRecordPlaceholderController(QStringLiteral("分享券"));
+}
+
+QString memberId()
+{
+    const std::shared_ptr<Member> member = MemberManager::shareInstance()->member();
+    return member ? member->memberId : QString();
+}
+} // namespace
 
 FinanceController::FinanceController(QObject *parent)
     : ViewController(parent)
 {
-    UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(kCurrentLocalTimeKey));
+    FinanceHelper::clearFinanceSavedTime();
+}
+
+FinanceController::~FinanceController()
+{
+    qCDebug(lcWallet) << "FinanceController dealloc";
+    removeLocalNotificationObserver();
 }
 
 void FinanceController::viewDidLoad()
 {
     ViewController::viewDidLoad();
+    initializeViews();
+    registerLocalNotificationObserver();
+    start();
+}
+
+void FinanceController::initializeViews()
+{
     view()->setObjectName(QStringLiteral("financeView"));
-    view()->setStyleSheet(QStringLiteral("#financeView { background: rgb(240, 239, 245); }"));
-    view()->setAttribute(Qt::WA_StyledBackground);
-    setCustomTitle(this, QStringLiteral("财务管理"));
+    setCustomTitle(this, QStringLiteral("财务管理"), Qt::black);
+    FinanceStyle::setBackgroundColor(view(), FinanceStyle::kPageBackground);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("theContentScrollView"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_theContentScrollView = scroll;
+
+    // The content: the header and the grid, as wide as the screen, 10 points of page
+    // colour under the grid.
+    const int width = Screen::mainScreen()->width();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("theContentView"));
+    content->resize(width, FinanceStyle::kHeaderHeight + FinanceStyle::kToolHeight
+                               + FinanceStyle::kContentBottomMargin);
+    m_theChartHeaderView = new FinanceChartView(content);
+    m_theChartHeaderView->setDelegate(this);
+    m_theChartHeaderView->setGeometry(0, 0, width, FinanceStyle::kHeaderHeight);
+    m_theToolView = new FinanceToolView(content);
+    m_theToolView->setDelegate(this);
+    m_theToolView->setGeometry(0, FinanceStyle::kHeaderHeight, width, FinanceStyle::kToolHeight);
+    scroll->setWidget(content);
+
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(scroll);
+}
+
+void FinanceController::registerLocalNotificationObserver()
+{
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("RemoteNotification_ValueChanged"),
+                                                    [this](const Notification &) { didReceiveLocalNotification(); });
+}
+
+void FinanceController::removeLocalNotificationObserver()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void FinanceController::start()
+{
+    const std::optional<BonusDailyEarningsListForMeModel> cached =
+        FinanceHelper::loadBonusDailyEarningsListForMeModelWithMemberId(memberId());
+    if (cached)
+        m_theChartHeaderView->updateDailyEarningsWithArray(cached->bonusDailyEarningList);
+}
+
+void FinanceController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    Screen::mainScreen()->setStatusBarStyle(Screen::StatusBarStyle::Default, true);
+    startDailyEarninOperation();
+    updateTicketsFromMember();
+}
+
+void FinanceController::startDailyEarninOperation()
+{
+    if (FinanceHelper::isNeedRefresh())
+        startDailyEarninRequest();
+}
+
+void FinanceController::startDailyEarninRequest()
+{
+    HUD::showProgress(this);
+    auto *api = new BonusDailyEarningsListForMeApi;
+    api->startRequestWithCompletionBlockWithSuccess(
+        [this](KXBaseRequest *, const QJsonObject &responseObject) {
+            HUD::hideHud(this);
+            dailyEarningsArrived(BonusDailyEarningsListForMeModel(responseObject));
+        },
+        [this](KXBaseRequest *, const QString &message) { HUD::showErrorMessage(this, message); }, this);
+}
+
+void FinanceController::dailyEarningsArrived(const BonusDailyEarningsListForMeModel &model)
+{
+    if (model.isValid()) {
+        m_theChartHeaderView->updateDailyEarningsWithArray(model.bonusDailyEarningList);
+        FinanceHelper::saveBonusDailyEarningsListForMeModel(model, memberId());
+    } else {
+        // A list that is no list: the chart and the cache keep what they had.
+        HUD::showErrorMessage(this, QStringLiteral("数据错误"));
+    }
+    FinanceHelper::saveCurrentLocalTime();
+}
+
+void FinanceController::didReceiveLocalNotification()
+{
+    updateTicketsFromMember();
+}
+
+void FinanceController::updateTicketsFromMember()
+{
+    // Without a member the ticket bar and the totals keep what they show.
+    const std::shared_ptr<Member> member = MemberManager::shareInstance()->member();
+    if (member && m_theChartHeaderView)
+        m_theChartHeaderView->updateTickets(member->tTicket);
+}
+
+void FinanceController::theFinanceChartViewDidOnTap(int tag)
+{
+    ViewController *screen = makeRecordScreen(tag);
+    if (!screen)
+        return;
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
+}
+
+void FinanceController::theFinanceChartShareTicketsButtonDidOnclick()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(makeShareTicketsScreen(), true);
 }

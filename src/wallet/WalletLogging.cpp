@@ -1,0 +1,3 @@
+#include "WalletLogging.h"
+
+Q_LOGGING_CATEGORY(lcWallet, "client.wallet")
