@@ -1,10 +1,10 @@
 #pragma once
 
+#include "BonusDailyEarningsListForMeModel.h"
+
 #include <QString>
 
 #include <optional>
-
-class BonusDailyEarningsListForMeModel;
 
 // The daily-bonus cache in the user defaults: the last good reply of each member, stored
 // under the member id, and one device-wide stamp of the last good fetch, which limits
