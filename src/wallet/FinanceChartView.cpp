@@ -31,8 +31,7 @@ void FinanceChartView::initialize()
     m_theTitleLabel->setText(QStringLiteral("近7天预计奖金收益"));
     m_theTitleLabel->setFont(KXString::systemFontOfSize(10));
     m_theTitleLabel->setAlignment(Qt::AlignCenter);
-    FinanceStyle::setTextColor(m_theTitleLabel, Qt::white);
-    FinanceStyle::setBackgroundColor(m_theTitleLabel, FinanceStyle::kChartGreen);
+    FinanceStyle::setTextColor(m_theTitleLabel, Qt::white, FinanceStyle::kChartGreen);
 
     m_theChartView = new QoroChart(QRect(0, 0, Screen::mainScreen()->width(), FinanceStyle::kChartHeight), this,
                                    QoroChart::LineStyle, this);

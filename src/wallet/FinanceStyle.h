@@ -37,11 +37,20 @@ inline void setBackgroundColor(QWidget *view, const QColor &color)
     view->setAutoFillBackground(true);
 }
 
-inline void setTextColor(QLabel *label, const QColor &color)
+// A style sheet rather than the palette, so the colour holds when an owner's palette
+// reaches the label later.
+inline QString cssColor(const QColor &color)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(
+        color.alpha());
+}
+
+inline void setTextColor(QLabel *label, const QColor &color, const QColor &background = QColor())
+{
+    QString sheet = QStringLiteral("color: %1;").arg(cssColor(color));
+    if (background.isValid())
+        sheet += QStringLiteral(" background: %1;").arg(cssColor(background));
+    label->setStyleSheet(sheet);
 }
 
 // A plain-text label that lets touches through to the control under it.

@@ -78,8 +78,7 @@ void FinanceToolView::initializeViews()
         row->title = FinanceStyle::makeLabel(titleNames[r], row);
         row->title->setText(titles[r]);
         row->title->setFont(titleFont);
-        FinanceStyle::setTextColor(row->title, FinanceStyle::kSectionTitle);
-        FinanceStyle::setBackgroundColor(row->title, FinanceStyle::kPageBackground);
+        FinanceStyle::setTextColor(row->title, FinanceStyle::kSectionTitle, FinanceStyle::kPageBackground);
         for (int i = 0; i < 3; ++i) {
             const ButtonSpec &spec = kButtons[r * 3 + i];
             auto *button = new FinanceToolCustomButton(QLatin1String(spec.image), QString::fromUtf16(spec.title), row);

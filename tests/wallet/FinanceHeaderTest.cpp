@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 struct Header
 {
@@ -35,6 +37,18 @@ struct Header
         return texts;
     }
 };
+
+// Whether some pixel of the area passes the test.
+bool anyPixel(const QImage &image, const QRect &area, const std::function<bool(const QColor &)> &test)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (test(image.pixelColor(x, y)))
+                return true;
+        }
+    }
+    return false;
+}
 
 QStringList labelTexts(const QList<QoroChartLabel> &labels)
 {
@@ -211,6 +225,35 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(187, 120), QColor(77, 196, 122));
         QCOMPARE(image.pixelColor(3, 56), QColor(77, 196, 122));
         QCOMPARE(image.pixelColor(187, 3), QColor(Qt::white));
+    }
+
+    void textsShowInTheirColours()
+    {
+        TestEnvironment env;
+        Header header;
+        Member member;
+        member.monthTotalPayout = 10000;
+        member.monthTotalHarvest = 8800;
+        MemberManager::shareInstance()->setMember(member);
+        header.view.updateTickets(6);
+        const QImage image = header.view.grab().toImage();
+        const auto areaOf = [&](QWidget *widget) { return QRect(widget->mapTo(&header.view, QPoint(0, 0)), widget->size()); };
+        FinanceShareTicketView *bar = header.view.theShareTitcketView();
+        const auto reddish = [](const QColor &c) { return c.red() > 200 && c.green() < 150 && c.blue() < 120; };
+        const auto dark = [](const QColor &c) { return c.red() < 80 && c.green() < 80 && c.blue() < 80; };
+        const auto greenish = [](const QColor &c) { return c.green() > 150 && c.red() < 140 && c.blue() < 160; };
+        QVERIFY(anyPixel(image, areaOf(bar->theTicketLabel()), reddish));
+        QVERIFY(!anyPixel(image, areaOf(bar->theTicketLabel()), dark));
+        QVERIFY(anyPixel(image, areaOf(bar->theRecordLabel()), [](const QColor &c) {
+            return c.red() < 200 && qAbs(c.red() - c.blue()) < 8 && qAbs(c.red() - c.green()) < 8;
+        }));
+        QVERIFY(!anyPixel(image, areaOf(bar->theRecordLabel()), dark));
+        QVERIFY(anyPixel(image, areaOf(header.view.theGainFinanceMoneyView()->theTitleLabel()), greenish));
+        QVERIFY(anyPixel(image, areaOf(header.view.thePayFinanceMoneyView()->theTitleLabel()), reddish));
+        // The caption: white text on the chart's green.
+        const QRect caption = areaOf(header.view.theTitleLabel());
+        QCOMPARE(image.pixelColor(caption.topLeft() + QPoint(2, 2)), QColor(77, 196, 122));
+        QVERIFY(anyPixel(image, caption, [](const QColor &c) { return c.red() > 230 && c.blue() > 230; }));
     }
 
     void theWholeTicketBarIsOneControl_data()
