@@ -22,7 +22,7 @@ public:
     void theFinanceChartViewDidOnTap(int tag) override { tags.append(tag); }
 };
 
-// Days of December 8 onwards with the given counts, as models.
+// Days with the given counts, as models: month 3 from day 3 unless given.
 inline QList<BonusDailyEarningList> daysWithCounts(const QList<double> &counts, const QString &month = QStringLiteral("3"),
                                                    int firstDay = 3)
 {

@@ -95,7 +95,7 @@ void QoroLineChart::setYLabels(const QList<QStringList> &yValues)
     const double levelHeight = h / 4;
     for (int i = 0; i < 5; ++i) {
         const QRectF frame(0, h - i * levelHeight + 5, kYLabelWidth, kLabelHeight);
-        const QString text = QString::number(truncatedInt(double(level) * i + m_yValueMin));
+        const QString text = QString::number(truncatedInt(double(level * float(i)) + m_yValueMin));
         m_items.append(labelItem(QoroChartItem::Kind::YLabel, frame, text));
     }
 
