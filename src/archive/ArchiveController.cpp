@@ -1,5 +1,11 @@
 #include "ArchiveController.h"
 
+#include "ArchiveStyle.h"
+#include "MyMessageListVC.h"
+#include "PersonalInformationVC.h"
+#include "PrivateAnimatedTransition.h"
+#include "PrivateTransitionContext.h"
+
 #include "extensions/NavigationCategories.h"
 #include "platform/Images.h"
 #include "platform/NavigationController.h"
@@ -9,7 +15,41 @@
 #include "shell/ArchiveControllerHelper.h"
 #include "shell/TabBarBadge.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QWidget>
+
+namespace {
+
+// A grey page that holds the place of a page still to come.
+class BlankPageController final : public ViewController
+{
+public:
+    explicit BlankPageController(const QString &name)
+        : m_name(name)
+    {
+    }
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        view()->setObjectName(m_name);
+        ArchiveStyle::setBackgroundColor(view(), ArchiveStyle::kPageBackground);
+    }
+
+private:
+    QString m_name;
+};
+
+// Pushes may be posted on the push client's thread; badges change on the main thread only.
+void onMainThread(QObject *context, std::function<void()> work)
+{
+    if (QThread::currentThread() == context->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
+
+} // namespace
 
 ArchiveController::ArchiveController(QObject *parent)
     : ViewController(parent)
@@ -25,10 +65,12 @@ ArchiveController::~ArchiveController()
 void ArchiveController::registerLocalNotificationObserver()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, QStringLiteral("RemoteNotification_Archive"),
-                       [this](const Notification &) { didReceiveLocalNotification(); });
-    center.addObserver(this, QStringLiteral("RemoteNotification_Evaluation"),
-                       [this](const Notification &) { didReceiveLocalEvaluationNotification(); });
+    center.addObserver(this, QStringLiteral("RemoteNotification_Archive"), [this](const Notification &) {
+        onMainThread(this, [this] { didReceiveLocalNotification(); });
+    });
+    center.addObserver(this, QStringLiteral("RemoteNotification_Evaluation"), [this](const Notification &) {
+        onMainThread(this, [this] { didReceiveLocalEvaluationNotification(); });
+    });
 }
 
 void ArchiveController::removeLocalNotificationObserver()
@@ -36,24 +78,79 @@ void ArchiveController::removeLocalNotificationObserver()
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+// Building the screen
+
 void ArchiveController::viewDidLoad()
 {
     ViewController::viewDidLoad();
+    initialNavigationItem();
+    initializeViews();
+    initialViewControllers();
+    updateRightBarButtonStateWithMessage(ArchiveControllerHelper::isHaveArchiveMessageTag());
+    updateEvaluationBadge(ArchiveControllerHelper::isHaveEvaluationMessageTag());
+}
+
+void ArchiveController::initialNavigationItem()
+{
     if (NavigationController *navigation = navigationController())
         configureNavigationBarBackgroundColor(navigation->navigationBar(), Qt::white);
     setCustomTitle(this, QStringLiteral("档案管理"), Qt::black);
-    view()->setObjectName(QStringLiteral("archiveView"));
-    view()->setStyleSheet(QStringLiteral("#archiveView { background: rgb(240, 239, 245); }"));
-    view()->setAttribute(Qt::WA_StyledBackground);
-    updateRightBarButtonStateWithMessage(ArchiveControllerHelper::isHaveArchiveMessageTag());
-    updateEvaluationBadge(ArchiveControllerHelper::isHaveEvaluationMessageTag());
+}
+
+void ArchiveController::initializeViews()
+{
+    QWidget *root = view();
+    root->setObjectName(QStringLiteral("archiveView"));
+    ArchiveStyle::setBackgroundColor(root, ArchiveStyle::kPageBackground);
+    const QRect screen = Screen::mainScreen()->bounds();
+
+    m_accountHeaderView = new AccountInfoHeaderView(root);
+    m_accountHeaderView->setDelegate(this);
+    m_accountHeaderView->setGeometry(0, 0, screen.width(), ArchiveStyle::kHeaderHeight);
+
+    m_branchView = new BranchNavigationView(root);
+    m_branchView->setDelegate(this);
+    m_branchView->setBorder(0.5, ArchiveStyle::kHairline);
+    m_branchView->setGeometry(-1, ArchiveStyle::kHeaderHeight, screen.width() + 2, ArchiveStyle::kBranchBarHeight);
+
+    m_containerView = new QWidget(root);
+    m_containerView->setObjectName(QStringLiteral("containerView"));
+    ArchiveStyle::setBackgroundColor(m_containerView, ArchiveStyle::kPageBackground);
+    m_containerView->setGeometry(0, ArchiveStyle::kPageTop, screen.width(),
+                                 screen.height() - ArchiveStyle::kPageTop);
+}
+
+void ArchiveController::initialViewControllers()
+{
+    auto *personal = new PersonalInformationVC;
+    // Stand-ins until the security centre and the evaluation history come.
+    auto *security = new BlankPageController(QStringLiteral("securityCenterPage"));
+    auto *history = new BlankPageController(QStringLiteral("historicalEvaluationPage"));
+    m_childControllers = {personal, security, history};
+    // The pages belong to the container even while they are not shown.
+    for (const auto &child : std::as_const(m_childControllers))
+        child->setParent(this);
+    if (!m_selectedViewController)
+        setSelectedViewController(personal);
 }
 
 void ArchiveController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
+    if (m_accountHeaderView)
+        m_accountHeaderView->updateAccountInformation();
     Screen::mainScreen()->setStatusBarStyle(Screen::StatusBarStyle::Default, true);
 }
+
+QList<ViewController *> ArchiveController::childControllers() const
+{
+    QList<ViewController *> list;
+    for (const auto &child : m_childControllers)
+        list.append(child);
+    return list;
+}
+
+// Badges
 
 void ArchiveController::didReceiveLocalNotification()
 {
@@ -78,6 +175,9 @@ void ArchiveController::updateRightBarButtonStateWithMessage(bool message)
 
 void ArchiveController::updateEvaluationBadge(bool badge)
 {
+    // Before the view loads there is no bar; it takes the stored flag when it is built.
+    if (m_branchView)
+        m_branchView->showEvaluationBadge(badge);
     if (badge)
         ArchiveControllerHelper::saveEvaluationMessageTag();
     else
@@ -96,14 +196,91 @@ void ArchiveController::updateTabbarValue()
         TabBarBadge::hideBadgeOnItemIndex(tabs->tabBar(), 3);
 }
 
+// Actions
+
 void ArchiveController::rightbarButtonItemOnclick(QObject *sender)
 {
     Q_UNUSED(sender);
     updateRightBarButtonStateWithMessage(false);
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(new MyMessageListVC, true);
+}
+
+void ArchiveController::accountInfoHeaderViewEditButtonDidOnclick(AccountInfoHeaderView *view)
+{
+    Q_UNUSED(view);
+    // The profile editor opens here once it exists.
 }
 
 void ArchiveController::didFinishLoadEvaluationFromServer()
 {
     ArchiveControllerHelper::deleteEvaluationMessageTag();
     updateEvaluationBadge(false);
+}
+
+void ArchiveController::transitionViewControllerWithSelectIndex(qint64 index)
+{
+    if (index < 0 || index >= m_childControllers.size())
+        return;
+    setSelectedViewController(m_childControllers.at(index));
+}
+
+// The child switch
+
+void ArchiveController::setSelectedViewController(ViewController *controller)
+{
+    transitionToChildViewController(controller);
+    m_selectedViewController = controller;
+}
+
+void ArchiveController::transitionToChildViewController(ViewController *toViewController)
+{
+    const QList<ViewController *> children = childViewControllers();
+    ViewController *fromViewController = children.isEmpty() ? nullptr : children.first();
+    if (!toViewController || toViewController == fromViewController || !isViewLoaded() || !m_containerView)
+        return;
+
+    QWidget *toView = toViewController->view();
+    toView->setGeometry(m_containerView->rect());
+
+    if (fromViewController)
+        fromViewController->willMoveToParentViewController(nullptr);
+    addChildViewController(toViewController);
+
+    if (!fromViewController) {
+        toView->setParent(m_containerView);
+        toView->show();
+        toViewController->didMoveToParentViewController(this);
+        return;
+    }
+
+    auto animator = std::make_shared<PrivateAnimatedTransition>();
+    auto context = std::make_shared<PrivateTransitionContext>(
+        fromViewController, toViewController,
+        m_childControllers.indexOf(toViewController) > m_childControllers.indexOf(fromViewController));
+    context->setAnimated(true);
+    QPointer<ArchiveController> self(this);
+    QPointer<ViewController> from(fromViewController);
+    QPointer<ViewController> to(toViewController);
+    context->setCompletionBlock([self, from, to, animator](bool didComplete) {
+        if (from) {
+            if (QWidget *fromView = from->viewIfLoaded())
+                fromView->setParent(nullptr);
+            // Off the page it stays the container's QObject child, kept for the next switch.
+            from->removeFromParentViewController();
+        }
+        if (to && self)
+            to->didMoveToParentViewController(self);
+        animator->animationEnded(didComplete);
+        if (self)
+            self->setRootViewInteractionEnabled(true);
+    });
+    setRootViewInteractionEnabled(false);
+    animator->animateTransition(context);
+}
+
+void ArchiveController::setRootViewInteractionEnabled(bool enabled)
+{
+    if (QWidget *root = viewIfLoaded())
+        root->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
 }

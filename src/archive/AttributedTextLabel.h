@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QWidget>
+
+// One line of plain text in a base font, with a second font from one position to the
+// end (an attributed text of two runs), left-aligned and vertically centred.
+class AttributedTextLabel final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AttributedTextLabel)
+public:
+    explicit AttributedTextLabel(QWidget *parent = nullptr);
+
+    // `tailFrom` < 0 or past the end: the whole text in the base font.
+    void setText(const QString &text, const QFont &font, int tailFrom = -1, const QFont &tailFont = QFont());
+    QString text() const { return m_text; }
+    int tailFrom() const { return m_tailFrom; }
+    QFont baseFont() const { return m_font; }
+    QFont tailFont() const { return m_tailFont; }
+    void setTextColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QFont m_tailFont;
+    int m_tailFrom = -1;
+    QColor m_color = Qt::black;
+};

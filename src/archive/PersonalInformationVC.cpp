@@ -1,0 +1,59 @@
+#include "PersonalInformationVC.h"
+
+#include "ArchiveStyle.h"
+#include "HonestStarRuleView.h"
+#include "MyTeamListVC.h"
+#include "PersonalInfoView.h"
+
+#include "platform/NavigationController.h"
+#include "session/MemberManager.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+PersonalInformationVC::PersonalInformationVC(QObject *parent)
+    : ViewController(parent)
+{
+}
+
+void PersonalInformationVC::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    view()->setObjectName(QStringLiteral("personalInformationView"));
+    ArchiveStyle::setBackgroundColor(view(), ArchiveStyle::kPageBackground);
+    m_personalInfoView = new PersonalInfoView(MemberManager::shareInstance()->member(), this);
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, kBottomInset);
+    layout->setSpacing(0);
+    layout->addWidget(m_personalInfoView);
+}
+
+void PersonalInformationVC::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (m_personalInfoView)
+        m_personalInfoView->updateUserInfomation();
+}
+
+void PersonalInformationVC::checkCreditgradeRule()
+{
+    // The sheet lives in the key window until a touch removes it.
+    auto *sheet = new HonestStarRuleView;
+    sheet->showAlertView();
+}
+
+void PersonalInformationVC::enlargedDisplayQRCodeImage()
+{
+    // Nothing on the page sends this; the full-screen viewer comes with the shared viewers.
+}
+
+void PersonalInformationVC::inviteFriend()
+{
+    // The invitation of a new member opens here once it exists.
+}
+
+void PersonalInformationVC::checkMyteam()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(new MyTeamListVC, true);
+}
