@@ -37,11 +37,13 @@ inline void setBackgroundColor(QWidget *view, const QColor &color)
     view->setAutoFillBackground(true);
 }
 
-// Black (or any colour) text on a label.
+// The text colour of a label, also inside lists, whose background role makes a label
+// draw with the Text role rather than WindowText.
 inline void setTextColor(QWidget *label, const QColor &color)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
     label->setPalette(palette);
 }
 

@@ -1,0 +1,220 @@
+#include "ArchiveFixture.h"
+#include "TestRegistry.h"
+
+#include "archive/AttributedTextLabel.h"
+#include "archive/LayerView.h"
+#include "archive/MemberTeamForMeModel.h"
+#include "archive/MyTeamCell.h"
+#include "archive/MyTeamListVC.h"
+#include "extensions/KXString.h"
+#include "platform/BarButtonItem.h"
+#include "platform/EmptyPlaceholder.h"
+#include "platform/NavigationItem.h"
+
+#include <QJsonArray>
+
+using namespace ArchiveFixture;
+
+namespace {
+const QString kEndpoint = QStringLiteral("tuMemberTeamForMe.tuhtml");
+
+QJsonObject member(const QString &name, const QString &code)
+{
+    return QJsonObject{{QStringLiteral("realName"), QStringLiteral("真名")},
+                       {QStringLiteral("theName"), name},
+                       {QStringLiteral("loginCode"), code}};
+}
+
+// A team reply whose rows have the given numbers of second-level members (-1: no list).
+QByteArray teamReply(const QList<int> &counts)
+{
+    QJsonArray team;
+    for (int row = 0; row < counts.size(); ++row) {
+        QJsonObject entry{{QStringLiteral("underOneLevelMember"),
+                           member(QStringLiteral("F%1").arg(row), QStringLiteral("A%1").arg(row))}};
+        if (counts.at(row) >= 0) {
+            QJsonArray second;
+            for (int i = 0; i < counts.at(row); ++i)
+                second.append(member(QStringLiteral("S%1_%2").arg(row).arg(i), QStringLiteral("B%1").arg(i)));
+            entry.insert(QStringLiteral("underTwoLevelList"), second);
+        }
+        team.append(entry);
+    }
+    return json({{QStringLiteral("result"), QStringLiteral("success")},
+                 {QStringLiteral("info"), QStringLiteral("")},
+                 {QStringLiteral("team"), team}});
+}
+
+QString tints(MyTeamCell *cell)
+{
+    QStringList out;
+    for (LayerView *line : cell->lines())
+        out << (line->backgroundColor().alpha() == 0 ? QStringLiteral("clear") : QStringLiteral("tint"));
+    return out.join(QLatin1Char(','));
+}
+} // namespace
+
+class MyTeamTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<World> m_world;
+
+    MyTeamListVC *openTeam()
+    {
+        auto *team = new MyTeamListVC;
+        m_world->showInStack(new ViewController)->pushViewController(team, false);
+        return team;
+    }
+    bool waitForRows(MyTeamListVC *team, qsizetype rows)
+    {
+        return QTest::qWaitFor([&] { return team->dataSource().size() == rows; }, 5000);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Screen::mainScreen()->show(); }
+    void init() { m_world = std::make_unique<World>(); }
+    void cleanup() { m_world.reset(); }
+
+    void requestCarriesOnlyTheVersion()
+    {
+        m_world->service->setJsonReply(kEndpoint, teamReply({}));
+        openTeam();
+        QVERIFY(m_world->service->waitForRequests(1));
+        const RecordedRequest request = m_world->service->requestsTo(kEndpoint).value(0);
+        QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160310"));
+        for (const auto &field : request.fields) {
+            QVERIFY2(!field.first.startsWith(QLatin1Char('p')) || field.first == QLatin1String("phoneType"),
+                     qPrintable(field.first));
+        }
+    }
+
+    void rowsAlternateTheirTints_data()
+    {
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QList<int>>("heights");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("2, 0, 3") << QList<int>{2, 0, 3} << QList<int>{70, 35, 105}
+                                 << QStringList{QStringLiteral("clear,tint"), QStringLiteral("clear"),
+                                                QStringLiteral("tint,clear,tint")};
+        QTest::newRow("1, 1") << QList<int>{1, 1} << QList<int>{35, 35}
+                              << QStringList{QStringLiteral("clear"), QStringLiteral("tint")};
+        QTest::newRow("no list, then 2") << QList<int>{-1, 2} << QList<int>{35, 70}
+                                         << QStringList{QStringLiteral("clear"), QStringLiteral("tint,clear")};
+    }
+    void rowsAlternateTheirTints()
+    {
+        QFETCH(QList<int>, counts);
+        QFETCH(QList<int>, heights);
+        QFETCH(QStringList, lines);
+        m_world->service->setJsonReply(kEndpoint, teamReply(counts));
+        MyTeamListVC *team = openTeam();
+        QVERIFY(waitForRows(team, counts.size()));
+        TableView *table = team->myTeamListTableView();
+        QTRY_COMPARE(table->numberOfRows(), qint64(counts.size()));
+        for (int row = 0; row < counts.size(); ++row) {
+            const IndexPath path = IndexPath::indexPathForRow(row, 0);
+            QCOMPARE(int(table->rectForRowAtIndexPath(path).height()), heights.at(row));
+            auto *cell = qobject_cast<MyTeamCell *>(table->cellForRowAtIndexPath(path));
+            QVERIFY(cell);
+            QCOMPARE(tints(cell), lines.at(row));
+            QCOMPARE(cell->nextGenerationLabel()->text(), QStringLiteral("F%1（A%1）").arg(row));
+            QCOMPARE(cell->nextTwoGenerationView()->height(), heights.at(row));
+        }
+        QVERIFY(!table->isEmptyPlaceholderShown());
+        QVERIFY(m_world->service->requestCount(kEndpoint) == 1);
+        QVERIFY(shownHudTexts().isEmpty());
+    }
+
+    void memberTextSetsTheCodeSmaller()
+    {
+        AttributedTextLabel label;
+        UnderLevelMember m;
+        m.theName = QStringLiteral("A");
+        m.loginCode = QStringLiteral("B1");
+        MyTeamCell::setMemberText(&label, m);
+        QCOMPARE(label.text(), QStringLiteral("A（B1）"));
+        QCOMPARE(label.tailFrom(), 1);
+        QCOMPARE(label.baseFont().pixelSize(), 13);
+        QCOMPARE(label.tailFont().pixelSize(), 11);
+    }
+
+    void aReusedCellKeepsNoLines()
+    {
+        MyTeamCell cell(TableViewCell::CellStyle::Default, QStringLiteral("cell"));
+        cell.resize(365, 105);
+        MyTeamEntry three;
+        three.second = {UnderLevelMember(), UnderLevelMember(), UnderLevelMember()};
+        cell.showContentValueWithModel(three, false);
+        QCOMPARE(cell.lines().size(), 3);
+        cell.prepareForReuse();
+        MyTeamEntry none;
+        cell.showContentValueWithModel(none, true);
+        QCOMPARE(cell.lines().size(), 1);
+        QCOMPARE(cell.nextTwoGenerationView()->findChildren<LayerView *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+        // "无" after a clear line is tinted.
+        QCOMPARE(tints(&cell), QStringLiteral("tint"));
+    }
+
+    void anEntryWithoutFirstLevelKeepsItsSecondLevel()
+    {
+        QJsonObject entry{{QStringLiteral("underTwoLevelList"),
+                           QJsonArray{member(QStringLiteral("S"), QStringLiteral("B2"))}}};
+        m_world->service->setJsonReply(kEndpoint, json({{QStringLiteral("result"), QStringLiteral("success")},
+                                                        {QStringLiteral("team"), QJsonArray{entry}}}));
+        MyTeamListVC *team = openTeam();
+        QVERIFY(waitForRows(team, 1));
+        QTRY_VERIFY(team->myTeamListTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)));
+        auto *cell = qobject_cast<MyTeamCell *>(
+            team->myTeamListTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)));
+        QCOMPARE(cell->nextGenerationLabel()->text(), QStringLiteral("（）"));
+        QCOMPARE(cell->lines().size(), 1);
+    }
+
+    void badRepliesLeaveTheListEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no team") << QByteArray(R"({"result":"success","info":""})") << QString();
+        QTest::newRow("empty team") << QByteArray(R"({"result":"success","team":[]})") << QString();
+        QTest::newRow("team is a text") << QByteArray(R"({"result":"success","team":"x"})")
+                                        << QStringLiteral("数据错误");
+        QTest::newRow("second level is a text")
+            << QByteArray(R"({"result":"success","team":[{"underTwoLevelList":"x"}]})") << QStringLiteral("数据错误");
+        QTest::newRow("server failure") << QByteArray(R"({"result":"fail","info":"会话已过期"})")
+                                        << QStringLiteral("会话已过期");
+    }
+    void badRepliesLeaveTheListEmpty()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, message);
+        m_world->service->setJsonReply(kEndpoint, reply);
+        MyTeamListVC *team = openTeam();
+        QVERIFY(m_world->service->waitForRequests(1));
+        if (message.isEmpty())
+            QTRY_VERIFY(!shownHudTexts().contains(QStringLiteral("加载中...")));
+        else
+            QTRY_VERIFY(shownHudTexts().contains(message));
+        QVERIFY(team->dataSource().isEmpty());
+        QVERIFY(team->myTeamListTableView()->isEmptyPlaceholderShown());
+        QCOMPARE(team->myTeamListTableView()->emptyPlaceholder()->title(), QStringLiteral("您的团队还空着"));
+    }
+
+    void reopeningAsksAgain()
+    {
+        m_world->service->setJsonReply(kEndpoint, R"({"result":"fail","info":"忙"})");
+        NavigationController *stack = m_world->showInStack(new ViewController);
+        stack->pushViewController(new MyTeamListVC, false);
+        QVERIFY(m_world->service->waitForRequests(1));
+        BarButtonItem *back = stack->topViewController()->navigationItem()->leftBarButtonItem();
+        QVERIFY(back);
+        QTest::mouseClick(qobject_cast<QAbstractButton *>(back->customView()), Qt::LeftButton);
+        QCOMPARE(stack->viewControllers().size(), 1);
+        stack->pushViewController(new MyTeamListVC, false);
+        QVERIFY(m_world->service->waitForRequests(2));
+        QCOMPARE(m_world->service->requestCount(kEndpoint), 2);
+    }
+};
+
+REGISTER_TEST(MyTeamTest);
+#include "MyTeamTest.moc"
