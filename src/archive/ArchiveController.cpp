@@ -102,6 +102,7 @@ void ArchiveController::initializeViews()
     QWidget *root = view();
     root->setObjectName(QStringLiteral("archiveView"));
     ArchiveStyle::setBackgroundColor(root, ArchiveStyle::kPageBackground);
+    setAutomaticallyAdjustsScrollViewInsets(false);
     const QRect screen = Screen::mainScreen()->bounds();
 
     m_accountHeaderView = new AccountInfoHeaderView(root);

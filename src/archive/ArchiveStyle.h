@@ -28,12 +28,14 @@ inline constexpr double kRuleSheetFadeDuration = 0.4;
 // The empty-list picture of the team and the messages.
 inline const char kEmptyListImage[] = "profile_evaluate_logo";
 
-// A plain background colour for a view.
+// A plain background colour for a view, also inside lists (whose background role
+// would otherwise fill it with the list's base colour).
 inline void setBackgroundColor(QWidget *view, const QColor &color)
 {
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, color);
     view->setPalette(palette);
+    view->setBackgroundRole(QPalette::Window);
     view->setAutoFillBackground(true);
 }
 

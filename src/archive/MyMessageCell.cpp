@@ -5,13 +5,12 @@
 #include "NoticeInfoSendResultListForMeModel.h"
 
 #include "extensions/KXDate.h"
+#include "extensions/KXNumber.h"
 #include "extensions/KXString.h"
 #include "platform/Clock.h"
 
 #include <QLabel>
 
-#include <limits>
-#include <optional>
 
 namespace {
 constexpr int kSide = 5;
@@ -43,30 +42,15 @@ LayerView *makeLine(QWidget *parent, const QString &name)
     return line;
 }
 
-// The leading decimal digits (after blanks and a sign), saturating; nothing without digits.
-std::optional<qint64> leadingInteger(const QString &text)
+// Whether the text starts with a number (blanks and a sign before its digits).
+bool startsWithNumber(const QString &text)
 {
     qsizetype i = 0;
     while (i < text.size() && text.at(i).isSpace())
         ++i;
-    bool negative = false;
     if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        negative = text.at(i++) == u'-';
-    const qsizetype digitsFrom = i;
-    qint64 value = 0;
-    bool saturated = false;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        const int digit = text.at(i).unicode() - u'0';
-        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
-            saturated = true;
-        else
-            value = value * 10 + digit;
-    }
-    if (i == digitsFrom)
-        return std::nullopt;
-    if (saturated)
-        return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    return negative ? -value : value;
+        ++i;
+    return i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9';
 }
 } // namespace
 
@@ -83,11 +67,11 @@ MyMessageCell::MyMessageCell(CellStyle style, const QString &reuseIdentifier, QW
 
 QString MyMessageCell::dateTextFromSendDatetime(const QString &sendDatetime)
 {
-    const std::optional<qint64> milliseconds = leadingInteger(sendDatetime);
-    if (!milliseconds)
+    // A missing or unreadable time shows no date rather than the first day of 1970.
+    if (!startsWithNumber(sendDatetime))
         return QString();
     // Whole seconds: the milliseconds are dropped, never rounded.
-    const qint64 seconds = *milliseconds / 1000;
+    const qint64 seconds = kx_integerValue(sendDatetime) / 1000;
     const QDateTime date = QDateTime::fromSecsSinceEpoch(seconds, Clock::timeZone());
     return date.isValid() ? KXDate::formateDateWithType(date, 7) : QString();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/NavigationController.h"
 #include "session/MemberManager.h"
+#include "ui/DetailImageShowManager.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
@@ -21,6 +22,7 @@ void PersonalInformationVC::viewDidLoad()
     ViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("personalInformationView"));
     ArchiveStyle::setBackgroundColor(view(), ArchiveStyle::kPageBackground);
+    setAutomaticallyAdjustsScrollViewInsets(false);
     m_personalInfoView = new PersonalInfoView(MemberManager::shareInstance()->member(), this);
     auto *layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, kBottomInset);
@@ -44,7 +46,11 @@ void PersonalInformationVC::checkCreditgradeRule()
 
 void PersonalInformationVC::enlargedDisplayQRCodeImage()
 {
-    // Nothing on the page sends this; the full-screen viewer comes with the shared viewers.
+    // Nothing on the page sends this (the payment-account row keeps its picture hidden).
+    delete m_theDetailImageShowManager.data();
+    m_theDetailImageShowManager = new DetailImageShowManager(this);
+    const std::shared_ptr<Member> member = m_personalInfoView ? m_personalInfoView->member() : nullptr;
+    m_theDetailImageShowManager->showDetailImageWithUrl(member ? member->alipayImagePath : QString());
 }
 
 void PersonalInformationVC::inviteFriend()

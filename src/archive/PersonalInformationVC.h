@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include "ui/DetailImageShowManager.h"
+
 #include "PersonalInfoView.h"
 
 // The first page of the archive tab: read-only personal information of the member
@@ -27,9 +29,11 @@ public:
     void checkMyteam() override;
 
     PersonalInfoView *personalInfoView() const { return m_personalInfoView; }
+    DetailImageShowManager *theDetailImageShowManager() const { return m_theDetailImageShowManager; }
 
     static constexpr int kBottomInset = 115;
 
 private:
     QPointer<PersonalInfoView> m_personalInfoView;
+    QPointer<DetailImageShowManager> m_theDetailImageShowManager;
 };

@@ -123,6 +123,10 @@ private Q_SLOTS:
         }
         QVERIFY(!table->isEmptyPlaceholderShown());
         QVERIFY(m_world->service->requestCount(kEndpoint) == 1);
+        // The column titles sit on green, also inside the list.
+        const QImage header = table->tableHeaderView()->grab().toImage();
+        QCOMPARE(QColor(header.pixel(3, 3)), QColor(78, 198, 120));
+        QCOMPARE(QColor(header.pixel(header.width() - 3, 3)), QColor(78, 198, 120));
         QVERIFY(shownHudTexts().isEmpty());
     }
 
