@@ -11,6 +11,7 @@
 #include "archive/PersonalInformationVC.h"
 #include "extensions/KXString.h"
 #include "ui/CreditgradeView.h"
+#include "ui/DetailImageShowManager.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -214,6 +215,34 @@ private Q_SLOTS:
         QCOMPARE(stack->topViewController(), page);
         QTest::mouseClick(info->gradeLabelView()->tapButton(), Qt::LeftButton);
         QVERIFY(shownSheet());
+    }
+
+    void thePaymentAccountPictureOpensFullScreen()
+    {
+        auto *page = new PersonalInformationVC;
+        m_world->showInStack(page);
+        // Nothing on the page offers it, but the page can still show the picture.
+        QVERIFY(page->personalInfoView()->alipayNumberLabelView()->qrcodeImageView()->isHidden());
+        page->enlargedDisplayQRCodeImage();
+        QPointer<DetailImageShowManager> first = page->theDetailImageShowManager();
+        QVERIFY(first);
+        QVERIFY(first->isShowing());
+        page->enlargedDisplayQRCodeImage();
+        QVERIFY(!first);
+        QVERIFY(page->theDetailImageShowManager()->isShowing());
+    }
+
+    void theRuleSheetFadesInAndGoesAtOnce()
+    {
+        m_world->showInStack(new ViewController);
+        auto *sheet = new HonestStarRuleView;
+        QPointer<HonestStarRuleView> guard(sheet);
+        Animation::setInstant(false);
+        sheet->showAlertView();
+        QVERIFY(Animation::opacity(sheet) < 0.5);
+        QTRY_COMPARE_WITH_TIMEOUT(Animation::opacity(sheet), 1.0, 2000);
+        tapThroughWindow(sheet, QPoint(5, 5));
+        QVERIFY(!shownSheet());
     }
 
     void anyTouchClosesTheRuleSheet_data()
