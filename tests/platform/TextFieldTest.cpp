@@ -1,0 +1,238 @@
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "platform/Screen.h"
+#include "platform/TextField.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+struct Offer
+{
+    int location;
+    int length;
+    QString replacement;
+    QString textSeen; // the field's text while the hook ran
+};
+
+// A shown window with the field under test and a second field to move the focus to.
+struct FieldFixture
+{
+    std::unique_ptr<Window> window = std::make_unique<Window>();
+    TextField *field = new TextField(window.get());
+    TextField *other = new TextField(window.get());
+    QList<Offer> offers;
+    bool allow = true;
+
+    FieldFixture()
+    {
+        field->setGeometry(10, 100, 300, 30);
+        other->setGeometry(10, 140, 300, 30);
+        window->makeKeyAndVisible();
+        QApplication::setActiveWindow(Screen::mainScreen());
+        field->setShouldChangeCharacters([this](int location, int length, const QString &replacement) {
+            offers.append({location, length, replacement, field->text()});
+            return allow;
+        });
+    }
+    void focus()
+    {
+        field->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+    }
+};
+
+} // namespace
+
+class TextFieldTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+
+private Q_SLOTS:
+    void initTestCase() { Screen::mainScreen()->show(); }
+    void init() { m_env = std::make_unique<TestEnvironment>(); }
+    void cleanup() { m_env.reset(); }
+
+    void everyEditIsOfferedAsRangeAndReplacement_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("selectionLength");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("location");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("result");
+
+        QTest::newRow("typing at the end") << "ab" << 2 << 0 << "type:c" << 2 << 0 << "c" << "abc";
+        QTest::newRow("typing in the middle") << "ac" << 1 << 0 << "type:b" << 1 << 0 << "b" << "abc";
+        QTest::newRow("typing over a selection") << "abcd" << 1 << 2 << "type:x" << 1 << 2 << "x" << "axd";
+        QTest::newRow("backspace after a repeated letter") << "abcc" << 3 << 0 << "backspace" << 2 << 1 << "" << "abc";
+        QTest::newRow("forward delete") << "abcc" << 2 << 0 << "delete" << 2 << 1 << "" << "abc";
+        QTest::newRow("backspace on a selection") << "abcd" << 1 << 2 << "backspace" << 1 << 2 << "" << "ad";
+        QTest::newRow("paste at the cursor") << "12" << 1 << 0 << "paste:3 4" << 1 << 0 << "3 4" << "13 42";
+        QTest::newRow("paste over everything") << "12" << 0 << 2 << "paste:99" << 0 << 2 << "99" << "99";
+        QTest::newRow("input-method commit") << "我" << 1 << 0 << "commit:们好" << 1 << 0 << "们好" << "我们好";
+        QTest::newRow("clear button") << "1234" << 2 << 0 << "clear" << 0 << 4 << "" << "";
+    }
+    void everyEditIsOfferedAsRangeAndReplacement()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, cursor);
+        QFETCH(int, selectionLength);
+        QFETCH(QString, action);
+        FieldFixture f;
+        f.field->setClearButtonMode(TextField::ClearButtonMode::WhileEditing);
+        f.field->setText(start);
+        f.focus();
+        QSignalSpy changed(f.field, &TextField::editingChanged);
+        if (selectionLength > 0)
+            f.field->setSelection(cursor, selectionLength);
+        else
+            f.field->setCursorPosition(cursor);
+
+        if (action.startsWith(QLatin1String("type:"))) {
+            QTest::keyClicks(f.field, action.mid(5));
+        } else if (action == QLatin1String("backspace")) {
+            QTest::keyClick(f.field, Qt::Key_Backspace);
+        } else if (action == QLatin1String("delete")) {
+            QTest::keyClick(f.field, Qt::Key_Delete);
+        } else if (action.startsWith(QLatin1String("paste:"))) {
+            QGuiApplication::clipboard()->setText(action.mid(6));
+            QTest::keySequence(f.field, QKeySequence::Paste);
+        } else if (action.startsWith(QLatin1String("commit:"))) {
+            QInputMethodEvent compose(QStringLiteral("ni"), {});
+            QApplication::sendEvent(f.field, &compose);
+            QVERIFY(f.field->isComposing());
+            QVERIFY(f.offers.isEmpty());
+            QInputMethodEvent commit;
+            commit.setCommitString(action.mid(7));
+            QApplication::sendEvent(f.field, &commit);
+            QVERIFY(!f.field->isComposing());
+        } else if (action == QLatin1String("clear")) {
+            QToolButton *button = f.field->findChild<QToolButton *>();
+            QVERIFY(button);
+            QTRY_VERIFY(button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+
+        QCOMPARE(f.offers.size(), 1);
+        QTEST(f.offers.at(0).location, "location");
+        QTEST(f.offers.at(0).length, "length");
+        QTEST(f.offers.at(0).replacement, "replacement");
+        // The hook sees the text before the change.
+        QCOMPARE(f.offers.at(0).textSeen, start);
+        QTEST(f.field->text(), "result");
+        QCOMPARE(changed.size(), 1);
+    }
+
+    void aRefusedChangeLeavesTheTextAndRaisesNoEvent()
+    {
+        FieldFixture f;
+        f.field->setText(QStringLiteral("12"));
+        f.focus();
+        f.field->setCursorPosition(2);
+        f.allow = false;
+        QSignalSpy changed(f.field, &TextField::editingChanged);
+        QTest::keyClicks(f.field, QStringLiteral("a"));
+        QTest::keyClick(f.field, Qt::Key_Backspace);
+        QCOMPARE(f.offers.size(), 2);
+        QCOMPARE(f.field->text(), QStringLiteral("12"));
+        QCOMPARE(f.field->cursorPosition(), 2);
+        QCOMPARE(changed.size(), 0);
+    }
+
+    void theHookMaySetTheTextItself()
+    {
+        FieldFixture f;
+        f.field->setShouldChangeCharacters([&f](int location, int length, const QString &replacement) {
+            QString candidate = f.field->text();
+            candidate.replace(location, length, replacement);
+            f.field->setText(candidate.toUpper());
+            return false;
+        });
+        f.focus();
+        QSignalSpy changed(f.field, &TextField::editingChanged);
+        QTest::keyClicks(f.field, QStringLiteral("ab"));
+        QCOMPARE(f.field->text(), QStringLiteral("AB"));
+        QCOMPARE(changed.size(), 0);
+        // The next edit is offered against the hook's text.
+        QTest::keyClick(f.field, Qt::Key_Backspace);
+        QCOMPARE(f.field->text(), QStringLiteral("A"));
+    }
+
+    void programmaticTextPassesNoHook()
+    {
+        FieldFixture f;
+        QSignalSpy changed(f.field, &TextField::editingChanged);
+        f.field->setText(QStringLiteral("set by the program"));
+        f.field->clear();
+        QVERIFY(f.offers.isEmpty());
+        QCOMPARE(changed.size(), 0);
+        // An edit after a programmatic text is offered against that text.
+        f.field->setText(QStringLiteral("xy"));
+        f.focus();
+        f.field->setCursorPosition(2);
+        QTest::keyClicks(f.field, QStringLiteral("z"));
+        QCOMPARE(f.offers.value(0).location, 2);
+        QCOMPARE(f.offers.value(0).textSeen, QStringLiteral("xy"));
+    }
+
+    void editingEventsFollowTheFocusAndTheReturnKey()
+    {
+        FieldFixture f;
+        QSignalSpy began(f.field, &TextField::editingDidBegin);
+        QSignalSpy ended(f.field, &TextField::editingDidEnd);
+        QSignalSpy exited(f.field, &TextField::editingDidEndOnExit);
+        f.field->setClearButtonMode(TextField::ClearButtonMode::WhileEditing);
+        QVERIFY(!f.field->isClearButtonEnabled());
+        f.focus();
+        QCOMPARE(began.size(), 1);
+        QVERIFY(f.field->isEditing());
+        QVERIFY(f.field->isClearButtonEnabled());
+        // Activation of the window alone neither ends nor begins editing.
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(f.field, &out);
+        QCOMPARE(ended.size(), 0);
+        QTest::keyClick(f.field, Qt::Key_Return);
+        QCOMPARE(exited.size(), 1);
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!f.field->hasFocus());
+        QVERIFY(!f.field->isClearButtonEnabled());
+        f.focus();
+        f.other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(began.size(), 2);
+        QCOMPARE(ended.size(), 2);
+    }
+
+    void secureEntryHidesTheTextAndKeepsItOffTheClipboard()
+    {
+        FieldFixture f;
+        f.field->setSecureTextEntry(true);
+        QVERIFY(f.field->isSecureTextEntry());
+        f.focus();
+        QTest::keyClicks(f.field, QStringLiteral("secret"));
+        QCOMPARE(f.field->text(), QStringLiteral("secret"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        f.field->selectAll();
+        QTest::keySequence(f.field, QKeySequence::Copy);
+        QTest::keySequence(f.field, QKeySequence::Cut);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QCOMPARE(f.field->text(), QStringLiteral("secret"));
+        QVERIFY(f.field->displayText() != QStringLiteral("secret"));
+    }
+};
+
+REGISTER_TEST(TextFieldTest);
+#include "TextFieldTest.moc"
