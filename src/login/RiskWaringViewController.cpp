@@ -1,13 +1,13 @@
 #include "RiskWaringViewController.h"
 
 #include "LoginStyle.h"
-#include "PillButton.h"
+#include "LoginWidgets.h"
+#include "PerfectBankcardInfoController.h"
 
 #include "extensions/NavigationCategories.h"
 #include "platform/NavigationController.h"
 
-#include <QApplication>
-#include <QLabel>
+#include <QVBoxLayout>
 
 RiskWaringViewController::RiskWaringViewController(QObject *parent)
     : ViewController(parent)
@@ -17,33 +17,37 @@ RiskWaringViewController::RiskWaringViewController(QObject *parent)
 void RiskWaringViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
-    view()->setObjectName(QStringLiteral("riskWaringView"));
+    view()->setObjectName(QStringLiteral("riskWaringControllerView"));
     LoginStyle::setBackgroundColor(view(), Qt::white);
+    initialNavigationViews();
+    initialViews();
+}
+
+void RiskWaringViewController::initialNavigationViews()
+{
     setLeftBackButtontitle(this, QString());
-    QFont titleFont = QApplication::font();
-    titleFont.setPixelSize(20);
-    titleFont.setBold(true);
-    setCustomTitle(this, QStringLiteral("风险提示"), QColor(255, 94, 60), titleFont);
+    setCustomTitle(this, QStringLiteral("风险提示"), QColor(255, 94, 60), LoginWidgets::systemFont(20, true));
+}
 
-    const int w = view()->width();
-    auto *note = new QLabel(QStringLiteral("您的账户尚未激活。"), view());
-    note->setObjectName(QStringLiteral("riskWaringNote"));
-    note->setTextFormat(Qt::PlainText);
-    note->setAlignment(Qt::AlignCenter);
-    note->setGeometry(0, 140, w, 40);
-
-    auto *disagree = new PillButton(QStringLiteral("放弃"), view());
-    disagree->setObjectName(QStringLiteral("disagreeButton"));
-    disagree->setFillColor(Qt::white);
-    disagree->setBorderColor(LoginStyle::kAccent);
-    disagree->setTitleColor(LoginStyle::kAccent);
-    disagree->setGeometry((w - 140) / 2, 200, 140, LoginStyle::kMainButtonHeight);
-    connect(disagree, &QPushButton::clicked, this, &RiskWaringViewController::disagreeClause);
+void RiskWaringViewController::initialViews()
+{
+    m_riskWaringView = new RiskWaringView;
+    m_riskWaringView->setMdelegate(this);
+    LoginStyle::setBackgroundColor(m_riskWaringView, Qt::white);
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_riskWaringView);
 }
 
 void RiskWaringViewController::leftbarButtonItemOnclick(QObject *sender)
 {
     Q_UNUSED(sender);
+}
+
+void RiskWaringViewController::agressClause()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(new PerfectBankcardInfoController, true);
 }
 
 void RiskWaringViewController::disagreeClause()

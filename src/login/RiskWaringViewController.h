@@ -1,12 +1,14 @@
 #pragma once
 
+#include "RiskWaringView.h"
+
 #include "platform/ViewController.h"
 
 #include <QWidget>
 
-// The risk warning a member who is not yet activated must accept before activation.
-// For now it offers only "放弃", back to the login screen.
-class RiskWaringViewController final : public ViewController
+// The risk warning a member who is not yet activated must accept: "同意" opens the first
+// activation step, "放弃" goes back to the login screen.
+class RiskWaringViewController final : public ViewController, public RiskWaringViewDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RiskWaringViewController)
@@ -16,6 +18,16 @@ public:
     void viewDidLoad() override;
     // The bar's left place shows nothing and does nothing.
     void leftbarButtonItemOnclick(QObject *sender) override;
-    // "放弃": back to the login screen, without animation.
-    void disagreeClause();
+
+    // RiskWaringViewDelegate
+    void agressClause() override;
+    void disagreeClause() override;
+
+    RiskWaringView *riskWaringView() const { return m_riskWaringView; }
+
+private:
+    void initialNavigationViews();
+    void initialViews();
+
+    QPointer<RiskWaringView> m_riskWaringView;
 };

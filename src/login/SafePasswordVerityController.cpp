@@ -1,0 +1,84 @@
+#include "SafePasswordVerityController.h"
+
+#include "LoginStyle.h"
+#include "MemberActivateModel.h"
+#include "MemberActivateModelAPI.h"
+
+#include "extensions/NavigationCategories.h"
+#include "platform/Images.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/Window.h"
+#include "session/MemberManager.h"
+#include "shell/BaseTabBarController.h"
+#include "ui/CustomAlertView.h"
+#include "ui/HUD.h"
+
+#include <QVBoxLayout>
+
+SafePasswordVerityController::SafePasswordVerityController(QObject *parent)
+    : ViewController(parent)
+{
+}
+
+void SafePasswordVerityController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    view()->setObjectName(QStringLiteral("safePasswordVerityControllerView"));
+    LoginStyle::setBackgroundColor(view(), LoginStyle::kPageBackground);
+    if (NavigationController *navigation = navigationController())
+        navigation->navigationBar()->setTranslucent(true);
+    setCustomTitle(this, QStringLiteral("完善资料"), Qt::black);
+    setLeftBackButtonImage(this, Images::named(QStringLiteral("ico_nav_back.png")));
+    m_safePasswordView = new SafePasswordVerityView;
+    m_safePasswordView->setMdelegate(this);
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 64, 0, 0);
+    layout->addWidget(m_safePasswordView);
+}
+
+void SafePasswordVerityController::leftbarButtonItemOnclick(QObject *sender)
+{
+    Q_UNUSED(sender);
+    if (NavigationController *navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+void SafePasswordVerityController::activeAccount(const QString &safePassword)
+{
+    HUD::showProgress(this, QStringLiteral("加载中..."));
+    if (!m_bankInfoForm)
+        m_bankInfoForm = std::make_shared<BankInformationForm>();
+    m_bankInfoForm->safePassword = safePassword;
+
+    // The activation counts for the session it was sent in, whether or not this screen
+    // is still there; a session ended meanwhile (a forced logout) takes nothing from it.
+    MemberManager *session = MemberManager::shareInstance();
+    const std::weak_ptr<Member> sentFor = session->member();
+    const bool sentWithMember = bool(session->member());
+    const QString sentWithToken = session->token();
+    const QPointer<SafePasswordVerityController> screen(this);
+    auto *api = new MemberActivateModelAPI(m_bankInfoForm);
+    api->startRequestWithCompletionBlockWithSuccess(
+        [screen, sentFor, sentWithMember, sentWithToken](KXBaseRequest *, const QJsonObject &responseObject) {
+            if (screen)
+                HUD::hideHud(screen.data());
+            MemberManager *current = MemberManager::shareInstance();
+            const bool sameMember = sentWithMember ? current->member() && current->member() == sentFor.lock()
+                                                   : !current->member();
+            if (!sameMember || current->token() != sentWithToken)
+                return;
+            const MemberActivateModel model(responseObject);
+            current->setMember(model.member ? std::make_shared<Member>(*model.member) : nullptr);
+            Screen::mainScreen()->setStatusBarStyle(Screen::StatusBarStyle::LightContent, true);
+            if (Window *window = Screen::mainScreen()->keyWindow())
+                window->setRootViewController(new BaseTabBarController);
+            (new CustomAlertView(QString(), QStringLiteral("为了您的账户安全，请您及时修改密码"), nullptr,
+                                 QStringLiteral("知道了"), {}))
+                ->showWithBlock([](qint64) {});
+        },
+        [screen](KXBaseRequest *, const QString &message) {
+            if (screen)
+                HUD::showErrorMessage(screen.data(), message, 1);
+        });
+}
