@@ -6,6 +6,7 @@
 
 #include "extensions/ImageViewCache.h"
 #include "platform/Screen.h"
+#include "ui/ScaledImageView.h"
 
 #include <QLabel>
 
@@ -17,10 +18,9 @@ BandTableViewCell::BandTableViewCell(CellStyle style, const QString &reuseIdenti
 
 void BandTableViewCell::initialViews()
 {
-    m_bandImageView = new QLabel(this);
+    m_bandImageView = new ScaledImageView(this);
     m_bandImageView->setObjectName(QStringLiteral("bandImageView"));
-    m_bandImageView->setAlignment(Qt::AlignCenter);
-    m_bandImageView->setScaledContents(false);
+    m_bandImageView->setContentMode(ScaledImageView::ContentMode::AspectFit);
     m_bandNameLabel = LoginWidgets::label(this, QString(), 15);
     m_bandNameLabel->setObjectName(QStringLiteral("bandNameLabel"));
     m_lineView = LoginWidgets::plainView(this, LoginStyle::kHairline);
@@ -52,7 +52,7 @@ void BandTableViewCell::layoutViews()
 
 void BandTableViewCell::showContent(const BankList &bank)
 {
-    m_bandImageView->clear();
+    m_bandImageView->setImage(QImage());
     ImageViewCache::imageCache(m_bandImageView, bank.logo);
     // A long name stays on one line, cut at its end.
     m_bandNameLabel->setText(m_bandNameLabel->fontMetrics().elidedText(bank.theName, Qt::ElideRight,

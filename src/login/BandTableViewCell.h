@@ -4,6 +4,7 @@
 
 class BankList;
 class QLabel;
+class ScaledImageView;
 
 // One bank in the bank picker: its logo and its name over a line inset from both edges.
 class BandTableViewCell final : public TableViewCell
@@ -15,7 +16,7 @@ public:
 
     void showContent(const BankList &bank);
 
-    QLabel *bandImageView() const { return m_bandImageView; }
+    ScaledImageView *bandImageView() const { return m_bandImageView; }
     QLabel *bandNameLabel() const { return m_bandNameLabel; }
     QWidget *lineView() const { return m_lineView; }
 
@@ -26,7 +27,7 @@ private:
     void initialViews();
     void layoutViews();
 
-    QLabel *m_bandImageView = nullptr;
+    ScaledImageView *m_bandImageView = nullptr;
     QLabel *m_bandNameLabel = nullptr;
     QWidget *m_lineView = nullptr;
 };

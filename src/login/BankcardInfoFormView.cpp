@@ -165,9 +165,7 @@ void BankcardInfoFormView::initialViews()
 
     for (TextField *field : {_bankNumberTextField, _phoneNumberTextField}) {
         field->setKeyboardType(TextField::KeyboardType::NumberPad);
-        field->setShouldChangeCharacters([this, field](int location, int length, const QString &replacement) {
-            return textFieldShouldChangeCharacters(field, location, length, replacement);
-        });
+        field->setDelegate(this);
         connect(field, &TextField::editingDidBegin, this, &BankcardInfoFormView::changeButtonState);
         connect(field, &TextField::editingDidEnd, this, &BankcardInfoFormView::changeButtonState);
     }
@@ -229,17 +227,17 @@ QString BankcardInfoFormView::groupedPhoneNumber(const QString &digits)
     return groupDigits(digits, 3);
 }
 
-bool BankcardInfoFormView::textFieldShouldChangeCharacters(TextField *textField, int location, int length,
-                                                           const QString &replacement)
+bool BankcardInfoFormView::shouldChangeCharactersInRange(TextField *textField, qint64 location, qint64 length,
+                                                         const QString &replacementString)
 {
-    QString cleaned = replacement;
+    QString cleaned = replacementString;
     cleaned.remove(QLatin1Char(' '));
     for (const QChar c : cleaned) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     }
     QString candidate = textField->text();
-    candidate.replace(location, length, cleaned);
+    candidate.replace(int(location), int(length), cleaned);
     candidate.remove(QLatin1Char('-'));
     const bool card = textField == _bankNumberTextField;
     const QString grouped = card ? groupedCardNumber(candidate) : groupedPhoneNumber(candidate);

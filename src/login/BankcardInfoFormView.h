@@ -3,12 +3,13 @@
 #include "BankInformationForm.h"
 #include "FormScrollView.h"
 
+#include "platform/TextField.h"
+
 #include <QPointer>
 
 class ImageButton;
 class PerfectInformationHeaderView;
 class PillButton;
-class TextField;
 
 // What the bank-card form asks of its host.
 class BankcardInfoFormViewDelegate
@@ -24,7 +25,7 @@ public:
 // the host), branch name, card number and reserved phone (both grouped with "-" as they
 // are typed), and "下一步", enabled while all five hold text. At "下一步" it checks the
 // phone, fills its own activation form (created once with the view) and hands it on.
-class BankcardInfoFormView final : public FormScrollView
+class BankcardInfoFormView final : public FormScrollView, public TextFieldDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BankcardInfoFormView)
@@ -63,9 +64,10 @@ public:
     void nextStepClick();
     void changeButtonState();
 
-    // The live grouping of the card and phone fields; always false (the field takes the
-    // grouped text from here, or keeps its own).
-    bool textFieldShouldChangeCharacters(TextField *textField, int location, int length, const QString &replacement);
+    // TextFieldDelegate of the card and phone fields: the live grouping. Always false (the
+    // field takes the grouped text from here, or keeps its own).
+    bool shouldChangeCharactersInRange(TextField *textField, qint64 location, qint64 length,
+                                       const QString &replacementString) override;
     // The digits grouped as the field shows them: card 4-4-4-4-3, phone 3-4-4.
     static QString groupedCardNumber(const QString &digits);
     static QString groupedPhoneNumber(const QString &digits);

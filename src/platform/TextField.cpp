@@ -48,6 +48,15 @@ bool isRealFocusChange(const QFocusEvent *event)
 
 } // namespace
 
+void TextFieldDelegate::textFieldDidBeginEditing(TextField *) {}
+
+bool TextFieldDelegate::shouldChangeCharactersInRange(TextField *, qint64, qint64, const QString &)
+{
+    return true;
+}
+
+void TextFieldDelegate::textFieldDidEndEditing(TextField *) {}
+
 TextField::TextField(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -60,11 +69,6 @@ TextField::TextField(QWidget *parent)
 }
 
 TextField::~TextField() = default;
-
-void TextField::setShouldChangeCharacters(ShouldChangeCharacters hook)
-{
-    m_shouldChange = std::move(hook);
-}
 
 void TextField::setClearButtonMode(ClearButtonMode mode)
 {
@@ -98,6 +102,12 @@ void TextField::setKeyboardType(KeyboardType type)
         break;
     }
     setInputMethodHints(hints);
+}
+
+bool TextField::becomeFirstResponder()
+{
+    setFocus(Qt::OtherFocusReason);
+    return hasFocus();
 }
 
 void TextField::resignFirstResponder()
@@ -152,15 +162,7 @@ void TextField::userEdited()
     const QString after = text();
     if (before == after)
         return;
-    const int afterCursor = cursorPosition();
-
     const Change change = changeBetween(before, after, m_lastSelectionStart, m_lastSelectionLength);
-
-    if (!m_shouldChange) {
-        rememberState();
-        emit editingChanged();
-        return;
-    }
 
     // The hook sees the text as it stood before the change.
     m_offering = true;
@@ -174,20 +176,31 @@ void TextField::userEdited()
     }
     m_offering = false;
     m_lastText = before;
+    replaceRange(change.location, change.length, change.replacement);
+}
 
-    const bool allow = m_shouldChange(change.location, change.length, change.replacement);
-    if (allow && text() == before) {
-        {
-            const QSignalBlocker blocker(this);
-            QLineEdit::setText(after);
-            setCursorPosition(afterCursor);
+bool TextField::replaceRange(qint64 location, qint64 length, const QString &replacement)
+{
+    const QString before = text();
+    location = qBound<qint64>(0, location, before.size());
+    length = qBound<qint64>(0, length, before.size() - location);
+    if (TextFieldDelegate *d = delegate()) {
+        const bool allow = d->shouldChangeCharactersInRange(this, location, length, replacement);
+        if (!allow || text() != before) {
+            // Refused, or the hook set its own text: that stands.
+            rememberState();
+            return false;
         }
-        rememberState();
-        emit textChanged(after);
-        emit editingChanged();
-        return;
     }
+    QString after = before;
+    after.replace(int(location), int(length), replacement);
+    m_offering = true;
+    QLineEdit::setText(after);
+    setCursorPosition(int(location + replacement.size()));
+    m_offering = false;
     rememberState();
+    emit editingChanged();
+    return true;
 }
 
 void TextField::focusInEvent(QFocusEvent *event)
@@ -197,6 +210,8 @@ void TextField::focusInEvent(QFocusEvent *event)
         return;
     m_editing = true;
     updateClearButton();
+    if (TextFieldDelegate *d = delegate())
+        d->textFieldDidBeginEditing(this);
     emit editingDidBegin();
 }
 
@@ -208,6 +223,8 @@ void TextField::focusOutEvent(QFocusEvent *event)
     m_editing = false;
     m_markedText.clear();
     updateClearButton();
+    if (TextFieldDelegate *d = delegate())
+        d->textFieldDidEndEditing(this);
     emit editingDidEnd();
 }
 

@@ -1,45 +1,52 @@
 #pragma once
 
+#include "InterfacePointer.h"
+
 #include <QLineEdit>
 #include <QString>
-#include <functional>
 
-// The single-line text field of the phone toolkit.
+class TextField;
+
+// Told of a text field's editing. A delegate that is a QObject is forgotten when it is
+// destroyed.
+class TextFieldDelegate
+{
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual void textFieldDidBeginEditing(TextField *textField);
+    // Asked before every change made by the member: typing, deletion, cut, paste, undo,
+    // drag and drop, the clear button and input-method commits. `location` and `length`
+    // count UTF-16 units of the text as it stands before the change (text() still shows
+    // it). Returning false leaves the text as it was; to rewrite, set the text yourself
+    // and return false.
+    virtual bool shouldChangeCharactersInRange(TextField *textField, qint64 location, qint64 length,
+                                               const QString &replacementString);
+    virtual void textFieldDidEndEditing(TextField *textField);
+};
+
+// The single-line text field of the phone toolkit. Every change the member makes passes
+// the delegate's should-change hook first. Text set by the program (setText, clear)
+// passes no hook and raises no editing event.
 //
-// Every change the member makes (typing, deletion, paste, cut, undo, drag and drop, the
-// clear button, an input-method commit) is first offered to the should-change hook as
-// the range of the current text it replaces (UTF-16 positions, as QString counts them)
-// and the replacement. The hook sees the text as it was before the change; it returns
-// true to let the change through, or false to drop it, and may set the text itself with
-// setText() before it returns false:
-//
-//     field->setShouldChangeCharacters([field](int location, int length, const QString &replacement) {
-//         const QString candidate = QString(field->text()).replace(location, length, replacement);
-//         field->setText(regroup(candidate));   // the hook's own text stands
-//         return false;                         // the change itself is not applied
-//     });
-//
-// Text set by the program (setText, clear) passes no hook and raises no editing event.
-// The editing events follow the member: editingDidBegin when the field takes the focus,
-// editingChanged after every change the hook let through, editingDidEnd when it loses the
-// focus, editingDidEndOnExit on the return key (which then ends the editing). The window
-// losing and regaining activation neither ends nor begins editing.
+// Besides the delegate, the field reports its editing as control events, for any number
+// of targets: editingDidBegin when it takes the focus, editingChanged after every change
+// the hook let through, editingDidEnd when it loses the focus, editingDidEndOnExit on the
+// return key (which then ends the editing). The window losing and regaining activation
+// neither ends nor begins editing. The input method's preedit is the marked text: it is
+// not part of text() until it is committed.
 class TextField : public QLineEdit
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TextField)
 public:
-    using ShouldChangeCharacters = std::function<bool(int location, int length, const QString &replacement)>;
-
     enum class ClearButtonMode { Never, WhileEditing, Always };
     enum class KeyboardType { Default, NumberPad, PhonePad, EmailAddress };
 
     explicit TextField(QWidget *parent = nullptr);
     ~TextField() override;
 
-    // Null (the default) lets every change through.
-    void setShouldChangeCharacters(ShouldChangeCharacters hook);
-    bool hasShouldChangeCharacters() const { return bool(m_shouldChange); }
+    void setDelegate(TextFieldDelegate *delegate) { m_delegate = delegate; }
+    TextFieldDelegate *delegate() const { return m_delegate.get(); }
 
     ClearButtonMode clearButtonMode() const { return m_clearButtonMode; }
     void setClearButtonMode(ClearButtonMode mode);
@@ -52,13 +59,17 @@ public:
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type);
 
-    // True while an input method composes text that is not committed yet.
-    bool isComposing() const { return !m_markedText.isEmpty(); }
+    bool hasMarkedText() const { return !m_markedText.isEmpty(); }
     QString markedText() const { return m_markedText; }
 
     bool isEditing() const { return m_editing; }
+    bool becomeFirstResponder();
     // Ends the editing of this field (the keyboard goes down).
     void resignFirstResponder();
+
+    // The member's edit: asks the delegate, then applies it (the cursor after the
+    // replacement) and reports editingChanged. Returns whether it was applied.
+    bool replaceRange(qint64 location, qint64 length, const QString &replacement);
 
 signals:
     void editingDidBegin();
@@ -80,7 +91,7 @@ private:
     void rememberState();
     void updateClearButton();
 
-    ShouldChangeCharacters m_shouldChange;
+    InterfacePointer<TextFieldDelegate> m_delegate;
     ClearButtonMode m_clearButtonMode = ClearButtonMode::Never;
     KeyboardType m_keyboardType = KeyboardType::Default;
     QString m_markedText;

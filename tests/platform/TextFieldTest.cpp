@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -24,14 +25,39 @@ struct Offer
     QString textSeen; // the field's text while the hook ran
 };
 
+// Records what the field asks and tells; lets every change through unless told not to,
+// or rewrites it when given a rewrite.
+struct RecordingDelegate final : TextFieldDelegate
+{
+    QList<Offer> offers;
+    int began = 0;
+    int ended = 0;
+    bool allow = true;
+    std::function<QString(const QString &candidate)> rewrite;
+
+    void textFieldDidBeginEditing(TextField *) override { ++began; }
+    void textFieldDidEndEditing(TextField *) override { ++ended; }
+    bool shouldChangeCharactersInRange(TextField *field, qint64 location, qint64 length,
+                                       const QString &replacement) override
+    {
+        offers.append({int(location), int(length), replacement, field->text()});
+        if (rewrite) {
+            field->setText(rewrite(QString(field->text()).replace(int(location), int(length), replacement)));
+            return false;
+        }
+        return allow;
+    }
+};
+
 // A shown window with the field under test and a second field to move the focus to.
 struct FieldFixture
 {
     std::unique_ptr<Window> window = std::make_unique<Window>();
     TextField *field = new TextField(window.get());
     TextField *other = new TextField(window.get());
-    QList<Offer> offers;
-    bool allow = true;
+    RecordingDelegate delegate;
+    QList<Offer> &offers = delegate.offers;
+    bool &allow = delegate.allow;
 
     FieldFixture()
     {
@@ -39,10 +65,7 @@ struct FieldFixture
         other->setGeometry(10, 140, 300, 30);
         window->makeKeyAndVisible();
         QApplication::setActiveWindow(Screen::mainScreen());
-        field->setShouldChangeCharacters([this](int location, int length, const QString &replacement) {
-            offers.append({location, length, replacement, field->text()});
-            return allow;
-        });
+        field->setDelegate(&delegate);
     }
     void focus()
     {
@@ -114,12 +137,12 @@ private Q_SLOTS:
         } else if (action.startsWith(QLatin1String("commit:"))) {
             QInputMethodEvent compose(QStringLiteral("ni"), {});
             QApplication::sendEvent(f.field, &compose);
-            QVERIFY(f.field->isComposing());
+            QVERIFY(f.field->hasMarkedText());
             QVERIFY(f.offers.isEmpty());
             QInputMethodEvent commit;
             commit.setCommitString(action.mid(7));
             QApplication::sendEvent(f.field, &commit);
-            QVERIFY(!f.field->isComposing());
+            QVERIFY(!f.field->hasMarkedText());
         } else if (action == QLatin1String("clear")) {
             QToolButton *button = f.field->findChild<QToolButton *>();
             QVERIFY(button);
@@ -156,12 +179,7 @@ private Q_SLOTS:
     void theHookMaySetTheTextItself()
     {
         FieldFixture f;
-        f.field->setShouldChangeCharacters([&f](int location, int length, const QString &replacement) {
-            QString candidate = f.field->text();
-            candidate.replace(location, length, replacement);
-            f.field->setText(candidate.toUpper());
-            return false;
-        });
+        f.delegate.rewrite = [](const QString &candidate) { return candidate.toUpper(); };
         f.focus();
         QSignalSpy changed(f.field, &TextField::editingChanged);
         QTest::keyClicks(f.field, QStringLiteral("ab"));
@@ -170,6 +188,21 @@ private Q_SLOTS:
         // The next edit is offered against the hook's text.
         QTest::keyClick(f.field, Qt::Key_Backspace);
         QCOMPARE(f.field->text(), QStringLiteral("A"));
+    }
+
+    void replaceRangeAsksAndPlacesTheCursor()
+    {
+        FieldFixture f;
+        f.field->setText(QStringLiteral("abcd"));
+        QSignalSpy changed(f.field, &TextField::editingChanged);
+        QVERIFY(f.field->replaceRange(1, 2, QStringLiteral("XYZ")));
+        QCOMPARE(f.field->text(), QStringLiteral("aXYZd"));
+        QCOMPARE(f.field->cursorPosition(), 4);
+        QCOMPARE(changed.size(), 1);
+        f.allow = false;
+        QVERIFY(!f.field->replaceRange(0, 1, QString()));
+        QCOMPARE(f.field->text(), QStringLiteral("aXYZd"));
+        QCOMPARE(f.offers.size(), 2);
     }
 
     void programmaticTextPassesNoHook()
@@ -199,6 +232,7 @@ private Q_SLOTS:
         QVERIFY(!f.field->isClearButtonEnabled());
         f.focus();
         QCOMPARE(began.size(), 1);
+        QCOMPARE(f.delegate.began, 1);
         QVERIFY(f.field->isEditing());
         QVERIFY(f.field->isClearButtonEnabled());
         // Activation of the window alone neither ends nor begins editing.
@@ -214,6 +248,7 @@ private Q_SLOTS:
         f.other->setFocus(Qt::TabFocusReason);
         QCOMPARE(began.size(), 2);
         QCOMPARE(ended.size(), 2);
+        QCOMPARE(f.delegate.ended, 2);
     }
 
     void secureEntryHidesTheTextAndKeepsItOffTheClipboard()
