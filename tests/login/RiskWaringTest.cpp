@@ -1,0 +1,96 @@
+#include "ActivationTestSupport.h"
+#include "TestRegistry.h"
+
+#include "login/ImageButton.h"
+#include "login/LoginStyle.h"
+#include "login/PerfectBankcardInfoController.h"
+#include "login/PillButton.h"
+#include "login/RiskWaringView.h"
+#include "login/RiskWaringViewController.h"
+#include "login/SpacedTextLabel.h"
+
+class RiskWaringTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Screen::mainScreen()->show(); }
+    void cleanup() { Screen::mainScreen()->setScreenSize(QSize(Screen::kDefaultWidth, Screen::kDefaultHeight)); }
+
+    void agreeFollowsTheBox()
+    {
+        ActivationFixture f;
+        auto *risk = f.push(new RiskWaringViewController);
+        RiskWaringView *view = risk->riskWaringView();
+        QVERIFY(!view->agreeIconButton()->isSelected());
+        QVERIFY(!view->agreeButton()->isEnabled());
+        QCOMPARE(view->agreeButton()->titleColor(), LoginStyle::kDisabledTitle);
+        QVERIFY(view->disagreeButton()->isEnabled());
+
+        QTest::mouseClick(view->agreeIconButton(), Qt::LeftButton);
+        QVERIFY(view->agreeIconButton()->isSelected());
+        QVERIFY(view->agreeButton()->isEnabled());
+        QCOMPARE(view->agreeButton()->titleColor(), QColor(Qt::white));
+
+        QTest::mouseClick(view->agreeIconButton(), Qt::LeftButton);
+        QVERIFY(!view->agreeButton()->isEnabled());
+        QCOMPARE(view->agreeButton()->titleColor(), LoginStyle::kDisabledTitle);
+        // A tap on the disabled button does nothing.
+        QTest::mouseClick(view->agreeButton(), Qt::LeftButton);
+        QCOMPARE(f.stack->topViewController(), risk);
+
+        QTest::mouseClick(view->agreeIconButton(), Qt::LeftButton);
+        QTest::mouseClick(view->agreeButton(), Qt::LeftButton);
+        auto *bankcard = f.top<PerfectBankcardInfoController>();
+        QVERIFY(bankcard);
+        QCOMPARE(shownAlertTexts(), QStringList{QStringLiteral("请谨慎填写资料，个人将无法修改重要信息")});
+        QVERIFY(f.service->requests().isEmpty());
+    }
+
+    void disagreeGoesBackAndTheBackPlaceDoesNothing()
+    {
+        ActivationFixture f;
+        auto *risk = f.push(new RiskWaringViewController);
+        risk->leftbarButtonItemOnclick(nullptr);
+        QCOMPARE(f.stack->topViewController(), risk);
+        QTest::mouseClick(risk->riskWaringView()->disagreeButton(), Qt::LeftButton);
+        // Without animation: the login screen is on top at once.
+        QCOMPARE(f.stack->topViewController(), f.root.data());
+    }
+
+    void buttonsSitLowOnATallScreenAndScrollOnAShortOne_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("tall");
+        QTest::newRow("short phone") << QSize(320, 480) << false;
+        QTest::newRow("default phone") << QSize(375, 667) << false;
+        QTest::newRow("tall phone") << QSize(414, 1400) << true;
+    }
+    void buttonsSitLowOnATallScreenAndScrollOnAShortOne()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, tall);
+        Screen::mainScreen()->setScreenSize(screen);
+        RiskWaringView view;
+        const int h = screen.height();
+        const QRect declaration = view.declarationLabel()->geometry();
+        const int hairline = view.hairlineView()->geometry().top();
+        if (tall) {
+            QVERIFY(qAbs(hairline - (h - 131)) <= 1);
+            QVERIFY(qAbs(view.agreeButton()->geometry().top() - (h - 119)) <= 1);
+            QVERIFY(qAbs(view.contentView()->height() - (h - 62)) <= 1);
+        } else {
+            QVERIFY(qAbs(hairline - (declaration.bottom() + 1 + 11)) <= 1);
+            // The content scrolls down to the buttons, 20 above its end.
+            QVERIFY(view.contentView()->height() > h - 64);
+            QCOMPARE(view.contentView()->height() - (view.agreeButton()->geometry().bottom() + 1), 20);
+        }
+        QCOMPARE(view.agreeButton()->geometry().top(), view.disagreeButton()->geometry().top());
+        QCOMPARE(view.agreeButton()->geometry().right(), screen.width() - 10 - 1);
+        QCOMPARE(view.disagreeButton()->geometry().left(), 10);
+        // The box covers the declaration's leading spaces, 5 above its first line.
+        QCOMPARE(view.agreeIconButton()->geometry(), QRect(8, declaration.top() - 5, 28, 28));
+    }
+};
+
+REGISTER_TEST(RiskWaringTest);
+#include "RiskWaringTest.moc"
