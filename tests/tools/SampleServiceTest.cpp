@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -145,6 +146,24 @@ private Q_SLOTS:
                           R"({"result":"fail","info":"余额不足"})"));
         answer = post(QStringLiteral("tKnown.thtml"));
         QCOMPARE(answer.json().value(QStringLiteral("info")).toString(), QStringLiteral("余额不足"));
+    }
+
+    // Placeholders make sample times recent and addresses point at the service itself.
+    void placeholdersAreFilledPerRequest()
+    {
+        TestEnvironment env;
+        QVERIFY(writeFile(m_dir->filePath(QStringLiteral("replies/tTimes.thtml.json")),
+                          R"({"later":"{{now+7200000}}","earlier":"{{now-60000}}","image":"{{base}}files/a.png",)"
+                          R"("left":"{{now*3}}"})"));
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        const QJsonObject reply = post(QStringLiteral("tTimes.thtml")).json();
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        const qint64 later = reply.value(QStringLiteral("later")).toString().toLongLong();
+        const qint64 earlier = reply.value(QStringLiteral("earlier")).toString().toLongLong();
+        QVERIFY(later >= before + 7200000 && later <= after + 7200000);
+        QVERIFY(earlier >= before - 60000 && earlier <= after - 60000);
+        QCOMPARE(reply.value(QStringLiteral("image")).toString(), m_base + QStringLiteral("files/a.png"));
+        QCOMPARE(reply.value(QStringLiteral("left")).toString(), QStringLiteral("{{now*3}}"));
     }
 
     void unknownEndpointGetsAFailReply()

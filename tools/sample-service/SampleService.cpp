@@ -3,6 +3,7 @@
 #include "Multipart.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -43,6 +44,27 @@ void logLine(const QByteArray &method, const QString &path, int status, const QS
     if (!note.isEmpty())
         err << " (" << note << ')';
     err << Qt::endl;
+}
+
+// "{{now+N}}" and "{{now-N}}" become the current time in milliseconds plus or minus N, so
+// countdowns run and dates look recent; "{{base}}" becomes the service's own address.
+QByteArray fillPlaceholders(const QByteArray &body, quint16 port)
+{
+    static const QRegularExpression now(QStringLiteral("\\{\\{now([+-])([0-9]{1,15})\\}\\}"));
+    QString text = QString::fromUtf8(body);
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    QString filled;
+    qsizetype last = 0;
+    for (auto it = now.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qint64 offset = match.captured(2).toLongLong();
+        filled += QStringView(text).mid(last, match.capturedStart() - last);
+        filled += QString::number(match.captured(1) == QLatin1String("+") ? ms + offset : ms - offset);
+        last = match.capturedEnd();
+    }
+    filled += QStringView(text).mid(last);
+    filled.replace(QStringLiteral("{{base}}"), QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    return filled.toUtf8();
 }
 
 QByteArray methodName(QHttpServerRequest::Method method)
@@ -121,8 +143,8 @@ void SampleService::serveEndpoint(const QString &endpoint, QHttpServerResponder 
         writeFail(responder, QStringLiteral("示例服务没有这个接口：%1").arg(endpoint));
         return;
     }
-    // Served as it stands, so a broken reply can be tried by hand as well.
-    const QByteArray body = file.readAll();
+    // Served as it stands but for the placeholders, so a broken reply can be tried by hand as well.
+    const QByteArray body = fillPlaceholders(file.readAll(), m_server->serverPorts().value(0));
     logLine("POST", endpoint, 200, file.fileName());
     responder.write(body, "application/json");
 }
