@@ -1,17 +1,49 @@
 #include "AccountGainChildVC.h"
 
-#include "AccountStyle.h"
-
-#include <QWidget>
+#include "AccountGainInQueueCell.h"
+#include "AccountGainProcessCell.h"
+#include "AccountGainCompleteCell.h"
+#include "HarvestDetailVC.h"
+#include "WalletHarvestListForMeApi.h"
+#include "WalletHarvestListForMeModel.h"
 
 AccountGainChildVC::AccountGainChildVC(QObject *parent)
-    : ViewController(parent)
+    : AccountRequestListVC(AccountRequestSide::harvest(), parent)
 {
 }
 
-void AccountGainChildVC::viewDidLoad()
+void AccountGainChildVC::registerCells(TableView *table)
 {
-    ViewController::viewDidLoad();
-    view()->setObjectName(QStringLiteral("AccountGainChildVC"));
-    AccountStyle::setBackgroundColor(view(), AccountStyle::kPageBackground);
+    table->registerClass<AccountGainInQueueCell>(QStringLiteral("AccountGainInQueueCell"));
+    table->registerClass<AccountGainProcessCell>(QStringLiteral("AccountGainProcessCell"));
+    table->registerClass<AccountGainCompleteCell>(QStringLiteral("AccountGainCompleteCell"));
+}
+
+QStringList AccountGainChildVC::cellIdentifiers() const
+{
+    return {QStringLiteral("AccountGainInQueueCell"), QStringLiteral("AccountGainProcessCell"), QStringLiteral("AccountGainCompleteCell")};
+}
+
+void AccountGainChildVC::sendRequest(std::function<void(const QJsonObject &)> success,
+                        std::function<void(const QString &)> failure)
+{
+    auto *api = new WalletHarvestListForMeApi;
+    api->startRequestWithCompletionBlockWithSuccess(
+        [success](KXBaseRequest *, const QJsonObject &reply) { success(reply); },
+        [failure](KXBaseRequest *, const QString &message) { failure(message); });
+}
+
+std::optional<QList<WalletListRecord>> AccountGainChildVC::recordsFromReply(const QJsonObject &reply) const
+{
+    const WalletHarvestListForMeModel model(reply);
+    if (!model.isValid())
+        return std::nullopt;
+    return QList<WalletListRecord>(model.walletHarvestList.cbegin(), model.walletHarvestList.cend());
+}
+
+ViewController *AccountGainChildVC::detailScreen(const WalletListRecord &record, std::function<void()> block) const
+{
+    auto *detail = new HarvestDetailVC(std::move(block));
+    detail->setWalletHarvestModel(WalletHarvestList(record));
+    return detail;
 }

@@ -1,17 +1,49 @@
 #include "AccountPayChildVC.h"
 
-#include "AccountStyle.h"
-
-#include <QWidget>
+#include "AccountPayInQueueCell.h"
+#include "AccountPayProcessCell.h"
+#include "AccountPayCompleteCell.h"
+#include "PayDetailListVC.h"
+#include "WalletPayoutListForMeApi.h"
+#include "WalletPayoutListForMeModel.h"
 
 AccountPayChildVC::AccountPayChildVC(QObject *parent)
-    : ViewController(parent)
+    : AccountRequestListVC(AccountRequestSide::payout(), parent)
 {
 }
 
-void AccountPayChildVC::viewDidLoad()
+void AccountPayChildVC::registerCells(TableView *table)
 {
-    ViewController::viewDidLoad();
-    view()->setObjectName(QStringLiteral("AccountPayChildVC"));
-    AccountStyle::setBackgroundColor(view(), AccountStyle::kPageBackground);
+    table->registerClass<AccountPayInQueueCell>(QStringLiteral("AccountPayInQueueCell"));
+    table->registerClass<AccountPayProcessCell>(QStringLiteral("AccountPayProcessCell"));
+    table->registerClass<AccountPayCompleteCell>(QStringLiteral("AccountPayCompleteCell"));
+}
+
+QStringList AccountPayChildVC::cellIdentifiers() const
+{
+    return {QStringLiteral("AccountPayInQueueCell"), QStringLiteral("AccountPayProcessCell"), QStringLiteral("AccountPayCompleteCell")};
+}
+
+void AccountPayChildVC::sendRequest(std::function<void(const QJsonObject &)> success,
+                        std::function<void(const QString &)> failure)
+{
+    auto *api = new WalletPayoutListForMeApi;
+    api->startRequestWithCompletionBlockWithSuccess(
+        [success](KXBaseRequest *, const QJsonObject &reply) { success(reply); },
+        [failure](KXBaseRequest *, const QString &message) { failure(message); });
+}
+
+std::optional<QList<WalletListRecord>> AccountPayChildVC::recordsFromReply(const QJsonObject &reply) const
+{
+    const WalletPayoutListForMeModel model(reply);
+    if (!model.isValid())
+        return std::nullopt;
+    return QList<WalletListRecord>(model.walletPayoutList.cbegin(), model.walletPayoutList.cend());
+}
+
+ViewController *AccountPayChildVC::detailScreen(const WalletListRecord &record, std::function<void()> block) const
+{
+    auto *detail = new PayDetailListVC(std::move(block));
+    detail->setWalletPayoutModel(WalletPayoutList(record));
+    return detail;
 }

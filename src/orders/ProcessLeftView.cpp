@@ -49,6 +49,7 @@ ProcessLeftView::ProcessLeftView(const QString &bgImageName, QWidget *parent)
 void ProcessLeftView::initializeViews()
 {
     setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);

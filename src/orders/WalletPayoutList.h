@@ -1,22 +1,14 @@
 #pragma once
 
-#include "network/Marlo.h"
+#include "orders/WalletListRecord.h"
 
-// One of the member's share applications: the parent (father order) of the orders it is paired into.
-// Time texts hold milliseconds since 1970.
-class WalletPayoutList final : public Marlo
+// One of the member's share applications.
+class WalletPayoutList final : public WalletListRecord
 {
 public:
-    QString tableId;         // the application id; the father-order id of its notifications
-    QString flowNumber;
-    QString datetime;        // when the member applied
-    QString matchedTime;     // when it was paired into orders
-    QString timeoutDatetime; // deadline of the running application
-    double finishedCount = 0;
-    double theCount = 0;
-    QString orderStar;       // credit star grade of a completed share application, as text
-    int theState = 0;        // 3 in progress, 4 completed, anything else queued
-
-    MARLO_MODEL(WalletPayoutList, Marlo, tableId, flowNumber, datetime, matchedTime, timeoutDatetime, finishedCount,
-                theCount, orderStar, theState)
+    explicit WalletPayoutList(const WalletListRecord &record)
+        : WalletListRecord(record)
+    {
+    }
+    MARLO_MODEL(WalletPayoutList, WalletListRecord)
 };

@@ -20,6 +20,8 @@ BadgeLabel::BadgeLabel(QWidget *parent)
     setAlignment(Qt::AlignCenter);
     setFont(KXString::systemFontOfSize(13));
     setAutoFillBackground(true);
+    // Its own colour role: inside a list it would otherwise fill with the list's Base.
+    setBackgroundRole(QPalette::Window);
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, Qt::white);
     colours.setColor(QPalette::Window, QColor(163, 163, 163));
