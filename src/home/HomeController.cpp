@@ -3,10 +3,13 @@
 #include "HomeFinancialView.h"
 #include "HomeHeadView.h"
 #include "HomeLogging.h"
+#include "HomeNewsController.h"
 #include "HomeOperationView.h"
 #include "HomePlaceholderController.h"
 #include "HomeStyle.h"
 #include "HomeToolView.h"
+#include "HonorListController.h"
+#include "LuckyController.h"
 #include "ParamterGetApi.h"
 #include "ParamterGetModel.h"
 
@@ -41,11 +44,17 @@ ViewController *placeholder(const QString &title)
     return new HomePlaceholderController(title);
 }
 
-// By tool type (the grid's tags).
+template <class Screen>
+ViewController *make(const QString &)
+{
+    return new Screen;
+}
+
+// By tool type (the grid's tags); tools still to come show a placeholder with their title.
 const ToolScreen kToolScreens[] = {
-    {u"荣誉榜", placeholder},
-    {u"新闻公告", placeholder},
-    {u"抽奖专区", placeholder},
+    {u"荣誉榜", make<HonorListController>},
+    {u"新闻公告", make<HomeNewsController>},
+    {u"抽奖专区", make<LuckyController>},
     {u"自由市场", placeholder},
     {u"联系客服", placeholder},
     {u"签到", placeholder},

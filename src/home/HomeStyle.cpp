@@ -1,5 +1,7 @@
 #include "HomeStyle.h"
 
+#include "extensions/KXDate.h"
+#include "extensions/KXNumber.h"
 #include "extensions/KXString.h"
 #include "platform/Images.h"
 
@@ -7,6 +9,8 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QRegion>
+#include <QFontMetrics>
+#include <QTextLayout>
 #include <QWidget>
 
 namespace HomeStyle {
@@ -73,6 +77,51 @@ void setTextColor(QLabel *label, const QColor &color)
                              .arg(color.green())
                              .arg(color.blue())
                              .arg(color.alpha()));
+}
+
+QString dateTextFromMilliseconds(const QString &milliseconds)
+{
+    const qint64 seconds = kx_integerValue(milliseconds) / 1000;
+    return KXDate::formateDateWithType(KXDate::dateWithTimeIntervalSince1970(double(seconds)), 5);
+}
+
+QString textWithinLines(const QString &text, const QFont &font, int width, int maxLines, int *lines)
+{
+    QString flat = text;
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextLayout layout(flat, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList shown;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (shown.size() == maxLines - 1) {
+            const QString rest = flat.mid(line.textStart());
+            shown << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        shown << flat.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (lines)
+        *lines = int(shown.size());
+    return shown.join(QLatin1Char('\n'));
+}
+
+QString boldNumberText(const QString &number, double size, const QString &rest)
+{
+    return QStringLiteral("<span style=\"font-size:%1px; font-weight:bold;\">%2</span>%3")
+        .arg(qRound(size))
+        .arg(number.toHtmlEscaped(), rest.toHtmlEscaped());
+}
+
+QString colouredRangeText(const QString &text, qsizetype from, qsizetype length, const QColor &color)
+{
+    return text.left(from).toHtmlEscaped() +
+           QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(color.name(), text.mid(from, length).toHtmlEscaped()) +
+           text.mid(from + length).toHtmlEscaped();
 }
 
 void clipToRoundedRect(QWidget *view, int radius)

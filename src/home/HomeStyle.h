@@ -37,6 +37,16 @@ QLabel *plainLabel(QWidget *parent, const QFont &font, const QColor &color, Qt::
 
 // The text colour of a label; it holds when the owner's palette changes later.
 void setTextColor(QLabel *label, const QColor &color);
+// A server time in milliseconds since 1970 (decimal digits) as "yyyy-MM-dd HH:mm" in the
+// device's zone; the milliseconds are dropped, a text that is no number reads as 0.
+QString dateTextFromMilliseconds(const QString &milliseconds);
+// The text cut to at most maxLines lines of the width, the last one ending in "…" when cut.
+QString textWithinLines(const QString &text, const QFont &font, int width, int maxLines, int *lines = nullptr);
+// Rich text of a label: "<number><rest>", the number (digits we formatted) in a bold system
+// font of that size, the rest in the label's own font.
+QString boldNumberText(const QString &number, double size, const QString &rest);
+// Rich text: the text with the characters from `from` for `length` in the colour.
+QString colouredRangeText(const QString &text, qsizetype from, qsizetype length, const QColor &color);
 // Clips the view to its bounds with rounded corners (the phone's corner radius with clipping).
 void clipToRoundedRect(QWidget *view, int radius);
 

@@ -83,11 +83,13 @@ QByteArray methodName(QHttpServerRequest::Method method)
 
 } // namespace
 
-SampleService::SampleService(const QString &repliesDir, const QString &uploadsDir, QObject *parent)
+SampleService::SampleService(const QString &repliesDir, const QString &uploadsDir, const QString &filesDir,
+                             QObject *parent)
     : QObject(parent)
     , m_server(std::make_unique<QHttpServer>())
     , m_repliesDir(repliesDir)
     , m_uploadsDir(uploadsDir)
+    , m_filesDir(filesDir)
 {
     m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         handle(request, std::move(responder));
@@ -197,6 +199,9 @@ void SampleService::serveFile(const QString &key, QHttpServerResponder &responde
 {
     const QString path = kFilesPrefix + key;
     QFile file(QDir(m_uploadsDir).filePath(key));
+    // An upload of that name first, else the sample file.
+    if (isSafeName(key) && !file.exists() && !m_filesDir.isEmpty())
+        file.setFileName(QDir(m_filesDir).filePath(key));
     if (!isSafeName(key) || !file.open(QIODevice::ReadOnly)) {
         logLine("GET", path, 404, QString());
         writeJson(responder, {{QStringLiteral("error"), QStringLiteral("no such file")}}, Status::NotFound);

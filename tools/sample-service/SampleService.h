@@ -13,7 +13,7 @@ class QHttpServerResponder;
 // A local stand-in for the platform's HTTP service, for trying the client by hand:
 //   POST /<endpoint>   serves <replies>/<endpoint>.json, read anew on every request
 //   POST /upload       stores the multipart "file" under <uploads>/<key>
-//   GET  /files/<key>  serves a stored upload back
+//   GET  /files/<key>  serves a stored upload back, else the sample file of that name
 // Listens on 127.0.0.1 only.
 class SampleService final : public QObject
 {
@@ -21,7 +21,9 @@ class SampleService final : public QObject
     Q_DISABLE_COPY_MOVE(SampleService)
 
 public:
-    SampleService(const QString &repliesDir, const QString &uploadsDir, QObject *parent = nullptr);
+    // filesDir: the sample files (pictures, article pages) served under files/ besides the uploads.
+    SampleService(const QString &repliesDir, const QString &uploadsDir, const QString &filesDir = {},
+                  QObject *parent = nullptr);
     ~SampleService() override;
 
     quint16 listen(quint16 port); // 0 on failure
@@ -38,4 +40,5 @@ private:
     std::unique_ptr<QHttpServer> m_server;
     QString m_repliesDir;
     QString m_uploadsDir;
+    QString m_filesDir;
 };

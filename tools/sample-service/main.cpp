@@ -22,7 +22,10 @@ int main(int argc, char **argv)
     const QCommandLineOption uploads(
         QStringLiteral("uploads"), QStringLiteral("Folder where uploaded files are kept."), QStringLiteral("dir"),
         QDir::temp().filePath(QStringLiteral("member-client-sample-uploads")));
-    parser.addOptions({port, replies, uploads});
+    const QCommandLineOption files(QStringLiteral("files"),
+                                   QStringLiteral("Folder of the sample files served under files/."),
+                                   QStringLiteral("dir"), QStringLiteral(SAMPLE_FILES_DIR));
+    parser.addOptions({port, replies, uploads, files});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -38,7 +41,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    SampleService service(parser.value(replies), parser.value(uploads));
+    SampleService service(parser.value(replies), parser.value(uploads), parser.value(files));
     const quint16 actual = service.listen(quint16(requested));
     if (actual == 0) {
         err << "sample-service: cannot listen on 127.0.0.1:" << requested << Qt::endl;

@@ -1,0 +1,8 @@
+#include "LuckyDrawAddApi.h"
+
+KXParameters LuckyDrawAddApi::requestParameters() const
+{
+    KXParameters parameters;
+    parameters.setObjectOrNull(QStringLiteral("20160302"), QStringLiteral("interfaceVersion"));
+    return parameters;
+}
