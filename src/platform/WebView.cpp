@@ -10,9 +10,31 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 
+// The page's document: every resource comes through the view's rules, never from the
+// document's own fallback, which would read local files and Qt resources.
+class WebDocument final : public QTextDocument
+{
+public:
+    explicit WebDocument(WebView *view)
+        : QTextDocument(view)
+        , m_view(view)
+    {
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        return m_view ? m_view->loadResource(type, name) : QVariant();
+    }
+
+private:
+    QPointer<WebView> m_view;
+};
+
 WebView::WebView(QWidget *parent)
     : QTextBrowser(parent)
 {
+    setDocument(new WebDocument(this));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);

@@ -44,6 +44,7 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
+    friend class WebDocument;
     void pageFinished();
     void showPage(const QByteArray &html, const QByteArray &contentType);
     void fetchImage(const QUrl &name, const QUrl &address);

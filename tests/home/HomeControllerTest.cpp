@@ -213,7 +213,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::newRow("honour roll") << 0 << QStringLiteral("荣誉榜");
         QTest::newRow("news") << 1 << QStringLiteral("新闻公告");
-        QTest::newRow("lucky draw") << 2 << QStringLiteral("抽奖专区");
+        QTest::newRow("lucky draw") << 2 << QStringLiteral("抽奖");
         QTest::newRow("free market") << 3 << QStringLiteral("自由市场");
         QTest::newRow("customer service") << 4 << QStringLiteral("联系客服");
         QTest::newRow("check-in") << 5 << QStringLiteral("签到");
