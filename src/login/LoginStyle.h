@@ -23,6 +23,8 @@ inline void setBackgroundColor(QWidget *view, const QColor &color)
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, color);
     view->setPalette(palette);
+    // Inside a list the inherited role is the list's base colour: name ours.
+    view->setBackgroundRole(QPalette::Window);
     view->setAutoFillBackground(true);
 }
 

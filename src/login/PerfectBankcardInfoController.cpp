@@ -47,6 +47,7 @@ void PerfectBankcardInfoController::initialViews()
     LoginStyle::setBackgroundColor(view(), LoginStyle::kPageBackground);
     if (NavigationController *navigation = navigationController())
         navigation->navigationBar()->setTranslucent(true);
+    setAutomaticallyAdjustsScrollViewInsets(false);
     _bankcardInfoView = new BankcardInfoFormView;
     _bankcardInfoView->setMdelegate(this);
     auto *layout = new QVBoxLayout(view());

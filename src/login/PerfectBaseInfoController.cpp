@@ -23,6 +23,7 @@ void PerfectBaseInfoController::viewDidLoad()
     LoginStyle::setBackgroundColor(view(), LoginStyle::kPageBackground);
     if (NavigationController *navigation = navigationController())
         navigation->navigationBar()->setTranslucent(true);
+    setAutomaticallyAdjustsScrollViewInsets(false);
     setCustomTitle(this, QStringLiteral("完善资料"), Qt::black);
     setLeftBackButtonImage(this, Images::named(QStringLiteral("ico_nav_back.png")));
     m_baseInfoView = new BaseInfoFormView;

@@ -27,6 +27,7 @@ void SetSecurityProtectionController::viewDidLoad()
     LoginStyle::setBackgroundColor(view(), LoginStyle::kPageBackground);
     if (NavigationController *navigation = navigationController())
         navigation->navigationBar()->setTranslucent(true);
+    setAutomaticallyAdjustsScrollViewInsets(false);
     setCustomTitle(this, QStringLiteral("设置密保问题"), Qt::black);
     setLeftBackButtonImage(this, Images::named(QStringLiteral("ico_nav_back.png")));
     m_securityProtectionView = new SecurityProtectionFormView;

@@ -4,6 +4,7 @@
 #include "login/BandTableViewCell.h"
 #include "login/BankcardInfoFormView.h"
 #include "login/ImageButton.h"
+#include "login/LoginStyle.h"
 #include "login/PerfectBankcardInfoController.h"
 #include "login/PerfectBaseInfoController.h"
 #include "login/PillButton.h"
@@ -263,6 +264,11 @@ private Q_SLOTS:
         QVERIFY(cell);
         QCOMPARE(cell->bandNameLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(cell->bandNameLabel()->geometry().left(), 54);
+        // The cell draws its own line, inset 11 from both edges.
+        QCOMPARE(cell->lineView()->geometry(), QRect(11, 44, 375 - 22, 1));
+        const QImage shot = cell->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(100, cell->height() - 1)), LoginStyle::kHairline);
+        QCOMPARE(QColor(shot.pixel(5, cell->height() - 1)), QColor(Qt::white));
         QVERIFY(tapRow(banks->bandListTableView(), 0));
         QTRY_COMPARE(f->stack->topViewController(), step.data());
         QCOMPARE(form()->bankTypeTextField()->text(), QStringLiteral("中国工商银行"));
