@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSet>
@@ -23,6 +24,24 @@ QFont systemFont(int size)
     font.setPixelSize(size);
     return font;
 }
+
+// The custom title: a title too long for the label ends in "…" instead of being cut
+// on both sides; text() keeps the whole title.
+class CustomTitleLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect area = contentsRect();
+        painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
 
 enum class Side { Left, Right };
 
@@ -89,7 +108,7 @@ void setCustomTitle(ViewController *controller, const QString &title, const QCol
 
 void setCustomTitle(ViewController *controller, const QString &title, const QColor &color, const QFont &font)
 {
-    auto *label = new QLabel;
+    auto *label = new CustomTitleLabel;
     label->setObjectName(QStringLiteral("customTitleLabel"));
     label->setFixedSize(80, 44);
     label->setTextFormat(Qt::PlainText);

@@ -5,6 +5,7 @@
 #include "KeyWindowInput.h"
 #include "Keyboard.h"
 #include "KeyboardManager.h"
+#include "PhoneLook.h"
 #include "Window.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,8 @@ void deleteMainScreen()
 Screen *Screen::mainScreen()
 {
     if (!s_mainScreen) {
+        // Before the first widget of the screen, so every one is polished with the look.
+        PhoneLook::install();
         s_mainScreen = new Screen;
         static bool cleanupAdded = false;
         if (!cleanupAdded) {

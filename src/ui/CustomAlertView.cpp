@@ -9,6 +9,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegion>
@@ -19,6 +20,21 @@ const QColor kButtonTitleColor = QColor::fromRgbF(0.172f, 0.5f, 1.0f, 1.0f);
 const QColor kHighlightedColor = QColor::fromRgbF(0.92f, 0.92f, 0.92f, 1.0f);
 const QColor kSeparatorColor = QColor::fromRgbF(0.876f, 0.876f, 0.892f, 1.0f);
 constexpr int kCornerSize = 8;
+constexpr int kButtonTitleSize = 15; // a plain button's default title font on the phone
+
+// A hairline filled with its colour, fully opaque whatever style the panel has.
+class SeparatorLine final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), kSeparatorColor);
+    }
+};
 
 QFont systemFont(int pixelSize, bool bold = false)
 {
@@ -101,8 +117,12 @@ CustomAlertView::CustomAlertView(const QString &title, const QString &detailText
     m_detailLabel->setPalette(detailPalette);
     m_detailLabel->setText(detailText);
 
-    if (m_customView)
+    if (m_customView) {
+        // Shown like any view added to the panel, unless its maker hid it.
+        const bool hidden = m_customView->isHidden() && m_customView->testAttribute(Qt::WA_WState_ExplicitShowHide);
         m_customView->setParent(m_mainAlertView);
+        m_customView->setVisible(!hidden);
+    }
 
     if (!cancelButtonTitle.isNull()) {
         m_cancelButton = makeButton(cancelButtonTitle, 0);
@@ -123,6 +143,7 @@ QPushButton *CustomAlertView::makeButton(const QString &title, qint64 index)
     button->setObjectName(QStringLiteral("alertButton%1").arg(index));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
+    button->setFont(systemFont(kButtonTitleSize));
     ViewTag::setTag(button, int(kButtonTagBase + index));
     m_titleColors.insert(button, kButtonTitleColor);
     restyleButton(button);
@@ -266,11 +287,8 @@ void CustomAlertView::layoutSubviews()
     qDeleteAll(m_separators);
     m_separators.clear();
     auto separator = [this](const QRect &frame) {
-        auto *line = new QWidget(m_mainAlertView);
-        line->setAutoFillBackground(true);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, kSeparatorColor);
-        line->setPalette(palette);
+        auto *line = new SeparatorLine(m_mainAlertView);
+        line->setObjectName(QStringLiteral("separator"));
         // Half-point lines are drawn one pixel high here.
         line->setGeometry(frame.adjusted(0, 0, 0, frame.height() == 0 ? 1 : 0));
         line->show();

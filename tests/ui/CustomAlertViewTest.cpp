@@ -160,6 +160,41 @@ private Q_SLOTS:
         alert->deleteLater();
     }
 
+    void customViewSeparatorsAndButtonsAreSeen()
+    {
+        TestEnvironment env;
+        Windows windows;
+        // Built the way a screen builds its views: shown inside the screen's window first.
+        auto *custom = new QWidget(windows.first);
+        custom->resize(300, 400);
+        custom->show();
+        custom->setAutoFillBackground(true);
+        QPalette palette = custom->palette();
+        palette.setColor(QPalette::Window, QColor(0, 128, 0));
+        custom->setPalette(palette);
+        auto *alert = new CustomAlertView(QStringLiteral("提示"), QStringLiteral("detail"), custom,
+                                          QStringLiteral("取消"), {QStringLiteral("确定")});
+        alert->show();
+        QVERIFY(custom->isVisible());
+        QCOMPARE(custom->size(), QSize(266, 350));
+
+        // What the member sees: the custom view's own colour and opaque separators.
+        const QImage shot = Screen::mainScreen()->grab().toImage();
+        const QPoint customCentre = custom->mapTo(Screen::mainScreen(), custom->rect().center());
+        QCOMPARE(shot.pixel(customCentre), QColor(0, 128, 0).rgb());
+        const QColor separator = QColor::fromRgbF(0.876f, 0.876f, 0.892f);
+        QWidget *panel = alert->mainAlertView();
+        const QPoint across = panel->mapTo(Screen::mainScreen(), QPoint(30, alert->cancelButton()->y()));
+        QCOMPARE(shot.pixel(across), separator.rgb());
+        const QPoint between = panel->mapTo(Screen::mainScreen(), QPoint(135, alert->cancelButton()->y() + 20));
+        QCOMPARE(shot.pixel(between), separator.rgb());
+
+        // The button titles use the plain button's title font.
+        for (QPushButton *button : {alert->cancelButton(), alert->otherButtons().first()})
+            QCOMPARE(button->font().pixelSize(), 15);
+        alert->deleteLater();
+    }
+
     void theAlertLivesInTheFirstWindow()
     {
         TestEnvironment env;

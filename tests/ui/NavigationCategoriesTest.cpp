@@ -84,6 +84,43 @@ private Q_SLOTS:
         QVERIFY(!imageView->pixmap().isNull());
     }
 
+    void longCustomTitleEndsInAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("fits") << QStringLiteral("登录") << false;
+        QTest::newRow("too long") << QStringLiteral("分享申请记录详情") << true;
+        QTest::newRow("too long, Latin") << QStringLiteral("Order A10086 details") << true;
+    }
+
+    void longCustomTitleEndsInAnEllipsis()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, elided);
+        TestEnvironment env;
+        ViewController screen;
+        setCustomTitle(&screen, title);
+        auto *label = qobject_cast<QLabel *>(screen.navigationItem()->titleView());
+        QCOMPARE(label->text(), title); // the title itself stays whole
+
+        // It shows as a label showing the start of the title and "…" would.
+        const QString shown = label->fontMetrics().elidedText(title, Qt::ElideRight, label->contentsRect().width());
+        QCOMPARE(shown.endsWith(QChar(0x2026)), elided);
+        QLabel expected;
+        expected.setFont(label->font());
+        expected.setPalette(label->palette());
+        expected.setAlignment(Qt::AlignCenter);
+        expected.setFixedSize(label->size());
+        expected.setText(shown);
+        auto render = [](QWidget *widget) {
+            QImage image(widget->size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        QCOMPARE(render(label), render(&expected));
+    }
+
     void textButtonsDefaultColoursDifferBySide()
     {
         TestEnvironment env;

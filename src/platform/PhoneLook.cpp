@@ -1,0 +1,80 @@
+#include "PhoneLook.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QWidget>
+
+namespace {
+
+// Draws as the platform style does, but never in the mouse-over state.
+class NoHoverStyle final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void polish(QWidget *widget) override
+    {
+        QProxyStyle::polish(widget);
+        widget->setAttribute(Qt::WA_Hover, false);
+    }
+    using QProxyStyle::polish;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        const Unhovered plain(option);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const Unhovered plain(option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const Unhovered plain(option);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+private:
+    // Takes the mouse-over state off an option for one drawing call.
+    class Unhovered
+    {
+    public:
+        explicit Unhovered(const QStyleOption *option)
+            : m_option(const_cast<QStyleOption *>(option)), m_state(option ? option->state : QStyle::State_None)
+        {
+            if (m_option)
+                m_option->state &= ~QStyle::State_MouseOver;
+        }
+        ~Unhovered()
+        {
+            if (m_option)
+                m_option->state = m_state;
+        }
+        Q_DISABLE_COPY_MOVE(Unhovered)
+
+    private:
+        QStyleOption *m_option;
+        QStyle::State m_state;
+    };
+};
+
+} // namespace
+
+namespace PhoneLook {
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+
+    QApplication::setStyle(new NoHoverStyle);
+}
+
+} // namespace PhoneLook
