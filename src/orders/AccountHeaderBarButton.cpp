@@ -19,6 +19,8 @@ AccountHeaderBarButton::AccountHeaderBarButton(const QString &title, QWidget *pa
 void AccountHeaderBarButton::initializeViews()
 {
     setObjectName(m_theTitle);
+    // Chosen by touch only: no key focus, so no key can switch the lists mid-slide.
+    setFocusPolicy(Qt::NoFocus);
     m_theContentView = new QWidget(this);
     m_theContentView->setObjectName(QStringLiteral("theContentView"));
     // Taps go through to the button.
