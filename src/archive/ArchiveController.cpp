@@ -12,6 +12,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/TabBarController.h"
+#include "security/SecurityCenterVC.h"
 #include "shell/ArchiveControllerHelper.h"
 #include "shell/TabBarBadge.h"
 
@@ -124,8 +125,8 @@ void ArchiveController::initializeViews()
 void ArchiveController::initialViewControllers()
 {
     auto *personal = new PersonalInformationVC;
-    // Stand-ins until the security centre and the evaluation history come.
-    auto *security = new BlankPageController(QStringLiteral("securityCenterPage"));
+    auto *security = new SecurityCenterVC;
+    // A stand-in until the evaluation history comes.
     auto *history = new BlankPageController(QStringLiteral("historicalEvaluationPage"));
     m_childControllers = {personal, security, history};
     // The pages belong to the container even while they are not shown.

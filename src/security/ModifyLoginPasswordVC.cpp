@@ -1,0 +1,51 @@
+#include "ModifyLoginPasswordVC.h"
+
+#include "MemberUpdateLoginPasswordAPI.h"
+#include "MemberUpdateLoginPasswordModel.h"
+#include "SecurityStyle.h"
+
+#include "extensions/NavigationCategories.h"
+#include "platform/NavigationController.h"
+#include "ui/HUD.h"
+
+#include <QVBoxLayout>
+
+ModifyLoginPasswordVC::ModifyLoginPasswordVC(QObject *parent) : ViewController(parent) {}
+
+void ModifyLoginPasswordVC::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    initialViews();
+}
+
+void ModifyLoginPasswordVC::initialViews()
+{
+    view()->setObjectName(QStringLiteral("modifyLoginPasswordPage"));
+    SecurityStyle::setBackgroundColor(view(), SecurityStyle::kPageBackground);
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    setCustomTitle(this, QStringLiteral("修改登录密码"), Qt::black);
+    m_modifyLoginPasswordView = new ModifyLoginPasswordView;
+    m_modifyLoginPasswordView->setMdelegate(this);
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_modifyLoginPasswordView);
+}
+
+void ModifyLoginPasswordVC::saveNewLoginPasswordWith(const QString &safePwd, const QString &loginPwd)
+{
+    HUD::showProgress(this);
+    auto *api = new MemberUpdateLoginPasswordAPI(loginPwd, safePwd);
+    api->startRequestWithCompletionBlockWithSuccess(
+        [this](KXBaseRequest *, const QJsonObject &responseObject) {
+            const MemberUpdateLoginPasswordModel model(responseObject);
+            HUD::showSuccessMessage(this, model.info, SecurityStyle::kReplyMessageSeconds);
+            NavigationController *navigation = navigationController();
+            if (navigation && navigation->topViewController() == this)
+                navigation->popViewControllerAnimated(true);
+        },
+        [this](KXBaseRequest *, const QString &message) {
+            HUD::showErrorMessage(this, message, SecurityStyle::kReplyMessageSeconds);
+        },
+        this);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+// The look the security centre and its change screens share.
+namespace SecurityStyle {
+
+inline const QColor kPageBackground(240, 239, 245);
+inline const QColor kHairline(191, 192, 191);
+inline const QColor kAccent(255, 77, 33);
+inline const QColor kDisabledTitle(255, 181, 169);
+inline const QColor kRowLabel(106, 106, 106);
+inline const QColor kLinkBlue(59, 173, 252);
+inline const QColor kWarning(255, 0, 0); // plain red
+
+inline constexpr double kBorderWidth = 0.5;
+// Boxes reach this far past both screen edges, so only their top and bottom borders show.
+inline constexpr int kBoxOverhang = 1;
+
+inline constexpr int kSubmitButtonHeight = 37;
+inline constexpr int kSubmitButtonSideInset = 12; // width = screen width - 24
+inline constexpr double kSubmitButtonRadius = 18.5;
+inline constexpr int kSubmitButtonFontSize = 18;
+
+// The step headers of the change forms.
+inline constexpr int kStepIconSize = 18;
+inline constexpr int kStepIconLeft = 14;
+inline constexpr int kStepIconTop = 25;
+inline constexpr int kStepLabelGap = 5;
+inline constexpr int kStepLabelFontSize = 12;
+
+inline constexpr int kFormRowHeight = 45;
+inline constexpr int kFormLabelLeft = 15;
+inline constexpr int kFormLabelWidth = 85;
+inline constexpr int kFormFontSize = 14;
+inline constexpr int kHintFontSize = 10;
+inline constexpr int kContentBottomGap = 22;
+
+// Messages of the form screens: failures and successes stay this long.
+inline constexpr int kReplyMessageSeconds = 1;
+
+// A plain background colour for a view, also inside lists.
+inline void setBackgroundColor(QWidget *view, const QColor &color)
+{
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color);
+    view->setPalette(palette);
+    view->setBackgroundRole(QPalette::Window);
+    view->setAutoFillBackground(true);
+}
+
+// The text colour of a label or field, also inside lists.
+inline void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+} // namespace SecurityStyle
