@@ -122,7 +122,8 @@ private Q_SLOTS:
         const QStringList names{QStringLiteral("您母亲的姓名是？"), QStringLiteral("您的出生地是？"),
                                 QStringLiteral("您小学班主任的名字是？")};
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(i, 0))->textLabel()->text(), names.at(i));
+            QCOMPARE(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(i, 0))->textLabel()->text(),
+                     names.at(i));
 
         QVERIFY(tapRow(table, 1));
         QTRY_COMPARE(m_world->stack->topViewController(), opener);

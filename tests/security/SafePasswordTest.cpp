@@ -63,13 +63,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString format = QStringLiteral("密码由6~20位字母、数字或符号组成");
         const QString mismatch = QStringLiteral("两次输入的密码不一致");
-        QTest::newRow("5 characters") << "abc12" << "abc12" << format;
-        QTest::newRow("5, confirmation differs") << "abc12" << "zzz" << format;
+        QTest::newRow("5 characters") << "abc12"
+                                      << "abc12" << format;
+        QTest::newRow("5, confirmation differs") << "abc12"
+                                                 << "zzz" << format;
         QTest::newRow("21 characters") << QString(21, QLatin1Char('a')) << "other" << format;
-        QTest::newRow("a space") << "abc 123" << "abc 123" << format;
-        QTest::newRow("a Chinese character") << QStringLiteral("abc中123") << QStringLiteral("abc中123") << format;
-        QTest::newRow("valid, different") << "abc123" << "abc124" << mismatch;
-        QTest::newRow("valid, case differs") << "abc123" << "ABC123" << mismatch;
+        QTest::newRow("a space") << "abc 123"
+                                 << "abc 123" << format;
+        QTest::newRow("a Chinese character")
+            << QStringLiteral("abc中123") << QStringLiteral("abc中123") << format;
+        QTest::newRow("valid, different") << "abc123"
+                                          << "abc124" << mismatch;
+        QTest::newRow("valid, case differs") << "abc123"
+                                             << "ABC123" << mismatch;
     }
     void localChecksInOrder()
     {
@@ -93,7 +99,8 @@ private Q_SLOTS:
     {
         QVERIFY(!form()->saveButton()->isEnabled());
         QCOMPARE(form()->saveButton()->titleColor(), QColor(255, 181, 169));
-        fill(QStringLiteral("12345X"), QStringLiteral("王"), QStringLiteral("abc123"), QStringLiteral("abc123"));
+        fill(QStringLiteral("12345X"), QStringLiteral("王"), QStringLiteral("abc123"),
+             QStringLiteral("abc123"));
         QVERIFY(!form()->saveButton()->isEnabled());
         chooseQuestion(2);
         QVERIFY(form()->saveButton()->isEnabled());
@@ -105,7 +112,8 @@ private Q_SLOTS:
     void emptyingAnyFieldDisables()
     {
         chooseQuestion(0);
-        fill(QStringLiteral("12345X"), QStringLiteral("王"), QStringLiteral("abc123"), QStringLiteral("abc123"));
+        fill(QStringLiteral("12345X"), QStringLiteral("王"), QStringLiteral("abc123"),
+             QStringLiteral("abc123"));
         for (MPTextFieldView *row : {form()->identityNumberTextFieldView(), form()->answerTextFieldView(),
                                      form()->newPwdTextFieldView(), form()->confromTextFieldView()}) {
             TextField *typed = field(row);
@@ -124,7 +132,8 @@ private Q_SLOTS:
         Member member = sampleMember();
         member.saveQuestion.reset();
         MemberManager::shareInstance()->setMember(member);
-        fill(QStringLiteral("12345X"), QStringLiteral("王"), QStringLiteral("abc123"), QStringLiteral("abc123"));
+        fill(QStringLiteral("12345X"), QStringLiteral("王"), QStringLiteral("abc123"),
+             QStringLiteral("abc123"));
         chooseQuestion(1);
         QVERIFY(field(form()->questionTextFieldView())->text().isEmpty());
         QVERIFY(!form()->saveButton()->isEnabled());
@@ -153,14 +162,16 @@ private Q_SLOTS:
         QCOMPARE(request.field(QStringLiteral("p4")), md5(QStringLiteral("Pa$$w0rd")));
         QTRY_COMPARE(m_world->stack->topViewController(), m_root.data());
         // The record keeps what it had.
-        QCOMPARE(MemberManager::shareInstance()->member()->saveQuestion->questionTwoIndex, QStringLiteral("4"));
+        QCOMPARE(MemberManager::shareInstance()->member()->saveQuestion->questionTwoIndex,
+                 QStringLiteral("4"));
     }
 
     void aRefusalKeepsTheForm()
     {
         m_world->reply(kEndpoint, failure(QStringLiteral("答案错误")));
         chooseQuestion(0);
-        fill(QStringLiteral("12345X"), QStringLiteral("错"), QStringLiteral("abc123"), QStringLiteral("abc123"));
+        fill(QStringLiteral("12345X"), QStringLiteral("错"), QStringLiteral("abc123"),
+             QStringLiteral("abc123"));
         submit();
         QTRY_VERIFY(shownHudWithText(QStringLiteral("答案错误")));
         QCOMPARE(m_world->stack->topViewController(), m_screen.data());
@@ -171,7 +182,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!shownHudWithText(QStringLiteral("答案错误")), 2500);
         submit();
         QVERIFY(m_world->service->waitForRequests(2));
-        QCOMPARE(m_world->service->requestsTo(kEndpoint).value(1).field(QStringLiteral("p2")), QStringLiteral("1"));
+        QCOMPARE(m_world->service->requestsTo(kEndpoint).value(1).field(QStringLiteral("p2")),
+                 QStringLiteral("1"));
         QTRY_VERIFY(shownHudWithText(QStringLiteral("答案错误")));
     }
 };

@@ -32,8 +32,9 @@ private:
     SCLabelView *row(int tag) const
     {
         SecurityCenterView *view = m_centre->securityCenterView();
-        return QList<SCLabelView *>{view->bankPhoneLabelView(), view->loginPwdLabelView(), view->safePwdLabelView(),
-                                    view->securityLabelView(), view->cancelLabelView()}
+        return QList<SCLabelView *>{view->bankPhoneLabelView(), view->loginPwdLabelView(),
+                                    view->safePwdLabelView(), view->securityLabelView(),
+                                    view->cancelLabelView()}
             .at(tag - 101);
     }
 
@@ -53,15 +54,17 @@ private Q_SLOTS:
     void rowsInOrder()
     {
         showCentre();
-        const QStringList names{QStringLiteral("银行预留手机"), QStringLiteral("登录密码"), QStringLiteral("安全密码"),
-                                QStringLiteral("密保问题"), QStringLiteral("注销账号")};
-        const QStringList values{QStringLiteral("138-1234-5678"), QStringLiteral("●●●●●●"), QStringLiteral("●●●●●●"),
-                                 QStringLiteral("已设置密保"), QString()};
+        const QStringList names{QStringLiteral("银行预留手机"), QStringLiteral("登录密码"),
+                                QStringLiteral("安全密码"), QStringLiteral("密保问题"),
+                                QStringLiteral("注销账号")};
+        const QStringList values{QStringLiteral("138-1234-5678"), QStringLiteral("●●●●●●"),
+                                 QStringLiteral("●●●●●●"), QStringLiteral("已设置密保"), QString()};
         for (int tag = 101; tag <= 105; ++tag) {
             SCLabelView *view = row(tag);
             QCOMPARE(view->subTitleLabel()->text(), names.at(tag - 101));
             QCOMPARE(view->titleLabel() ? view->titleLabel()->text() : QString(), values.at(tag - 101));
-            QCOMPARE(view->rightLabel()->text(), tag == 105 ? QStringLiteral("请谨慎操作") : QStringLiteral("修改"));
+            QCOMPARE(view->rightLabel()->text(),
+                     tag == 105 ? QStringLiteral("请谨慎操作") : QStringLiteral("修改"));
             // Rows 104 and 105 end their boxes without a line.
             QCOMPARE(view->lineView()->isVisible(), tag <= 103);
             QVERIFY(view->arrowView()->isVisible());
@@ -83,10 +86,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("bank phone, value") << 101 << "value" << "BankRecommendPhoneVC";
-        QTest::newRow("bank phone, arrow") << 101 << "arrow" << "BankRecommendPhoneVC";
-        QTest::newRow("login password, action") << 102 << "action" << "ModifyLoginPasswordVC";
-        QTest::newRow("safe password, value") << 103 << "value" << "ModifySafePasswordVC";
+        QTest::newRow("bank phone, value") << 101 << "value"
+                                           << "BankRecommendPhoneVC";
+        QTest::newRow("bank phone, arrow") << 101 << "arrow"
+                                           << "BankRecommendPhoneVC";
+        QTest::newRow("login password, action") << 102 << "action"
+                                                << "ModifyLoginPasswordVC";
+        QTest::newRow("safe password, value") << 103 << "value"
+                                              << "ModifySafePasswordVC";
     }
     void aTapRightOfTheNameOpensTheFlow()
     {
@@ -95,9 +102,9 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         showCentre();
         SCLabelView *view = row(tag);
-        QWidget *target = where == QLatin1String("value")  ? static_cast<QWidget *>(view->titleLabel())
+        QWidget *target = where == QLatin1String("value")   ? static_cast<QWidget *>(view->titleLabel())
                           : where == QLatin1String("arrow") ? static_cast<QWidget *>(view->arrowView())
-                                                             : static_cast<QWidget *>(view->rightLabel());
+                                                            : static_cast<QWidget *>(view->rightLabel());
         tapThroughWindow(target);
         ViewController *top = m_world->stack->topViewController();
         QVERIFY(top != m_centre);
@@ -120,9 +127,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasCard");
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("digits") << true << "13812345678" << "138-1234-5678";
-        QTest::newRow("already grouped") << true << "138-1234-5678" << "138-1234-5678";
-        QTest::newRow("dash at the ends") << true << "-13812345678-" << "138-1234-5678";
+        QTest::newRow("digits") << true << "13812345678"
+                                << "138-1234-5678";
+        QTest::newRow("already grouped") << true << "138-1234-5678"
+                                         << "138-1234-5678";
+        QTest::newRow("dash at the ends") << true << "-13812345678-"
+                                          << "138-1234-5678";
         QTest::newRow("no phone") << true << QString() << "";
         QTest::newRow("no card") << false << QString() << "";
     }

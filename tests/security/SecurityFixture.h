@@ -56,7 +56,8 @@ inline Member sampleMember()
 // MD5 as 32 upper-case hexadecimal digits, computed here on its own.
 inline QString md5(const QString &text)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 // A press and release at a point of the widget, delivered to the screen's window so
@@ -140,9 +141,7 @@ inline QJsonObject failure(const QString &info)
 class World
 {
 public:
-    World()
-        : env(std::make_unique<TestEnvironment>())
-        , service(std::make_unique<FakeService>())
+    World() : env(std::make_unique<TestEnvironment>()), service(std::make_unique<FakeService>())
     {
         service->start();
         Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), service->baseUrl());
@@ -172,8 +171,7 @@ public:
         return stack;
     }
 
-    template <class Controller>
-    Controller *top() const
+    template <class Controller> Controller *top() const
     {
         return stack ? qobject_cast<Controller *>(stack->topViewController()) : nullptr;
     }
