@@ -1,10 +1,15 @@
 #include "CheckAccountController.h"
 
-#include "LoginStyle.h"
+#include "CheckSecurityController.h"
+#include "ForgetPasswordSupport.h"
+#include "MemberForgetPasswordFirstAPI.h"
+#include "MemberForgetPasswordFirstModel.h"
+#include "ResetPasswordHeaderView.h"
 
-#include "extensions/NavigationCategories.h"
-#include "platform/Images.h"
 #include "platform/NavigationController.h"
+#include "ui/HUD.h"
+
+#include <QVBoxLayout>
 
 CheckAccountController::CheckAccountController(QObject *parent)
     : ViewController(parent)
@@ -14,10 +19,31 @@ CheckAccountController::CheckAccountController(QObject *parent)
 void CheckAccountController::viewDidLoad()
 {
     ViewController::viewDidLoad();
-    view()->setObjectName(QStringLiteral("checkAccountView"));
-    LoginStyle::setBackgroundColor(view(), LoginStyle::kPageBackground);
-    setCustomTitle(this, QStringLiteral("忘记密码"), Qt::black);
-    setLeftBackButtonImage(this, Images::named(QStringLiteral("ico_nav_back.png")));
+    view()->setObjectName(QStringLiteral("checkAccountControllerView"));
+    ForgetPasswordSupport::setUpScreen(this);
+    initialViews();
+}
+
+void CheckAccountController::initialViews()
+{
+    m_headerView = new ResetPasswordHeaderView;
+    m_headerView->setObjectName(QStringLiteral("headerView"));
+    m_headerView->setFixedHeight(40);
+    m_headerView->setProgress(0);
+    m_checkAccountView = new CheckAccountView;
+    m_checkAccountView->setDelegate(this);
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 64, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_headerView);
+    layout->addWidget(m_checkAccountView, 1);
+}
+
+void CheckAccountController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
 }
 
 void CheckAccountController::leftbarButtonItemOnclick(QObject *sender)
@@ -25,4 +51,21 @@ void CheckAccountController::leftbarButtonItemOnclick(QObject *sender)
     Q_UNUSED(sender);
     if (NavigationController *navigation = navigationController())
         navigation->popViewControllerAnimated(true);
+}
+
+void CheckAccountController::nextStepWithAccountNumber(const QString &accountNumber)
+{
+    HUD::showProgress(this, QStringLiteral("加载中..."));
+    auto *api = new MemberForgetPasswordFirstAPI(accountNumber);
+    api->startRequestWithCompletionBlockWithSuccess(
+        [this](KXBaseRequest *, const QJsonObject &responseObject) {
+            HUD::hideHud(this);
+            auto *next = new CheckSecurityController;
+            next->setForgetPwdFirstModel(MemberForgetPasswordFirstModel(responseObject));
+            if (NavigationController *navigation = navigationController())
+                navigation->pushViewController(next, true);
+            else
+                delete next;
+        },
+        [this](KXBaseRequest *, const QString &message) { HUD::showErrorMessage(this, message, 1); }, this);
 }
