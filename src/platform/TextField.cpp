@@ -1,9 +1,10 @@
 #include "TextField.h"
 
-#include <QChildEvent>
+#include <QAction>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QStyle>
 
 namespace {
 
@@ -62,6 +63,15 @@ TextField::TextField(QWidget *parent)
 {
     setFrame(false);
     connect(this, &QLineEdit::textEdited, this, &TextField::userEdited);
+    // Our own clear button, so its tap is offered to the hook like any other edit.
+    m_clearAction = addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+    m_clearAction->setObjectName(QStringLiteral("clearButton"));
+    m_clearAction->setVisible(false);
+    connect(m_clearAction, &QAction::triggered, this, [this] {
+        if (!text().isEmpty())
+            replaceRange(0, text().size(), QString());
+    });
+    connect(this, &QLineEdit::textChanged, this, &TextField::updateClearButton);
     connect(this, &QLineEdit::returnPressed, this, [this] {
         emit editingDidEndOnExit();
         resignFirstResponder();
@@ -118,26 +128,14 @@ void TextField::resignFirstResponder()
 
 bool TextField::event(QEvent *event)
 {
-    // Whatever this event changes is offered against the state before it.
-    rememberState();
-    const bool handled = QLineEdit::event(event);
-    rememberState();
-    return handled;
-}
-
-void TextField::childEvent(QChildEvent *event)
-{
-    QLineEdit::childEvent(event);
-    // The clear button is a child widget: its taps change the text from outside our events.
-    if (event->added() && event->child()->isWidgetType())
-        event->child()->installEventFilter(this);
-}
-
-bool TextField::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != this && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+    // Whatever this event changes is offered against the state before it; events the
+    // field sends itself while handling one do not move that snapshot.
+    if (m_eventDepth++ == 0)
         rememberState();
-    return QLineEdit::eventFilter(watched, event);
+    const bool handled = QLineEdit::event(event);
+    if (--m_eventDepth == 0)
+        rememberState();
+    return handled;
 }
 
 void TextField::rememberState()
@@ -244,9 +242,14 @@ void TextField::inputMethodEvent(QInputMethodEvent *event)
     QLineEdit::inputMethodEvent(event);
 }
 
+bool TextField::isClearButtonShown() const
+{
+    return m_clearAction->isVisible();
+}
+
 void TextField::updateClearButton()
 {
-    const bool show = m_clearButtonMode == ClearButtonMode::Always
+    const bool allowed = m_clearButtonMode == ClearButtonMode::Always
         || (m_clearButtonMode == ClearButtonMode::WhileEditing && m_editing);
-    setClearButtonEnabled(show);
+    m_clearAction->setVisible(allowed && !text().isEmpty());
 }

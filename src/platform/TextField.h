@@ -3,6 +3,8 @@
 #include "InterfacePointer.h"
 
 #include <QLineEdit>
+
+class QAction;
 #include <QString>
 
 class TextField;
@@ -50,6 +52,8 @@ public:
 
     ClearButtonMode clearButtonMode() const { return m_clearButtonMode; }
     void setClearButtonMode(ClearButtonMode mode);
+    // Shown as the mode says, and only while there is text to clear.
+    bool isClearButtonShown() const;
 
     // Secure entry shows dots instead of the characters and keeps the text off the clipboard.
     bool isSecureTextEntry() const { return echoMode() != QLineEdit::Normal; }
@@ -83,8 +87,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     bool event(QEvent *event) override;
-    void childEvent(QChildEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void userEdited();
@@ -97,6 +99,8 @@ private:
     QString m_markedText;
     bool m_editing = false;
     bool m_offering = false;
+    int m_eventDepth = 0;
+    QAction *m_clearAction = nullptr;
 
     // The text and selection as they stood before the change being offered.
     QString m_lastText;

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // The world of one activation test: its own folders and clock, the fake service as the
@@ -31,13 +32,14 @@
 class ActivationFixture
 {
 public:
-    ActivationFixture()
+    // The root screen is made inside, after the test's folders exist (a plain one unless given).
+    explicit ActivationFixture(std::function<ViewController *()> makeRoot = {})
         : env(std::make_unique<TestEnvironment>())
         , service(std::make_unique<FakeService>())
     {
         service->start();
         Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), service->baseUrl());
-        root = new ViewController;
+        root = makeRoot ? makeRoot() : new ViewController;
         stack = new NavigationController(root);
         window = new Window;
         window->setRootViewController(stack);

@@ -229,12 +229,13 @@ private Q_SLOTS:
         QSignalSpy ended(f.field, &TextField::editingDidEnd);
         QSignalSpy exited(f.field, &TextField::editingDidEndOnExit);
         f.field->setClearButtonMode(TextField::ClearButtonMode::WhileEditing);
-        QVERIFY(!f.field->isClearButtonEnabled());
+        f.field->setText(QStringLiteral("x"));
+        QVERIFY(!f.field->isClearButtonShown());
         f.focus();
         QCOMPARE(began.size(), 1);
         QCOMPARE(f.delegate.began, 1);
         QVERIFY(f.field->isEditing());
-        QVERIFY(f.field->isClearButtonEnabled());
+        QVERIFY(f.field->isClearButtonShown());
         // Activation of the window alone neither ends nor begins editing.
         QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(f.field, &out);
@@ -243,7 +244,8 @@ private Q_SLOTS:
         QCOMPARE(exited.size(), 1);
         QCOMPARE(ended.size(), 1);
         QVERIFY(!f.field->hasFocus());
-        QVERIFY(!f.field->isClearButtonEnabled());
+        f.field->setText(QStringLiteral("x"));
+        QVERIFY(!f.field->isClearButtonShown());
         f.focus();
         f.other->setFocus(Qt::TabFocusReason);
         QCOMPARE(began.size(), 2);
