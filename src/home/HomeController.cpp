@@ -21,6 +21,9 @@
 #include "session/MemberManager.h"
 #include "shell/AppDelegate.h"
 #include "ui/CustomAlertView.h"
+#include "ui/HUD.h"
+#include "wallet/HomeGainHandler.h"
+#include "wallet/HomePayHandler.h"
 
 #include <QScrollArea>
 #include <QWidget>
@@ -281,12 +284,50 @@ void HomeController::homeOperationButtonDidOnclick(int operation)
 
 void HomeController::handlePayOperation()
 {
-    qCDebug(lcHome) << "share application asked for";
+    delete m_thePayHandler;
+    m_thePayHandler = new HomePayHandler(this);
+    QPointer<HomeController> screen(this);
+    m_thePayHandler->startPayOperationWithBlock(
+        [screen] {
+            if (screen)
+                HUD::showProgress(screen.data());
+        },
+        [screen](const QString &info) {
+            if (screen)
+                screen->applicationDidSucceed(info);
+        },
+        [screen](const QString &message) {
+            if (screen)
+                HUD::showErrorMessage(screen.data(), message);
+        });
 }
 
 void HomeController::handleGainOperation()
 {
-    qCDebug(lcHome) << "harvest application asked for";
+    delete m_theGainHandler;
+    m_theGainHandler = new HomeGainHandler(this);
+    QPointer<HomeController> screen(this);
+    m_theGainHandler->startGainOperationBegin(
+        [screen] {
+            if (screen)
+                HUD::showProgress(screen.data());
+        },
+        [screen](const QString &info) {
+            if (screen)
+                screen->applicationDidSucceed(info);
+        },
+        [screen](const QString &message) {
+            if (screen)
+                HUD::showErrorMessage(screen.data(), message);
+        });
+}
+
+// The handler has written the new count or balance into the member already.
+void HomeController::applicationDidSucceed(const QString &info)
+{
+    HUD::hideHud(this);
+    homeHeadView()->updateMemberInfo(MemberManager::shareInstance()->member().get());
+    showAlertViewWithInfo(info);
 }
 
 void HomeController::showAlertViewWithInfo(const QString &info)
@@ -320,4 +361,14 @@ void HomeController::startUpdateTipRequest()
         },
         [](KXBaseRequest *, const QString &message) { qCDebug(lcHome) << "tip request failed:" << message; },
         this);
+}
+
+HomePayHandler *HomeController::thePayHandler() const
+{
+    return m_thePayHandler;
+}
+
+HomeGainHandler *HomeController::theGainHandler() const
+{
+    return m_theGainHandler;
 }

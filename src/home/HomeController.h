@@ -9,7 +9,9 @@
 #include <QPointer>
 
 class HomeFinancialView;
+class HomeGainHandler;
 class HomeHeadView;
+class HomePayHandler;
 class HomeOperationView;
 class HomeToolView;
 class QScrollArea;
@@ -57,6 +59,9 @@ public:
     HomeOperationView *homeOperationView();
     HomeFinancialView *homeFinancialView();
     HomeToolView *homeToolView();
+    // The handlers of the last share and harvest taps, or null.
+    HomePayHandler *thePayHandler() const;
+    HomeGainHandler *theGainHandler() const;
 
     // The scrollable height at a screen width.
     static int contentHeightForWidth(int width);
@@ -70,6 +75,7 @@ private:
     void registerLocalNotificationObserver();
     void removeLocalNotificationObserver();
     void showLogoutConfirmation();
+    void applicationDidSucceed(const QString &info);
 
     QPointer<QScrollArea> m_homeContentScrollView;
     QPointer<QWidget> m_homeContentView;
@@ -77,4 +83,6 @@ private:
     QPointer<HomeOperationView> m_homeOperationView;
     QPointer<HomeFinancialView> m_homeFinancialView;
     QPointer<HomeToolView> m_homeToolView;
+    QPointer<HomePayHandler> m_thePayHandler;
+    QPointer<HomeGainHandler> m_theGainHandler;
 };
