@@ -13,6 +13,8 @@
 #include "ParamterGetApi.h"
 #include "ParamterGetModel.h"
 
+#include "orders/FreeMarketVC.h"
+
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -58,7 +60,7 @@ const ToolScreen kToolScreens[] = {
     {u"荣誉榜", make<HonorListController>},
     {u"新闻公告", make<HomeNewsController>},
     {u"抽奖专区", make<LuckyController>},
-    {u"自由市场", placeholder},
+    {u"自由市场", make<FreeMarketVC>},
     {u"联系客服", placeholder},
     {u"签到", placeholder},
 };

@@ -89,6 +89,7 @@ void WebView::loadRequest(const QUrl &url)
     stopLoading();
     m_failedImages.clear();
     m_url = url;
+    m_textPage = false;
     clear();
     document()->setBaseUrl(QUrl());
     if (!isWebAddress(url)) {
@@ -133,7 +134,22 @@ void WebView::showPage(const QByteArray &html, const QByteArray &contentType)
     QStringDecoder decoder = QStringDecoder::decoderForHtml(html);
     if (!decoder.isValid() || contentType.toLower().contains("charset=utf-8"))
         decoder = QStringDecoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(html);
+    showText(decoder.decode(html));
+}
+
+void WebView::loadHTMLString(const QString &html, const QUrl &baseUrl)
+{
+    stopLoading();
+    m_failedImages.clear();
+    m_url = baseUrl;
+    m_textPage = true;
+    clear();
+    showText(html);
+    Q_EMIT didFinishLoad();
+}
+
+void WebView::showText(QString text)
+{
     // Scripts never run here; their text must not show either.
     static const QRegularExpression scripts(QStringLiteral("<script\\b[^>]*>.*?</script\\s*>|<script\\b[^>]*/?>"),
                                             QRegularExpression::CaseInsensitiveOption |
@@ -184,6 +200,8 @@ void WebView::imageFinished(const QUrl &name, QNetworkReply *reply)
 
 void WebView::linkClicked(const QUrl &link)
 {
+    if (m_textPage)
+        return;
     const QUrl target = m_url.resolved(link);
     if (isWebAddress(target))
         loadRequest(target);

@@ -1,0 +1,93 @@
+#include "MarketStyle.h"
+
+#include "extensions/KXString.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QtMath>
+
+namespace MarketStyle {
+
+QFont systemFont(double size)
+{
+    return KXString::systemFontOfSize(size);
+}
+
+QFont boldSystemFont(double size)
+{
+    QFont font = KXString::systemFontOfSize(size);
+    font.setBold(true);
+    return font;
+}
+
+QLabel *createLabel(const QString &text, int alignment, const QColor &color, int fontSize, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(systemFont(fontSize));
+    const Qt::Alignment horizontal = alignment == 1 ? Qt::AlignHCenter : alignment == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    label->setAlignment(horizontal | Qt::AlignVCenter);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, color);
+    label->setPalette(colours);
+    label->setAutoFillBackground(false);
+    return label;
+}
+
+QPushButton *createButton(const QString &title, const QColor &color, int fontSize, QWidget *parent)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setFont(systemFont(fontSize));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0px; }")
+                              .arg(color.name()));
+    return button;
+}
+
+QPushButton *createFilledButton(const QString &title, const QColor &titleColor, const QColor &background,
+                                double cornerRadius, int fontSize, QWidget *parent)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setFont(systemFont(fontSize));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background-color: %2; border: none; border-radius: %3px;"
+                                         " padding: 0px; }")
+                              .arg(titleColor.name(), background.name())
+                              .arg(cornerRadius));
+    return button;
+}
+
+void setBackgroundColor(QWidget *view, const QColor &color)
+{
+    // The role too: inside a list a view would otherwise fill with the list's Base colour.
+    view->setBackgroundRole(QPalette::Window);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color);
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
+}
+
+QWidget *createPlainView(const QColor &color, QWidget *parent)
+{
+    auto *view = new QWidget(parent);
+    setBackgroundColor(view, color);
+    return view;
+}
+
+int textWidth(const QLabel *label)
+{
+    return QFontMetrics(label->font()).horizontalAdvance(label->text()) + 1;
+}
+
+QRect pixelRect(const QRectF &rect)
+{
+    const int left = qRound(rect.left());
+    const int top = qRound(rect.top());
+    const int right = qRound(rect.left() + rect.width());
+    const int bottom = qRound(rect.top() + rect.height());
+    return QRect(left, top, qMax(0, right - left), qMax(0, bottom - top));
+}
+
+} // namespace MarketStyle
