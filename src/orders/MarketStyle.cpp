@@ -29,9 +29,12 @@ QLabel *createLabel(const QString &text, int alignment, const QColor &color, int
     label->setFont(systemFont(fontSize));
     const Qt::Alignment horizontal = alignment == 1 ? Qt::AlignHCenter : alignment == 2 ? Qt::AlignRight : Qt::AlignLeft;
     label->setAlignment(horizontal | Qt::AlignVCenter);
+    // Both roles: inside a list a label draws with Text rather than WindowText.
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, color);
+    colours.setColor(QPalette::Text, color);
     label->setPalette(colours);
+    label->setForegroundRole(QPalette::WindowText);
     label->setAutoFillBackground(false);
     return label;
 }
