@@ -19,6 +19,8 @@ CMTagButton::CMTagButton(const QString &title, QWidget *parent) : QAbstractButto
     m_newLabel->setText(title);
     m_newLabel->setFont(KXString::systemFontOfSize(16));
     m_newLabel->setAlignment(Qt::AlignCenter);
+    // Inside a button a label would draw in the button's text role.
+    m_newLabel->setForegroundRole(QPalette::WindowText);
     m_newLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_arrowImageView = new QLabel(this);

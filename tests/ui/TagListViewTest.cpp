@@ -108,6 +108,27 @@ private Q_SLOTS:
         QCOMPARE(first->newLabel()->text(), QStringLiteral("第一"));
     }
 
+    void titleTakesTheStateColour()
+    {
+        TestEnvironment env;
+        CMTagButton tag(QStringLiteral("未收到款"));
+        tag.resize(74, 29);
+        const auto accentPixels = [&tag] {
+            const QImage drawn = tag.grab().toImage();
+            int count = 0;
+            for (int y = 4; y < drawn.height() - 4; ++y) {
+                for (int x = 4; x < drawn.width() - 16; ++x) {
+                    const QColor c = drawn.pixelColor(x, y);
+                    count += c.red() > 200 && c.green() < 130 && c.blue() < 100;
+                }
+            }
+            return count;
+        };
+        QCOMPARE(accentPixels(), 0);
+        tag.setSelectState(true);
+        QVERIFY(accentPixels() > 20);
+    }
+
     void overWideTextIsSkipped()
     {
         TestEnvironment env;
