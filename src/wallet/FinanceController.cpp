@@ -4,9 +4,15 @@
 #include "BonusDailyEarningsListForMeModel.h"
 #include "FinanceChartView.h"
 #include "FinanceHelper.h"
-#include "FinanceRecordPlaceholderController.h"
 #include "FinanceStyle.h"
 #include "FinanceToolView.h"
+#include "HarvestDetailListVC.h"
+#include "ShareDetailListVC.h"
+#include "ShareTicketsVC.h"
+#include "TakeoverDetailListVC.h"
+#include "WalletFlowGListVC.h"
+#include "WalletFlowMListVC.h"
+#include "WalletFlowPListVC.h"
 #include "WalletLogging.h"
 
 #include "extensions/NavigationCategories.h"
@@ -20,20 +26,25 @@
 #include <QVBoxLayout>
 
 namespace {
-// The screens the grid opens, by tag, and the share-ticket ledger.
-// Each stands in with its title until the ledger and record screens are built.
+// The screens the grid opens, by tag.
 ViewController *makeRecordScreen(int tag)
 {
-    static const char16_t *const kTitles[6] = {u"P钱包明细", u"G钱包明细", u"M钱包明细",
-                                               u"分享明细", u"收获明细", u"接管明细"};
-    if (tag < 0 || tag >= 6)
+    switch (tag) {
+    case 0:
+        return new WalletFlowPListVC;
+    case 1:
+        return new WalletFlowGListVC;
+    case 2:
+        return new WalletFlowMListVC;
+    case 3:
+        return new ShareDetailListVC;
+    case 4:
+        return new HarvestDetailListVC;
+    case 5:
+        return new TakeoverDetailListVC;
+    default:
         return nullptr;
-    return new FinanceRecordPlaceholderController(QString::fromUtf16(kTitles[tag]));
-}
-
-ViewController *makeShareTicketsScreen()
-{
-    return new FinanceRecordPlaceholderController(QStringLiteral("分享券"));
+    }
 }
 
 QString memberId()
@@ -183,5 +194,5 @@ void FinanceController::theFinanceChartViewDidOnTap(int tag)
 void FinanceController::theFinanceChartShareTicketsButtonDidOnclick()
 {
     if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(makeShareTicketsScreen(), true);
+        navigation->pushViewController(new ShareTicketsVC, true);
 }

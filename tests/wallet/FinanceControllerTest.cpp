@@ -18,10 +18,17 @@
 #include "wallet/FinanceController.h"
 #include "wallet/FinanceHelper.h"
 #include "wallet/FinanceMoneyView.h"
-#include "wallet/FinanceRecordPlaceholderController.h"
 #include "wallet/FinanceShareTicketView.h"
 #include "wallet/FinanceToolCustomButton.h"
 #include "wallet/FinanceToolView.h"
+#include "wallet/HarvestDetailListVC.h"
+#include "wallet/ShareDetailListVC.h"
+#include "wallet/ShareTicketsVC.h"
+#include "wallet/TakeoverDetailListVC.h"
+#include "wallet/WalletFlowGListVC.h"
+#include "wallet/WalletFlowMListVC.h"
+#include "wallet/WalletFlowPListVC.h"
+#include "platform/NavigationItem.h"
 
 #include <QLabel>
 #include <QTest>
@@ -64,6 +71,13 @@ BonusDailyEarningsListForMeModel cachedModel(const QList<double> &counts)
 QString stamp()
 {
     return UserDefaults::standardUserDefaults().stringForKey(QLatin1String(FinanceHelper::kCurrentLocalTimeKey));
+}
+
+// The text of a screen's title view.
+QString titleOf(ViewController *screen)
+{
+    auto *label = qobject_cast<QLabel *>(screen->navigationItem()->titleView());
+    return label ? label->text() : QString();
 }
 
 QList<double> cachedCounts(const QString &memberId)
@@ -318,19 +332,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("title");
-        QTest::newRow("P wallet") << 0 << QStringLiteral("P钱包明细");
-        QTest::newRow("G wallet") << 1 << QStringLiteral("G钱包明细");
-        QTest::newRow("M wallet") << 2 << QStringLiteral("M钱包明细");
-        QTest::newRow("share records") << 3 << QStringLiteral("分享明细");
-        QTest::newRow("harvest records") << 4 << QStringLiteral("收获明细");
-        QTest::newRow("takeover records") << 5 << QStringLiteral("接管明细");
-        QTest::newRow("tag 6") << 6 << QString();
-        QTest::newRow("tag -1") << -1 << QString();
+        QTest::addColumn<QString>("screenClass");
+        QTest::newRow("P wallet") << 0 << QStringLiteral("P钱包明细") << QStringLiteral("WalletFlowPListVC");
+        QTest::newRow("G wallet") << 1 << QStringLiteral("G钱包明细") << QStringLiteral("WalletFlowGListVC");
+        QTest::newRow("M wallet") << 2 << QStringLiteral("M钱包明细") << QStringLiteral("WalletFlowMListVC");
+        QTest::newRow("share records") << 3 << QStringLiteral("分享明细") << QStringLiteral("ShareDetailListVC");
+        QTest::newRow("harvest records") << 4 << QStringLiteral("收获明细") << QStringLiteral("HarvestDetailListVC");
+        QTest::newRow("takeover records") << 5 << QStringLiteral("接管明细") << QStringLiteral("TakeoverDetailListVC");
+        QTest::newRow("tag 6") << 6 << QString() << QString();
+        QTest::newRow("tag -1") << -1 << QString() << QString();
     }
     void gridTagsPushTheirScreens()
     {
         QFETCH(int, tag);
         QFETCH(QString, title);
+        QFETCH(QString, screenClass);
         m_service->setJsonReply(kEndpoint, bonusReply({1}));
         showFinanceTab();
         QTRY_VERIFY(!stamp().isNull());
@@ -344,9 +360,9 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(m_stack->viewControllers().size(), 2);
-        auto *pushed = qobject_cast<FinanceRecordPlaceholderController *>(m_stack->topViewController());
-        QVERIFY(pushed);
-        QCOMPARE(pushed->screenTitle(), title);
+        ViewController *pushed = m_stack->topViewController();
+        QCOMPARE(QString::fromLatin1(pushed->metaObject()->className()), screenClass);
+        QCOMPARE(titleOf(pushed), title);
         QVERIFY(m_tabs->isTabBarHidden());
 
         // Coming back within two hours fetches nothing.
@@ -365,9 +381,9 @@ private Q_SLOTS:
         FinanceShareTicketView *bar = header()->theShareTitcketView();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->theRecordLabel()->geometry().center());
         QCOMPARE(m_stack->viewControllers().size(), 2);
-        auto *pushed = qobject_cast<FinanceRecordPlaceholderController *>(m_stack->topViewController());
+        auto *pushed = qobject_cast<ShareTicketsVC *>(m_stack->topViewController());
         QVERIFY(pushed);
-        QCOMPARE(pushed->screenTitle(), QStringLiteral("分享券"));
+        QCOMPARE(titleOf(pushed), QStringLiteral("分享券"));
     }
 
     void theContentScrollsOnlyWhenShort()

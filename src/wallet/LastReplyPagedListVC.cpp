@@ -1,0 +1,138 @@
+#include "LastReplyPagedListVC.h"
+
+#include "LedgerStyle.h"
+#include "WalletLogging.h"
+
+#include "extensions/KXString.h"
+#include "extensions/NavigationCategories.h"
+#include "network/KXRequest.h"
+#include "platform/EmptyPlaceholder.h"
+#include "platform/Images.h"
+#include "platform/Screen.h"
+#include "ui/CustomRefreshFooter.h"
+#include "ui/CustomRefreshHeader.h"
+#include "ui/HUD.h"
+
+#include <QVBoxLayout>
+
+const QString LastReplyPagedListVC::kCellIdentifier = QStringLiteral("cell");
+
+LastReplyPagedListVC::LastReplyPagedListVC(Look look, QObject *parent)
+    : ViewController(parent)
+    , m_look(std::move(look))
+{
+}
+
+LastReplyPagedListVC::~LastReplyPagedListVC() = default;
+
+void LastReplyPagedListVC::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    initialNavigationItems();
+    initialView();
+    listTableView()->refreshHeader()->beginRefreshing();
+}
+
+void LastReplyPagedListVC::initialNavigationItems()
+{
+    setCustomTitle(this, m_look.title);
+}
+
+void LastReplyPagedListVC::initialView()
+{
+    LedgerStyle::setBackgroundColor(view(), LedgerStyle::kPageBackground);
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(listTableView());
+}
+
+TableView *LastReplyPagedListVC::listTableView()
+{
+    if (!m_tableView) {
+        auto *table = new TableView(TableView::Style::Plain);
+        table->setObjectName(m_look.tableName);
+        table->setDelegate(this);
+        table->setDataSource(this);
+        table->setBackgroundColor(LedgerStyle::kPageBackground);
+        table->setShowsVerticalScrollIndicator(false);
+        // Each row draws its own line.
+        table->setSeparatorStyle(TableView::SeparatorStyle::None);
+        table->setRowHeight(m_look.rowHeight);
+        registerCell(table);
+        auto *footer = new QWidget;
+        footer->resize(Screen::mainScreen()->width(), 1);
+        table->setTableFooterView(footer);
+        table->setRefreshHeader(new CustomRefreshHeader(this, &LastReplyPagedListVC::theHeaderBeginToRefresh));
+        table->setLoadMoreFooter(new CustomRefreshFooter(this, &LastReplyPagedListVC::theFooterBeginToRefresh));
+        table->setEmptyPlaceholder(Images::named(QLatin1String(LedgerStyle::kEmptyListImage)), m_look.emptyText);
+        table->emptyPlaceholder()->setTitleFont(KXString::systemFontOfSize(15));
+        table->setEmptyPlaceholderAllowsScroll(true);
+        m_tableView = table;
+    }
+    return m_tableView;
+}
+
+void LastReplyPagedListVC::theHeaderBeginToRefresh()
+{
+    requestPage(1, kCountPerPage);
+}
+
+void LastReplyPagedListVC::theFooterBeginToRefresh()
+{
+    // Before any reply both count as 0: nothing more to ask for.
+    const int pageNumber = lastPageNumber();
+    if (pageNumber < lastTotalPage()) {
+        requestPage(pageNumber + 1, kCountPerPage);
+        return;
+    }
+    HUD::showToastMessage(this, QStringLiteral("没有更多数据"));
+    listTableView()->loadMoreFooter()->endRefreshing();
+}
+
+void LastReplyPagedListVC::requestPage(int pageNumber, int countPerPage)
+{
+    if (pageNumber <= 1)
+        ++m_loadGeneration;
+    const quint64 generation = m_loadGeneration;
+    QPointer<LastReplyPagedListVC> self(this);
+    KXRequest *api = makeRequest(pageNumber, countPerPage);
+    api->startRequestWithCompletionBlockWithSuccess(
+        [self, generation](KXBaseRequest *, const QJsonObject &responseObject) {
+            // A load begun before the last pull-down: its rows would mix with the fresh page.
+            if (!self || generation != self->m_loadGeneration)
+                return;
+            if (!self->applyReply(responseObject)) {
+                qCWarning(lcWallet) << "malformed list reply for" << self->m_look.tableName;
+                HUD::showErrorMessage(self.data(), QStringLiteral("数据错误"));
+                self->endRefreshing();
+                return;
+            }
+            self->listTableView()->reloadData();
+            self->endRefreshing();
+        },
+        [self, generation](KXBaseRequest *, const QString &message) {
+            if (!self || generation != self->m_loadGeneration)
+                return;
+            HUD::showErrorMessage(self.data(), message);
+            self->endRefreshing();
+        },
+        this);
+}
+
+void LastReplyPagedListVC::endRefreshing()
+{
+    TableView *table = listTableView();
+    table->refreshHeader()->endRefreshing();
+    table->loadMoreFooter()->endRefreshing();
+}
+
+qint64 LastReplyPagedListVC::numberOfRowsInSection(TableView *, qint64)
+{
+    return rowCount();
+}
+
+void LastReplyPagedListVC::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+}

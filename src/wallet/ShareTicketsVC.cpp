@@ -1,0 +1,211 @@
+#include "ShareTicketsVC.h"
+
+#include "LedgerStyle.h"
+#include "ShareTicketsCell.h"
+#include "ShareTicketsHeaderView.h"
+#include "ShareTicketsSearchMemberVC.h"
+#include "WalletFlowTListForMeApi.h"
+#include "WalletFlowTListForMeModel.h"
+#include "WalletLogging.h"
+
+#include "extensions/KXString.h"
+#include "extensions/NavigationCategories.h"
+#include "platform/EmptyPlaceholder.h"
+#include "platform/Images.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "session/MemberManager.h"
+#include "ui/CustomRefreshFooter.h"
+#include "ui/CustomRefreshHeader.h"
+#include "ui/HUD.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kCellIdentifier = QStringLiteral("cell");
+constexpr int kSectionHeaderHeight = 27;
+} // namespace
+
+ShareTicketsVC::ShareTicketsVC(QObject *parent)
+    : ViewController(parent)
+{
+}
+
+void ShareTicketsVC::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    initializeViews();
+    m_theCurrentPage = 1;
+    const std::shared_ptr<Member> member = MemberManager::shareInstance()->member();
+    theHeaderView()->updateTicketsValue(member ? member->tTicket : 0);
+}
+
+void ShareTicketsVC::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    HUD::showProgress(this);
+    theHeaderBeginToRefresh();
+}
+
+void ShareTicketsVC::initializeViews()
+{
+    view()->setObjectName(QStringLiteral("shareTicketsView"));
+    LedgerStyle::setBackgroundColor(view(), LedgerStyle::kPageBackground);
+    setCustomTitle(this, QStringLiteral("分享券"));
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(theTableView());
+}
+
+TableView *ShareTicketsVC::theTableView()
+{
+    if (!m_theTableView) {
+        auto *table = new TableView(TableView::Style::Grouped);
+        table->setObjectName(QStringLiteral("theTableView"));
+        table->setDelegate(this);
+        table->setDataSource(this);
+        table->setBackgroundColor(LedgerStyle::kPageBackground);
+        table->setTableHeaderView(theHeaderView());
+        table->setSeparatorStyle(TableView::SeparatorStyle::None);
+        table->setShowsVerticalScrollIndicator(false);
+        table->setRowHeight(ShareTicketsCell::kRowHeight);
+        table->setRefreshHeader(new CustomRefreshHeader(this, &ShareTicketsVC::theHeaderBeginToRefresh));
+        table->setLoadMoreFooter(new CustomRefreshFooter(this, &ShareTicketsVC::theFooterBeginToRefresh));
+        table->registerClass<ShareTicketsCell>(kCellIdentifier);
+        table->setEmptyPlaceholder(Images::named(QLatin1String(LedgerStyle::kEmptyListImage)),
+                                   QStringLiteral("您的分享劵明细还空着"));
+        table->emptyPlaceholder()->setTitleFont(KXString::systemFontOfSize(15));
+        table->setEmptyPlaceholderAllowsScroll(true);
+        m_theTableView = table;
+    }
+    return m_theTableView;
+}
+
+ShareTicketsHeaderView *ShareTicketsVC::theHeaderView()
+{
+    if (!m_theHeaderView) {
+        m_theHeaderView = new ShareTicketsHeaderView(
+            QRect(0, 0, Screen::mainScreen()->width(), ShareTicketsHeaderView::kHeight));
+        connect(m_theHeaderView->theConfirmButton(), &QPushButton::clicked, this,
+                &ShareTicketsVC::theConfirmButtonDidOnclick);
+    }
+    return m_theHeaderView;
+}
+
+void ShareTicketsVC::theHeaderBeginToRefresh()
+{
+    startRequestWithPage(1);
+}
+
+void ShareTicketsVC::theFooterBeginToRefresh()
+{
+    const int page = m_theCurrentPage + 1;
+    if (page > m_theMaxPages) {
+        theTableView()->loadMoreFooter()->endRefreshing();
+        HUD::showErrorMessage(this, QStringLiteral("无更多数据"));
+        return;
+    }
+    startRequestWithPage(page);
+}
+
+void ShareTicketsVC::startRequestWithPage(int page)
+{
+    if (page <= 1)
+        ++m_loadGeneration;
+    const quint64 generation = m_loadGeneration;
+    QPointer<ShareTicketsVC> self(this);
+    auto *api = new WalletFlowTListForMeApi(page);
+    api->startRequestWithCompletionBlockWithSuccess(
+        [self, generation, page](KXBaseRequest *, const QJsonObject &responseObject) {
+            // A load begun before the last reload of page 1: its rows would mix with the fresh page.
+            if (!self || generation != self->m_loadGeneration)
+                return;
+            HUD::hideHud(self.data());
+            self->endRefreshing();
+            WalletFlowTListForMeModel model(responseObject);
+            if (!model.isValid()) {
+                qCWarning(lcWallet) << "malformed share-ticket list reply";
+                HUD::showErrorMessage(self.data(), QStringLiteral("数据错误"));
+                return;
+            }
+            // A reply that names no count leaves the count shown and stored as it is.
+            if (responseObject.contains(QLatin1String("tTicket")))
+                self->showTickets(model.tTicket);
+            self->m_theMaxPages = model.totalPage;
+            self->m_theCurrentPage = page;
+            if (page <= 1)
+                self->m_theDataArray = model.walletFlowTList;
+            else
+                self->m_theDataArray.append(model.walletFlowTList);
+            self->theTableView()->reloadData();
+        },
+        [self, generation](KXBaseRequest *, const QString &message) {
+            if (!self || generation != self->m_loadGeneration)
+                return;
+            HUD::showErrorMessage(self.data(), message);
+            self->endRefreshing();
+        },
+        this);
+}
+
+void ShareTicketsVC::showTickets(int count)
+{
+    theHeaderView()->updateTicketsValue(count);
+    if (const std::shared_ptr<Member> member = MemberManager::shareInstance()->member())
+        member->tTicket = count;
+}
+
+void ShareTicketsVC::endRefreshing()
+{
+    TableView *table = theTableView();
+    table->refreshHeader()->endRefreshing();
+    table->loadMoreFooter()->endRefreshing();
+}
+
+void ShareTicketsVC::theConfirmButtonDidOnclick()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(new ShareTicketsSearchMemberVC, true);
+}
+
+qint64 ShareTicketsVC::numberOfRowsInSection(TableView *, qint64)
+{
+    return m_theDataArray.size();
+}
+
+TableViewCell *ShareTicketsVC::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    auto *cell = tableView->dequeueReusableCell<ShareTicketsCell>(kCellIdentifier, indexPath);
+    cell->updateCellInfoWithModel(m_theDataArray.at(indexPath.row));
+    return cell;
+}
+
+double ShareTicketsVC::heightForHeaderInSection(TableView *, qint64)
+{
+    return kSectionHeaderHeight;
+}
+
+QWidget *ShareTicketsVC::viewForHeaderInSection(TableView *, qint64)
+{
+    const int width = Screen::mainScreen()->width();
+    auto *header = new QWidget;
+    header->resize(width, kSectionHeaderHeight);
+    QLabel *label = LedgerStyle::createLabel(QStringLiteral("分享券明细"), LedgerStyle::kSectionTitle, 13, header);
+    label->setObjectName(QStringLiteral("sectionTitleLabel"));
+    LedgerStyle::setBackgroundColor(label, LedgerStyle::kPageBackground);
+    label->setGeometry(10, 0, width, kSectionHeaderHeight);
+    return header;
+}
+
+double ShareTicketsVC::heightForFooterInSection(TableView *, qint64)
+{
+    return 0;
+}
+
+void ShareTicketsVC::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, false);
+}

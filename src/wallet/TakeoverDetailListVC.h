@@ -1,0 +1,37 @@
+#pragma once
+
+#include "FinanceDetailRecordProtocol.h"
+#include "LastReplyPagedListVC.h"
+#include "OrderDivisionTakingOverRecordModel.h"
+
+// "接管明细": the orders the member took over, 15 to a page; a row's call button dials the other member.
+class TakeoverDetailListVC final : public LastReplyPagedListVC, public FinanceDetailRecordProtocol
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TakeoverDetailListVC)
+public:
+    explicit TakeoverDetailListVC(QObject *parent = nullptr);
+
+    void requestTakingOverDetailRecordListWithPageNumber(int pageNumber, int countPerPage);
+
+    TableView *takeoverDetialListTableView() { return listTableView(); }
+    const QList<OrderDivisionList> &dataSource() const { return m_rows.dataSource; }
+    const std::optional<OrderDivisionTakingOverRecordModel> &takingOverRecordModel() const { return m_rows.lastReply; }
+
+    // FinanceDetailRecordProtocol: nothing for an empty number.
+    void dialTelephone(const QString &phoneNumber) override;
+
+    // TableViewDataSource
+    TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+protected:
+    KXRequest *makeRequest(int pageNumber, int countPerPage) const override;
+    bool applyReply(const QJsonObject &reply) override { return m_rows.apply(reply); }
+    int lastPageNumber() const override { return m_rows.pageNumber(); }
+    int lastTotalPage() const override { return m_rows.totalPage(); }
+    qint64 rowCount() const override { return m_rows.dataSource.size(); }
+    void registerCell(TableView *tableView) override;
+
+private:
+    LastReplyRows<OrderDivisionTakingOverRecordModel, OrderDivisionList, &OrderDivisionTakingOverRecordModel::orderDivisionList> m_rows;
+};

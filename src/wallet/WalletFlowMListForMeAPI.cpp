@@ -1,0 +1,16 @@
+#include "WalletFlowMListForMeAPI.h"
+
+WalletFlowMListForMeAPI::WalletFlowMListForMeAPI(int pageNumber, int countPerPage)
+    : m_pageNumber(pageNumber)
+    , m_countPerPage(countPerPage)
+{
+}
+
+KXParameters WalletFlowMListForMeAPI::requestParameters() const
+{
+    KXParameters parameters;
+    parameters.setObjectOrNull(QStringLiteral("20160401"), QStringLiteral("interfaceVersion"));
+    parameters.setObjectOrNull(QString::number(m_pageNumber), QStringLiteral("p1"));
+    parameters.setObjectOrNull(QString::number(m_countPerPage), QStringLiteral("p2"));
+    return parameters;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "network/KXRequest.h"
+
+// One page of the M wallet's bookings ("tuWalletFlowMListForMe.tuhtml"): the page as "p1" and its size as "p2".
+class WalletFlowMListForMeAPI final : public KXRequest
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WalletFlowMListForMeAPI)
+public:
+    WalletFlowMListForMeAPI(int pageNumber, int countPerPage);
+
+    QString requestUrl() const override { return QStringLiteral("tuWalletFlowMListForMe.tuhtml"); }
+    KXParameters requestParameters() const override;
+
+    int pageNumber() const { return m_pageNumber; }
+    int countPerPage() const { return m_countPerPage; }
+
+private:
+    const int m_pageNumber;
+    const int m_countPerPage;
+};
