@@ -102,14 +102,7 @@ void LastReplyPagedListVC::requestPage(int pageNumber, int countPerPage)
             // A load begun before the last pull-down: its rows would mix with the fresh page.
             if (!self || generation != self->m_loadGeneration)
                 return;
-            if (!self->applyReply(responseObject)) {
-                qCWarning(lcWallet) << "malformed list reply for" << self->m_look.tableName;
-                HUD::showErrorMessage(self.data(), QStringLiteral("数据错误"));
-                self->endRefreshing();
-                return;
-            }
-            self->listTableView()->reloadData();
-            self->endRefreshing();
+            self->showReply(responseObject);
         },
         [self, generation](KXBaseRequest *, const QString &message) {
             if (!self || generation != self->m_loadGeneration)
@@ -118,6 +111,18 @@ void LastReplyPagedListVC::requestPage(int pageNumber, int countPerPage)
             self->endRefreshing();
         },
         this);
+}
+
+void LastReplyPagedListVC::showReply(const QJsonObject &responseObject)
+{
+    if (!applyReply(responseObject)) {
+        qCWarning(lcWallet) << "malformed list reply for" << m_look.tableName;
+        HUD::showErrorMessage(this, QStringLiteral("数据错误"));
+        endRefreshing();
+        return;
+    }
+    listTableView()->reloadData();
+    endRefreshing();
 }
 
 void LastReplyPagedListVC::endRefreshing()

@@ -9,11 +9,13 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class KXRequest;
 
 // The rows and the last reply of a list that pages by its last reply: a reply whose
-// `pageNumber` is above 1 appends its rows, any other replaces them.
+// `pageNumber` is above 1 appends its rows, any other replaces them. The rows move out
+// of the reply, so appending to a long list never copies it.
 template <class Reply, class Item, QList<Item> Reply::*List>
 struct LastReplyRows
 {
@@ -29,10 +31,11 @@ struct LastReplyRows
         Reply reply(json);
         if (!reply.isValid())
             return false;
+        QList<Item> rows = std::exchange(reply.*List, {});
         if (reply.pageNumber > 1)
-            dataSource.append(reply.*List);
+            dataSource.append(std::move(rows));
         else
-            dataSource = reply.*List;
+            dataSource = std::move(rows);
         lastReply = std::move(reply);
         return true;
     }
@@ -67,6 +70,11 @@ public:
 
     // Made on first use.
     TableView *listTableView();
+
+    // A successful reply of the current load: the rows take it (page 1 or below
+    // replaces, a later page appends), the table reloads and both indicators end. A
+    // malformed reply shows "数据错误" and changes nothing.
+    void showReply(const QJsonObject &responseObject);
 
     // TableViewDataSource
     qint64 numberOfRowsInSection(TableView *tableView, qint64 section) override;
