@@ -1,34 +1,128 @@
 #include "HarvestDetailVC.h"
 
-#include "AccountStyle.h"
+#include "HarvestDetailCell.h"
+#include "OrderDetailStyle.h"
+#include "OrderDivisionApproveApi.h"
+#include "OrderDivisionApproveModel.h"
+#include "OrderDivisionListForHarvestAPI.h"
+#include "OrderDivisionListForHarvestModel.h"
 
-#include "extensions/NavigationCategories.h"
-#include "platform/Images.h"
-#include "platform/NavigationController.h"
+#include "store/GainOrderMessageManager.h"
+#include "ui/BottomPassManager.h"
+#include "ui/HUD.h"
 
-#include <QWidget>
+namespace {
+constexpr int kApprovalMessageSeconds = 3;
+} // namespace
 
 HarvestDetailVC::HarvestDetailVC(std::function<void()> block, QObject *parent)
-    : ViewController(parent)
-    , m_block(std::move(block))
+    : RequestDetailListVC(std::move(block), {QStringLiteral("收获详情"), OrderDetailStyle::kHarvestHeader, 186, 142}, parent)
 {
-    setHidesBottomBarWhenPushed(true);
 }
 
-void HarvestDetailVC::viewDidLoad()
+OrderRequestMessageManager *HarvestDetailVC::messageManager() const
 {
-    ViewController::viewDidLoad();
-    AccountStyle::setBackgroundColor(view(), AccountStyle::kPageBackground);
-    setCustomTitle(this, QStringLiteral("订单详情"));
-    setLeftBackButtonImage(this, Images::named(QStringLiteral("ico_nav_back")));
+    return GainOrderMessageManager::shareInstance();
 }
 
-void HarvestDetailVC::leftbarButtonItemOnclick(QObject *)
+const WalletListRecord *HarvestDetailVC::requestRecord() const
 {
-    // Once only: the block is dropped before the pop.
-    if (auto block = std::exchange(m_block, nullptr))
-        block();
-    NavigationController *stack = navigationController();
-    if (stack && stack->topViewController() == this)
-        stack->popViewControllerAnimated(true);
+    return m_walletHarvestModel ? &*m_walletHarvestModel : nullptr;
+}
+
+void HarvestDetailVC::registerCells(TableView *table)
+{
+    table->setObjectName(QStringLiteral("harvestListTableView"));
+    table->registerClass<HarvestDetailCell>(QStringLiteral("cell"));
+}
+
+void HarvestDetailVC::sendRequest(std::function<void(const QJsonObject &)> success,
+                                  std::function<void(const QString &)> failure)
+{
+    auto *api = new OrderDivisionListForHarvestAPI(m_walletHarvestModel ? m_walletHarvestModel->tableId : QString());
+    api->startRequestWithCompletionBlockWithSuccess(
+        [success](KXBaseRequest *, const QJsonObject &reply) { success(reply); },
+        [failure](KXBaseRequest *, const QString &message) { failure(message); });
+}
+
+bool HarvestDetailVC::applyReply(const QJsonObject &reply)
+{
+    const OrderDivisionListForHarvestModel model(reply);
+    if (!model.isValid())
+        return false;
+    m_dataSource = model.orderDivisionForHarvestList;
+    updateHeader(model.walletHarvest ? &*model.walletHarvest : nullptr);
+    return true;
+}
+
+void HarvestDetailVC::RefreshHarvestDetailList()
+{
+    reloadFromTop();
+}
+
+TableViewCell *HarvestDetailVC::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    auto *cell = tableView->dequeueReusableCell<HarvestDetailCell>(QStringLiteral("cell"), indexPath);
+    if (cell && hasRow(indexPath.row)) {
+        const OrderDivisionForHarvestListModel &order = m_dataSource.at(indexPath.row);
+        cell->showContentWithOrderDetailModel(order, this, indexPath.row);
+        cell->updateConversationBadgeValue(conversationBadgeValue(order.tableId));
+    }
+    return cell;
+}
+
+void HarvestDetailVC::payPhoneButtonDidOnclick(qint64 index)
+{
+    if (hasRow(index))
+        dial(m_dataSource.at(index).phoneNumber);
+}
+
+void HarvestDetailVC::payParentPhoneButtonDidOnclick(qint64 index)
+{
+    if (hasRow(index))
+        dial(m_dataSource.at(index).recommemderPhone);
+}
+
+void HarvestDetailVC::harvestTheConversationButtonDidonclick(qint64 index)
+{
+    if (hasRow(index))
+        clearConversationBadge(m_dataSource.at(index).tableId);
+}
+
+void HarvestDetailVC::harvestTheApprovalButtonDidonclick(qint64 index)
+{
+    if (!hasRow(index))
+        return;
+    delete m_thePassManager.data();
+    m_thePassManager = new BottomPassManager(this);
+    // The order tapped, whatever a reload does to the rows while the sheet is open.
+    const QString orderId = m_dataSource.at(index).tableId;
+    QPointer<HarvestDetailVC> self(this);
+    m_thePassManager->showPassToolView([self, orderId](const QString &text) {
+        if (self)
+            self->startDivisionApproveRequest(orderId, text);
+    });
+}
+
+void HarvestDetailVC::startDivisionApproveRequest(const QString &orderId, const QString &password)
+{
+    HUD::showProgress(this);
+    auto *api = new OrderDivisionApproveApi(orderId, password);
+    QPointer<HarvestDetailVC> self(this);
+    api->startRequestWithCompletionBlockWithSuccess(
+        [self](KXBaseRequest *, const QJsonObject &reply) {
+            if (!self)
+                return;
+            const OrderDivisionApproveModel model(reply);
+            HUD::showSuccessMessage(self.data(), model.info, kApprovalMessageSeconds);
+            RefreshHeader *header = self->listTableView()->refreshHeader();
+            if (header->isRefreshing())
+                self->requestOrderDetailList();
+            else
+                header->beginRefreshing();
+        },
+        [self](KXBaseRequest *, const QString &message) {
+            if (self)
+                HUD::showErrorMessage(self.data(), message, kApprovalMessageSeconds);
+        });
 }

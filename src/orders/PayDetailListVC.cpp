@@ -1,34 +1,119 @@
 #include "PayDetailListVC.h"
 
-#include "AccountStyle.h"
+#include "OrderConformVC.h"
+#include "OrderDetailStyle.h"
+#include "OrderDivisionListForPayoutAPI.h"
+#include "OrderDivisionListForPayoutModel.h"
+#include "PayDetailCell.h"
 
-#include "extensions/NavigationCategories.h"
-#include "platform/Images.h"
 #include "platform/NavigationController.h"
-
-#include <QWidget>
+#include "platform/Pasteboard.h"
+#include "store/PayOrderMessageManager.h"
+#include "ui/HUD.h"
 
 PayDetailListVC::PayDetailListVC(std::function<void()> block, QObject *parent)
-    : ViewController(parent)
-    , m_block(std::move(block))
+    : RequestDetailListVC(std::move(block), {QStringLiteral("分享详情"), OrderDetailStyle::kPayoutHeader, 265, 221}, parent)
 {
-    setHidesBottomBarWhenPushed(true);
 }
 
-void PayDetailListVC::viewDidLoad()
+OrderRequestMessageManager *PayDetailListVC::messageManager() const
 {
-    ViewController::viewDidLoad();
-    AccountStyle::setBackgroundColor(view(), AccountStyle::kPageBackground);
-    setCustomTitle(this, QStringLiteral("订单详情"));
-    setLeftBackButtonImage(this, Images::named(QStringLiteral("ico_nav_back")));
+    return PayOrderMessageManager::shareInstance();
 }
 
-void PayDetailListVC::leftbarButtonItemOnclick(QObject *)
+const WalletListRecord *PayDetailListVC::requestRecord() const
 {
-    // Once only: the block is dropped before the pop.
-    if (auto block = std::exchange(m_block, nullptr))
-        block();
-    NavigationController *stack = navigationController();
-    if (stack && stack->topViewController() == this)
-        stack->popViewControllerAnimated(true);
+    return m_walletPayoutModel ? &*m_walletPayoutModel : nullptr;
+}
+
+void PayDetailListVC::registerCells(TableView *table)
+{
+    table->setObjectName(QStringLiteral("payListTableView"));
+    table->registerClass<PayDetailCell>(QStringLiteral("cell"));
+}
+
+void PayDetailListVC::sendRequest(std::function<void(const QJsonObject &)> success,
+                                  std::function<void(const QString &)> failure)
+{
+    auto *api = new OrderDivisionListForPayoutAPI(m_walletPayoutModel ? m_walletPayoutModel->tableId : QString());
+    api->startRequestWithCompletionBlockWithSuccess(
+        [success](KXBaseRequest *, const QJsonObject &reply) { success(reply); },
+        [failure](KXBaseRequest *, const QString &message) { failure(message); });
+}
+
+bool PayDetailListVC::applyReply(const QJsonObject &reply)
+{
+    const OrderDivisionListForPayoutModel model(reply);
+    if (!model.isValid())
+        return false;
+    m_dataSource = model.orderDivisionForPayoutList;
+    updateHeader(model.walletPayout ? &*model.walletPayout : nullptr);
+    return true;
+}
+
+void PayDetailListVC::RefreshPayDetailList()
+{
+    reloadFromTop();
+}
+
+TableViewCell *PayDetailListVC::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    auto *cell = tableView->dequeueReusableCell<PayDetailCell>(QStringLiteral("cell"), indexPath);
+    if (cell && hasRow(indexPath.row)) {
+        const OrderDivisionForPayoutListModel &order = m_dataSource.at(indexPath.row);
+        cell->showContentWithOrderDetailModel(order, this, indexPath.row);
+        cell->updateConversationBadgeValue(conversationBadgeValue(order.tableId));
+    }
+    return cell;
+}
+
+void PayDetailListVC::harvestPhoneButtonDidOnclick(qint64 index)
+{
+    if (hasRow(index))
+        dial(m_dataSource.at(index).phoneNumber);
+}
+
+void PayDetailListVC::harvestParentPhoneButtonDidOnclick(qint64 index)
+{
+    if (hasRow(index))
+        dial(m_dataSource.at(index).recommemderPhone);
+}
+
+void PayDetailListVC::copyToPasteboard(const QString &text)
+{
+    // Nothing to copy: nothing changes and no success is claimed.
+    if (Pasteboard::setString(text))
+        HUD::showSuccessMessage(this, QStringLiteral("复制成功"));
+}
+
+void PayDetailListVC::payAlipayAccountDidCopyed(qint64 index)
+{
+    if (hasRow(index))
+        copyToPasteboard(m_dataSource.at(index).alipay);
+}
+
+void PayDetailListVC::payBankCardNumberDidCopyed(qint64 index)
+{
+    // The number as received, not in the groups the card shows.
+    if (hasRow(index))
+        copyToPasteboard(m_dataSource.at(index).cardNumber);
+}
+
+void PayDetailListVC::payTheConversationButtonDidonclick(qint64 index)
+{
+    if (hasRow(index))
+        clearConversationBadge(m_dataSource.at(index).tableId);
+}
+
+void PayDetailListVC::payTheConfirmButtonDidonclick(qint64 index)
+{
+    if (!hasRow(index))
+        return;
+    auto *conform = new OrderConformVC;
+    conform->setOrderId(m_dataSource.at(index).tableId);
+    conform->setDelegate(this);
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(conform, true);
+    else
+        delete conform;
 }
