@@ -7,6 +7,7 @@
 #include "ui/HUD.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 constexpr int kUploadFailureSeconds = 3;

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <optional>
 
-class BottomPassManager;
+#include "ui/BottomPassManager.h"
 
 // "收获详情": the orders into which one of the member's harvest requests was split, as the
 // harvester sees them, under the request's summary header. The harvester dials, chats and

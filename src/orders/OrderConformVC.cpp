@@ -10,6 +10,7 @@
 #include "platform/NavigationController.h"
 #include "ui/BottomPassManager.h"
 #include "ui/HUD.h"
+#include "ui/PyxoAlbumPickerController.h" // completes the picker header's inline getter
 #include "ui/PyxoImagePickerController.h"
 
 namespace {
@@ -62,15 +63,18 @@ void OrderConformVC::selectPhotoFromPhotoAlbum()
     presentViewController(picker, true);
 }
 
-void OrderConformVC::pyxoImagePickerController(PyxoImagePickerController *, const QList<QImage> &selectImages)
+void OrderConformVC::pyxoImagePickerController(PyxoImagePickerController *picker, const QList<QImage> &selectImages)
 {
-    dismissViewControllerAnimated(true);
+    // Asked of the picker: the stand-in hands a dismissal only to the presenting chain.
+    if (picker)
+        picker->dismissViewControllerAnimated(true);
     m_conformView->addNewImages(selectImages);
 }
 
-void OrderConformVC::pyxoImagePickerControllerDidCancel(PyxoImagePickerController *)
+void OrderConformVC::pyxoImagePickerControllerDidCancel(PyxoImagePickerController *picker)
 {
-    dismissViewControllerAnimated(true);
+    if (picker)
+        picker->dismissViewControllerAnimated(true);
 }
 
 void OrderConformVC::saveOrderImage()

@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-class BottomPassManager;
+#include "ui/BottomPassManager.h"
 class OrderConformView;
 class RefreshPayHarvestListDelegate;
 

@@ -15,7 +15,7 @@ class ChildBadgeModel;
 class FatherBadgeModel;
 class OrderRequestMessageManager;
 class PayHarvestHeadView;
-class Timer;
+#include "platform/Timer.h"
 class WalletListRecord;
 
 // What the payout and the harvest request detail lists share: the summary header over one
