@@ -12,6 +12,7 @@
 #include "LuckyController.h"
 #include "ParamterGetApi.h"
 #include "ParamterGetModel.h"
+#include "SignInVC.h"
 
 #include "orders/FreeMarketVC.h"
 
@@ -62,7 +63,7 @@ const ToolScreen kToolScreens[] = {
     {u"抽奖专区", make<LuckyController>},
     {u"自由市场", make<FreeMarketVC>},
     {u"联系客服", placeholder},
-    {u"签到", placeholder},
+    {u"签到", make<SignInVC>},
 };
 
 int operationHeight(int width)
