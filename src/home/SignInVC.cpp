@@ -37,6 +37,13 @@ const char16_t *const kWeekdayTitles[] = {u"日", u"一", u"二", u"三", u"四"
 constexpr int kButtonWidth = 200;
 constexpr int kButtonHeight = 39;
 
+// A day list that is present but no list makes the reply unusable.
+bool malformed(const QJsonObject &reply, const Marlo &model)
+{
+    const QJsonValue days = reply.value(QStringLiteral("checkInHistoryList"));
+    return !model.isValid() || !(days.isUndefined() || days.isNull() || days.isArray());
+}
+
 std::shared_ptr<CMDateModel> entry(const QString &text, quint64 monthBF)
 {
     auto model = std::make_shared<CMDateModel>();
@@ -259,7 +266,7 @@ SignInVC::Month SignInVC::buildMonth(const QDateTime &date, const QStringList &s
         for (int day = previousDays - firstWeekday + 2; day <= previousDays; ++day)
             month.entries << entry(QString::number(day), 0);
     } else {
-        qCDebug(lcHome) << "上月：日期信息无";
+        qCDebug(lcHome, "上月：日期信息无");
     }
 
     QList<int> signedDays;
@@ -281,7 +288,7 @@ SignInVC::Month SignInVC::buildMonth(const QDateTime &date, const QStringList &s
         for (int day = 1; day <= 7 - lastWeekday; ++day)
             month.entries << entry(QString::number(day), 2);
     } else {
-        qCDebug(lcHome) << "下月：日期信息无";
+        qCDebug(lcHome, "下月：日期信息无");
     }
     return month;
 }
@@ -330,7 +337,7 @@ void SignInVC::requesSignInHistoryList()
     api->startRequestWithCompletionBlockWithSuccess(
         [this](KXBaseRequest *, const QJsonObject &responseObject) {
             const CheckInHistoryListForMeModel model(responseObject);
-            if (!model.isValid()) {
+            if (malformed(responseObject, model)) {
                 HUD::showErrorMessage(this, QStringLiteral("数据错误"));
                 return;
             }
@@ -366,7 +373,7 @@ void SignInVC::signInCurrentDateOnClick()
     api->startRequestWithCompletionBlockWithSuccess(
         [this](KXBaseRequest *, const QJsonObject &responseObject) {
             const CheckInHistoryAddModel model(responseObject);
-            if (!model.isValid()) {
+            if (malformed(responseObject, model)) {
                 HUD::showErrorMessage(this, QStringLiteral("数据错误"));
                 return;
             }
