@@ -216,7 +216,7 @@ private Q_SLOTS:
         QTest::newRow("lucky draw") << 2 << QStringLiteral("抽奖");
         QTest::newRow("free market") << 3 << QStringLiteral("自由市场");
         QTest::newRow("customer service") << 4 << QStringLiteral("联系客服");
-        QTest::newRow("check-in") << 5 << QStringLiteral("签到");
+        QTest::newRow("check-in") << 5 << QStringLiteral("每日来签到，签到就赚到");
     }
     void toolsPushTheirScreens()
     {
