@@ -1,8 +1,10 @@
 #include "SecurityCenterVC.h"
 
 #include "BankRecommendPhoneVC.h"
+#include "CancelAccountVC.h"
 #include "ModifyLoginPasswordVC.h"
 #include "ModifySafePasswordVC.h"
+#include "ModifySecurityVC.h"
 #include "SecurityCenterView.h"
 #include "SecurityStyle.h"
 
@@ -49,6 +51,16 @@ void SecurityCenterVC::modifyLoginPassword()
 void SecurityCenterVC::modifySafePassword()
 {
     push(new ModifySafePasswordVC);
+}
+
+void SecurityCenterVC::modifySecurity()
+{
+    push(new ModifySecurityVC);
+}
+
+void SecurityCenterVC::logoutCurrrentAccount()
+{
+    push(new CancelAccountVC);
 }
 
 void SecurityCenterVC::changeBankPhone(const QString &phone)

@@ -29,6 +29,8 @@ public:
     void modifyBankPhone() override;
     void modifyLoginPassword() override;
     void modifySafePassword() override;
+    void modifySecurity() override;
+    void logoutCurrrentAccount() override;
 
     // BankRecommendPhoneVCDelegate
     void changeBankPhone(const QString &phone) override;

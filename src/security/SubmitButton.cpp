@@ -22,6 +22,12 @@ void SubmitButton::setActive(bool active)
     update();
 }
 
+void SubmitButton::setCornerRadius(double radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
 QColor SubmitButton::titleColor() const
 {
     return isEnabled() ? QColor(Qt::white) : SecurityStyle::kDisabledTitle;
@@ -32,7 +38,7 @@ void SubmitButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
-    const double radius = qMin(box.height() / 2.0, SecurityStyle::kSubmitButtonRadius);
+    const double radius = qMin(box.height() / 2.0, m_cornerRadius);
     QPainterPath pill;
     pill.addRoundedRect(box, radius, radius);
     painter.fillPath(pill, isDown() ? SecurityStyle::kAccent.darker(110) : SecurityStyle::kAccent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SecurityStyle.h"
+
 #include <QPushButton>
 
 // The submit button of the change screens: an accent pill whose title is white while it
@@ -14,7 +16,12 @@ public:
     // Enables or disables the button and gives the title the matching colour.
     void setActive(bool active);
     QColor titleColor() const;
+    // The corner radius; half the height at most (18.5 unless set).
+    void setCornerRadius(double radius);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_cornerRadius = SecurityStyle::kSubmitButtonRadius;
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "network/Marlo.h"
+#include "session/Member.h"
+
+#include <optional>
+
+// The reply of "tuMemberUpdateSaveQuestion.tuhtml"; only "info" is read (the member it
+// carries is not applied).
+class MemberUpdateSaveQuestionModel final : public Marlo
+{
+public:
+    QString result;
+    QString info;
+    std::optional<Member> member;
+
+    MARLO_MODEL(MemberUpdateSaveQuestionModel, Marlo, result, info, member)
+};

@@ -1,0 +1,143 @@
+#include "ModifySecurityVC.h"
+
+#include "MPTextFieldView.h"
+#include "MemberUpdateSaveQuestionAPI.h"
+#include "MemberUpdateSaveQuestionModel.h"
+#include "SecurityStyle.h"
+
+#include "extensions/NavigationCategories.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
+#include "platform/TextField.h"
+#include "session/MemberManager.h"
+#include "ui/HUD.h"
+
+#include <QVBoxLayout>
+
+ModifySecurityVC::ModifySecurityVC(QObject *parent) : ViewController(parent) {}
+
+void ModifySecurityVC::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    initialViews();
+}
+
+void ModifySecurityVC::initialViews()
+{
+    view()->setObjectName(QStringLiteral("modifySecurityPage"));
+    SecurityStyle::setBackgroundColor(view(), SecurityStyle::kPageBackground);
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    setCustomTitle(this, QStringLiteral("修改密保问题"), Qt::black);
+
+    const std::shared_ptr<Member> member = MemberManager::shareInstance()->member();
+    const std::optional<SaveQuestion> saved = member ? member->saveQuestion : std::nullopt;
+    m_questionForm = std::make_shared<BankInformationForm>();
+    if (saved) {
+        m_questionForm->questionOneId = saved->questionOneIndex;
+        m_questionForm->questionTwoId = saved->questionTwoIndex;
+        m_questionForm->questionThreeId = saved->questionThreeIndex;
+    }
+
+    m_modifySecurityView = new ModifySecurityView(saved);
+    m_modifySecurityView->setMdelegate(this);
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_modifySecurityView);
+}
+
+void ModifySecurityVC::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // Back from the picker, which leaves the shared bar translucent: the screens below
+    // this one are laid out under an opaque bar.
+    NavigationController *navigation = navigationController();
+    if (navigation && m_barLook) {
+        NavigationBar *bar = navigation->navigationBar();
+        bar->setBackgroundImage(m_barLook->backgroundImage);
+        bar->setTranslucent(m_barLook->translucent);
+        m_barLook.reset();
+    }
+}
+
+void ModifySecurityVC::selectQuestionWithIndex(qint64 index)
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation || index < 1 || index > 3)
+        return;
+    if (!m_barLook)
+        m_barLook = BarLook{navigation->navigationBar()->backgroundImage(),
+                            navigation->navigationBar()->isTranslucent()};
+    m_selectIndex = index;
+    auto *picker = new SelectQuestionController;
+    picker->setDelegate(this);
+    picker->setBankInfoForm(m_questionForm);
+    navigation->pushViewController(picker, true);
+}
+
+void ModifySecurityVC::selectQuestionWith(const QuestionList &question)
+{
+    switch (m_selectIndex) {
+    case 1:
+        m_questionForm->questionOneId = question.tableId;
+        break;
+    case 2:
+        m_questionForm->questionTwoId = question.tableId;
+        break;
+    case 3:
+        m_questionForm->questionThreeId = question.tableId;
+        break;
+    default:
+        return;
+    }
+    if (m_modifySecurityView) {
+        m_modifySecurityView->setQuestionWith(question.theName, m_selectIndex);
+        m_modifySecurityView->changeButtonState();
+    }
+}
+
+void ModifySecurityVC::saveNewSecurityWithForm(const UpdateQuestionForm &form)
+{
+    HUD::showProgress(this);
+    m_updateForm = form;
+    m_updateForm.questionOneId = m_questionForm->questionOneId;
+    m_updateForm.questionTwoId = m_questionForm->questionTwoId;
+    m_updateForm.questionThreeId = m_questionForm->questionThreeId;
+
+    // What a success makes the member's saved questions: the ids, texts and answers sent.
+    SaveQuestion sent;
+    sent.questionOneIndex = m_updateForm.questionOneId;
+    sent.questionTwoIndex = m_updateForm.questionTwoId;
+    sent.questionThreeIndex = m_updateForm.questionThreeId;
+    sent.questionOne = m_modifySecurityView->questionOneTextFieldView()->contentTextField()->text();
+    sent.questionTwo = m_modifySecurityView->questionTwoTextFieldView()->contentTextField()->text();
+    sent.questionThree = m_modifySecurityView->questionThreeTextFieldView()->contentTextField()->text();
+    sent.answerOne = m_updateForm.answerOne;
+    sent.answerTwo = m_updateForm.answerTwo;
+    sent.answerThree = m_updateForm.answerThree;
+    const std::shared_ptr<Member> member = MemberManager::shareInstance()->member();
+    const QString memberId = member ? member->memberId : QString();
+
+    auto *api = new MemberUpdateSaveQuestionAPI(m_updateForm);
+    // The request carries the outcome, so going back cannot lose it; only this screen's
+    // own effects wait for the screen to be there.
+    QPointer<ModifySecurityVC> self(this);
+    api->startRequestWithCompletionBlockWithSuccess(
+        [self, sent, memberId](KXBaseRequest *, const QJsonObject &responseObject) {
+            const MemberUpdateSaveQuestionModel model(responseObject);
+            // Only the member who made the change; after a logout or another login, nobody.
+            const std::shared_ptr<Member> current = MemberManager::shareInstance()->member();
+            if (current && !memberId.isNull() && current->memberId == memberId)
+                current->saveQuestion = sent;
+            if (!self)
+                return;
+            HUD::showSuccessMessage(self.data(), model.info, SecurityStyle::kReplyMessageSeconds);
+            NavigationController *navigation = self->navigationController();
+            if (navigation && navigation->topViewController() == self)
+                navigation->popViewControllerAnimated(true);
+        },
+        [self](KXBaseRequest *, const QString &message) {
+            if (self)
+                HUD::showErrorMessage(self.data(), message, SecurityStyle::kReplyMessageSeconds);
+        });
+}
