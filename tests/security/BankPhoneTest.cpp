@@ -207,7 +207,7 @@ private Q_SLOTS:
         typeInto(form()->safePwdTextField(), QStringLiteral("pay 123"));
         typeInto(phone(), QStringLiteral("13987654321"));
         submit();
-        QVERIFY(m_world->service->waitForRequests(1));
+        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
         const RecordedRequest request = m_world->service->requestsTo(kEndpoint).value(0);
         QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160125"));
         QCOMPARE(request.field(QStringLiteral("p1")), QStringLiteral("13987654321"));
@@ -224,7 +224,7 @@ private Q_SLOTS:
         typeInto(form()->safePwdTextField(), QStringLiteral("123456"));
         typeInto(phone(), QStringLiteral("13987654321"));
         submit();
-        QVERIFY(m_world->service->waitForRequests(1));
+        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
         m_world->stack->popViewControllerAnimated(false);
         QTRY_VERIFY(!m_screen);
         QTRY_COMPARE(centreValue(), QStringLiteral("139-8765-4321"));

@@ -106,7 +106,7 @@ private Q_SLOTS:
         m_world->reply(kEndpoint, reply);
         fill(QStringLiteral(" 654321"), QStringLiteral("New!pass9"), QStringLiteral("New!pass9"));
         submit();
-        QVERIFY(m_world->service->waitForRequests(1));
+        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
         const RecordedRequest request = m_world->service->requestsTo(kEndpoint).value(0);
         QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160125"));
         QCOMPARE(request.field(QStringLiteral("p1")), md5(QStringLiteral("New!pass9")));

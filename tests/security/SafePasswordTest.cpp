@@ -153,7 +153,7 @@ private Q_SLOTS:
         fill(QStringLiteral("abc 12345X"), QStringLiteral("北京 "), QStringLiteral("Pa$$w0rd"),
              QStringLiteral("Pa$$w0rd"));
         submit();
-        QVERIFY(m_world->service->waitForRequests(1));
+        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
         const RecordedRequest request = m_world->service->requestsTo(kEndpoint).value(0);
         QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160322"));
         QCOMPARE(request.field(QStringLiteral("p1")), QStringLiteral("abc 12345X"));
@@ -181,7 +181,7 @@ private Q_SLOTS:
         // The message goes after a second; the member can send again.
         QTRY_VERIFY_WITH_TIMEOUT(!shownHudWithText(QStringLiteral("答案错误")), 2500);
         submit();
-        QVERIFY(m_world->service->waitForRequests(2));
+        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 2);
         QCOMPARE(m_world->service->requestsTo(kEndpoint).value(1).field(QStringLiteral("p2")),
                  QStringLiteral("1"));
         QTRY_VERIFY(shownHudWithText(QStringLiteral("答案错误")));

@@ -94,6 +94,10 @@ private Q_SLOTS:
                                                 << "ModifyLoginPasswordVC";
         QTest::newRow("safe password, value") << 103 << "value"
                                               << "ModifySafePasswordVC";
+        QTest::newRow("security questions, value") << 104 << "value"
+                                                   << "ModifySecurityVC";
+        QTest::newRow("cancellation, action") << 105 << "action"
+                                              << "CancelAccountVC";
     }
     void aTapRightOfTheNameOpensTheFlow()
     {
