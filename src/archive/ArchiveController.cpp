@@ -2,6 +2,7 @@
 
 #include "ArchiveStyle.h"
 #include "MyMessageListVC.h"
+#include "PersonalInfoEditVC.h"
 #include "PersonalInformationVC.h"
 #include "PrivateAnimatedTransition.h"
 #include "PrivateTransitionContext.h"
@@ -211,7 +212,8 @@ void ArchiveController::rightbarButtonItemOnclick(QObject *sender)
 void ArchiveController::accountInfoHeaderViewEditButtonDidOnclick(AccountInfoHeaderView *view)
 {
     Q_UNUSED(view);
-    // The profile editor opens here once it exists.
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(new PersonalInfoEditVC, true);
 }
 
 void ArchiveController::didFinishLoadEvaluationFromServer()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "network/Marlo.h"
+#include "session/Member.h"
+
+#include <optional>
+
+// The reply of "tuMemberUpdateSignature.tuhtml"; only "info" is read (the member it carries is not applied).
+class MemberUpdateSignatureModel final : public Marlo
+{
+public:
+    QString result;
+    QString info;
+    std::optional<Member> member;
+
+    MARLO_MODEL(MemberUpdateSignatureModel, Marlo, result, info, member)
+};
