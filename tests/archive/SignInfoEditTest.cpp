@@ -49,6 +49,7 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase() { Screen::mainScreen()->show(); }
     void init()
     {
         m_world = std::make_unique<World>();
