@@ -101,8 +101,8 @@ void CMActionSheetView::layoutViews()
     m_albumButton->move(qRound(centerX + kSheetIconOffset - kSheetIconWidth / 2.0), buttonY);
     // A hairline of half a point takes one pixel here.
     m_lineView->setGeometry(0, kSheetIconPanelHeight, w, 1);
-    const int cancelTop = int(m_moveHeight) - kSheetCancelHeight;
-    m_cancelPanel->setGeometry(0, cancelTop, w, kSheetCancelHeight);
+    // The panel sits under the line and, like the half point it lies lower, reaches past the sheet's bottom.
+    m_cancelPanel->setGeometry(0, kSheetIconPanelHeight + 1, w, kSheetCancelHeight);
     m_cancelButton->setGeometry(m_cancelPanel->rect());
 }
 
