@@ -6,6 +6,7 @@
 #include "PersonalInfoView.h"
 
 #include "platform/NavigationController.h"
+#include "security/InviteFriendVC.h"
 #include "session/MemberManager.h"
 #include "ui/DetailImageShowManager.h"
 
@@ -55,7 +56,8 @@ void PersonalInformationVC::enlargedDisplayQRCodeImage()
 
 void PersonalInformationVC::inviteFriend()
 {
-    // The invitation of a new member opens here once it exists.
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(new InviteFriendVC, true);
 }
 
 void PersonalInformationVC::checkMyteam()
