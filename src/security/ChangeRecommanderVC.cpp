@@ -35,6 +35,8 @@ void ChangeRecommanderVC::viewDidLoad()
 {
     ViewController::viewDidLoad();
     initialViews();
+    // The keyboard opening with the screen is no edit of the member's.
+    m_openingFocus = true;
     theTextField()->becomeFirstResponder();
 }
 
@@ -69,7 +71,15 @@ TextField *ChangeRecommanderVC::theTextField()
         field->setStyleSheet(QStringLiteral("background: transparent; color: black;"));
         field->setPlaceholderText(QStringLiteral("请输入推荐人手机号/邮箱/登录编号"));
         field->setText(m_theLoginCode);
-        connect(field, &TextField::editingDidBegin, this, [this] { theTextFieldValueDidChanged(); });
+        connect(field, &TextField::editingDidBegin, this, [this, field] {
+            if (std::exchange(m_openingFocus, false)) {
+                // The caret after the current recommender's code, as on the phone.
+                field->deselect();
+                field->end(false);
+                return;
+            }
+            theTextFieldValueDidChanged();
+        });
         connect(field, &TextField::editingChanged, this, [this] { theTextFieldValueDidChanged(); });
         connect(field, &TextField::editingDidEnd, this, [this] { theTextFieldValueDidChanged(); });
         connect(field, &TextField::editingDidEndOnExit, this, [this] { theTextFieldValueDidChanged(); });
@@ -92,6 +102,7 @@ AccentButton *ChangeRecommanderVC::theConfirmButton()
 
 void ChangeRecommanderVC::theTextFieldValueDidChanged()
 {
+    m_openingFocus = false;
     theConfirmButton()->setActive(!theTextField()->text().isEmpty());
 }
 

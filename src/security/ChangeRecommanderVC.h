@@ -39,4 +39,5 @@ private:
     ValueBlock m_theValueBlock;
     QPointer<TextField> m_theTextField;
     QPointer<AccentButton> m_theConfirmButton;
+    bool m_openingFocus = false;
 };
