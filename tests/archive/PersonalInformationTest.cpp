@@ -9,6 +9,7 @@
 #include "archive/PILabelViewDelegate.h"
 #include "archive/PersonalInfoView.h"
 #include "archive/PersonalInformationVC.h"
+#include "security/InviteFriendVC.h"
 #include "extensions/KXString.h"
 #include "ui/CreditgradeView.h"
 #include "ui/DetailImageShowManager.h"
@@ -210,9 +211,9 @@ private Q_SLOTS:
         QTest::mouseClick(info->myTeamLabelView()->tapButton(), Qt::LeftButton);
         QVERIFY(qobject_cast<MyTeamListVC *>(stack->topViewController()));
         stack->popViewControllerAnimated(false);
-        // The banner pushes nothing until the invitation exists.
         QTest::mouseClick(info->inviteButton(), Qt::LeftButton);
-        QCOMPARE(stack->topViewController(), page);
+        QVERIFY(qobject_cast<InviteFriendVC *>(stack->topViewController()));
+        stack->popViewControllerAnimated(false);
         QTest::mouseClick(info->gradeLabelView()->tapButton(), Qt::LeftButton);
         QVERIFY(shownSheet());
     }
