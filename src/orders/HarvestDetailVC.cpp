@@ -2,6 +2,7 @@
 
 #include "HarvestDetailCell.h"
 #include "OrderDetailStyle.h"
+#include "OrderGainDetailController.h"
 #include "OrderDivisionApproveApi.h"
 #include "OrderDivisionApproveModel.h"
 #include "OrderDivisionListForHarvestAPI.h"
@@ -125,4 +126,11 @@ void HarvestDetailVC::startDivisionApproveRequest(const QString &orderId, const 
             if (self)
                 HUD::showErrorMessage(self.data(), message, kApprovalMessageSeconds);
         });
+}
+
+ViewController *HarvestDetailVC::orderDetailScreen(const QString &orderId) const
+{
+    auto *detail = new OrderGainDetailController;
+    detail->setTheOrderId(orderId);
+    return detail;
 }

@@ -50,6 +50,7 @@ protected:
     void sendRequest(std::function<void(const QJsonObject &)> success,
                      std::function<void(const QString &)> failure) override;
     bool applyReply(const QJsonObject &reply) override;
+    ViewController *orderDetailScreen(const QString &orderId) const override;
 
 private:
     std::optional<WalletHarvestList> m_walletHarvestModel;

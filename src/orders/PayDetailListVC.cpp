@@ -2,6 +2,7 @@
 
 #include "OrderConformVC.h"
 #include "OrderDetailStyle.h"
+#include "OrderPayDetailController.h"
 #include "OrderDivisionListForPayoutAPI.h"
 #include "OrderDivisionListForPayoutModel.h"
 #include "PayDetailCell.h"
@@ -116,4 +117,11 @@ void PayDetailListVC::payTheConfirmButtonDidonclick(qint64 index)
         stack->pushViewController(conform, true);
     else
         delete conform;
+}
+
+ViewController *PayDetailListVC::orderDetailScreen(const QString &orderId) const
+{
+    auto *detail = new OrderPayDetailController;
+    detail->setTheOrderId(orderId);
+    return detail;
 }

@@ -234,7 +234,12 @@ double RequestDetailListVC::heightForRowAtIndexPath(TableView *, const IndexPath
 
 void RequestDetailListVC::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
-    // A cancelled order opens nothing; the order detail screen is not part of this list yet.
+    // A cancelled order opens nothing.
     if (!hasRow(indexPath.row) || theStateAt(indexPath.row) == 4)
         return;
+    ViewController *detail = orderDetailScreen(orderIdAt(indexPath.row));
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(detail, true);
+    else
+        delete detail;
 }

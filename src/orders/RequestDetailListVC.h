@@ -74,6 +74,8 @@ protected:
     // Takes the rows and the request record of a reply; false (nothing changed) when the
     // reply's list is no list.
     virtual bool applyReply(const QJsonObject &reply) = 0;
+    // The order detail screen of the side for an order.
+    virtual ViewController *orderDetailScreen(const QString &orderId) const = 0;
 
     bool hasRow(qint64 row) const { return row >= 0 && row < rowCount(); }
     // The unread chat count of an order, 0 without an entry.
