@@ -101,7 +101,8 @@ void OrderDetailController::startRequest()
 void OrderDetailController::loadSucceeded(const QJsonObject &reply)
 {
     const OrderDivisionDetailModel model(reply);
-    if (!model.isValid()) {
+    // An order that came but could not be read (a list that is no list) is a bad reply.
+    if (!model.isValid() || (reply.value(QLatin1String("orderDivision")).isObject() && !model.orderDivision)) {
         HUD::showErrorMessage(this, QStringLiteral("数据错误"), kFailureSeconds);
         return;
     }

@@ -63,6 +63,10 @@ QString OrderDetailHeaderView::dateText(const QString &milliseconds)
 {
     // Integer division keeps a stamp ending in 999 in its own second.
     const qint64 seconds = kx_integerValue(milliseconds) / 1000;
+    // Past year 9999 (either way) the date helper's millisecond arithmetic overflows.
+    constexpr qint64 kLastSecond = 253402300799;
+    if (seconds > kLastSecond || seconds < -kLastSecond)
+        return QString(QLatin1String(""));
     return KXDate::formateDateWithType(KXDate::dateWithTimeIntervalSince1970(double(seconds)), 9);
 }
 

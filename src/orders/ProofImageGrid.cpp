@@ -98,6 +98,9 @@ void ProofImageGrid::updateContentInfoWithModelArray(const QList<ImageList> &ima
 
 bool ProofImageGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // Taking the press makes the release come to the slot, not to the list under it.
+    if (event->type() == QEvent::MouseButtonPress && m_slots.contains(qobject_cast<QLabel *>(watched)))
+        return true;
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *slot = qobject_cast<QLabel *>(watched);
         auto *mouse = static_cast<QMouseEvent *>(event);
