@@ -14,6 +14,8 @@
 #include "security/MemberInviteAPI.h"
 #include "shell/BaseNavigationController.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -129,6 +131,28 @@ private Q_SLOTS:
         typeInto(field(phone), QStringLiteral("138123456789"));
         QCOMPARE(phone->textValue(), QStringLiteral("138-1234-5678"));
         QCOMPARE(m_world->stack->topViewController(), m_screen.data());
+    }
+
+    void pastesIntoThePhoneRow_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("spaces dropped") << "138 1234 5678" << "138-1234-5678";
+        QTest::newRow("a dash refuses all") << "138-1234-5678" << "139";
+        QTest::newRow("a plus refuses all") << "+8613812345678" << "139";
+        QTest::newRow("letters refuse all") << "138abcd" << "139";
+        QTest::newRow("twelve digits refused") << "138123456789" << "139";
+    }
+    void pastesIntoThePhoneRow()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        TextField *phone = field(form()->phoneTextfield());
+        typeInto(phone, QStringLiteral("139"));
+        phone->selectAll();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(phone, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(phone->text(), shown);
     }
 
     void localChecksInOrder_data()

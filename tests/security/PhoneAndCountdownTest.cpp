@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/EmptyPlaceholder.h"
+#include "platform/TableViewIndexBar.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "security/AccentButton.h"
@@ -338,6 +339,16 @@ private Q_SLOTS:
         QCOMPARE(cell->areaLabel()->text(), QStringLiteral("新加坡"));
         QCOMPARE(cell->codeLabel()->text(), QStringLiteral("+65"));
         QVERIFY(!shownHudWithText(QStringLiteral("加载中...")));
+        auto *header = table->headerViewForSection(2)->findChild<QLabel *>(QStringLiteral("sectionLetterLabel"));
+        QCOMPARE(header->text(), QStringLiteral("X"));
+
+        // The index bar lists the letters as they came; an empty group's letter is harmless.
+        auto *index = table->findChild<TableViewIndexBar *>();
+        QVERIFY(index);
+        QCOMPARE(index->titles(), list->sectionTitleArray());
+        emit index->titleTouched(3);
+        emit index->titleTouched(2);
+        QVERIFY(table->contentOffset().y() <= table->rectForHeaderInSection(2).top());
 
         QVERIFY(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 2)));
         QTest::mouseClick(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 2)), Qt::LeftButton);
