@@ -114,8 +114,8 @@ void ChangeRecommanderVC::theConfirmButtonDidOnclick()
     api->startRequestWithCompletionBlockWithSuccess(
         [this](KXBaseRequest *, const QJsonObject &responseObject) {
             const MemberRecommenderGetModel model(responseObject);
-            // A reply without the member would make the form send an empty recommender.
-            if (!model.isValid() || !model.recommender) {
+            // A reply without the member (or without its id) would make the form send no recommender.
+            if (!model.isValid() || !model.recommender || model.recommender->memberId.isEmpty()) {
                 HUD::showErrorMessage(this, QString::fromUtf8(InviteStyle::kMalformedReply));
                 return;
             }

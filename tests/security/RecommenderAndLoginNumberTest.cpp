@@ -143,6 +143,9 @@ private Q_SLOTS:
         QJsonObject wrongKind = success();
         wrongKind.insert(QStringLiteral("recommender"), QStringLiteral("A10000"));
         QTest::newRow("the member as text") << wrongKind << QStringLiteral("数据错误");
+        QJsonObject noId = success();
+        noId.insert(QStringLiteral("recommender"), QJsonObject{{QStringLiteral("theName"), QStringLiteral("大伟")}});
+        QTest::newRow("the member without its id") << noId << QStringLiteral("数据错误");
     }
     void aFailedLookUpChangesNothing()
     {
