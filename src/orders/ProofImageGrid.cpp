@@ -5,6 +5,7 @@
 #include "extensions/ImageViewCache.h"
 #include "platform/Images.h"
 #include "platform/Screen.h"
+#include "ui/ScaledImageView.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -36,11 +37,11 @@ ProofImageGrid::ProofImageGrid(QWidget *parent)
     : QWidget(parent)
 {
     for (int i = 0; i < kSlotCount; ++i) {
-        auto *slot = new QLabel(this);
+        auto *slot = new ScaledImageView(this);
+        slot->setContentMode(ScaledImageView::ContentMode::AspectFill);
         slot->setObjectName(QStringLiteral("slot%1").arg(i));
         slot->setProperty("tag", kFirstTag + i);
-        slot->setScaledContents(true);
-        slot->setPixmap(QPixmap::fromImage(Images::named(kPlaceholder)));
+        slot->setImage(Images::named(kPlaceholder));
         slot->setGeometry(slotFrame(i).toRect());
         slot->hide();
         slot->installEventFilter(this);
