@@ -2,7 +2,9 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
+#include "extensions/ImageViewCache.h"
 #include "network/AppConfig.h"
+#include "platform/Images.h"
 #include "network/OrderDivision.h"
 #include "orders/HarvestDetailVC.h"
 #include "orders/OrderDetailColumnView.h"
@@ -270,6 +272,16 @@ private Q_SLOTS:
         const double t = ProofImageGrid::thumbnailHeight(Screen::mainScreen()->size().width());
         QVERIFY(qAbs(grid->gridHeight() - (30 + 2 * t)) <= 1);
         QCOMPARE(cell.theVoucherLabel()->text(), QStringLiteral("举报凭证(4)"));
+        // Only http(s) addresses load: anything else keeps the placeholder.
+        QJsonObject unsafe = group(1, 0);
+        unsafe.insert("imageList", QJsonArray{QJsonObject{{"imagePath", "file:///etc/passwd"}}, QJsonObject{{"imagePath", "javascript:x"}}});
+        cell.updateContentInfoWithModel(ProofList(unsafe));
+        const QImage placeholder = Images::named(QStringLiteral("conversation_default")).convertToFormat(QImage::Format_ARGB32);
+        for (int tag : {100, 101}) {
+            QVERIFY(!grid->slotWithTag(tag)->isHidden());
+            QTest::qWait(50);
+            QCOMPARE(ImageViewCache::shownImage(grid->slotWithTag(tag)).convertToFormat(QImage::Format_ARGB32), placeholder);
+        }
         // More than twelve: twelve slots show.
         cell.updateContentInfoWithModel(ProofList(group(1, 13)));
         QVERIFY(!grid->slotWithTag(111)->isHidden());
