@@ -1,11 +1,11 @@
 #include "HomeController.h"
 
+#include "ContactCustomServiceVC.h"
 #include "HomeFinancialView.h"
 #include "HomeHeadView.h"
 #include "HomeLogging.h"
 #include "HomeNewsController.h"
 #include "HomeOperationView.h"
-#include "HomePlaceholderController.h"
 #include "HomeStyle.h"
 #include "HomeToolView.h"
 #include "HonorListController.h"
@@ -45,24 +45,19 @@ struct ToolScreen
     ViewController *(*make)(const QString &title);
 };
 
-ViewController *placeholder(const QString &title)
-{
-    return new HomePlaceholderController(title);
-}
-
 template <class Screen>
 ViewController *make(const QString &)
 {
     return new Screen;
 }
 
-// By tool type (the grid's tags); tools still to come show a placeholder with their title.
+// By tool type (the grid's tags).
 const ToolScreen kToolScreens[] = {
     {u"荣誉榜", make<HonorListController>},
     {u"新闻公告", make<HomeNewsController>},
     {u"抽奖专区", make<LuckyController>},
     {u"自由市场", make<FreeMarketVC>},
-    {u"联系客服", placeholder},
+    {u"联系客服", make<ContactCustomServiceVC>},
     {u"签到", make<SignInVC>},
 };
 
