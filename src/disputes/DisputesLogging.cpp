@@ -1,0 +1,3 @@
+#include "DisputesLogging.h"
+
+Q_LOGGING_CATEGORY(lcDisputes, "client.disputes")

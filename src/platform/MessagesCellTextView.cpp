@@ -1,0 +1,126 @@
+#include "MessagesCellTextView.h"
+
+#include <QDesktopServices>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace {
+MessagesCellTextView::Opener &linkOpener()
+{
+    static MessagesCellTextView::Opener opener;
+    return opener;
+}
+
+const QRegularExpression &linkPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("https?://[^\\s<>\"'\\x{3000}\\x{FF0C}\\x{3002}]+"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+QString css(const QColor &color)
+{
+    return color.name(QColor::HexRgb);
+}
+} // namespace
+
+MessagesCellTextView::MessagesCellTextView(QWidget *parent)
+    : QLabel(parent)
+{
+    setObjectName(QStringLiteral("textView"));
+    setTextFormat(Qt::RichText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    setOpenExternalLinks(false);
+    setStyleSheet(QStringLiteral("QLabel{background:transparent}"));
+    connect(this, &QLabel::linkActivated, this, [](const QString &link) { openLink(QUrl(link)); });
+}
+
+MessagesCellTextView::~MessagesCellTextView() = default;
+
+void MessagesCellTextView::setMessageText(const QString &text)
+{
+    m_text = text;
+    refresh();
+}
+
+void MessagesCellTextView::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    refresh();
+}
+
+void MessagesCellTextView::setLinkAttributes(const QColor &color, bool underline)
+{
+    m_linkColor = color;
+    m_linkUnderlined = underline;
+    refresh();
+}
+
+void MessagesCellTextView::refresh()
+{
+    setText(htmlForText(m_text, m_textColor, m_linkColor, m_linkUnderlined));
+}
+
+QList<QUrl> MessagesCellTextView::linksInText(const QString &text)
+{
+    QList<QUrl> links;
+    auto it = linkPattern().globalMatch(text);
+    while (it.hasNext())
+        links << QUrl(it.next().captured(0), QUrl::StrictMode);
+    return links;
+}
+
+QString MessagesCellTextView::htmlForText(const QString &text, const QColor &textColor, const QColor &linkColor,
+                                          bool underline)
+{
+    QString body;
+    qsizetype at = 0;
+    auto it = linkPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const QUrl url(match.captured(0), QUrl::StrictMode);
+        body += text.mid(at, match.capturedStart() - at).toHtmlEscaped();
+        if (url.isValid()) {
+            body += QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:%3\">%4</a>")
+                        .arg(QString::fromUtf8(url.toEncoded()).toHtmlEscaped(), css(linkColor),
+                             underline ? QStringLiteral("underline") : QStringLiteral("none"),
+                             match.captured(0).toHtmlEscaped());
+        } else {
+            body += match.captured(0).toHtmlEscaped();
+        }
+        at = match.capturedEnd();
+    }
+    body += text.mid(at).toHtmlEscaped();
+    return QStringLiteral("<div style=\"white-space:pre-wrap;color:%1\">%2</div>").arg(css(textColor), body);
+}
+
+QSize MessagesCellTextView::sizeForText(const QString &text, const QFont &font, int maxWidth)
+{
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    document.setHtml(htmlForText(text, Qt::black, Qt::black, true));
+    document.setTextWidth(maxWidth);
+    const int width = qMin(maxWidth, int(std::ceil(document.idealWidth())) + 1);
+    document.setTextWidth(width);
+    return QSize(width, int(std::ceil(document.size().height())));
+}
+
+void MessagesCellTextView::setLinkOpener(Opener opener)
+{
+    linkOpener() = std::move(opener);
+}
+
+bool MessagesCellTextView::openLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return false;
+    if (linkOpener())
+        return linkOpener()(url);
+    return QDesktopServices::openUrl(url);
+}

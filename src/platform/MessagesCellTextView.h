@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QSize>
+#include <QUrl>
+#include <functional>
+
+// The text of a message bubble. The text is never markup: it is shown as typed, and only
+// http and https addresses in it become links (in the link colour, underlined when asked),
+// which a tap opens with the system's handler.
+class MessagesCellTextView final : public QLabel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MessagesCellTextView)
+public:
+    explicit MessagesCellTextView(QWidget *parent = nullptr);
+    ~MessagesCellTextView() override;
+
+    QString messageText() const { return m_text; }
+    void setMessageText(const QString &text);
+
+    QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor &color);
+    QColor linkColor() const { return m_linkColor; }
+    bool linkUnderlined() const { return m_linkUnderlined; }
+    void setLinkAttributes(const QColor &color, bool underline);
+
+    // The http and https addresses found in the text, in order.
+    static QList<QUrl> linksInText(const QString &text);
+    // The rich text shown for the text: escaped, links marked.
+    static QString htmlForText(const QString &text, const QColor &textColor, const QColor &linkColor,
+                               bool underline);
+    // The size the text needs with that font at most that wide.
+    static QSize sizeForText(const QString &text, const QFont &font, int maxWidth);
+
+    // Opens a tapped link; tests replace it. An empty function puts the system's back.
+    using Opener = std::function<bool(const QUrl &)>;
+    static void setLinkOpener(Opener opener);
+    static bool openLink(const QUrl &url); // false for anything but http(s)
+
+private:
+    void refresh();
+
+    QString m_text;
+    QColor m_textColor = Qt::black;
+    QColor m_linkColor = Qt::black;
+    bool m_linkUnderlined = true;
+};
