@@ -8,6 +8,8 @@
 #include "OrderDivisionListForHarvestAPI.h"
 #include "OrderDivisionListForHarvestModel.h"
 
+#include "disputes/ConversationController.h"
+#include "platform/NavigationController.h"
 #include "store/GainOrderMessageManager.h"
 #include "ui/BottomPassManager.h"
 #include "ui/HUD.h"
@@ -86,8 +88,15 @@ void HarvestDetailVC::payParentPhoneButtonDidOnclick(qint64 index)
 
 void HarvestDetailVC::harvestTheConversationButtonDidonclick(qint64 index)
 {
-    if (hasRow(index))
-        clearConversationBadge(m_dataSource.at(index).tableId);
+    if (!hasRow(index))
+        return;
+    const auto order = m_dataSource.at(index);
+    clearConversationBadge(order.tableId);
+    auto *chat = new ConversationController(order.tableId, order.memberId, order.realName, 1);
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(chat, true);
+    else
+        delete chat;
 }
 
 void HarvestDetailVC::harvestTheApprovalButtonDidonclick(qint64 index)

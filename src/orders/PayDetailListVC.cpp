@@ -7,6 +7,7 @@
 #include "OrderDivisionListForPayoutModel.h"
 #include "PayDetailCell.h"
 
+#include "disputes/ConversationController.h"
 #include "platform/NavigationController.h"
 #include "platform/Pasteboard.h"
 #include "store/PayOrderMessageManager.h"
@@ -102,8 +103,15 @@ void PayDetailListVC::payBankCardNumberDidCopyed(qint64 index)
 
 void PayDetailListVC::payTheConversationButtonDidonclick(qint64 index)
 {
-    if (hasRow(index))
-        clearConversationBadge(m_dataSource.at(index).tableId);
+    if (!hasRow(index))
+        return;
+    const auto order = m_dataSource.at(index);
+    clearConversationBadge(order.tableId);
+    auto *chat = new ConversationController(order.tableId, order.memberId, order.realName, 0);
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(chat, true);
+    else
+        delete chat;
 }
 
 void PayDetailListVC::payTheConfirmButtonDidonclick(qint64 index)

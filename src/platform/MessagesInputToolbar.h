@@ -7,7 +7,8 @@ class MessagesComposerTextView;
 #include <QPushButton>
 
 // The bar under the chat: a left button (attachment), the composer and a right button
-// (send). The right button is enabled only while the composer holds text.
+// (send). The right button is enabled only while the composer holds text. The bar sits on
+// the keyboard, so a touch on it never ends editing (the keyboard manager's tap outside).
 class MessagesInputToolbar final : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutSubviews();
