@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QRegularExpression>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 #include <cmath>
@@ -33,10 +34,10 @@ MessagesCellTextView::MessagesCellTextView(QWidget *parent)
     setTextFormat(Qt::RichText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    setTextInteractionFlags(Qt::NoTextInteraction);
     setOpenExternalLinks(false);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(QStringLiteral("QLabel{background:transparent}"));
-    connect(this, &QLabel::linkActivated, this, [](const QString &link) { openLink(QUrl(link)); });
 }
 
 MessagesCellTextView::~MessagesCellTextView() = default;
@@ -63,6 +64,17 @@ void MessagesCellTextView::setLinkAttributes(const QColor &color, bool underline
 void MessagesCellTextView::refresh()
 {
     setText(htmlForText(m_text, m_textColor, m_linkColor, m_linkUnderlined));
+}
+
+QUrl MessagesCellTextView::linkAt(const QPoint &point) const
+{
+    QTextDocument document;
+    document.setDefaultFont(font());
+    document.setDocumentMargin(0);
+    document.setHtml(text());
+    document.setTextWidth(width());
+    const QString anchor = document.documentLayout()->anchorAt(point);
+    return anchor.isEmpty() ? QUrl() : QUrl(anchor, QUrl::StrictMode);
 }
 
 QList<QUrl> MessagesCellTextView::linksInText(const QString &text)

@@ -8,7 +8,8 @@
 
 // The text of a message bubble. The text is never markup: it is shown as typed, and only
 // http and https addresses in it become links (in the link colour, underlined when asked),
-// which a tap opens with the system's handler.
+// which a tap opens with the system's handler. Touches pass through to the list: the
+// message screen asks linkAt() where a tap on the bubble landed.
 class MessagesCellTextView final : public QLabel
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     QColor linkColor() const { return m_linkColor; }
     bool linkUnderlined() const { return m_linkUnderlined; }
     void setLinkAttributes(const QColor &color, bool underline);
+
+    // The link under a point of the view, or an empty address.
+    QUrl linkAt(const QPoint &point) const;
 
     // The http and https addresses found in the text, in order.
     static QList<QUrl> linksInText(const QString &text);

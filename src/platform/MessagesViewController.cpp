@@ -397,9 +397,16 @@ void MessagesViewController::didSelectRowAtIndexPath(TableView *tableView, const
         return;
     const QPoint touch = cell->lastTouchLocation();
     switch (cell->regionAt(touch)) {
-    case MessagesCollectionViewCell::Region::Bubble:
-        didTapMessageBubbleAtIndex(indexPath.row);
+    case MessagesCollectionViewCell::Region::Bubble: {
+        // A link in a text opens; elsewhere the bubble was tapped.
+        MessagesCellTextView *text = cell->textView();
+        const QUrl link = text->isVisible() ? text->linkAt(text->mapFrom(cell, touch)) : QUrl();
+        if (link.isValid())
+            MessagesCellTextView::openLink(link);
+        else
+            didTapMessageBubbleAtIndex(indexPath.row);
         break;
+    }
     case MessagesCollectionViewCell::Region::Avatar:
         didTapAvatarImageViewAtIndex(indexPath.row);
         break;

@@ -1,0 +1,468 @@
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
+#include "platform/MessagesBubbleImageFactory.h"
+#include "platform/MessagesCellTextView.h"
+#include "platform/MessagesCollectionViewCell.h"
+#include "platform/MessagesComposerTextView.h"
+#include "platform/MessagesInputToolbar.h"
+#include "platform/MessagesPhotoMediaItem.h"
+#include "platform/MessagesViewController.h"
+#include "platform/RefreshHeader.h"
+#include "platform/Screen.h"
+#include "platform/SoundPlayer.h"
+#include "platform/TextView.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QClipboard>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// A chat over a plain list of messages that records what the kit tells it.
+class ChatScreen final : public MessagesViewController
+{
+public:
+    QList<MessagesMessage> messages;
+    QStringList log;
+    QString sentText, sentSender, sentName;
+    QDateTime sentDate;
+    bool appendOnSend = true;
+
+    qint64 numberOfItems() override { return messages.size(); }
+    MessagesMessage messageDataForItemAtIndex(qint64 item) override { return messages.value(item); }
+    MessagesBubbleImage messageBubbleImageDataForItemAtIndex(qint64 item) override
+    {
+        const MessagesBubbleImageFactory factory;
+        return messages.value(item).senderId() == senderId() ? factory.outgoingMessagesBubbleImageWithColor(Qt::blue)
+                                                             : factory.incomingMessagesBubbleImageWithColor(Qt::gray);
+    }
+    QString textForCellTopLabelAtIndex(qint64 item) override { return QStringLiteral("top %1").arg(item); }
+    double heightForCellTopLabelAtIndex(qint64) override { return 20; }
+    void didDeleteMessageAtIndex(qint64 item) override
+    {
+        log << QStringLiteral("delete %1").arg(item);
+        messages.removeAt(item);
+    }
+    void didPressSendButton(QPushButton *, const QString &text, const QString &sender, const QString &name,
+                            const QDateTime &date) override
+    {
+        sentText = text;
+        sentSender = sender;
+        sentName = name;
+        sentDate = date;
+        if (appendOnSend) {
+            messages << MessagesMessage(sender, name, date, text);
+            finishSendingMessageAnimated(false);
+        }
+    }
+    void didPressAccessoryButton(QPushButton *) override { log << QStringLiteral("accessory"); }
+    void didTapMessageBubbleAtIndex(qint64 item) override { log << QStringLiteral("bubble %1").arg(item); }
+    void didTapAvatarImageViewAtIndex(qint64 item) override { log << QStringLiteral("avatar %1").arg(item); }
+    void didTapCellAtIndex(qint64 item, const QPoint &) override { log << QStringLiteral("cell %1").arg(item); }
+};
+
+MessagesMessage text(const QString &sender, const QString &body, qint64 minute = 0)
+{
+    return MessagesMessage(sender, sender, Clock::now().addSecs(60 * minute), body);
+}
+} // namespace
+
+class MessagesKitTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+    QPointer<Window> m_window;
+    QPointer<ChatScreen> m_chat;
+
+    ChatScreen *show(const QList<MessagesMessage> &messages = {})
+    {
+        m_chat = new ChatScreen;
+        m_chat->setSenderId(QStringLiteral("me"));
+        m_chat->setSenderDisplayName(QStringLiteral("Me"));
+        m_chat->messages = messages;
+        m_window = new Window;
+        m_window->setRootViewController(m_chat);
+        m_window->makeKeyAndVisible();
+        m_chat->collectionView()->reloadData();
+        QApplication::processEvents();
+        return m_chat;
+    }
+
+    MessagesComposerTextView *composer() { return m_chat->inputToolbar()->textView(); }
+    QPushButton *sendButton() { return m_chat->inputToolbar()->rightBarButtonItem(); }
+
+    MessagesCollectionViewCell *cellAt(qint64 row)
+    {
+        TableView *table = m_chat->collectionView();
+        table->scrollToRowAtIndexPath(IndexPath{0, row}, TableViewScrollArea::ScrollPosition::None);
+        QApplication::processEvents();
+        return qobject_cast<MessagesCollectionViewCell *>(table->cellForRowAtIndexPath(IndexPath{0, row}));
+    }
+
+    // Clicks at a point of a cell, the way a finger taps the list.
+    void tapCell(MessagesCollectionViewCell *cell, const QPoint &point)
+    {
+        QWidget *target = cell->childAt(point);
+        if (!target)
+            target = cell;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(cell, point));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Screen::mainScreen()->show(); }
+    void init() { m_env = std::make_unique<TestEnvironment>(); }
+    void cleanup()
+    {
+        delete m_window.data();
+        m_env.reset();
+    }
+
+    // The send button follows the composer: text other than blanks and line breaks.
+    void sendButtonFollowsTheComposer_data()
+    {
+        QTest::addColumn<QString>("composed");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("blanks") << QStringLiteral("   ") << false;
+        QTest::newRow("line breaks and tabs") << QStringLiteral("\n \t\n") << false;
+        QTest::newRow("one letter") << QStringLiteral("a") << true;
+        QTest::newRow("text inside blanks") << QStringLiteral("  hi \n") << true;
+    }
+    void sendButtonFollowsTheComposer()
+    {
+        QFETCH(QString, composed);
+        QFETCH(bool, enabled);
+        show();
+        QVERIFY(!sendButton()->isEnabled());
+        composer()->setText(composed);
+        QCOMPARE(sendButton()->isEnabled(), enabled);
+        composer()->setText(QString());
+        QVERIFY(!sendButton()->isEnabled());
+    }
+
+    // Typing reaches the composer and the send button; sending hands over the trimmed
+    // text, the sender and the clock's time, and finishing empties the composer.
+    void typingThenSendingTrimsAndFinishes()
+    {
+        show();
+        composer()->becomeFirstResponder();
+        QTest::keyClicks(composer()->textView(), QStringLiteral("  hello"));
+        QTest::keyClick(composer()->textView(), Qt::Key_Return);
+        QTest::keyClicks(composer()->textView(), QStringLiteral("world \t"));
+        QVERIFY(sendButton()->isEnabled());
+        QTest::mouseClick(sendButton(), Qt::LeftButton);
+        QCOMPARE(m_chat->sentText, QStringLiteral("hello\nworld"));
+        QCOMPARE(m_chat->sentSender, QStringLiteral("me"));
+        QCOMPARE(m_chat->sentName, QStringLiteral("Me"));
+        QCOMPARE(m_chat->sentDate, Clock::now());
+        QCOMPARE(composer()->text(), QString());
+        QVERIFY(!sendButton()->isEnabled());
+        QCOMPARE(m_chat->collectionView()->numberOfRows(), 1);
+    }
+
+    // Finishing scrolls to the newest message only while automatic scrolling is on.
+    void finishSendingScrollsWhenAsked_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("automatic") << true;
+        QTest::newRow("manual") << false;
+    }
+    void finishSendingScrollsWhenAsked()
+    {
+        QFETCH(bool, automatic);
+        QList<MessagesMessage> many;
+        for (int i = 0; i < 30; ++i)
+            many << text(i % 2 ? QStringLiteral("me") : QStringLiteral("you"), QStringLiteral("message %1").arg(i));
+        show(many);
+        m_chat->setAutomaticallyScrollsToMostRecentMessage(automatic);
+        TableView *table = m_chat->collectionView();
+        QCOMPARE(table->contentOffset().y(), table->minimumContentOffset());
+        m_chat->messages << text(QStringLiteral("me"), QStringLiteral("newest"));
+        m_chat->finishSendingMessageAnimated(false);
+        QCOMPARE(table->numberOfRows(), 31);
+        if (automatic) {
+            QCOMPARE(table->contentOffset().y(), table->maximumContentOffset());
+            QVERIFY(table->cellForRowAtIndexPath(IndexPath{0, 30}));
+        } else {
+            QCOMPARE(table->contentOffset().y(), table->minimumContentOffset());
+        }
+    }
+
+    // Own messages stand on the right, the others' on the left, each under its top label.
+    void bubblesStandOnTheirSide()
+    {
+        show({text(QStringLiteral("you"), QStringLiteral("hello")), text(QStringLiteral("me"), QStringLiteral("hi"))});
+        m_chat->setIncomingAvatarViewSize(QSize(0, 0));
+        m_chat->setOutgoingAvatarViewSize(QSize(0, 0));
+        MessagesCollectionViewCell *incoming = cellAt(0);
+        MessagesCollectionViewCell *outgoing = cellAt(1);
+        QVERIFY(incoming && outgoing);
+        QVERIFY(!incoming->isOutgoing());
+        QVERIFY(outgoing->isOutgoing());
+        const int width = m_chat->collectionView()->viewport()->width();
+        QCOMPARE(incoming->messageBubbleContainerView()->x(), MessagesViewController::kSideMargin);
+        QCOMPARE(outgoing->messageBubbleContainerView()->geometry().right() + 1,
+                 width - MessagesViewController::kSideMargin);
+        QCOMPARE(incoming->cellTopLabel()->text(), QStringLiteral("top 0"));
+        QCOMPARE(incoming->cellTopLabel()->height(), 20);
+        QVERIFY(incoming->messageBubbleContainerView()->y() >= 20);
+        // The whole text fits its bubble.
+        MessagesCellTextView *label = incoming->textView();
+        QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    }
+
+    // Taps on the bubble, the avatar and beside them are told apart.
+    void tapsOnBubbleAvatarAndCell()
+    {
+        show({text(QStringLiteral("you"), QStringLiteral("hello")), text(QStringLiteral("me"), QStringLiteral("hi"))});
+        m_chat->setIncomingAvatarViewSize(QSize(30, 30));
+        MessagesCollectionViewCell *cell = cellAt(0);
+        QVERIFY(cell);
+        QVERIFY(cell->avatarImageView()->isVisible());
+        tapCell(cell, cell->messageBubbleContainerView()->geometry().center());
+        tapCell(cell, cell->avatarImageView()->geometry().center());
+        tapCell(cell, QPoint(cell->width() - 5, cell->height() / 2));
+        QCOMPARE(m_chat->log, (QStringList{"bubble 0", "avatar 0", "cell 0"}));
+        // The other side's avatar and bubble stand on the right.
+        MessagesCollectionViewCell *own = cellAt(1);
+        QVERIFY(own->avatarImageView()->x() > own->messageBubbleContainerView()->x());
+    }
+
+    // A tap on a link in a bubble opens the link instead of reporting the bubble.
+    void tapOnALinkOpensIt()
+    {
+        QList<QUrl> opened;
+        MessagesCellTextView::setLinkOpener([&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        show({text(QStringLiteral("you"), QStringLiteral("https://a.example/x"))});
+        MessagesCollectionViewCell *cell = cellAt(0);
+        QVERIFY(cell);
+        MessagesCellTextView *label = cell->textView();
+        tapCell(cell, label->mapTo(cell, QPoint(5, label->height() / 2)));
+        tapCell(cell, cell->messageBubbleContainerView()->mapTo(cell, QPoint(3, 3)));
+        MessagesCellTextView::setLinkOpener({});
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://a.example/x"))});
+        QCOMPARE(m_chat->log, QStringList{"bubble 0"});
+    }
+
+    // Deleting from the bubble's menu asks the screen to drop the item, then reloads.
+    void deleteFromTheMenu()
+    {
+        show({text(QStringLiteral("you"), QStringLiteral("one")), text(QStringLiteral("me"), QStringLiteral("two")),
+              text(QStringLiteral("you"), QStringLiteral("three"))});
+        MessagesCollectionViewCell *cell = cellAt(1);
+        QVERIFY(cell);
+        const QPoint onBubble = cell->messageBubbleContainerView()->geometry().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, onBubble, cell->mapToGlobal(onBubble));
+        QApplication::sendEvent(cell, &event);
+        QVERIFY(cell->menu());
+        const QList<QAction *> actions = cell->menu()->actions();
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(actions.first()->text(), QStringLiteral("删除"));
+        actions.first()->trigger();
+        QCOMPARE(m_chat->log, QStringList{"delete 1"});
+        QCOMPARE(m_chat->collectionView()->numberOfRows(), 2);
+        MessagesCollectionViewCell *moved = cellAt(1);
+        QCOMPARE(moved->textView()->messageText(), QStringLiteral("three"));
+    }
+
+    // The list is a table: a refresh header attaches and runs its action.
+    void refreshHeaderAttaches()
+    {
+        show({text(QStringLiteral("you"), QStringLiteral("one"))});
+        int runs = 0;
+        auto *header = new RefreshHeader([&runs] { ++runs; });
+        m_chat->collectionView()->setRefreshHeader(header);
+        QCOMPARE(header->scrollView(), m_chat->collectionView());
+        header->beginRefreshing();
+        QCOMPARE(runs, 1);
+        QVERIFY(header->isRefreshing());
+        header->endRefreshing();
+        QVERIFY(!header->isRefreshing());
+    }
+
+    // The toolbar rides on the keyboard and comes back down with it.
+    void toolbarRidesOnTheKeyboard()
+    {
+        show();
+        Screen::mainScreen()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Screen::mainScreen()));
+        MessagesInputToolbar *toolbar = m_chat->inputToolbar();
+        const int restingBottom = toolbar->geometry().bottom() + 1;
+        QCOMPARE(restingBottom, m_chat->view()->height());
+        composer()->becomeFirstResponder();
+        QTRY_VERIFY(Keyboard::instance().isVisible());
+        const QPoint bottom = Screen::mainScreen()->mapFromGlobal(toolbar->mapToGlobal(QPoint(0, toolbar->height())));
+        QCOMPARE(bottom.y(), Keyboard::shownFrame().top());
+        QCOMPARE(m_chat->collectionView()->geometry().bottom() + 1, toolbar->y());
+        // A press on the toolbar's button keeps the keyboard up.
+        QTest::mousePress(toolbar->leftBarButtonItem(), Qt::LeftButton);
+        QTest::mouseRelease(toolbar->leftBarButtonItem(), Qt::LeftButton);
+        QCOMPARE(m_chat->log, QStringList{"accessory"});
+        QVERIFY(Keyboard::instance().isVisible());
+        Keyboard::resignFirstResponder();
+        QTRY_COMPARE(toolbar->geometry().bottom() + 1, restingBottom);
+    }
+
+    // A media item without a view shows the placeholder; a photo shows masked to its side.
+    void mediaViewsAndPlaceholder()
+    {
+        auto empty = std::make_shared<MessagesPhotoMediaItem>();
+        auto photo = std::make_shared<MessagesPhotoMediaItem>(QImage(40, 30, QImage::Format_RGB32));
+        photo->setAppliesMediaViewMaskAsOutgoing(false);
+        show({MessagesMessage(QStringLiteral("you"), QStringLiteral("you"), Clock::now(), empty),
+              MessagesMessage(QStringLiteral("you"), QStringLiteral("you"), Clock::now(), photo)});
+        MessagesCollectionViewCell *first = cellAt(0);
+        QVERIFY(first && first->mediaView());
+        QCOMPARE(first->mediaView(), empty->mediaPlaceholderView());
+        QCOMPARE(first->mediaView()->objectName(), QStringLiteral("mediaPlaceholderView"));
+        QCOMPARE(first->messageBubbleContainerView()->size(), QSize(210, 150));
+        MessagesCollectionViewCell *second = cellAt(1);
+        QVERIFY(second && second->mediaView());
+        QCOMPARE(second->mediaView(), photo->mediaView());
+        QVERIFY(!second->mediaView()->mask().isEmpty());
+    }
+
+    // The item keeps its view until the mask changes or it is told to drop it; the hash
+    // follows the flag.
+    void mediaItemViewCacheAndHash()
+    {
+        MessagesPhotoMediaItem item(QImage(20, 20, QImage::Format_RGB32));
+        QVERIFY(item.appliesMediaViewMaskAsOutgoing());
+        QPointer<QWidget> view = item.mediaView();
+        QVERIFY(view);
+        QCOMPARE(item.mediaView(), view.data());
+        const size_t outgoingHash = item.hash();
+        item.setAppliesMediaViewMaskAsOutgoing(false);
+        QVERIFY(item.hash() != outgoingHash);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!view);
+        QPointer<QWidget> next = item.mediaView();
+        QVERIFY(next);
+        item.clearCachedMediaViews();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!next);
+        MessagesMediaItem base(true);
+        MessagesMediaItem other(true);
+        QCOMPARE(base.hash(), other.hash());
+        QVERIFY(!base.mediaView());
+        QVariantMap coder;
+        MessagesMediaItem incoming(false);
+        incoming.encodeWithCoder(coder);
+        QCOMPARE(MessagesMediaItem(coder).appliesMediaViewMaskAsOutgoing(), false);
+    }
+
+    // The tail sits bottom right for outgoing bubbles and bottom left for incoming ones.
+    void bubbleMaskTailsOnTheSendersSide()
+    {
+        QWidget outgoing;
+        outgoing.resize(210, 150);
+        QWidget incoming;
+        incoming.resize(210, 150);
+        MessagesBubbleImageFactory::applyBubbleImageMaskToMediaView(&outgoing, true);
+        MessagesBubbleImageFactory::applyBubbleImageMaskToMediaView(&incoming, false);
+        const QPoint bottomRight(208, 149);
+        const QPoint bottomLeft(1, 149);
+        QVERIFY(outgoing.mask().contains(bottomRight));
+        QVERIFY(!outgoing.mask().contains(bottomLeft));
+        QVERIFY(incoming.mask().contains(bottomLeft));
+        QVERIFY(!incoming.mask().contains(bottomRight));
+        QVERIFY(outgoing.mask().contains(QPoint(105, 75)));
+        QVERIFY(!outgoing.mask().contains(QPoint(0, 0)));
+    }
+
+    // Message texts are never markup, and only http(s) addresses become links.
+    void textIsPlainAndOnlyWebLinksOpen_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("links");
+        QTest::newRow("markup") << QStringLiteral("<b>bold</b> & <a href=\"javascript:x\">y</a>") << QStringList{};
+        QTest::newRow("web links") << QStringLiteral("see https://a.example/x?y=1 and HTTP://b.example")
+                                   << QStringList{"https://a.example/x?y=1", "http://b.example"};
+        QTest::newRow("other schemes") << QStringLiteral("file:///etc/passwd tel:123 ftp://c.example")
+                                       << QStringList{};
+    }
+    void textIsPlainAndOnlyWebLinksOpen()
+    {
+        QFETCH(QString, message);
+        QFETCH(QStringList, links);
+        QStringList found;
+        for (const QUrl &url : MessagesCellTextView::linksInText(message))
+            found << url.toString();
+        QCOMPARE(found, links);
+        MessagesCellTextView view;
+        view.setMessageText(message);
+        QTextDocument document;
+        document.setHtml(view.text());
+        QCOMPARE(document.toPlainText(), message);
+        int anchors = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isAnchor())
+                    ++anchors;
+            }
+        }
+        QCOMPARE(anchors, links.size());
+    }
+    void onlyWebLinksAreOpened()
+    {
+        QList<QUrl> opened;
+        MessagesCellTextView::setLinkOpener([&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        QVERIFY(MessagesCellTextView::openLink(QUrl(QStringLiteral("https://a.example/x"))));
+        QVERIFY(!MessagesCellTextView::openLink(QUrl(QStringLiteral("file:///etc/passwd"))));
+        QVERIFY(!MessagesCellTextView::openLink(QUrl(QStringLiteral("javascript:alert(1)"))));
+        MessagesCellTextView::setLinkOpener({});
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://a.example/x"))});
+    }
+
+    // The paste hook can take the paste over.
+    void pasteHookDecides()
+    {
+        struct Refuse : MessagesComposerTextViewPasteDelegate
+        {
+            int asked = 0;
+            bool composerTextViewShouldPasteWithSender(MessagesComposerTextView *) override
+            {
+                ++asked;
+                return false;
+            }
+        } refuse;
+        show();
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        composer()->setPasteDelegate(&refuse);
+        composer()->becomeFirstResponder();
+        QTest::keySequence(composer()->textView(), QKeySequence::Paste);
+        QCOMPARE(refuse.asked, 1);
+        QCOMPARE(composer()->text(), QString());
+        composer()->setPasteDelegate(nullptr);
+        QTest::keySequence(composer()->textView(), QKeySequence::Paste);
+        QCOMPARE(composer()->text(), QStringLiteral("pasted"));
+    }
+
+    void sentSoundIsTheKitsOwn()
+    {
+        QSignalSpy requested(SoundPlayer::sharedPlayer(), &SoundPlayer::alertSoundRequested);
+        MessagesViewController::playMessageSentSound();
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(requested.first().first().toString(), QStringLiteral(":/MessagesAssets.bundle/message_sent.aiff"));
+    }
+};
+
+REGISTER_TEST(MessagesKitTest);
+#include "MessagesKitTest.moc"
