@@ -4,6 +4,7 @@
 #include "OrderConformVC.h"
 #include "OrderDivisionForTakingOverDetailAPI.h"
 #include "OrderDivisionForTakingOverDetailModel.h"
+#include "OrderPayDetailController.h"
 #include "TakeoverDetailHeaderView.h"
 #include "TakeoverDetailStyle.h"
 #include "TakeoverHarvestDetialView.h"
@@ -199,6 +200,10 @@ void TakeoverOrderDetailVC::push(ViewController *screen)
 
 void TakeoverOrderDetailVC::checkOrderDetail()
 {
+    // The id the list gave, which the banner can use before any order has loaded.
+    auto *detail = new OrderPayDetailController;
+    detail->setTheOrderId(m_orderId);
+    push(detail);
 }
 
 void TakeoverOrderDetailVC::dialTelephone(const QString &number)

@@ -6,6 +6,7 @@
 #include "orders/CMButton.h"
 #include "orders/InteractiveButtonView.h"
 #include "orders/OrderConformVC.h"
+#include "orders/OrderPayDetailController.h"
 #include "orders/TakeoverDetailHeaderView.h"
 #include "orders/TakeoverHarvestDetialView.h"
 #include "orders/TakeoverOrderDetailVC.h"
@@ -284,34 +285,46 @@ private Q_SLOTS:
         QCOMPARE(screen->orderDetailModel()->theState, 3);
     }
 
-    // A cancelled order (or an unknown state) after a waiting one: the banner goes back to
-    // its first look and the row to no buttons; the banner can still be tapped.
-    void aCancelledOrderClearsTheBanner_data()
+    // The banner opens the order's detail with the id the list gave (not the reply's), in
+    // every look: a cancelled order after a waiting one puts it back to its first look and
+    // the row to no buttons. Coming back loads the order again.
+    void bannerOpensTheOrderDetail_data()
     {
-        QTest::addColumn<int>("theState");
-        QTest::newRow("cancelled") << 4;
-        QTest::newRow("waiting for confirmation") << 1;
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cancelled") << reply(order(4)) << QString();
+        QTest::newRow("waiting") << reply(order(1)) << QStringLiteral("等待分享方确定 >");
+        QTest::newRow("failed") << QByteArray(R"({"result":"fail","info":"系统繁忙"})")
+                                << QStringLiteral("等待分享方确定 >");
     }
-    void aCancelledOrderClearsTheBanner()
+    void bannerOpensTheOrderDetail()
     {
-        QFETCH(int, theState);
+        QFETCH(QByteArray, second);
+        QFETCH(QString, text);
         m_service->enqueueReply(kDetail, {200, reply(order(1))});
-        m_service->setJsonReply(kDetail, reply(order(theState)));
+        m_service->setJsonReply(kDetail, second);
         TakeoverOrderDetailVC *screen = pushScreen();
         QVERIFY(screen);
         screen->requestTakeoverOrderDetail();
         QVERIFY(waitForLoads(screen, 2));
-        if (theState == 4) {
-            QVERIFY(screen->headerView()->titleLabel()->text().isEmpty());
-            QCOMPARE(screen->headerView()->backgroundColor(), QColor(240, 239, 245));
+        TakeoverDetailHeaderView *banner = screen->headerView();
+        QCOMPARE(banner->titleLabel()->text(), text);
+        if (text.isEmpty()) {
+            QCOMPARE(banner->backgroundColor(), QColor(240, 239, 245));
             QCOMPARE(shownButtons(screen->buttonView()), QStringList());
         } else {
-            QCOMPARE(screen->headerView()->titleLabel()->text(), QStringLiteral("等待分享方确定 >"));
-            QCOMPARE(screen->headerView()->backgroundColor(), QColor(255, 211, 125));
-            QCOMPARE(screen->headerView()->textColor(), QColor(103, 39, 0));
+            QCOMPARE(banner->backgroundColor(), QColor(255, 211, 125));
+            QCOMPARE(banner->textColor(), QColor(103, 39, 0));
         }
-        QVERIFY(screen->headerView()->checkButton()->isVisible());
-        QCOMPARE(screen->headerView()->checkButton()->geometry(), screen->headerView()->rect());
+        HUD::hideHud(screen);
+        QTest::mouseClick(banner->checkButton(), Qt::LeftButton, {}, QPoint(3, 3));
+        auto *detail = qobject_cast<OrderPayDetailController *>(m_stack->topViewController());
+        QVERIFY(detail);
+        QCOMPARE(detail->theOrderId(), kListOrderId);
+        QCOMPARE(detail->detailType(), QStringLiteral("payout"));
+        m_stack->popViewControllerAnimated(false);
+        QVERIFY(waitForLoads(screen, 3));
+        QCOMPARE(m_stack->topViewController(), screen);
     }
 
     // The evaluate button never shows here, whatever the state.
