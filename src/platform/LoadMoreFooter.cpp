@@ -35,6 +35,16 @@ LoadMoreFooter::LoadMoreFooter(QObject *target, std::function<void()> action, QW
 
 LoadMoreFooter::~LoadMoreFooter() = default;
 
+TableViewScrollArea *LoadMoreFooter::scrollView() const
+{
+    return m_scrollView;
+}
+
+void LoadMoreFooter::attach(TableViewScrollArea *scrollView)
+{
+    m_scrollView = scrollView;
+}
+
 LoadMoreFooter *LoadMoreFooter::footerWithRefreshingBlock(std::function<void()> block)
 {
     return new LoadMoreFooter(std::move(block));

@@ -55,7 +55,7 @@ public:
     QString title(State state) const;
     QLabel *stateLabel() const { return m_stateLabel; }
 
-    TableViewScrollArea *scrollView() const { return m_scrollView; }
+    TableViewScrollArea *scrollView() const;
 
 Q_SIGNALS:
     void stateChanged(LoadMoreFooter::State state);
@@ -65,7 +65,7 @@ protected:
 
 private:
     friend class TableViewScrollArea;
-    void attach(TableViewScrollArea *scrollView) { m_scrollView = scrollView; }
+    void attach(TableViewScrollArea *scrollView);
     void setPulling(bool pulling);
     void setState(State state);
 

@@ -63,6 +63,16 @@ RefreshHeader::RefreshHeader(QObject *target, std::function<void()> action, QWid
 
 RefreshHeader::~RefreshHeader() = default;
 
+TableViewScrollArea *RefreshHeader::scrollView() const
+{
+    return m_scrollView;
+}
+
+void RefreshHeader::attach(TableViewScrollArea *scrollView)
+{
+    m_scrollView = scrollView;
+}
+
 RefreshHeader *RefreshHeader::headerWithRefreshingBlock(std::function<void()> block)
 {
     return new RefreshHeader(std::move(block));

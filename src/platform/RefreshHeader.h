@@ -55,7 +55,7 @@ public:
     QLabel *stateLabel() const { return m_stateLabel; }
     QLabel *lastUpdatedTimeLabel() const { return m_timeLabel; }
 
-    TableViewScrollArea *scrollView() const { return m_scrollView; }
+    TableViewScrollArea *scrollView() const;
 
 Q_SIGNALS:
     void stateChanged(RefreshHeader::State state);
@@ -66,7 +66,7 @@ protected:
 
 private:
     friend class TableViewScrollArea;
-    void attach(TableViewScrollArea *scrollView) { m_scrollView = scrollView; }
+    void attach(TableViewScrollArea *scrollView);
     void setPulling(bool pulling); // while dragged, by the scroll view
     void setState(State state);
     void updateTexts();

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 class Animation;
@@ -12,7 +13,6 @@ class NavigationItem;
 class TabBarController;
 class TabBarItem;
 class Window;
-class QWidget;
 
 // A screen: a QObject that owns a lazily created view. The view loads on first use
 // of view() (loadView, then viewDidLoad once). The appearance hooks run when the
