@@ -1,5 +1,6 @@
 #include "PhoneLook.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -17,6 +18,11 @@ public:
     {
         QProxyStyle::polish(widget);
         widget->setAttribute(Qt::WA_Hover, false);
+        // A view inside a button keeps its own colours, as on the phone: Qt would hand it
+        // the button's Button role, and so draw a label's text in ButtonText.
+        if (!widget->isWindow() && !qobject_cast<QAbstractButton *>(widget)
+            && qobject_cast<QAbstractButton *>(widget->parentWidget()) && widget->backgroundRole() == QPalette::Button)
+            widget->setBackgroundRole(QPalette::Window);
     }
     using QProxyStyle::polish;
 

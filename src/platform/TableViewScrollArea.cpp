@@ -232,7 +232,10 @@ void TableViewScrollArea::setBackgroundColor(const QColor &color)
     palette.setColor(QPalette::Base, color);
     palette.setColor(QPalette::Window, color);
     viewport()->setPalette(palette);
-    viewport()->setBackgroundRole(QPalette::Base);
+    // Window, not the scroll area's usual Base: rows, headers and their subviews inherit
+    // the role, and under Base they would fill with the list's colour and draw their
+    // text in Text instead of the colours their own palettes give them.
+    viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(color.alpha() > 0);
 }
 
