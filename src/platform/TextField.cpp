@@ -58,6 +58,11 @@ bool TextFieldDelegate::shouldChangeCharactersInRange(TextField *, qint64, qint6
 
 void TextFieldDelegate::textFieldDidEndEditing(TextField *) {}
 
+bool TextFieldDelegate::textFieldShouldReturn(TextField *)
+{
+    return true;
+}
+
 TextField::TextField(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -232,6 +237,13 @@ void TextField::keyPressEvent(QKeyEvent *event)
     if (isSecureTextEntry() && (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))) {
         event->accept();
         return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        TextFieldDelegate *d = delegate();
+        if (d && !d->textFieldShouldReturn(this)) {
+            event->accept();
+            return;
+        }
     }
     QLineEdit::keyPressEvent(event);
 }

@@ -24,6 +24,9 @@ public:
     virtual bool shouldChangeCharactersInRange(TextField *textField, qint64 location, qint64 length,
                                                const QString &replacementString);
     virtual void textFieldDidEndEditing(TextField *textField);
+    // Asked when the member presses return. Returning false makes the key do nothing:
+    // no editingDidEndOnExit, the editing goes on, and the key goes no further.
+    virtual bool textFieldShouldReturn(TextField *textField);
 };
 
 // The single-line text field of the phone toolkit. Every change the member makes passes
@@ -33,7 +36,8 @@ public:
 // Besides the delegate, the field reports its editing as control events, for any number
 // of targets: editingDidBegin when it takes the focus, editingChanged after every change
 // the hook let through, editingDidEnd when it loses the focus, editingDidEndOnExit on the
-// return key (which then ends the editing). The window losing and regaining activation
+// return key (which then ends the editing) unless the delegate's should-return refuses
+// it. The window losing and regaining activation
 // neither ends nor begins editing. The input method's preedit is the marked text: it is
 // not part of text() until it is committed.
 class TextField : public QLineEdit

@@ -33,7 +33,15 @@ struct RecordingDelegate final : TextFieldDelegate
     int began = 0;
     int ended = 0;
     bool allow = true;
+    bool allowReturn = true;
+    int returnAsks = 0;
     std::function<QString(const QString &candidate)> rewrite;
+
+    bool textFieldShouldReturn(TextField *) override
+    {
+        ++returnAsks;
+        return allowReturn;
+    }
 
     void textFieldDidBeginEditing(TextField *) override { ++began; }
     void textFieldDidEndEditing(TextField *) override { ++ended; }
@@ -72,6 +80,22 @@ struct FieldFixture
         field->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(field->hasFocus());
     }
+};
+
+// Counts the key presses that reach the object it filters.
+class KeyCounter final : public QObject
+{
+public:
+    explicit KeyCounter(int *count) : m_count(count) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int *m_count;
 };
 
 } // namespace
@@ -251,6 +275,45 @@ private Q_SLOTS:
         QCOMPARE(began.size(), 2);
         QCOMPARE(ended.size(), 2);
         QCOMPARE(f.delegate.ended, 2);
+    }
+
+    void theDelegateDecidesWhatReturnDoes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("allowReturn");
+        QTest::newRow("return allowed") << int(Qt::Key_Return) << true;
+        QTest::newRow("enter allowed") << int(Qt::Key_Enter) << true;
+        QTest::newRow("return refused") << int(Qt::Key_Return) << false;
+        QTest::newRow("enter refused") << int(Qt::Key_Enter) << false;
+    }
+
+    void theDelegateDecidesWhatReturnDoes()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, allowReturn);
+        FieldFixture f;
+        f.delegate.allowReturn = allowReturn;
+        QSignalSpy exited(f.field, &TextField::editingDidEndOnExit);
+        QSignalSpy ended(f.field, &TextField::editingDidEnd);
+        QSignalSpy returned(f.field, &QLineEdit::returnPressed);
+        // Whether the key went on to the field's parents.
+        int reachedWindow = 0;
+        KeyCounter counter(&reachedWindow);
+        f.window->installEventFilter(&counter);
+        f.field->setText(QStringLiteral("123456"));
+        f.focus();
+
+        QTest::keyClick(f.field, Qt::Key(key));
+
+        QCOMPARE(f.delegate.returnAsks, 1);
+        QCOMPARE(exited.size(), allowReturn ? 1 : 0);
+        QCOMPARE(returned.size(), allowReturn ? 1 : 0);
+        QCOMPARE(ended.size(), allowReturn ? 1 : 0);
+        QCOMPARE(f.field->hasFocus(), !allowReturn);
+        QCOMPARE(f.field->isEditing(), !allowReturn);
+        QCOMPARE(reachedWindow, allowReturn ? 1 : 0);
+        QCOMPARE(f.field->text(), QStringLiteral("123456"));
+        QVERIFY(f.offers.isEmpty());
     }
 
     void secureEntryHidesTheTextAndKeepsItOffTheClipboard()
