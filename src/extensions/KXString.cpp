@@ -1,6 +1,7 @@
 #include "KXString.h"
 
 #include "network/AppConfig.h"
+#include "platform/PhoneFont.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -51,6 +52,8 @@ QString group(const QString &text, int firstSize, int size)
 
 QFont systemFontOfSize(double fontSize)
 {
+    // The phone's system font, also where no screen has been set up yet (measuring alone).
+    PhoneFont::install();
     QFont font = QGuiApplication::font();
     font.setPixelSize(qMax(1, qRound(fontSize)));
     return font;

@@ -1,5 +1,7 @@
 #include "PhoneLook.h"
 
+#include "PhoneFont.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QProxyStyle>
@@ -81,6 +83,7 @@ void install()
     installed = true;
 
     QApplication::setStyle(new NoHoverStyle);
+    PhoneFont::install();
 }
 
 } // namespace PhoneLook

@@ -3,8 +3,10 @@
 
 #include "extensions/KXString.h"
 #include "network/AppConfig.h"
+#include "platform/PhoneFont.h"
 #include "platform/Settings.h"
 
+#include <QFontInfo>
 #include <QTest>
 
 class KXStringTest : public QObject
@@ -175,6 +177,24 @@ private Q_SLOTS:
         QVERIFY(wide > narrow);
         QCOMPARE(KXString::widthWithFontSize(QString(QLatin1String("")), 12, 20), 1.0);
         QVERIFY(KXString::widthWithFontSize(QStringLiteral("99"), 24, 40) > narrow);
+    }
+
+    // Screens decide "one line or more" by comparing these heights with the phone's figures:
+    // one line of 14 pt text is 17 plus 1 there, codes and Chinese alike, in one family.
+    void oneLineMeasuresAsOnThePhone_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("code") << QStringLiteral("A10086");
+        QTest::newRow("Chinese") << QStringLiteral("个人信息");
+        QTest::newRow("mixed") << QStringLiteral("邀请码：A10086 (gy)");
+    }
+    void oneLineMeasuresAsOnThePhone()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(KXString::heightWithFontSize(text, 14, 300), 18.0);
+        QCOMPARE(KXString::heightWithFontSize(text + QLatin1Char('\n') + text, 14, 300), 35.0);
+        QCOMPARE(KXString::systemFontOfSize(14).family(), PhoneFont::family());
+        QCOMPARE(QFontInfo(KXString::systemFontOfSize(14)).family(), QLatin1String(PhoneFont::kFamily));
     }
 };
 

@@ -1,0 +1,322 @@
+#include "PhoneFont.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <algorithm>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcPhoneFont, "platform.font")
+
+namespace {
+
+constexpr char kSourceFamily[] = "Noto Sans CJK SC";
+const char *const kSourceFiles[][2] = {
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Regular"},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "Bold"},
+};
+
+QString s_family;
+
+quint16 u16(const QByteArray &data, qsizetype at)
+{
+    return qFromBigEndian<quint16>(data.constData() + at);
+}
+
+quint32 u32(const QByteArray &data, qsizetype at)
+{
+    return qFromBigEndian<quint32>(data.constData() + at);
+}
+
+void put16(QByteArray &data, qsizetype at, quint16 value)
+{
+    qToBigEndian<quint16>(value, data.data() + at);
+}
+
+void put32(QByteArray &data, qsizetype at, quint32 value)
+{
+    qToBigEndian<quint32>(value, data.data() + at);
+}
+
+void append16(QByteArray &data, quint16 value)
+{
+    const qsizetype at = data.size();
+    data.resize(at + 2);
+    put16(data, at, value);
+}
+
+struct Table
+{
+    quint32 tag = 0;
+    QByteArray data;
+};
+
+quint32 tagOf(const char (&name)[5])
+{
+    return qFromBigEndian<quint32>(name);
+}
+
+// The face's tables (the directory at offset `face`), each checked to lie within the file.
+bool readTables(const QByteArray &file, qsizetype face, std::vector<Table> &tables)
+{
+    if (face < 0 || face + 12 > file.size())
+        return false;
+    const int count = u16(file, face + 4);
+    if (face + 12 + qsizetype(count) * 16 > file.size())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = face + 12 + qsizetype(i) * 16;
+        const quint32 offset = u32(file, record + 8);
+        const quint32 length = u32(file, record + 12);
+        if (qsizetype(offset) + qsizetype(length) > file.size())
+            return false;
+        // fromRawData: the big outline tables are copied once, into the new font.
+        tables.push_back({u32(file, record), QByteArray::fromRawData(file.constData() + offset, length)});
+    }
+    return true;
+}
+
+QByteArray *tableData(std::vector<Table> &tables, quint32 tag)
+{
+    for (Table &table : tables) {
+        if (table.tag == tag)
+            return &table.data;
+    }
+    return nullptr;
+}
+
+// The face's family name (Windows platform, US English), empty when absent.
+QString familyName(std::vector<Table> &tables)
+{
+    QByteArray *name = tableData(tables, tagOf("name"));
+    if (!name || name->size() < 6)
+        return {};
+    const int count = u16(*name, 2);
+    const int strings = u16(*name, 4);
+    for (int i = 0; i < count && 6 + (i + 1) * 12 <= name->size(); ++i) {
+        const qsizetype r = 6 + qsizetype(i) * 12;
+        if (u16(*name, r) != 3 || u16(*name, r + 4) != 0x409 || u16(*name, r + 6) != 1)
+            continue;
+        const qsizetype at = strings + u16(*name, r + 10);
+        const int length = u16(*name, r + 8);
+        if (at + length > name->size())
+            return {};
+        QString text;
+        for (int c = 0; c + 1 < length; c += 2)
+            text += QChar(u16(*name, at + c));
+        return text;
+    }
+    return {};
+}
+
+// A name table of the Windows platform in US English with the given names.
+QByteArray nameTable(const QString &family, const QString &style)
+{
+    const QString postscript = QString(family).remove(QLatin1Char(' ')) + QLatin1Char('-') + style;
+    const std::vector<std::pair<int, QString>> names = {
+        {1, family}, {2, style}, {4, family + QLatin1Char(' ') + style}, {6, postscript}};
+    QByteArray strings;
+    QByteArray table;
+    append16(table, 0);
+    append16(table, quint16(names.size()));
+    append16(table, quint16(6 + names.size() * 12));
+    for (const auto &[id, text] : names) {
+        QByteArray encoded;
+        for (QChar c : text)
+            append16(encoded, c.unicode());
+        for (quint16 v : {quint16(3), quint16(1), quint16(0x409), quint16(id), quint16(encoded.size()),
+                          quint16(strings.size())})
+            append16(table, v);
+        strings += encoded;
+    }
+    return table + strings;
+}
+
+quint32 checksum(const QByteArray &data)
+{
+    quint32 sum = 0;
+    const qsizetype whole = data.size() / 4 * 4;
+    for (qsizetype at = 0; at < whole; at += 4)
+        sum += u32(data, at);
+    if (whole < data.size()) {
+        char last[4] = {0, 0, 0, 0};
+        std::copy(data.constData() + whole, data.constData() + data.size(), last);
+        sum += qFromBigEndian<quint32>(last);
+    }
+    return sum;
+}
+
+} // namespace
+
+namespace PhoneFont {
+
+QByteArray withPhoneMetrics(const QByteArray &fontFile, const QString &familyName_, const QString &styleName)
+{
+    if (fontFile.size() < 12)
+        return {};
+    // A collection lists its faces; a single font is its own only face.
+    std::vector<qsizetype> faces;
+    if (fontFile.startsWith("ttcf")) {
+        const quint32 count = u32(fontFile, 8);
+        if (12 + qsizetype(count) * 4 > fontFile.size())
+            return {};
+        for (quint32 i = 0; i < count; ++i)
+            faces.push_back(u32(fontFile, 12 + qsizetype(i) * 4));
+    } else {
+        faces.push_back(0);
+    }
+
+    std::vector<Table> tables;
+    quint32 version = 0;
+    for (qsizetype face : faces) {
+        std::vector<Table> candidate;
+        if (!readTables(fontFile, face, candidate))
+            return {};
+        if (faces.size() == 1 || familyName(candidate) == QLatin1String(kSourceFamily)) {
+            tables = std::move(candidate);
+            version = u32(fontFile, face);
+            break;
+        }
+    }
+    QByteArray *head = tableData(tables, tagOf("head"));
+    QByteArray *hhea = tableData(tables, tagOf("hhea"));
+    QByteArray *os2 = tableData(tables, tagOf("OS/2"));
+    QByteArray *name = tableData(tables, tagOf("name"));
+    if (!head || head->size() < 54 || !hhea || hhea->size() < 36 || !os2 || os2->size() < 78 || !name)
+        return {};
+
+    const int unitsPerEm = u16(*head, 18);
+    if (unitsPerEm <= 0)
+        return {};
+    const auto units = [unitsPerEm](int perThousand) { return quint16(perThousand * unitsPerEm / 1000); };
+    put16(*hhea, 4, units(kAscent));
+    put16(*hhea, 6, quint16(-units(kDescent)));
+    put16(*hhea, 8, 0);
+    // Every set of line metrics agrees, whichever one a renderer prefers.
+    put16(*os2, 68, units(kAscent));
+    put16(*os2, 70, quint16(-units(kDescent)));
+    put16(*os2, 72, 0);
+    put16(*os2, 74, units(kAscent));
+    put16(*os2, 76, units(kDescent));
+    *name = nameTable(familyName_, styleName);
+
+    std::sort(tables.begin(), tables.end(), [](const Table &a, const Table &b) { return a.tag < b.tag; });
+    const int count = int(tables.size());
+    int power = 1;
+    int log2 = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log2;
+    }
+    qsizetype size = 12 + qsizetype(count) * 16;
+    for (const Table &table : tables)
+        size += (table.data.size() + 3) / 4 * 4;
+    QByteArray font(size, '\0');
+    put32(font, 0, version);
+    put16(font, 4, quint16(count));
+    put16(font, 6, quint16(power * 16));
+    put16(font, 8, quint16(log2));
+    put16(font, 10, quint16(count * 16 - power * 16));
+    qsizetype at = 12 + qsizetype(count) * 16;
+    for (int i = 0; i < count; ++i) {
+        const Table &table = tables[size_t(i)];
+        const qsizetype record = 12 + qsizetype(i) * 16;
+        put32(font, record, table.tag);
+        put32(font, record + 4, checksum(table.data));
+        put32(font, record + 8, quint32(at));
+        put32(font, record + 12, quint32(table.data.size()));
+        std::copy(table.data.constBegin(), table.data.constEnd(), font.data() + at);
+        at += (table.data.size() + 3) / 4 * 4;
+    }
+    return font;
+}
+
+namespace {
+
+// The face with the phone's metrics, made once per installed font file and kept in the user's
+// cache folder, so a launch maps it instead of rebuilding 16 MB; in memory when that fails.
+int registerFace(const QString &path, const QString &style)
+{
+    const QFileInfo source(path);
+    if (!source.isFile()) {
+        qCWarning(lcPhoneFont) << "no" << path << "- the default font stays";
+        return -1;
+    }
+    const QString cacheDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/phone-font");
+    // The name changes with the source file and the metrics, so a stale copy is never used.
+    const QString cached = QStringLiteral("%1/%2-%3-%4-%5-%6-%7.otf")
+                               .arg(cacheDir, QString::fromLatin1(kFamily).remove(QLatin1Char(' ')), style)
+                               .arg(source.size())
+                               .arg(source.lastModified().toMSecsSinceEpoch())
+                               .arg(kAscent)
+                               .arg(kDescent);
+    if (QFileInfo::exists(cached)) {
+        const int id = QFontDatabase::addApplicationFont(cached);
+        if (id >= 0)
+            return id;
+    }
+
+    QFile file(path);
+    uchar *mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
+    if (!mapped) {
+        qCWarning(lcPhoneFont) << "cannot read" << path;
+        return -1;
+    }
+    const QByteArray font = withPhoneMetrics(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size()),
+                                             QString::fromLatin1(kFamily), style);
+    file.unmap(mapped);
+    if (font.isEmpty()) {
+        qCWarning(lcPhoneFont) << "no usable" << kSourceFamily << "face in" << path;
+        return -1;
+    }
+    QSaveFile out(cached);
+    if (QDir().mkpath(cacheDir) && out.open(QIODevice::WriteOnly) && out.write(font) == font.size() && out.commit()) {
+        const int id = QFontDatabase::addApplicationFont(cached);
+        if (id >= 0)
+            return id;
+    }
+    return QFontDatabase::addApplicationFontFromData(font);
+}
+
+} // namespace
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+
+    for (const auto &[path, style] : kSourceFiles) {
+        const int id = registerFace(QString::fromLatin1(path), QString::fromLatin1(style));
+        if (id < 0) {
+            qCWarning(lcPhoneFont) << "could not register" << kFamily << style;
+            continue;
+        }
+        if (s_family.isEmpty() && !QFontDatabase::applicationFontFamilies(id).isEmpty())
+            s_family = QFontDatabase::applicationFontFamilies(id).constFirst();
+    }
+    if (s_family.isEmpty())
+        return;
+    QFont font = QApplication::font();
+    font.setFamilies({s_family});
+    QApplication::setFont(font);
+}
+
+QString family()
+{
+    install();
+    return s_family.isEmpty() ? QApplication::font().family() : s_family;
+}
+
+} // namespace PhoneFont

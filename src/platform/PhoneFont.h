@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The phone's system font: one family draws Chinese, Latin letters and digits alike, with
+// the phone's line height (1.2 em), so a single line measures as a single line there.
+// The installed CJK family (Noto Sans CJK SC) has both scripts, but its line is 1.45 em;
+// its faces are registered again under kFamily with the phone's line metrics.
+namespace PhoneFont {
+
+inline constexpr char kFamily[] = "Noto Sans CJK SC Phone";
+// Line metrics in thousandths of the em: ascent and descent of one line. 1.2 em, as the phone
+// measures a line; letters, digits, ideographs and their punctuation fit inside (only accents
+// on capitals and a few symbols such as "|" reach a little beyond, as on the phone).
+inline constexpr int kAscent = 950;
+inline constexpr int kDescent = 250;
+
+// Registers the family (once) and makes it the application font; without the installed
+// CJK family the toolkit's default stays.
+void install();
+
+// The registered family, or the application font's family when it could not be registered.
+QString family();
+
+// One face of an OpenType collection (or a single OpenType file) as a standalone font whose
+// line metrics are kAscent/kDescent and whose family is the given name; empty on bad data.
+QByteArray withPhoneMetrics(const QByteArray &fontFile, const QString &familyName, const QString &styleName);
+
+} // namespace PhoneFont

@@ -1,0 +1,157 @@
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "platform/PhoneFont.h"
+#include "platform/Screen.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QPainter>
+#include <QRawFont>
+#include <QTest>
+#include <QTextLayout>
+#include <cmath>
+
+namespace {
+
+QFont appFont(int pixelSize)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+// The families that actually draw the text's glyphs, fallbacks included.
+QStringList drawingFamilies(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QString family = run.rawFont().familyName();
+        if (!families.contains(family))
+            families << family;
+    }
+    return families;
+}
+
+double oneLineHeight(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(10000);
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+} // namespace
+
+class PhoneFontTest final : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        Screen::mainScreen();
+        if (PhoneFont::family() != QLatin1String(PhoneFont::kFamily))
+            QSKIP("the CJK font package is not installed");
+    }
+
+    void oneFamilyDrawsLatinAndChinese_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("code beside Chinese") << QStringLiteral("编号 A10086") << false;
+        QTest::newRow("digits and punctuation") << QStringLiteral("金额：1,234.50 元") << false;
+        QTest::newRow("bold") << QStringLiteral("推荐人 Zhang 138") << true;
+    }
+    void oneFamilyDrawsLatinAndChinese()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        QFont font = appFont(14);
+        font.setBold(bold);
+        QCOMPARE(drawingFamilies(text, font), QStringList{QLatin1String(PhoneFont::kFamily)});
+        QCOMPARE(QFontInfo(font).bold(), bold);
+    }
+
+    // One line of 14 px text is about 17 high, as on the phone (1.2 em), whatever its script.
+    void oneLineHasThePhonesHeight_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("Latin 14") << QStringLiteral("A10086") << 14;
+        QTest::newRow("Chinese 14") << QStringLiteral("个人信息") << 14;
+        QTest::newRow("mixed 14") << QStringLiteral("邀请码 A10086") << 14;
+        QTest::newRow("mixed 17") << QStringLiteral("邀请码 A10086") << 17;
+    }
+    void oneLineHasThePhonesHeight()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        // A laid-out line is whole pixels high.
+        QCOMPARE(oneLineHeight(text, appFont(pixelSize)), std::ceil(1.2 * pixelSize));
+        const QFontMetricsF metrics(appFont(pixelSize));
+        QVERIFY2(qAbs(metrics.height() - 1.2 * pixelSize) < 0.05, qPrintable(QString::number(metrics.height())));
+        QCOMPARE(metrics.leading(), 0.0);
+    }
+
+    // The tighter line still holds the ink of what the screens show: letters with their
+    // descenders, digits, codes' punctuation, ideographs and their punctuation.
+    void inkStaysInsideTheLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("capitals") << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        QTest::newRow("small letters") << QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        QTest::newRow("digits and code punctuation") << QStringLiteral("0123456789@.-_()/:,#%+*¥$");
+        QTest::newRow("ideographs") << QStringLiteral("鬱龘國嚴");
+        QTest::newRow("full-width punctuation") << QStringLiteral("（【“，。”】）");
+    }
+    void inkStaysInsideTheLine()
+    {
+        QFETCH(QString, text);
+        for (bool bold : {false, true}) {
+            QFont font = appFont(200);
+            font.setBold(bold);
+            const QFontMetricsF metrics(font);
+            const QRectF ink = metrics.tightBoundingRect(text);
+            // One pixel of the 200 px em for the rounding of the ink's box.
+            QVERIFY2(ink.top() >= -metrics.ascent() - 1 && ink.bottom() <= metrics.descent() + 1,
+                     qPrintable(QStringLiteral("ink %1..%2, line %3..%4")
+                                    .arg(ink.top())
+                                    .arg(ink.bottom())
+                                    .arg(-metrics.ascent())
+                                    .arg(metrics.descent())));
+        }
+    }
+
+    void badFontDataGivesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("short") << QByteArray("OTTO\0\x01", 6);
+        QByteArray table(12 + 16, '\0');
+        table[0] = 'O', table[1] = 'T', table[2] = 'T', table[3] = 'O', table[5] = 1;
+        table.replace(12, 4, "hhea");
+        table[12 + 8] = '\x7f'; // the table lies far beyond the file
+        QTest::newRow("table out of the file") << table;
+        QByteArray collection("ttcf\0\x01\0\0\0\0\0\x09", 12);
+        QTest::newRow("collection of missing faces") << collection;
+    }
+    void badFontDataGivesNothing()
+    {
+        QFETCH(QByteArray, data);
+        QVERIFY(PhoneFont::withPhoneMetrics(data, QStringLiteral("X"), QStringLiteral("Regular")).isEmpty());
+    }
+};
+
+REGISTER_TEST(PhoneFontTest);
+#include "PhoneFontTest.moc"
