@@ -8,6 +8,7 @@
 #include "ui/HUD.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -27,13 +28,15 @@ QLabel *caption(QWidget *parent, const QString &text, const QString &name)
 class BorderedBox final : public QWidget
 {
 public:
-    explicit BorderedBox(QWidget *parent, const QColor &fill) : QWidget(parent)
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
     {
-        setAttribute(Qt::WA_StyledBackground, true);
-        setStyleSheet(QStringLiteral("BorderedBox{background:rgb(%1,%2,%3);border:1px solid rgb(191,192,191)}")
-                          .arg(fill.red())
-                          .arg(fill.green())
-                          .arg(fill.blue()));
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(kBorder);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 };
 } // namespace
@@ -53,13 +56,15 @@ ContactCustomServiceView::ContactCustomServiceView(QWidget *parent)
     m_panel->setObjectName(QStringLiteral("contactPanel"));
     m_themeCaption = caption(m_panel, QStringLiteral("请选择主题内容"), QStringLiteral("themeCaption"));
 
+    m_tagBorder = new BorderedBox(m_panel);
+    m_tagBorder->setObjectName(QStringLiteral("tagBorder"));
     m_tagListView = new TagListView(QRect(-1, 27, W + 2, 130), m_panel);
     m_tagListView->setObjectName(QStringLiteral("tagListView"));
     m_tagListView->setDelegate(this);
 
     m_contentCaption = caption(m_panel, QStringLiteral("信息内容"), QStringLiteral("contentCaption"));
 
-    m_box = new BorderedBox(m_panel, Qt::white);
+    m_box = new BorderedBox(m_panel);
     m_box->setObjectName(QStringLiteral("contentBox"));
     m_questionTextView = new CMTextView(QStringLiteral("请描述您的问题"), QSizeF(W - 24, 80), kMaxWords, m_box);
     m_questionTextView->setObjectName(QStringLiteral("questionTextView"));
@@ -104,6 +109,8 @@ void ContactCustomServiceView::layoutForm()
     m_themeCaption->setGeometry(13, 7, W - 26, 13 + 2);
     const int tagHeight = m_topicsSet ? m_tagListView->height() : 130;
     m_tagListView->setGeometry(-1, 27, W + 2, tagHeight);
+    // The border around the tags: the cloud draws none of its own.
+    m_tagBorder->setGeometry(m_tagListView->geometry());
     int top = 27 + tagHeight + 7;
     m_contentCaption->setGeometry(13, top, W - 26, 13 + 2);
     top += 13 + 7;

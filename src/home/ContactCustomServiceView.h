@@ -63,6 +63,7 @@ private:
     QWidget *m_panel = nullptr;
     QLabel *m_themeCaption = nullptr;
     QLabel *m_contentCaption = nullptr;
+    QWidget *m_tagBorder = nullptr;
     TagListView *m_tagListView = nullptr;
     QWidget *m_box = nullptr;
     CMTextView *m_questionTextView = nullptr;

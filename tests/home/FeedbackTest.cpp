@@ -190,26 +190,30 @@ private Q_SLOTS:
 
     void textLimit_data()
     {
-        QTest::addColumn<int>("typed");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("pasted");
         QTest::addColumn<bool>("sent");
-        QTest::newRow("120 typed") << 120 << 0 << true;
-        QTest::newRow("121 with a paste") << 119 << 2 << false;
+        QString emoji;
+        for (int i = 0; i < 60; ++i)
+            emoji += QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("120 typed") << QString(120, QChar(0x4E2D)) << 0 << true;
+        QTest::newRow("60 emoji are 120 units") << emoji << 0 << true;
+        QTest::newRow("121 with a paste") << QString(119, QChar(0x4E2D)) << 2 << false;
     }
     void textLimit()
     {
-        QFETCH(int, typed);
+        QFETCH(QString, typed);
         QFETCH(int, pasted);
         QFETCH(bool, sent);
         ContactCustomServiceView *form = showForm()->contactView();
-        fill(form, QString(typed, QChar(0x4E2D)));
+        fill(form, typed);
         if (pasted > 0) {
             TextView *input = form->questionTextView()->contentTextView();
             input->becomeFirstResponder();
             QGuiApplication::clipboard()->setText(QString(pasted, QLatin1Char('a')));
             QTest::keySequence(input, QKeySequence::Paste);
         }
-        QCOMPARE(form->questionTextView()->contentTextView()->text().size(), typed + pasted);
+        QCOMPARE(form->questionTextView()->contentTextView()->text().size(), typed.size() + pasted);
         hideHuds(); // the text view's own toast at the limit
         QTest::mouseClick(form->messageButton(), Qt::LeftButton);
         if (sent) {
