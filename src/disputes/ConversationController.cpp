@@ -104,31 +104,36 @@ void ConversationController::startLoadHistoryMessageRequest()
                 HUD::showErrorMessage(this, kUnreadable);
                 return;
             }
-            // The cursor keeps the oldest item's exact time: a page may end inside a second.
-            for (const OrderMessageList &item : model.orderMessageList) {
-                const qint64 time = millisecondsOf(item.datetime);
-                if (time > 0) {
-                    m_theLastDateInterval = qMin(m_theLastDateInterval, time);
-                    break;
-                }
-            }
-            // An item the server hands again (at the cursor's own time) is shown once.
-            QList<OrderMessageList> fresh;
-            for (const OrderMessageList &item : model.orderMessageList) {
-                const QString key = historyKey(item);
-                if (m_shownHistory.contains(key))
-                    continue;
-                m_shownHistory.insert(key);
-                fresh << item;
-            }
-            KXArray::kx_addObjectsFromArray(m_theMessageArray, messageArrayFromServer(fresh), 0);
-            collectionView()->reloadData();
+            insertHistoryPage(model.orderMessageList);
         },
         [this](KXBaseRequest *, const QString &message) {
             HUD::showErrorMessage(this, message);
             collectionView()->refreshHeader()->endRefreshing();
         },
         this);
+}
+
+void ConversationController::insertHistoryPage(const QList<OrderMessageList> &page)
+{
+    // The cursor keeps the oldest item's exact time: a page may end inside a second.
+    for (const OrderMessageList &item : page) {
+        const qint64 time = millisecondsOf(item.datetime);
+        if (time > 0) {
+            m_theLastDateInterval = qMin(m_theLastDateInterval, time);
+            break;
+        }
+    }
+    // An item the server hands again (at the cursor's own time) is shown once.
+    QList<OrderMessageList> fresh;
+    for (const OrderMessageList &item : page) {
+        const QString key = historyKey(item);
+        if (m_shownHistory.contains(key))
+            continue;
+        m_shownHistory.insert(key);
+        fresh << item;
+    }
+    KXArray::kx_addObjectsFromArray(m_theMessageArray, messageArrayFromServer(fresh), 0);
+    collectionView()->reloadData();
 }
 
 QString ConversationController::historyKey(const OrderMessageList &model)
@@ -169,9 +174,10 @@ qint64 ConversationController::numberOfItems()
     return m_theMessageArray.size();
 }
 
-MessagesMessage ConversationController::messageDataForItemAtIndex(qint64 item)
+const MessagesMessage &ConversationController::messageDataForItemAtIndex(qint64 item)
 {
-    return m_theMessageArray.value(item);
+    static const MessagesMessage none;
+    return item >= 0 && item < m_theMessageArray.size() ? m_theMessageArray.at(item) : none;
 }
 
 MessagesBubbleImage ConversationController::messageBubbleImageDataForItemAtIndex(qint64 item)

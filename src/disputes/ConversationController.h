@@ -44,13 +44,15 @@ public:
     void viewDidLoad() override;
 
     void startLoadHistoryMessageRequest();
+    // A page of the history (oldest first) goes in at the front; the list does not scroll.
+    void insertHistoryPage(const QList<OrderMessageList> &page);
     void startAddMessageRequest(const QString &text, const QString &imageUrl);
     QList<MessagesMessage> messageArrayFromServer(const QList<OrderMessageList> &list);
     MessagesMessage messageWithModel(const OrderMessageList &model, const QString &senderId) const;
 
     // MessagesViewController
     qint64 numberOfItems() override;
-    MessagesMessage messageDataForItemAtIndex(qint64 item) override;
+    const MessagesMessage &messageDataForItemAtIndex(qint64 item) override;
     MessagesBubbleImage messageBubbleImageDataForItemAtIndex(qint64 item) override;
     QImage avatarImageDataForItemAtIndex(qint64 item) override;
     QString textForCellTopLabelAtIndex(qint64 item) override;

@@ -48,6 +48,16 @@ void MessagesCellTextView::setMessageText(const QString &text)
     refresh();
 }
 
+void MessagesCellTextView::setMessageText(const QString &text, const QColor &textColor, const QColor &linkColor,
+                                          bool underline)
+{
+    m_text = text;
+    m_textColor = textColor;
+    m_linkColor = linkColor;
+    m_linkUnderlined = underline;
+    refresh();
+}
+
 void MessagesCellTextView::setTextColor(const QColor &color)
 {
     m_textColor = color;
@@ -63,7 +73,9 @@ void MessagesCellTextView::setLinkAttributes(const QColor &color, bool underline
 
 void MessagesCellTextView::refresh()
 {
-    setText(htmlForText(m_text, m_textColor, m_linkColor, m_linkUnderlined));
+    const QString html = htmlForText(m_text, m_textColor, m_linkColor, m_linkUnderlined);
+    if (html != text())
+        setText(html);
 }
 
 QUrl MessagesCellTextView::linkAt(const QPoint &point) const

@@ -20,6 +20,8 @@ public:
 
     QString messageText() const { return m_text; }
     void setMessageText(const QString &text);
+    // Text and colours at once (one layout).
+    void setMessageText(const QString &text, const QColor &textColor, const QColor &linkColor, bool underline);
 
     QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor &color);

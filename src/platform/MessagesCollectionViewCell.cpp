@@ -73,13 +73,14 @@ void MessagesCollectionViewCell::setCellTopLabel(const QString &text, const QRec
 }
 
 void MessagesCollectionViewCell::setTextMessage(const QString &text, const QFont &font, const QRect &bubbleFrame,
-                                                const QRect &textFrame)
+                                                const QRect &textFrame, bool outgoing)
 {
     releaseMediaView();
     m_isMedia = false;
     m_bubbleContainer->setGeometry(bubbleFrame);
     m_textView->setFont(font);
-    m_textView->setMessageText(text);
+    const QColor colour = outgoing ? QColor(Qt::white) : QColor(Qt::black);
+    m_textView->setMessageText(text, colour, colour, true);
     m_textView->setGeometry(textFrame);
     m_textView->show();
     m_bubbleContainer->update();

@@ -35,7 +35,10 @@ public:
 
     // Filled by the message screen for every row it shows.
     void setCellTopLabel(const QString &text, const QRect &frame);
-    void setTextMessage(const QString &text, const QFont &font, const QRect &bubbleFrame, const QRect &textFrame);
+    // The text in the default look of its side (white on own bubbles, else black; links
+    // in the text colour, underlined).
+    void setTextMessage(const QString &text, const QFont &font, const QRect &bubbleFrame, const QRect &textFrame,
+                        bool outgoing);
     void setMediaMessage(QWidget *mediaView, const QRect &bubbleFrame);
     void setBubble(const MessagesBubbleImage &bubble, bool outgoing);
     void setAvatar(const QImage &image, const QRect &frame);

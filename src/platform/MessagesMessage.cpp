@@ -2,27 +2,34 @@
 
 #include <QHash>
 
+MessagesMessage::MessagesMessage()
+    : d(std::make_shared<Data>())
+{
+}
+
 MessagesMessage::MessagesMessage(const QString &senderId, const QString &senderDisplayName, const QDateTime &date,
                                  const QString &text)
-    : m_senderId(senderId)
-    , m_senderDisplayName(senderDisplayName)
-    , m_date(date)
-    , m_text(text)
+    : d(std::make_shared<Data>())
 {
+    d->senderId = senderId;
+    d->senderDisplayName = senderDisplayName;
+    d->date = date;
+    d->text = text;
 }
 
 MessagesMessage::MessagesMessage(const QString &senderId, const QString &senderDisplayName, const QDateTime &date,
                                  std::shared_ptr<MessagesMediaItem> media)
-    : m_senderId(senderId)
-    , m_senderDisplayName(senderDisplayName)
-    , m_date(date)
-    , m_isMediaMessage(true)
-    , m_media(std::move(media))
+    : d(std::make_shared<Data>())
 {
+    d->senderId = senderId;
+    d->senderDisplayName = senderDisplayName;
+    d->date = date;
+    d->isMediaMessage = true;
+    d->media = std::move(media);
 }
 
 size_t MessagesMessage::messageHash() const
 {
-    const size_t content = m_isMediaMessage ? (m_media ? m_media->mediaHash() : 0) : qHash(m_text);
-    return qHash(m_senderId) ^ qHash(m_date.toMSecsSinceEpoch()) ^ content;
+    const size_t content = d->isMediaMessage ? (d->media ? d->media->mediaHash() : 0) : qHash(d->text);
+    return qHash(d->senderId) ^ qHash(d->date.toMSecsSinceEpoch()) ^ content;
 }

@@ -186,6 +186,7 @@ void MessagesViewController::setOutgoingAvatarViewSize(const QSize &size)
 void MessagesViewController::invalidateLayout()
 {
     m_textBubbleSizes.clear();
+    ++m_layoutGeneration;
     m_layoutWidth = -1;
     if (m_collectionView && isViewLoaded())
         m_collectionView->reloadData();
@@ -293,13 +294,20 @@ int MessagesViewController::maximumBubbleWidth() const
     return qMax(60, listWidth() - 2 * kSideMargin - (avatar > 0 ? avatar + kAvatarGap : 0) - kOtherSideRoom);
 }
 
-QSize MessagesViewController::bubbleSizeForText(const QString &text)
+void MessagesViewController::syncLayoutWidth()
 {
+    // A new width makes every measured size stale.
     const int width = listWidth();
     if (width != m_layoutWidth) {
         m_textBubbleSizes.clear();
+        ++m_layoutGeneration;
         m_layoutWidth = width;
     }
+}
+
+QSize MessagesViewController::bubbleSizeForText(const QString &text)
+{
+    syncLayoutWidth();
     auto it = m_textBubbleSizes.constFind(text);
     if (it != m_textBubbleSizes.constEnd())
         return *it;
@@ -307,6 +315,21 @@ QSize MessagesViewController::bubbleSizeForText(const QString &text)
     const QSize textSize = MessagesCellTextView::sizeForText(text, m_messageBubbleFont, maximumBubbleWidth() - insetH);
     const QSize bubble(textSize.width() + insetH, qMax(kMinimumBubbleHeight, textSize.height() + 2 * kTextInsetV));
     m_textBubbleSizes.insert(text, bubble);
+    return bubble;
+}
+
+QSize MessagesViewController::bubbleSizeOf(const MessagesMessage &message)
+{
+    // A new width raises the generation (viewport resize), so a size of the current one is good.
+    QSize bubble = message.cachedBubbleSize(m_layoutGeneration);
+    if (!bubble.isValid()) {
+        syncLayoutWidth();
+        if (message.isMediaMessage())
+            bubble = message.media() ? message.media()->mediaViewDisplaySize() : QSize(210, 150);
+        else
+            bubble = bubbleSizeForText(message.text());
+        message.setCachedBubbleSize(m_layoutGeneration, bubble);
+    }
     return bubble;
 }
 
@@ -320,12 +343,7 @@ MessagesViewController::RowLayout MessagesViewController::layoutForItem(qint64 i
     const QSize avatarSize = outgoing ? m_outgoingAvatarViewSize : m_incomingAvatarViewSize;
     const bool hasAvatar = avatarSize.width() > 0 && avatarSize.height() > 0;
 
-    QSize bubble;
-    if (message.isMediaMessage()) {
-        bubble = message.media() ? message.media()->mediaViewDisplaySize() : QSize(210, 150);
-    } else {
-        bubble = bubbleSizeForText(message.text());
-    }
+    const QSize bubble = bubbleSizeOf(message);
     const int bubbleTop = topHeight + kBubbleTopGap;
     const int sideInset = kSideMargin + (hasAvatar ? avatarSize.width() + kAvatarGap : 0);
     const int bubbleLeft = outgoing ? width - sideInset - bubble.width() : sideInset;
@@ -353,7 +371,11 @@ qint64 MessagesViewController::numberOfRowsInSection(TableView *, qint64)
 
 double MessagesViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
-    return layoutForItem(indexPath.row, messageDataForItemAtIndex(indexPath.row)).height;
+    // Asked for every row on every reload: only the measured bubble and the top label count.
+    const qint64 item = indexPath.row;
+    const MessagesMessage &message = messageDataForItemAtIndex(item);
+    const int topHeight = qMax(0, int(std::lround(heightForCellTopLabelAtIndex(item))));
+    return topHeight + kBubbleTopGap + bubbleSizeOf(message).height() + kRowBottomSpacing;
 }
 
 TableViewCell *MessagesViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
@@ -379,10 +401,8 @@ TableViewCell *MessagesViewController::cellForRowAtIndexPath(TableView *tableVie
             mediaView = media->mediaPlaceholderView();
         cell->setMediaMessage(mediaView, layout.bubble);
     } else {
-        cell->setTextMessage(message.text(), m_messageBubbleFont, layout.bubble, layout.text);
         // The default look; the subclass may change it below.
-        cell->textView()->setTextColor(outgoing ? Qt::white : Qt::black);
-        cell->textView()->setLinkAttributes(outgoing ? Qt::white : Qt::black, true);
+        cell->setTextMessage(message.text(), m_messageBubbleFont, layout.bubble, layout.text, outgoing);
     }
     cell->setAvatar(layout.avatar.isEmpty() ? QImage() : avatarImageDataForItemAtIndex(item), layout.avatar);
     cellForItemAtIndex(cell, item);

@@ -64,7 +64,8 @@ public:
 
     // What the subclass gives: the messages and their looks.
     virtual qint64 numberOfItems() = 0;
-    virtual MessagesMessage messageDataForItemAtIndex(qint64 item) = 0;
+    // Asked for every row on every reload: hand out the stored message, not a copy.
+    virtual const MessagesMessage &messageDataForItemAtIndex(qint64 item) = 0;
     // A null bubble draws none.
     virtual MessagesBubbleImage messageBubbleImageDataForItemAtIndex(qint64 item) = 0;
     virtual QImage avatarImageDataForItemAtIndex(qint64 item);
@@ -124,6 +125,8 @@ private:
     RowLayout layoutForItem(qint64 item, const MessagesMessage &message);
     bool isOutgoing(const MessagesMessage &message) const { return message.senderId() == m_senderId; }
     int listWidth() const;
+    void syncLayoutWidth();
+    QSize bubbleSizeOf(const MessagesMessage &message);
     void invalidateLayout();
     void sendPressed(QPushButton *button);
     void deleteRequested(MessagesCollectionViewCell *cell);
@@ -142,4 +145,5 @@ private:
     int m_keyboardOverlap = 0;
     int m_layoutWidth = -1;
     QHash<QString, QSize> m_textBubbleSizes; // by text, at m_layoutWidth and the bubble font
+    quint64 m_layoutGeneration = 1;          // raised whenever measured sizes go stale
 };

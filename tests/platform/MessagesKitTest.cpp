@@ -39,7 +39,7 @@ public:
     bool appendOnSend = true;
 
     qint64 numberOfItems() override { return messages.size(); }
-    MessagesMessage messageDataForItemAtIndex(qint64 item) override { return messages.value(item); }
+    const MessagesMessage &messageDataForItemAtIndex(qint64 item) override { return messages.at(item); }
     MessagesBubbleImage messageBubbleImageDataForItemAtIndex(qint64 item) override
     {
         const MessagesBubbleImageFactory factory;
@@ -219,6 +219,23 @@ private Q_SLOTS:
         QVERIFY(incoming->messageBubbleContainerView()->y() >= 20);
         // The whole text fits its bubble.
         MessagesCellTextView *label = incoming->textView();
+        QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    }
+
+    // Measured bubbles are kept per message, and measured again after the font changes.
+    void bubblesFollowTheFont()
+    {
+        show({text(QStringLiteral("you"), QStringLiteral("a text long enough to wrap onto a second line of the bubble"))});
+        const QSize before = cellAt(0)->messageBubbleContainerView()->size();
+        const double rowBefore = m_chat->collectionView()->rectForRowAtIndexPath(IndexPath{0, 0}).height();
+        QFont bigger = m_chat->messageBubbleFont();
+        bigger.setPixelSize(bigger.pixelSize() + 8);
+        m_chat->setMessageBubbleFont(bigger);
+        const QSize after = cellAt(0)->messageBubbleContainerView()->size();
+        QVERIFY2(after.height() > before.height(), qPrintable(QStringLiteral("%1 -> %2").arg(before.height()).arg(after.height())));
+        QCOMPARE(m_chat->collectionView()->rectForRowAtIndexPath(IndexPath{0, 0}).height(),
+                 rowBefore + (after.height() - before.height()));
+        MessagesCellTextView *label = cellAt(0)->textView();
         QVERIFY(label->heightForWidth(label->width()) <= label->height());
     }
 
