@@ -98,6 +98,19 @@ private:
     int *m_count;
 };
 
+// Counts the input-method queries sent to the object it filters.
+class QueryCounter final : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::InputMethodQuery)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class TextFieldTest : public QObject
@@ -180,6 +193,66 @@ private Q_SLOTS:
         QTEST(f.offers.at(0).replacement, "replacement");
         // The hook sees the text before the change.
         QCOMPARE(f.offers.at(0).textSeen, start);
+        QTEST(f.field->text(), "result");
+        QCOMPARE(changed.size(), 1);
+    }
+
+    // As the member types Chinese: the field has the focus of the active window, so the
+    // toolkit asks it about its input state while the input method's commit is applied.
+    void anInputMethodCommitInTheActiveWindowIsOffered_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<bool>("composeFirst");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<int>("location");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("into an empty field") << "" << 0 << false << "你好" << 0 << "你好";
+        QTest::newRow("after text") << "我" << 1 << false << "们好" << 1 << "我们好";
+        QTest::newRow("in the middle, after composing") << "ab" << 1 << true << "中" << 1 << "a中b";
+    }
+    void anInputMethodCommitInTheActiveWindowIsOffered()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, cursor);
+        QFETCH(bool, composeFirst);
+        QFETCH(QString, commit);
+        FieldFixture f;
+        f.field->setText(start);
+        Screen::mainScreen()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Screen::mainScreen()));
+        f.focus();
+        QCOMPARE(QGuiApplication::focusObject(), f.field);
+        f.field->setCursorPosition(cursor);
+        QSignalSpy changed(f.field, &TextField::editingChanged);
+
+        if (composeFirst) {
+            QInputMethodEvent compose(QStringLiteral("zhong"), {});
+            QApplication::sendEvent(f.field, &compose);
+            QVERIFY(f.field->hasMarkedText());
+        }
+        QueryCounter queries;
+        f.field->installEventFilter(&queries);
+        QInputMethodEvent event;
+        event.setCommitString(commit);
+        QApplication::sendEvent(f.field, &event);
+        f.field->removeEventFilter(&queries);
+        QVERIFY(queries.count > 0); // the toolkit did ask while the commit was applied
+
+        QCOMPARE(f.offers.size(), 1);
+        QTEST(f.offers.at(0).location, "location");
+        QCOMPARE(f.offers.at(0).length, 0);
+        QCOMPARE(f.offers.at(0).replacement, commit);
+        QCOMPARE(f.offers.at(0).textSeen, start);
+        QTEST(f.field->text(), "result");
+        QCOMPARE(changed.size(), 1);
+
+        // Refused, the commit leaves the text as it was and sends nothing.
+        f.allow = false;
+        QInputMethodEvent refused;
+        refused.setCommitString(QStringLiteral("再"));
+        QApplication::sendEvent(f.field, &refused);
+        QCOMPARE(f.offers.size(), 2);
         QTEST(f.field->text(), "result");
         QCOMPARE(changed.size(), 1);
     }
