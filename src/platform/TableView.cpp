@@ -48,6 +48,7 @@ qint64 TableViewDataSource::sectionForSectionIndexTitle(TableView *, const QStri
 
 double TableViewDelegate::heightForRowAtIndexPath(TableView *tableView, const IndexPath &)
 {
+    tableView->m_rowHeightFromBase = true;
     return tableView->rowHeight();
 }
 
@@ -323,9 +324,13 @@ void TableView::rebuildModel()
     sections.reserve(sectionCount);
     QList<qsizetype> firstItems;
     firstItems.reserve(sectionCount);
-    QList<double> heights;
-    QList<quint8> flags;
+    TableViewHeightIndex heights;
+    QList<quint8> flags; // stays empty while no row has an automatic height
     qint64 totalRows = 0;
+    // The first row's answer tells whether the delegate gives row heights at all; if the
+    // base gave it, every row has rowHeight and no other row is asked.
+    bool askRows = dl != nullptr;
+    bool probed = false;
     const auto adopt = [this](QWidget *view) {
         if (view && view->parentWidget() != viewport()) {
             view->setParent(viewport());
@@ -351,23 +356,32 @@ void TableView::rebuildModel()
 
         const double askedHeader = dl ? dl->heightForHeaderInSection(this, s) : m_sectionHeaderHeight;
         heights.append(supplementaryHeight(askedHeader, headerView, section.headerTitle));
-        flags.append(0);
         for (qint64 r = 0; r < section.rows; ++r) {
+            if (!askRows && m_rowHeight >= 0) {
+                heights.append(m_rowHeight, section.rows - r);
+                break;
+            }
             const IndexPath indexPath{s, r};
-            double height = dl ? dl->heightForRowAtIndexPath(this, indexPath) : m_rowHeight;
-            quint8 flag = 0;
+            double height = m_rowHeight;
+            if (askRows) {
+                m_rowHeightFromBase = false;
+                height = dl->heightForRowAtIndexPath(this, indexPath);
+                if (!probed) {
+                    probed = true;
+                    askRows = !m_rowHeightFromBase;
+                }
+            }
             if (height < 0) {
-                flag = Automatic;
                 height = dl ? dl->estimatedHeightForRowAtIndexPath(this, indexPath) : m_estimatedRowHeight;
                 if (height <= 0)
                     height = 44;
+                flags.resize(heights.size() + 1, 0);
+                flags.last() = Automatic;
             }
             heights.append(height);
-            flags.append(flag);
         }
         const double askedFooter = dl ? dl->heightForFooterInSection(this, s) : m_sectionFooterHeight;
         heights.append(supplementaryHeight(askedFooter, footerView, section.footerTitle));
-        flags.append(0);
         totalRows += section.rows;
         firstItems.append(section.firstItem);
         sections.append(section);
@@ -388,8 +402,10 @@ void TableView::rebuildModel()
 
     m_sections = std::move(sections);
     m_sectionFirstItems = std::move(firstItems);
+    if (!flags.isEmpty())
+        flags.resize(heights.size(), 0);
     m_rowFlags = std::move(flags);
-    m_heights.reset(heights);
+    m_heights = std::move(heights);
     m_totalRows = totalRows;
     m_shownSupplementary.clear();
     updateIndexBar();
@@ -431,13 +447,13 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
         quint8 flag = 0;
         if (height < 0) {
             flag = Automatic;
-            height = m_rowFlags.at(index) & Measured
+            height = rowFlag(index) & Measured
                          ? m_heights.height(index)
                          : (dl ? dl->estimatedHeightForRowAtIndexPath(this, indexPath) : m_estimatedRowHeight);
             if (height <= 0)
                 height = 44;
         }
-        m_rowFlags[index] = flag;
+        setRowFlag(index, flag);
         m_heights.setHeight(index, height);
         if (TableViewCell *cell = m_visible.value(indexPath))
             recycle(indexPath, cell);
@@ -448,6 +464,21 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths)
 void TableView::reloadSections(const QList<qint64> &)
 {
     reloadData();
+}
+
+quint8 TableView::rowFlag(qsizetype index) const
+{
+    return index < m_rowFlags.size() ? m_rowFlags.at(index) : quint8(0);
+}
+
+void TableView::setRowFlag(qsizetype index, quint8 flag)
+{
+    if (index >= m_rowFlags.size()) {
+        if (flag == 0)
+            return;
+        m_rowFlags.resize(m_heights.size(), 0);
+    }
+    m_rowFlags[index] = flag;
 }
 
 bool TableView::isValid(const IndexPath &indexPath) const
@@ -681,7 +712,7 @@ void TableView::layoutVisibleContent()
                 continue;
             const IndexPath indexPath{item.section, item.row};
             double height = m_heights.height(i);
-            const quint8 flag = m_rowFlags.at(i);
+            const quint8 flag = rowFlag(i);
             if (height <= 0 && !(flag & Automatic)) {
                 if (TableViewCell *cell = m_visible.value(indexPath))
                     recycle(indexPath, cell);
@@ -693,7 +724,7 @@ void TableView::layoutVisibleContent()
             if ((flag & Automatic) && !(flag & Measured)) {
                 cell->resize(w, qMax(1, int(std::lround(height))));
                 const int measured = cell->systemLayoutHeightForWidth(w);
-                m_rowFlags[i] = flag | Measured;
+                setRowFlag(i, flag | Measured);
                 if (measured > 0 && measured != height) {
                     m_heights.setHeight(i, measured);
                     height = measured;

@@ -42,6 +42,10 @@ class TableViewDelegate
 {
 public:
     virtual ~TableViewDelegate() = default;
+    // A delegate that gives row heights gives them for every row. When the answer for
+    // the table's first row comes from this default, the table takes rowHeight for every
+    // row without asking again until the next reload, so a long list of fixed-height
+    // rows loads as fast as a short one.
     virtual double heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath);
     virtual double estimatedHeightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath);
     virtual double heightForHeaderInSection(TableView *tableView, qint64 section);
@@ -203,6 +207,8 @@ private:
     Item itemAt(qsizetype index) const;
     double sectionsTop() const;
     double rowHeightFromDelegate(const IndexPath &indexPath);
+    quint8 rowFlag(qsizetype index) const;
+    void setRowFlag(qsizetype index, quint8 flag);
     void rebuildModel();
     QWidget *takeSupplementaryView(QWidget *view, const QList<QWidget *> &previous);
     QWidget *makeTitleView(const QString &title, bool header);
@@ -228,7 +234,7 @@ private:
 
     QList<Section> m_sections;
     QList<qsizetype> m_sectionFirstItems;
-    QList<quint8> m_rowFlags; // per item
+    QList<quint8> m_rowFlags; // per item; empty while no row has an automatic height
     TableViewHeightIndex m_heights;
     qint64 m_totalRows = 0;
     bool m_loaded = false;
@@ -251,4 +257,6 @@ private:
     TableViewIndexBar *m_indexBar = nullptr;
     QStringList m_indexTitles;
     bool m_inCellRequest = false;
+    bool m_rowHeightFromBase = false; // set by the delegate's default row height
+    friend class TableViewDelegate;
 };

@@ -4,16 +4,20 @@
 #include <QtGlobal>
 
 // Heights of a table's items (section headers, rows, section footers) in order, with
-// O(log n) offset look-ups and single-height updates (a Fenwick tree), so that scrolling
-// and measuring one row cost the same for 100 rows as for 10,000.
+// offset look-ups that cost the same for 100 rows as for 10,000. Items are appended in
+// runs of equal height, so a list of rows of one fixed height is a handful of runs and
+// costs nothing per row to build or query (O(log runs)). The first height change that
+// breaks a run turns the index into one height per item with a Fenwick tree: O(log n)
+// look-ups and single-height updates.
 class TableViewHeightIndex final
 {
 public:
-    void reset(const QList<double> &heights);
-    void clear() { reset({}); }
+    void clear();
+    // Adds `count` items of that height at the end.
+    void append(double height, qsizetype count = 1);
 
-    qsizetype size() const { return m_heights.size(); }
-    double height(qsizetype index) const { return m_heights.at(index); }
+    qsizetype size() const { return m_size; }
+    double height(qsizetype index) const;
     void setHeight(qsizetype index, double height);
 
     double offsetOf(qsizetype index) const; // the sum of the heights before `index`
@@ -24,7 +28,24 @@ public:
     // when there are no items).
     qsizetype indexAt(double y) const;
 
+    // Whether the index holds one height per item (after a height change broke a run).
+    bool isPerItem() const { return m_perItem; }
+
 private:
+    struct Run
+    {
+        qsizetype first; // index of its first item
+        qsizetype count;
+        double height;
+        double offset; // the sum of the heights before it
+    };
+    qsizetype runAt(qsizetype index) const; // the run holding the item
+    void makePerItem();
+
+    QList<Run> m_runs;
+    qsizetype m_size = 0;
+
+    bool m_perItem = false;
     QList<double> m_heights;
     QList<double> m_tree; // 1-based Fenwick sums
     qsizetype m_topBit = 0;

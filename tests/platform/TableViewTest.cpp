@@ -72,6 +72,7 @@ public:
     QStringList indexTitles;
     QSet<IndexPath> refusing; // rows whose cells refuse touches
     int cellRequests = 0;
+    int heightRequests = 0;
     QList<IndexPath> selected;
     QList<IndexPath> deselected;
 
@@ -98,6 +99,7 @@ public:
 
     double heightForRowAtIndexPath(TableView *table, const IndexPath &ip) override
     {
+        ++heightRequests;
         return height ? height(ip) : TableViewDelegate::heightForRowAtIndexPath(table, ip);
     }
     double heightForHeaderInSection(TableView *table, qint64 section) override
@@ -300,6 +302,69 @@ private Q_SLOTS:
             table->setContentOffset(QPointF(0, 250));
             QCOMPARE(table->rectForRowAtIndexPath(paths.at(1)).height(), measured.height());
         }
+    }
+
+    // A delegate that leaves row heights to the table is asked for the first row only,
+    // however long the list; one that gives heights is asked for every row. Both lay out
+    // the same rows in the same places.
+    void rowHeightsAreAskedOnlyOfDelegatesThatGiveThem_data()
+    {
+        QTest::addColumn<QList<qint64>>("sections");
+        QTest::newRow("one long section") << QList<qint64>{10000};
+        QTest::newRow("sections, some empty") << QList<qint64>{0, 4000, 0, 6000, 3};
+    }
+    void rowHeightsAreAskedOnlyOfDelegatesThatGiveThem()
+    {
+        QFETCH(QList<qint64>, sections);
+        TestEnvironment env;
+        qint64 total = 0;
+        for (qint64 count : sections)
+            total += count;
+        const auto titles = QStringList{QStringLiteral("A"), QString(), QStringLiteral("C"), QStringLiteral("D")};
+
+        Rows leaving;
+        leaving.rows = sections;
+        leaving.headerTitles = titles;
+        auto table = makeTable(leaving);
+        leaving.heightRequests = 0;
+        table->reloadData();
+        QCOMPARE(leaving.heightRequests, 1);
+        QCOMPARE(table->numberOfRows(), total);
+
+        Rows giving;
+        giving.rows = sections;
+        giving.headerTitles = titles;
+        giving.height = [](const IndexPath &) { return 90.0; };
+        auto reference = makeTable(giving);
+        giving.heightRequests = 0;
+        reference->reloadData();
+        QCOMPARE(giving.heightRequests, int(total));
+
+        QCOMPARE(table->contentHeight(), reference->contentHeight());
+        for (qint64 s = 0; s < sections.size(); ++s) {
+            QCOMPARE(table->rectForHeaderInSection(s), reference->rectForHeaderInSection(s));
+            QCOMPARE(table->rectForSection(s), reference->rectForSection(s));
+            for (qint64 row : {qint64(0), sections.at(s) / 2, sections.at(s) - 1}) {
+                const IndexPath ip{s, row};
+                if (row < 0 || row >= sections.at(s))
+                    continue;
+                QCOMPARE(table->rectForRowAtIndexPath(ip), reference->rectForRowAtIndexPath(ip));
+                const QPointF inside = table->rectForRowAtIndexPath(ip).center();
+                QCOMPARE(table->indexPathForRowAtPoint(inside), std::optional<IndexPath>(ip));
+            }
+        }
+        // Deep in the list the rows on screen are the same, in the same places.
+        table->setContentOffset(QPointF(0, table->contentHeight() * 0.6));
+        reference->setContentOffset(QPointF(0, reference->contentHeight() * 0.6));
+        QCOMPARE(table->indexPathsForVisibleRows(), reference->indexPathsForVisibleRows());
+        verifyVisibleRows(table.get(), leaving);
+
+        // Once the delegate gives heights, the next reload asks it for every row.
+        leaving.height = [](const IndexPath &ip) { return ip.row % 2 ? 50.0 : 70.0; };
+        leaving.heightRequests = 0;
+        table->reloadData();
+        QCOMPARE(leaving.heightRequests, int(total));
+        QCOMPARE(table->rectForRowAtIndexPath(IndexPath{sections.size() - 1, 1}).height(), 50.0);
     }
 
     void sectionsWithHeaderViews()
