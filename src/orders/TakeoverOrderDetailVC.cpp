@@ -10,6 +10,7 @@
 #include "TakeoverHarvestDetialView.h"
 #include "TakeoverOrderDetailView.h"
 
+#include "disputes/ConversationController.h"
 #include "extensions/NavigationCategories.h"
 #include "platform/Dialer.h"
 #include "platform/Images.h"
@@ -251,6 +252,13 @@ void TakeoverOrderDetailVC::payTheConversationButtonDidonclick(qint64)
         return;
     // The row's count only; the stored notifications go when the back button's block runs.
     m_buttonView->setTheConversationBadgeNumber(0);
+    const OrderDivisionForTakingOverDetail &order = *m_orderDetailModel;
+    const QString orderId = order.tableId.isEmpty() ? m_orderId : order.tableId;
+    auto *chat = new ConversationController(orderId, order.memberId, order.realName, 0);
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(chat, true);
+    else
+        delete chat;
 }
 
 void TakeoverOrderDetailVC::RefreshPayDetailList()

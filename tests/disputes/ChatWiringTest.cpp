@@ -10,6 +10,7 @@
 #include "orders/InteractiveButtonView.h"
 #include "orders/OrderCardCell.h"
 #include "orders/PayDetailListVC.h"
+#include "orders/TakeoverOrderDetailVC.h"
 #include "orders/WalletListRecord.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -103,6 +104,32 @@ private Q_SLOTS:
         QCOMPARE(chat->theReceiverName(), QStringLiteral("陈晨"));
         QCOMPARE(chat->thereportMemeberType(), side);
         QTRY_COMPARE(m_service->requestCount(kList), 1);
+    }
+
+    // The taken-over order's chat button opens its chat as the payer.
+    void theTakeoverChatButtonOpensTheChat()
+    {
+        const QJsonObject order{{"tableId", "OD9"}, {"memberId", "M77"}, {"realName", "高远"},
+                                {"theCount", "3000"}, {"theState", 1}, {"reportAndComplain", 0}};
+        m_service->setJsonReply(QStringLiteral("tuOrderDivisionForTakingOverDetail.tuhtml"),
+                                QJsonDocument(QJsonObject{{"result", "success"}, {"orderDivision", order}})
+                                    .toJson(QJsonDocument::Compact));
+        auto *stack = new NavigationController(new ViewController);
+        m_window = new Window;
+        m_window->setRootViewController(stack);
+        m_window->makeKeyAndVisible();
+        auto *screen = new TakeoverOrderDetailVC([] {});
+        screen->setOrderId(QStringLiteral("OD9"));
+        stack->pushViewController(screen, false);
+        QTRY_VERIFY(screen->orderDetailModel().has_value());
+        QTRY_VERIFY(screen->buttonView()->conversationButton()->isVisible());
+        QTest::mouseClick(screen->buttonView()->conversationButton(), Qt::LeftButton);
+        auto *chat = qobject_cast<ConversationController *>(stack->topViewController());
+        QVERIFY(chat);
+        QCOMPARE(chat->theOrderTableId(), QStringLiteral("OD9"));
+        QCOMPARE(chat->theReceiverMemberId(), QStringLiteral("M77"));
+        QCOMPARE(chat->theReceiverName(), QStringLiteral("高远"));
+        QCOMPARE(chat->thereportMemeberType(), QStringLiteral("payoutMember"));
     }
 };
 

@@ -393,9 +393,8 @@ private Q_SLOTS:
         QVERIFY(entry);
         QCOMPARE(entry->theConversationBadgeValue(), 2);
         QCOMPARE(entry->theTotalBadgeValue(), 3);
-        // Coming back does not read the store again.
-        auto *cover = new ViewController;
-        m_stack->pushViewController(cover, false);
+        // The tap opened the order's chat; coming back from it does not read the store again.
+        QVERIFY(m_stack->topViewController() != screen);
         m_stack->popViewControllerAnimated(false);
         QVERIFY(waitForLoads(screen, 2));
         QCOMPARE(chat->badgeNumber(), 0);
