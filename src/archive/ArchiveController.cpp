@@ -7,6 +7,7 @@
 #include "PrivateAnimatedTransition.h"
 #include "PrivateTransitionContext.h"
 
+#include "disputes/HistoricalEvaluationVC.h"
 #include "extensions/NavigationCategories.h"
 #include "platform/Images.h"
 #include "platform/NavigationController.h"
@@ -22,25 +23,6 @@
 #include <QWidget>
 
 namespace {
-
-// A grey page that holds the place of a page still to come.
-class BlankPageController final : public ViewController
-{
-public:
-    explicit BlankPageController(const QString &name)
-        : m_name(name)
-    {
-    }
-    void viewDidLoad() override
-    {
-        ViewController::viewDidLoad();
-        view()->setObjectName(m_name);
-        ArchiveStyle::setBackgroundColor(view(), ArchiveStyle::kPageBackground);
-    }
-
-private:
-    QString m_name;
-};
 
 // Pushes may be posted on the push client's thread; badges change on the main thread only.
 void onMainThread(QObject *context, std::function<void()> work)
@@ -127,8 +109,8 @@ void ArchiveController::initialViewControllers()
 {
     auto *personal = new PersonalInformationVC;
     auto *security = new SecurityCenterVC;
-    // A stand-in until the evaluation history comes.
-    auto *history = new BlankPageController(QStringLiteral("historicalEvaluationPage"));
+    auto *history = new HistoricalEvaluationVC;
+    history->setDelegate(this);
     m_childControllers = {personal, security, history};
     // The pages belong to the container even while they are not shown.
     for (const auto &child : std::as_const(m_childControllers))

@@ -3,6 +3,8 @@
 #include "AccountInfoHeaderView.h"
 #include "BranchNavigationView.h"
 
+#include "disputes/EvaluationDelegate.h"
+
 #include "platform/ViewController.h"
 
 #include <QList>
@@ -16,7 +18,8 @@
 // the two stored flags in step and is the one screen that takes the dot off the tab.
 class ArchiveController final : public ViewController,
                                 public AccountInfoHeaderViewDelegate,
-                                public BranchNavigationViewDelegate
+                                public BranchNavigationViewDelegate,
+                                public EvaluationDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ArchiveController)
@@ -38,7 +41,7 @@ public:
     // The message icon: the member opens the messages.
     void rightbarButtonItemOnclick(QObject *sender) override;
     // The evaluation history has loaded: its news have been seen.
-    void didFinishLoadEvaluationFromServer();
+    void didFinishLoadEvaluationFromServer() override;
 
     // AccountInfoHeaderViewDelegate
     void accountInfoHeaderViewEditButtonDidOnclick(AccountInfoHeaderView *view) override;

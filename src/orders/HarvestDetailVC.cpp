@@ -8,7 +8,10 @@
 #include "OrderDivisionListForHarvestAPI.h"
 #include "OrderDivisionListForHarvestModel.h"
 
+#include "disputes/AppealVC.h"
 #include "disputes/ConversationController.h"
+#include "disputes/OrderEvaluationListVC.h"
+#include "disputes/ReportVC.h"
 #include "platform/NavigationController.h"
 #include "store/GainOrderMessageManager.h"
 #include "ui/BottomPassManager.h"
@@ -142,4 +145,52 @@ ViewController *HarvestDetailVC::orderDetailScreen(const QString &orderId) const
     auto *detail = new OrderGainDetailController;
     detail->setTheOrderId(orderId);
     return detail;
+}
+
+void HarvestDetailVC::harvestTheEvaluateButtonDidonclick(qint64 index)
+{
+    if (!hasRow(index))
+        return;
+    const OrderDivisionForHarvestListModel &order = m_dataSource.at(index);
+    auto *evaluations = new OrderEvaluationListVC;
+    evaluations->setMemberId(order.memberId);
+    evaluations->setIsEvaluated(order.isEvaluated != 0);
+    evaluations->setOrderDetailModel(order);
+    evaluations->setOrderType(QStringLiteral("harvest"));
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(evaluations, true);
+    else
+        delete evaluations;
+}
+
+void HarvestDetailVC::harvestTheReportButtonDidonclick(qint64 index)
+{
+    if (!hasRow(index))
+        return;
+    const OrderDivisionForHarvestListModel &order = m_dataSource.at(index);
+    auto *report = new ReportVC;
+    report->setOrderId(order.tableId);
+    report->setMemberId(order.memberId);
+    report->setReportType(QStringLiteral("harvestMember"));
+    report->setDelegate(this);
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(report, true);
+    else
+        delete report;
+}
+
+void HarvestDetailVC::harvestTheAppealButtonDidonclick(qint64 index)
+{
+    if (!hasRow(index))
+        return;
+    const OrderDivisionForHarvestListModel &order = m_dataSource.at(index);
+    auto *appeal = new AppealVC;
+    appeal->setOrderId(order.tableId);
+    appeal->setOrderDetailModel(order);
+    appeal->setReportType(QStringLiteral("harvestMember"));
+    appeal->setDelegate(this);
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(appeal, true);
+    else
+        delete appeal;
 }

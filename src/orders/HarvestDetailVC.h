@@ -36,6 +36,9 @@ public:
     void payParentPhoneButtonDidOnclick(qint64 index) override;
     void harvestTheConversationButtonDidonclick(qint64 index) override;
     void harvestTheApprovalButtonDidonclick(qint64 index) override;
+    void harvestTheEvaluateButtonDidonclick(qint64 index) override;
+    void harvestTheReportButtonDidonclick(qint64 index) override;
+    void harvestTheAppealButtonDidonclick(qint64 index) override;
 
     // Sends the approval; the password as typed (the request hashes it).
     void startDivisionApproveRequest(const QString &orderId, const QString &password);

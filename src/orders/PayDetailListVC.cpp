@@ -7,7 +7,10 @@
 #include "OrderDivisionListForPayoutModel.h"
 #include "PayDetailCell.h"
 
+#include "disputes/AppealVC.h"
 #include "disputes/ConversationController.h"
+#include "disputes/OrderEvaluationListVC.h"
+#include "disputes/ReportVC.h"
 #include "platform/NavigationController.h"
 #include "platform/Pasteboard.h"
 #include "store/PayOrderMessageManager.h"
@@ -132,4 +135,52 @@ ViewController *PayDetailListVC::orderDetailScreen(const QString &orderId) const
     auto *detail = new OrderPayDetailController;
     detail->setTheOrderId(orderId);
     return detail;
+}
+
+void PayDetailListVC::payTheEvaluateButtonDidonclick(qint64 index)
+{
+    if (!hasRow(index))
+        return;
+    const OrderDivisionForPayoutListModel &order = m_dataSource.at(index);
+    auto *evaluations = new OrderEvaluationListVC;
+    evaluations->setMemberId(order.memberId);
+    evaluations->setIsEvaluated(order.isEvaluated != 0);
+    evaluations->setOrderDetailModel(order);
+    evaluations->setOrderType(QStringLiteral("payout"));
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(evaluations, true);
+    else
+        delete evaluations;
+}
+
+void PayDetailListVC::payTheReportButtonDidonclick(qint64 index)
+{
+    if (!hasRow(index))
+        return;
+    const OrderDivisionForPayoutListModel &order = m_dataSource.at(index);
+    auto *report = new ReportVC;
+    report->setOrderId(order.tableId);
+    report->setMemberId(order.memberId);
+    report->setReportType(QStringLiteral("payoutMember"));
+    report->setDelegate(this);
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(report, true);
+    else
+        delete report;
+}
+
+void PayDetailListVC::payTheAppealButtonDidonclick(qint64 index)
+{
+    if (!hasRow(index))
+        return;
+    const OrderDivisionForPayoutListModel &order = m_dataSource.at(index);
+    auto *appeal = new AppealVC;
+    appeal->setOrderId(order.tableId);
+    appeal->setOrderDetailModel(order);
+    appeal->setReportType(QStringLiteral("payoutMember"));
+    appeal->setDelegate(this);
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(appeal, true);
+    else
+        delete appeal;
 }

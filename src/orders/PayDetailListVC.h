@@ -34,6 +34,9 @@ public:
     void payBankCardNumberDidCopyed(qint64 index) override;
     void payTheConversationButtonDidonclick(qint64 index) override;
     void payTheConfirmButtonDidonclick(qint64 index) override;
+    void payTheEvaluateButtonDidonclick(qint64 index) override;
+    void payTheReportButtonDidonclick(qint64 index) override;
+    void payTheAppealButtonDidonclick(qint64 index) override;
 
 protected:
     OrderRequestMessageManager *messageManager() const override;

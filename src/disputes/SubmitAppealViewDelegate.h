@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The appeal form's requests to its screen. Optional; implemented by a QObject, held weakly.
+class SubmitAppealViewDelegate
+{
+public:
+    virtual ~SubmitAppealViewDelegate() = default;
+    virtual void selectPhotoFromPhotoAlbum() {}
+    virtual void checkOrderDetialInformation() {}
+    virtual void submitAppealReason(const QString &reasonText) { Q_UNUSED(reasonText); }
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The report form's two requests to its screen. Optional; implemented by a QObject, held weakly.
+class SubmitReportViewDelegate
+{
+public:
+    virtual ~SubmitReportViewDelegate() = default;
+    virtual void selectPhotoFromPhotoAlbum() {}
+    virtual void submitReportTag(const QString &reportTag, const QString &reasonText)
+    {
+        Q_UNUSED(reportTag);
+        Q_UNUSED(reasonText);
+    }
+};
