@@ -17,8 +17,6 @@
 
 using namespace DisputesTest;
 
-using Fields = QList<QPair<QString, QString>>;
-
 namespace {
 
 KXRequest *makeRequest(const QString &kind)

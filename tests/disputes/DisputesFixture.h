@@ -32,6 +32,8 @@
 
 namespace DisputesTest {
 
+using Fields = QList<QPair<QString, QString>>;
+
 inline const QString kMember = QStringLiteral("10086");
 inline const QString kToken = QStringLiteral("tQiNiuTokenGet.thtml");
 inline const QString kUpload = QStringLiteral("upload");

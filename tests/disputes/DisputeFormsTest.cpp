@@ -1,0 +1,531 @@
+#include "DisputesFixture.h"
+#include "TestRegistry.h"
+
+#include "disputes/AppealVC.h"
+#include "disputes/DisputeFormStyle.h"
+#include "disputes/OrderEvaluationAddVC.h"
+#include "disputes/OrderEvaluationAddVCDelegate.h"
+#include "disputes/OrderEvaluationAddView.h"
+#include "disputes/ReportReasonLabel.h"
+#include "disputes/ReportVC.h"
+#include "disputes/SubmitAppealView.h"
+#include "disputes/SubmitReportView.h"
+#include "network/OrderDivisionForHarvestListModel.h"
+#include "network/OrderDivisionForPayoutListModel.h"
+#include "ui/CMTagButton.h"
+
+#include <QLabel>
+
+using namespace DisputesTest;
+
+namespace {
+
+void enterText(CMTextView *view, const QString &text)
+{
+    view->contentTextView()->becomeFirstResponder();
+    view->contentTextView()->setText(text);
+    view->contentTextView()->resignFirstResponder();
+}
+
+OrderDivisionForPayoutListModel payoutOrder()
+{
+    OrderDivisionForPayoutListModel order;
+    order.tableId = QStringLiteral("OD3");
+    order.memberId = QStringLiteral("H3");
+    order.realName = QStringLiteral("王强");
+    order.loginCode = QStringLiteral("A10021");
+    order.phoneNumber = QStringLiteral("13912345678");
+    return order;
+}
+
+class EvaluationRecorder final : public QObject, public OrderEvaluationAddVCDelegate
+{
+public:
+    int completed = 0;
+    void completeEvaluation() override { ++completed; }
+};
+
+} // namespace
+
+class DisputeFormsTest final : public QObject
+{
+    Q_OBJECT
+private:
+    Fixture m_fx;
+
+    ReportVC *pushReport(RefreshPayHarvestListDelegate *opener = nullptr, const QString &side = "payoutMember")
+    {
+        auto *vc = new ReportVC;
+        vc->setOrderId(QStringLiteral("OD3"));
+        vc->setMemberId(QStringLiteral("H3"));
+        vc->setReportType(side);
+        vc->setDelegate(opener);
+        m_fx.stack->pushViewController(vc, false);
+        return vc;
+    }
+
+    AppealVC *pushAppeal(RefreshPayHarvestListDelegate *opener = nullptr, const QString &side = "payoutMember")
+    {
+        auto *vc = new AppealVC;
+        vc->setOrderId(QStringLiteral("OD3"));
+        vc->setOrderDetailModel(payoutOrder());
+        vc->setReportType(side);
+        vc->setDelegate(opener);
+        m_fx.stack->pushViewController(vc, false);
+        return vc;
+    }
+
+    // A report ready to send: reason, text and one photo.
+    void fillReport(ReportVC *vc, const QString &text = QStringLiteral("未批准"))
+    {
+        vc->reportView()->selectTagClick(QStringLiteral("其他"), true);
+        enterText(vc->reportView()->detailReasonTextView(), text);
+        vc->reportView()->addNewImages(photos(1));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Screen::mainScreen()->show(); }
+    void init() { QVERIFY(m_fx.start()); }
+    void cleanup() { m_fx.stop(); }
+
+    void reasonsComeFromTheConstantList_data()
+    {
+        QTest::addColumn<QStringList>("constants");
+        QTest::addColumn<QStringList>("tags");
+        const QStringList fixed{"延迟批准", "对方未批准", "银行卡信息错误", "支付宝信息错误", "联系电话错误", "其他"};
+        QTest::newRow("none yet") << QStringList() << fixed;
+        QTest::newRow("one") << QStringList{"恶意举报"} << QStringList{"恶意举报"};
+        QTest::newRow("server's order") << QStringList{"乙", "甲", "丙"} << QStringList{"乙", "甲", "丙"};
+    }
+    void reasonsComeFromTheConstantList()
+    {
+        QFETCH(QStringList, constants);
+        QFETCH(QStringList, tags);
+        MemberManager::shareInstance()->setOrderReportTypeList(constants);
+        ReportVC *vc = pushReport();
+        QStringList shown;
+        for (CMTagButton *tag : vc->reportView()->tagListView()->tagButtons())
+            shown << tag->title();
+        QCOMPARE(shown, tags);
+    }
+
+    // Each step is one event of the form; the button after the last step.
+    void reportButtonRule_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("reportTag");
+        QTest::newRow("nothing") << QStringList() << false << QString();
+        QTest::newRow("all three") << QStringList{"reason", "text", "photos"} << true << "其他";
+        QTest::newRow("photos first") << QStringList{"photos", "text", "reason"} << true << "其他";
+        QTest::newRow("no photo") << QStringList{"reason", "text"} << false << "其他";
+        QTest::newRow("no reason") << QStringList{"text", "photos"} << false << QString();
+        QTest::newRow("deselected") << QStringList{"reason", "text", "photos", "deselect"} << false << "";
+        QTest::newRow("text removed") << QStringList{"reason", "text", "photos", "notext"} << false << "其他";
+        QTest::newRow("one of two deleted") << QStringList{"reason", "text", "photos", "delete"} << true << "其他";
+        QTest::newRow("last photo deleted") << QStringList{"reason", "text", "photos", "deletelast"} << false << "其他";
+        QTest::newRow("photos again") << QStringList{"reason", "text", "photos", "deletelast", "photos"} << true
+                                      << "其他";
+    }
+    void reportButtonRule()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, enabled);
+        QFETCH(QString, reportTag);
+        SubmitReportView *form = pushReport()->reportView();
+        for (const QString &step : steps) {
+            if (step == QLatin1String("reason"))
+                form->selectTagClick(QStringLiteral("其他"), true);
+            else if (step == QLatin1String("deselect"))
+                form->selectTagClick(QStringLiteral("其他"), false);
+            else if (step == QLatin1String("text"))
+                enterText(form->detailReasonTextView(), QStringLiteral("说明"));
+            else if (step == QLatin1String("notext"))
+                enterText(form->detailReasonTextView(), QString());
+            else if (step == QLatin1String("photos"))
+                form->addNewImages(photos(2));
+            else if (step == QLatin1String("delete"))
+                form->deleteAllPhoto(false);
+            else if (step == QLatin1String("deletelast"))
+                form->deleteAllPhoto(true);
+        }
+        QCOMPARE(form->reportButton()->isEnabled(), enabled);
+        QCOMPARE(DisputeFormStyle::submitTitleColor(form->reportButton()),
+                 enabled ? QColor(Qt::white) : QColor(255, 181, 169));
+        QCOMPARE(form->reportTag(), reportTag);
+        QCOMPARE(form->reportTag().isNull(), reportTag.isNull());
+    }
+
+    void appealButtonRule_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("nothing") << QStringList() << false;
+        QTest::newRow("text alone") << QStringList{"text"} << false;
+        QTest::newRow("photos alone") << QStringList{"photos"} << false;
+        QTest::newRow("both") << QStringList{"text", "photos"} << true;
+        QTest::newRow("last photo deleted") << QStringList{"text", "photos", "deletelast"} << false;
+        QTest::newRow("one of two deleted") << QStringList{"photos", "text", "delete"} << true;
+        QTest::newRow("text removed") << QStringList{"text", "photos", "notext"} << false;
+    }
+    void appealButtonRule()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, enabled);
+        m_fx.service->setJsonReply(kReportDetail, R"({"result":"success"})");
+        SubmitAppealView *form = pushAppeal()->appealView();
+        for (const QString &step : steps) {
+            if (step == QLatin1String("text"))
+                enterText(form->appealReasonTextView(), QStringLiteral("已付款"));
+            else if (step == QLatin1String("notext"))
+                enterText(form->appealReasonTextView(), QString());
+            else if (step == QLatin1String("photos"))
+                form->addNewImages(photos(2));
+            else if (step == QLatin1String("delete"))
+                form->deleteAllPhoto(false);
+            else if (step == QLatin1String("deletelast"))
+                form->deleteAllPhoto(true);
+        }
+        QCOMPARE(form->submitButton()->isEnabled(), enabled);
+        QCOMPARE(DisputeFormStyle::submitTitleColor(form->submitButton()),
+                 enabled ? QColor(Qt::white) : QColor(255, 181, 169));
+    }
+
+    void writeButtonNeverTakesThePlaceholder_data()
+    {
+        QTest::addColumn<QString>("orderType");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("payout") << "payout" << "谈谈您对本次分享的评价，最多30个字";
+        QTest::newRow("harvest") << "harvest" << "谈谈您对本次收获的评价，最多30个字";
+    }
+    void writeButtonNeverTakesThePlaceholder()
+    {
+        QFETCH(QString, orderType);
+        QFETCH(QString, placeholder);
+        auto *vc = new OrderEvaluationAddVC;
+        vc->setOrderDetailModel(std::make_shared<OrderDivisionForPayoutListModel>(payoutOrder()));
+        vc->setOrderType(orderType);
+        m_fx.stack->pushViewController(vc, false);
+        OrderEvaluationAddView *form = vc->evaluationView();
+        QCOMPARE(form->messageTextView()->contentTextView()->text(), placeholder);
+        QCOMPARE(form->nameLabel()->text(), QStringLiteral("王强(A10021)"));
+        QCOMPARE(form->phoneLabel()->text(), QStringLiteral("139-1234-5678"));
+        QVERIFY(!form->sendButton()->isEnabled());
+        enterText(form->messageTextView(), placeholder); // typed word for word: still no text
+        QVERIFY(!form->sendButton()->isEnabled());
+        enterText(form->messageTextView(), QStringLiteral("好"));
+        QVERIFY(form->sendButton()->isEnabled());
+        QCOMPARE(DisputeFormStyle::submitTitleColor(form->sendButton()), QColor(Qt::white));
+        enterText(form->messageTextView(), QString());
+        QVERIFY(!form->sendButton()->isEnabled());
+        QCOMPARE(form->messageTextView()->contentTextView()->text(), placeholder);
+    }
+
+    void aModelOfAnotherKindFillsNothing()
+    {
+        auto *vc = new OrderEvaluationAddVC;
+        vc->setOrderType(QStringLiteral("payout"));
+        m_fx.stack->pushViewController(vc, false);
+        QVERIFY(vc->evaluationView()->orderId().isNull());
+        QVERIFY(vc->evaluationView()->memberId().isNull());
+        QCOMPARE(vc->evaluationView()->nameLabel()->text(), QStringLiteral("会员(000000)"));
+    }
+
+    // Lengths count UTF-16 units: the limit is sent, one more is refused with the toast.
+    void limitsAtTheButton_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("report 120") << "report" << 120 << true;
+        QTest::newRow("report 121") << "report" << 121 << false;
+        QTest::newRow("appeal 120") << "appeal" << 120 << true;
+        QTest::newRow("appeal 121") << "appeal" << 121 << false;
+        QTest::newRow("write 30") << "write" << 30 << true;
+        QTest::newRow("write 31") << "write" << 31 << false;
+    }
+    void limitsAtTheButton()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, length);
+        QFETCH(bool, accepted);
+        // A pasted text can pass the box's own limit; the button checks again.
+        const QString text = QString(length - 1, QChar(0x4E2D)) + QStringLiteral("a");
+        if (screen == QLatin1String("write")) {
+            m_fx.service->setJsonReply(kEvaluationAdd, R"({"result":"success","info":"评价成功"})");
+            auto *vc = new OrderEvaluationAddVC;
+            vc->setOrderDetailModel(std::make_shared<OrderDivisionForPayoutListModel>(payoutOrder()));
+            vc->setOrderType(QStringLiteral("payout"));
+            m_fx.stack->pushViewController(vc, false);
+            enterText(vc->evaluationView()->messageTextView(), text);
+            QTest::mouseClick(vc->evaluationView()->sendButton(), Qt::LeftButton);
+            if (accepted) {
+                QVERIFY(m_fx.waitForRequest(kEvaluationAdd));
+                QCOMPARE(m_fx.service->requestsTo(kEvaluationAdd).first().field("p4"), text);
+            } else {
+                QCOMPARE(viewToast(vc->evaluationView()), QStringLiteral("您最多只能输入30个字"));
+                QTest::qWait(100);
+                QCOMPARE(m_fx.service->requestCount(kEvaluationAdd), 0);
+            }
+            return;
+        }
+        QWidget *form = nullptr;
+        std::function<BottomPassManager *()> sheet;
+        if (screen == QLatin1String("report")) {
+            ReportVC *vc = pushReport();
+            fillReport(vc, text);
+            QTest::mouseClick(vc->reportView()->reportButton(), Qt::LeftButton);
+            form = vc->reportView();
+            sheet = [vc] { return vc->thePassManager(); };
+        } else {
+            m_fx.service->setJsonReply(kReportDetail, R"({"result":"success"})");
+            AppealVC *vc = pushAppeal();
+            // The progress HUD takes the touches until the report is there.
+            QTRY_COMPARE(vc->appealView()->orderId(), QStringLiteral("OD3"));
+            enterText(vc->appealView()->appealReasonTextView(), text);
+            vc->appealView()->addNewImages(photos(1));
+            QTest::mouseClick(vc->appealView()->submitButton(), Qt::LeftButton);
+            form = vc->appealView();
+            sheet = [vc] { return vc->thePassManager(); };
+        }
+        if (accepted) {
+            QVERIFY(sheet() && sheet()->isShowing());
+            QVERIFY(viewToast(form).isNull());
+        } else {
+            QVERIFY(!sheet());
+            QCOMPARE(viewToast(form), QStringLiteral("您最多只能输入120个字"));
+        }
+    }
+
+    void reasonLineColoursTheReasonOnce_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::newRow("ordinary") << "延迟批准" << "两天未批准" << "举报原因：延迟批准，详细说明：两天未批准" << 5 << 4;
+        QTest::newRow("reason also in the explanation")
+            << "其他" << "其他原因见图" << "举报原因：其他，详细说明：其他原因见图" << 5 << 2;
+        QTest::newRow("empty reason") << "" << "说明" << "举报原因：，详细说明：说明" << 0 << 0;
+        QTest::newRow("absent reason") << QString() << QString() << "举报原因：，详细说明：" << 0 << 0;
+        QTest::newRow("markup stays text")
+            << "<b>假</b>" << "<img src=x>" << "举报原因：<b>假</b>，详细说明：<img src=x>" << 5 << 8;
+    }
+    void reasonLineColoursTheReasonOnce()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, content);
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QJsonObject report{{"realName", "李娜"}, {"loginCode", "B20001"}, {"phoneNumber", "13812345678"}};
+        if (!reason.isNull())
+            report.insert("theReason", reason);
+        if (!content.isNull())
+            report.insert("theContent", content);
+        m_fx.service->setJsonReply(kReportDetail, json({{"result", "success"}, {"orderReport", report}}));
+        AppealVC *vc = pushAppeal();
+        ReportReasonLabel *label = vc->appealView()->reasonLabel();
+        QTRY_COMPARE(vc->appealView()->orderId(), QStringLiteral("OD3"));
+        QCOMPARE(label->text(), text);
+        QCOMPARE(int(label->highlightStart()), start);
+        QCOMPARE(int(label->highlightLength()), length);
+        QCOMPARE(label->highlightColor(), QColor(255, 77, 33));
+        QCOMPARE(label->textColor(), QColor(90, 90, 90));
+        QCOMPARE(vc->appealView()->nameLabel()->text(), QStringLiteral("李娜(B20001)"));
+        QCOMPARE(vc->appealView()->nameLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(vc->appealView()->userPhoneLabel()->text(), QStringLiteral("138-1234-5678"));
+        QVERIFY(hudText(vc).isNull());
+    }
+
+    void aReplyWithoutReportStillNamesTheOrder()
+    {
+        m_fx.service->setJsonReply(kReportDetail, R"({"result":"success","info":""})");
+        AppealVC *vc = pushAppeal();
+        QTRY_COMPARE(vc->appealView()->orderId(), QStringLiteral("OD3"));
+        QCOMPARE(vc->appealView()->memberId(), QStringLiteral("H3"));
+        QCOMPARE(vc->appealView()->reasonLabel()->text(), QStringLiteral("举报原因：，详细说明："));
+        QCOMPARE(vc->appealView()->reasonLabel()->highlightLength(), 0);
+        QCOMPARE(m_fx.stack->topViewController(), vc);
+    }
+
+    void aFailedReportRequestClosesTheAppeal()
+    {
+        RecordingOpener opener;
+        m_fx.service->setJsonReply(kReportDetail, R"({"result":"fail","info":"该订单没有举报"})");
+        QPointer<AppealVC> vc = pushAppeal(&opener);
+        QTRY_COMPARE(m_fx.stack->viewControllers().size(), 1);
+        QVERIFY(opener.calls.isEmpty());
+        QCOMPARE(m_fx.service->requestCount(kComplainAdd), 0);
+    }
+
+    // After a success the screen pops while it is on top, and a living opener hears of it once.
+    void outcomesOfASubmission_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("stackAfter");
+        for (const char *screen : {"report", "appeal"}) {
+            QTest::addRow("%s payout", screen) << screen << "payoutMember" << "recording" << "on top"
+                                               << QStringList{"RefreshPayDetailList"} << 1;
+            QTest::addRow("%s harvest", screen) << screen << "harvestMember" << "recording" << "on top"
+                                                << QStringList{"RefreshHarvestDetailList"} << 1;
+            QTest::addRow("%s opener with neither", screen)
+                << screen << "payoutMember" << "silent" << "on top" << QStringList() << 1;
+            QTest::addRow("%s opener gone", screen)
+                << screen << "harvestMember" << "gone" << "on top" << QStringList() << 1;
+            QTest::addRow("%s member went back", screen) << screen << "payoutMember" << "recording" << "left"
+                                                         << QStringList{"RefreshPayDetailList"} << 1;
+            QTest::addRow("%s covered by another screen", screen)
+                << screen << "harvestMember" << "recording" << "covered" << QStringList{"RefreshHarvestDetailList"}
+                << 3;
+            QTest::addRow("%s refused", screen)
+                << screen << "payoutMember" << "recording" << "refused" << QStringList() << 2;
+        }
+    }
+    void outcomesOfASubmission()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, side);
+        QFETCH(QString, opener);
+        QFETCH(QString, when);
+        QFETCH(QStringList, calls);
+        QFETCH(int, stackAfter);
+        const bool appeal = screen == QLatin1String("appeal");
+        const QString endpoint = appeal ? kComplainAdd : kReportAdd;
+        auto recording = std::make_unique<RecordingOpener>();
+        SilentOpener silent;
+        RefreshPayHarvestListDelegate *delegate = opener == QLatin1String("silent")
+                                                      ? static_cast<RefreshPayHarvestListDelegate *>(&silent)
+                                                      : recording.get();
+        ScriptedReply reply(200, when == QLatin1String("refused") ? QByteArray(R"({"result":"fail","info":"安全密码错误"})")
+                                                                  : QByteArray(R"({"result":"success","info":"提交成功"})"));
+        if (when == QLatin1String("left") || when == QLatin1String("covered"))
+            reply.delayMs = 300;
+        m_fx.service->setReply(endpoint, reply);
+        m_fx.service->setJsonReply(kReportDetail, R"({"result":"success","orderReport":{"theReason":"其他"}})");
+        QPointer<ViewController> vc;
+        BottomPassManager *sheet = nullptr;
+        if (appeal) {
+            AppealVC *a = pushAppeal(delegate, side);
+            QTRY_COMPARE(a->appealView()->orderId(), QStringLiteral("OD3"));
+            enterText(a->appealView()->appealReasonTextView(), QStringLiteral("已付款"));
+            a->appealView()->addNewImages(photos(1));
+            QTest::mouseClick(a->appealView()->submitButton(), Qt::LeftButton);
+            sheet = a->thePassManager();
+            vc = a;
+        } else {
+            ReportVC *r = pushReport(delegate, side);
+            fillReport(r);
+            QTest::mouseClick(r->reportView()->reportButton(), Qt::LeftButton);
+            sheet = r->thePassManager();
+            vc = r;
+        }
+        if (opener == QLatin1String("gone"))
+            recording.reset();
+        QVERIFY(Fixture::answerSheet(sheet, QStringLiteral("123456"), true));
+        QVERIFY(m_fx.waitForRequest(endpoint));
+        if (when == QLatin1String("left")) {
+            m_fx.stack->popViewControllerAnimated(false);
+            QTRY_VERIFY(vc.isNull());
+        } else if (when == QLatin1String("covered")) {
+            m_fx.stack->pushViewController(new ViewController, false);
+        }
+        if (when == QLatin1String("refused"))
+            QTRY_COMPARE(hudText(vc), QStringLiteral("安全密码错误"));
+        QTest::qWait(400);
+        QCOMPARE(m_fx.stack->viewControllers().size(), stackAfter);
+        if (recording)
+            QCOMPARE(recording->calls, calls);
+    }
+
+    void anUploadFailureKeepsTheFormAndAsksAgain()
+    {
+        m_fx.service->setJsonReply(kToken, R"({"result":"fail","info":"no token"})");
+        ReportVC *vc = pushReport();
+        fillReport(vc);
+        QTest::mouseClick(vc->reportView()->reportButton(), Qt::LeftButton);
+        BottomPassManager *first = vc->thePassManager();
+        QVERIFY(Fixture::answerSheet(first, QStringLiteral("123456"), true));
+        QTRY_COMPARE(hudText(vc), QStringLiteral("上传失败"));
+        QCOMPARE(m_fx.service->requestCount(kReportAdd), 0);
+        QCOMPARE(vc->reportView()->photoView()->allImageArray().size(), 1);
+        QVERIFY(vc->reportView()->reportButton()->isEnabled());
+        // A second tap asks for the password again and uploads everything again.
+        m_fx.service->setJsonReply(kToken, R"({"result":"success","upLoadToken":"t","expires":"3600"})");
+        m_fx.service->setJsonReply(kReportAdd, R"({"result":"success","info":"举报成功"})");
+        HUD::hideHud(vc); // the error HUD takes the touches while it shows
+        QTRY_VERIFY(hudText(vc).isNull());
+        QTest::mouseClick(vc->reportView()->reportButton(), Qt::LeftButton);
+        QVERIFY(vc->thePassManager() && vc->thePassManager()->isShowing());
+        QVERIFY(Fixture::answerSheet(vc->thePassManager(), QStringLiteral("123456"), true));
+        QVERIFY(m_fx.waitForRequest(kReportAdd));
+        QCOMPARE(m_fx.service->requestCount(kUpload), 1);
+    }
+
+    void aCancelledSheetLeavesNoTrace()
+    {
+        ReportVC *vc = pushReport();
+        fillReport(vc);
+        QTest::mouseClick(vc->reportView()->reportButton(), Qt::LeftButton);
+        QVERIFY(Fixture::answerSheet(vc->thePassManager(), QStringLiteral("123456"), false));
+        QTest::qWait(150);
+        QCOMPARE(m_fx.service->requestCount(), 0);
+        QVERIFY(hudText(vc).isNull());
+        QCOMPARE(vc->reportView()->reportTag(), QStringLiteral("其他"));
+    }
+
+    void writingTellsTheListBeforeThePop_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("on top") << "on top";
+        QTest::newRow("member went back") << "left";
+        QTest::newRow("refused") << "refused";
+    }
+    void writingTellsTheListBeforeThePop()
+    {
+        QFETCH(QString, when);
+        EvaluationRecorder list;
+        ScriptedReply reply(200, when == QLatin1String("refused") ? QByteArray(R"({"result":"fail","info":"已评价"})")
+                                                                  : QByteArray(R"({"result":"success","info":"评价成功"})"));
+        if (when == QLatin1String("left"))
+            reply.delayMs = 300;
+        m_fx.service->setReply(kEvaluationAdd, reply);
+        auto *vc = new OrderEvaluationAddVC;
+        vc->setOrderDetailModel(std::make_shared<OrderDivisionForPayoutListModel>(payoutOrder()));
+        vc->setOrderType(QStringLiteral("harvest"));
+        vc->setDelegate(&list);
+        m_fx.stack->pushViewController(vc, false);
+        QPointer<OrderEvaluationAddVC> guard(vc);
+        enterText(vc->evaluationView()->messageTextView(), QStringLiteral("很好"));
+        QTest::mouseClick(vc->evaluationView()->sendButton(), Qt::LeftButton);
+        QVERIFY(m_fx.waitForRequest(kEvaluationAdd));
+        const Fields sent = ownFields(m_fx.service->requestsTo(kEvaluationAdd).first());
+        QCOMPARE(sent, (Fields{{"interfaceVersion", "20160407"}, {"p1", "OD3"}, {"p2", "harvest"}, {"p3", "H3"},
+                               {"p4", "很好"}, {"p5", "harvestMember"}}));
+        if (when == QLatin1String("left")) {
+            m_fx.stack->popViewControllerAnimated(false);
+            QTRY_VERIFY(guard.isNull());
+            QTRY_COMPARE(list.completed, 1);
+            return;
+        }
+        if (when == QLatin1String("refused")) {
+            QTRY_COMPARE(hudText(vc), QStringLiteral("已评价"));
+            // The failure shows for one second and the screen keeps its text.
+            QTRY_VERIFY_WITH_TIMEOUT(hudText(vc).isNull(), 2500);
+            QCOMPARE(list.completed, 0);
+            QCOMPARE(m_fx.stack->topViewController(), vc);
+            QCOMPARE(vc->evaluationView()->messageTextView()->contentTextView()->text(), QStringLiteral("很好"));
+            return;
+        }
+        QTRY_COMPARE(list.completed, 1);
+        QTRY_COMPARE(m_fx.stack->viewControllers().size(), 1);
+    }
+};
+
+REGISTER_TEST(DisputeFormsTest);
+#include "DisputeFormsTest.moc"
