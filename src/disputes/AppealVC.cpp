@@ -9,6 +9,8 @@
 
 #include "extensions/NavigationCategories.h"
 #include "orders/EvidenceSubmission.h"
+#include "orders/OrderPayDetailController.h"
+#include "platform/NavigationController.h"
 #include "ui/HUD.h"
 #include "ui/PyxoAlbumPickerController.h" // completes the picker header's inline getter
 #include "ui/PyxoImagePickerController.h"
@@ -87,7 +89,13 @@ void AppealVC::pyxoImagePickerControllerDidCancel(PyxoImagePickerController *pic
 
 void AppealVC::checkOrderDetialInformation()
 {
-    // The order's detail screen is not part of this build yet: the card opens nothing.
+    // The payer's view of the order, whichever side appeals.
+    auto *detail = new OrderPayDetailController;
+    detail->setTheOrderId(m_appealView->orderId());
+    if (NavigationController *stack = navigationController())
+        stack->pushViewController(detail, true);
+    else
+        delete detail;
 }
 
 void AppealVC::submitAppealReason(const QString &reasonText)

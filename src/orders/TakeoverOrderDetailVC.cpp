@@ -10,7 +10,9 @@
 #include "TakeoverHarvestDetialView.h"
 #include "TakeoverOrderDetailView.h"
 
+#include "disputes/AppealVC.h"
 #include "disputes/ConversationController.h"
+#include "disputes/ReportVC.h"
 #include "extensions/NavigationCategories.h"
 #include "platform/Dialer.h"
 #include "platform/Images.h"
@@ -259,6 +261,30 @@ void TakeoverOrderDetailVC::payTheConversationButtonDidonclick(qint64)
         stack->pushViewController(chat, true);
     else
         delete chat;
+}
+
+void TakeoverOrderDetailVC::payTheReportButtonDidonclick(qint64)
+{
+    if (!m_orderDetailModel)
+        return;
+    auto *report = new ReportVC;
+    report->setOrderId(m_orderDetailModel->tableId);
+    report->setMemberId(m_orderDetailModel->memberId);
+    report->setReportType(QStringLiteral("payoutMember"));
+    report->setDelegate(this);
+    push(report);
+}
+
+void TakeoverOrderDetailVC::payTheAppealButtonDidonclick(qint64)
+{
+    if (!m_orderDetailModel)
+        return;
+    auto *appeal = new AppealVC;
+    appeal->setOrderId(m_orderDetailModel->tableId);
+    appeal->setOrderDetailModel(*m_orderDetailModel);
+    appeal->setReportType(QStringLiteral("payoutMember"));
+    appeal->setDelegate(this);
+    push(appeal);
 }
 
 void TakeoverOrderDetailVC::RefreshPayDetailList()

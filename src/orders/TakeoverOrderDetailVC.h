@@ -65,7 +65,9 @@ public:
     // The action row; its row index means nothing here.
     void payTheConfirmButtonDidonclick(qint64 index) override;
     void payTheConversationButtonDidonclick(qint64 index) override;
-    // The confirmation's success: nothing, the next appearance reloads.
+    void payTheReportButtonDidonclick(qint64 index) override;
+    void payTheAppealButtonDidonclick(qint64 index) override;
+    // The confirmation's, report's and appeal's success: nothing, the next appearance reloads.
     void RefreshPayDetailList() override;
 
 protected:

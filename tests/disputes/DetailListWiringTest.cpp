@@ -6,7 +6,9 @@
 #include "disputes/ReportVC.h"
 #include "disputes/SubmitAppealView.h"
 #include "orders/HarvestDetailVC.h"
+#include "orders/OrderPayDetailController.h"
 #include "orders/PayDetailListVC.h"
+#include "orders/TakeoverOrderDetailVC.h"
 #include "orders/WalletListRecord.h"
 #include "platform/RefreshHeader.h"
 #include "store/GainOrderMessageManager.h"
@@ -114,6 +116,62 @@ private Q_SLOTS:
         const int depth = m_fx.stack->viewControllers().size();
         payout ? pay->payTheReportButtonDidonclick(4) : harvest->harvestTheAppealButtonDidonclick(4);
         QCOMPARE(m_fx.stack->viewControllers().size(), depth);
+    }
+
+    void theTakenOverOrderReportsAndAppealsAsThePayer_data()
+    {
+        QTest::addColumn<bool>("appeal");
+        QTest::newRow("report") << false;
+        QTest::newRow("appeal") << true;
+    }
+    void theTakenOverOrderReportsAndAppealsAsThePayer()
+    {
+        QFETCH(bool, appeal);
+        const QString endpoint = QStringLiteral("tuOrderDivisionForTakingOverDetail.tuhtml");
+        m_fx.service->setJsonReply(endpoint, json({{"result", "success"},
+                                                   {"orderDivision", QJsonObject{{"tableId", "OT4"},
+                                                                                 {"memberId", "R4"},
+                                                                                 {"theState", 2},
+                                                                                 {"reportAndComplain", 2}}}}));
+        auto *screen = new TakeoverOrderDetailVC([] {});
+        screen->setOrderId(QStringLiteral("OT4"));
+        m_fx.stack->pushViewController(screen, false);
+        QTRY_VERIFY(screen->orderDetailModel().has_value());
+        if (appeal) {
+            screen->payTheAppealButtonDidonclick(0);
+            auto *vc = qobject_cast<AppealVC *>(m_fx.stack->topViewController());
+            QVERIFY(vc);
+            QCOMPARE(vc->orderId(), QStringLiteral("OT4"));
+            QCOMPARE(vc->reportType(), QStringLiteral("payoutMember"));
+            QCOMPARE(vc->delegate(), static_cast<RefreshPayHarvestListDelegate *>(screen));
+            QTRY_COMPARE(vc->appealView()->memberId(), QStringLiteral("R4"));
+            QCOMPARE(vc->appealView()->orderId(), QStringLiteral("OT4"));
+        } else {
+            screen->payTheReportButtonDidonclick(0);
+            auto *vc = qobject_cast<ReportVC *>(m_fx.stack->topViewController());
+            QVERIFY(vc);
+            QCOMPARE(vc->orderId(), QStringLiteral("OT4"));
+            QCOMPARE(vc->memberId(), QStringLiteral("R4"));
+            QCOMPARE(vc->reportType(), QStringLiteral("payoutMember"));
+            QCOMPARE(vc->delegate(), static_cast<RefreshPayHarvestListDelegate *>(screen));
+        }
+    }
+
+    // The card opens the payer's view of the order whichever side appeals.
+    void theAppealCardOpensThePayersOrderDetail()
+    {
+        m_fx.service->setJsonReply(kReportDetail, R"({"result":"success","orderReport":{"theReason":"其他"}})");
+        RequestDetailListVC *list = pushList(false, 0);
+        QVERIFY(list);
+        qobject_cast<HarvestDetailVC *>(list)->harvestTheAppealButtonDidonclick(0);
+        auto *vc = qobject_cast<AppealVC *>(m_fx.stack->topViewController());
+        QVERIFY(vc);
+        QTRY_COMPARE(vc->appealView()->orderId(), QStringLiteral("OD8"));
+        QTRY_VERIFY(hudText(vc).isNull());
+        QTest::mouseClick(vc->appealView()->cardButton(), Qt::LeftButton);
+        auto *detail = qobject_cast<OrderPayDetailController *>(m_fx.stack->topViewController());
+        QVERIFY(detail);
+        QCOMPARE(detail->theOrderId(), QStringLiteral("OD8"));
     }
 };
 
