@@ -13,6 +13,8 @@
 #include "network/OrderDivisionForHarvestListModel.h"
 #include "network/OrderDivisionForPayoutListModel.h"
 #include "ui/CMTagButton.h"
+#include "ui/PyxoAlbumPickerController.h"
+#include "ui/PyxoImagePickerController.h"
 
 #include <QLabel>
 
@@ -441,6 +443,44 @@ private Q_SLOTS:
         QCOMPARE(m_fx.stack->viewControllers().size(), stackAfter);
         if (recording)
             QCOMPARE(recording->calls, calls);
+    }
+
+    // The picker offers what the grid still takes; at ten photos the add button goes.
+    void thePickerTopsTheGridUpToTen_data()
+    {
+        QTest::addColumn<bool>("appeal");
+        QTest::newRow("report") << false;
+        QTest::newRow("appeal") << true;
+    }
+    void thePickerTopsTheGridUpToTen()
+    {
+        QFETCH(bool, appeal);
+        m_fx.service->setJsonReply(kReportDetail, R"({"result":"success"})");
+        ViewController *vc = nullptr;
+        SelectPhotoView *grid = nullptr;
+        if (appeal) {
+            AppealVC *a = pushAppeal();
+            QTRY_COMPARE(a->appealView()->orderId(), QStringLiteral("OD3"));
+            a->appealView()->addNewImages(photos(7));
+            grid = a->appealView()->photoView();
+            vc = a;
+        } else {
+            ReportVC *r = pushReport();
+            r->reportView()->addNewImages(photos(7));
+            grid = r->reportView()->photoView();
+            vc = r;
+        }
+        grid->openPhotoAlbumClick();
+        // Presented by the outermost container, the stack.
+        auto *picker = qobject_cast<PyxoImagePickerController *>(m_fx.stack->presentedViewController());
+        QVERIFY(picker);
+        QCOMPARE(picker->maximumImagesCount(), 3);
+        auto *delegate = dynamic_cast<PyxoImagePickerControllerDelegate *>(vc);
+        QVERIFY(delegate);
+        delegate->pyxoImagePickerController(picker, photos(3));
+        QTRY_VERIFY(!m_fx.stack->presentedViewController());
+        QCOMPARE(grid->allImageArray().size(), 10);
+        QVERIFY(grid->addButton()->isHidden());
     }
 
     void anUploadFailureKeepsTheFormAndAsksAgain()

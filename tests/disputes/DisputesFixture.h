@@ -6,6 +6,7 @@
 #include "network/AppConfig.h"
 #include "orders/RefreshPayHarvestListDelegate.h"
 #include "platform/Keyboard.h"
+#include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -140,6 +141,7 @@ public:
         service->setJsonReply(kUpload, R"({"hash":"Fh8x","key":"k"})");
         auto *root = new ViewController;
         stack = new NavigationController(root);
+        stack->navigationBar()->setTranslucent(false); // as the tab frame has it
         window = new Window;
         window->setRootViewController(stack);
         window->makeKeyAndVisible();
