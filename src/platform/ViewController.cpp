@@ -445,10 +445,19 @@ void ViewController::presentViewController(ViewController *controller, bool anim
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
 {
-    if (m_presented)
+    if (m_presented) {
         finishDismiss(m_presented, animated, std::move(completion));
-    else if (m_presenting)
-        m_presenting->finishDismiss(this, animated, std::move(completion));
+        return;
+    }
+    // Presentations are made from the outermost controller, so a screen inside a
+    // container answers for what its container presents, or for the container itself.
+    ViewController *host = this;
+    while (host->m_parent)
+        host = host->m_parent;
+    if (host->m_presented)
+        host->finishDismiss(host->m_presented, animated, std::move(completion));
+    else if (host->m_presenting)
+        host->m_presenting->finishDismiss(host, animated, std::move(completion));
 }
 
 void ViewController::finishDismiss(ViewController *presented, bool animated, std::function<void()> completion)

@@ -103,7 +103,9 @@ public:
     // made from the outermost parent controller (or the screen it already presents).
     void presentViewController(ViewController *controller, bool animated,
                                std::function<void()> completion = {});
-    // Dismisses what this controller presents, or else this controller itself.
+    // Dismisses what this controller (or its outermost container) presents; with
+    // nothing presented, asks the presenter to dismiss this controller (or its outermost
+    // container). With neither, nothing happens.
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     ViewController *presentedViewController() const { return m_presented; }
     ViewController *presentingViewController() const { return m_presenting; }

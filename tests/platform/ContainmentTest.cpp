@@ -4,8 +4,10 @@
 
 #include "platform/Animation.h"
 #include "platform/NavigationController.h"
+#include "platform/TabBarController.h"
 #include "platform/Window.h"
 
+#include <QHash>
 #include <QTest>
 #include <memory>
 
@@ -179,6 +181,84 @@ private slots:
         QVERIFY(!m2);
         QVERIFY(root->isAppeared());
     }
+    // Who goes when a screen asks to dismiss. The window's root is a tab bar holding a
+    // navigation stack [A, B]; "M" is presented from B; "N" is a presented navigation
+    // stack [C, D] and "P" is presented from D.
+    void dismissFollowsThePresentationRules_data()
+    {
+        QTest::addColumn<bool>("presentNavigation"); // N over the tab bar
+        QTest::addColumn<bool>("presentFromTop");     // M from B, or P from D
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QStringList>("kept");
+
+        QTest::newRow("pushed screen dismisses what it presented")
+            << false << true << "B" << QStringList{"M"} << QStringList{"A", "B"};
+        QTest::newRow("a screen under it in the stack, too")
+            << false << true << "A" << QStringList{"M"} << QStringList{"A", "B"};
+        QTest::newRow("presented screen dismisses itself")
+            << false << true << "M" << QStringList{"M"} << QStringList{"A", "B"};
+        QTest::newRow("screen in a presented stack takes the stack away")
+            << true << false << "D" << QStringList{"C", "D"} << QStringList{"A", "B"};
+        QTest::newRow("root of a presented stack takes the stack away")
+            << true << false << "C" << QStringList{"C", "D"} << QStringList{"A", "B"};
+        QTest::newRow("screen in a presented stack dismisses what it presented")
+            << true << true << "D" << QStringList{"P"} << QStringList{"A", "B", "C", "D"};
+        QTest::newRow("nothing presented: nothing goes")
+            << false << false << "B" << QStringList{} << QStringList{"A", "B"};
+    }
+
+    void dismissFollowsThePresentationRules()
+    {
+        QFETCH(bool, presentNavigation);
+        QFETCH(bool, presentFromTop);
+        QFETCH(QString, caller);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, kept);
+
+        TestEnvironment env;
+        QStringList log;
+        Window window;
+        QHash<QString, QPointer<ViewController>> screens;
+        auto make = [&](const QString &name) {
+            auto *c = new RecordingController(name, &log);
+            screens.insert(name, c);
+            return c;
+        };
+        auto *nav = new NavigationController(make(QStringLiteral("A")));
+        auto *tabs = new TabBarController;
+        tabs->setViewControllers({nav});
+        window.setRootViewController(tabs);
+        window.makeKeyAndVisible();
+        nav->pushViewController(make(QStringLiteral("B")), false);
+
+        ViewController *top = screens.value(QStringLiteral("B"));
+        if (presentNavigation) {
+            auto *presentedNav = new NavigationController(make(QStringLiteral("C")));
+            screens.insert(QStringLiteral("N"), presentedNav);
+            top->presentViewController(presentedNav, false);
+            presentedNav->pushViewController(make(QStringLiteral("D")), false);
+            top = screens.value(QStringLiteral("D"));
+        }
+        if (presentFromTop)
+            top->presentViewController(make(presentNavigation ? QStringLiteral("P") : QStringLiteral("M")), false);
+        QVERIFY(screens.value(caller));
+
+        int completions = 0;
+        screens.value(caller)->dismissViewControllerAnimated(false, [&] { ++completions; });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(completions, gone.isEmpty() ? 0 : 1);
+        for (const QString &name : gone)
+            QVERIFY2(!screens.value(name), qPrintable(name + " is still there"));
+        for (const QString &name : kept)
+            QVERIFY2(screens.value(name), qPrintable(name + " was dismissed"));
+        // What stays on top is the last kept screen, shown again.
+        ViewController *visible = screens.value(kept.last());
+        QVERIFY(visible->isAppeared());
+        QVERIFY(visible->view()->isVisibleTo(&window));
+    }
+
 };
 
 REGISTER_TEST(ContainmentTest);
