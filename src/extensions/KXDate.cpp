@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -44,7 +45,13 @@ QString getHourMinuteDateFormatterFromTimeInterval(const QDateTime &date)
 
 QDateTime dateWithTimeIntervalSince1970(double seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(seconds * 1000.0)), Clock::timeZone());
+    // Years 1 to 9999 (UTC); beyond them the milliseconds would overflow or make no date.
+    constexpr double kFirstSecond = -62135596800.0; // 0001-01-01T00:00:00Z
+    constexpr double kEndSecond = 253402300800.0;   // 10000-01-01T00:00:00Z
+    if (!std::isfinite(seconds) || seconds < kFirstSecond || seconds >= kEndSecond)
+        return QDateTime();
+    const qint64 milliseconds = std::min(qint64(std::llround(seconds * 1000.0)), qint64(kEndSecond) * 1000 - 1);
+    return QDateTime::fromMSecsSinceEpoch(milliseconds, Clock::timeZone());
 }
 
 } // namespace KXDate

@@ -15,7 +15,9 @@ QString formateDateWithType(const QDateTime &date, int type);
 // "HH:mm" for today or later, "昨天 HH:mm" for the day before, else "yyyy-MM-dd HH:mm".
 QString getHourMinuteDateFormatterFromTimeInterval(const QDateTime &date);
 
-// A date from the server's seconds since 1970, in the device time zone.
+// A date from the server's seconds since 1970, in the device time zone. Outside the
+// years 1 to 9999 (UTC), or not a number, it is the invalid date, which the formatters
+// above turn into "".
 QDateTime dateWithTimeIntervalSince1970(double seconds);
 
 } // namespace KXDate

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QTest>
 #include <QTimeZone>
+#include <limits>
 
 namespace {
 QDateTime shanghai(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
@@ -102,6 +103,41 @@ private Q_SLOTS:
         QCOMPARE(KXDate::getHourMinuteDateFormatterFromTimeInterval(stamp), QStringLiteral("昨天 09:15"));
         env.setNow(shanghai(2026, 12, 16, 0, 0, 0));
         QCOMPARE(KXDate::getHourMinuteDateFormatterFromTimeInterval(stamp), QStringLiteral("2026-12-14 09:15"));
+    }
+
+    void dateFromSeconds_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("type5");    // "yyyy-MM-dd HH:mm" in Shanghai, "" for no date
+        QTest::addColumn<QString>("relative");
+        const QString none = QString(QLatin1String(""));
+        QTest::newRow("start of 1970") << 0.0 << QStringLiteral("1970-01-01 08:00") << QStringLiteral("1970-01-01 08:00");
+        QTest::newRow("fraction rounds to the millisecond")
+            << 1765000100.9996 << QStringLiteral("2025-12-06 13:48") << QStringLiteral("2025-12-06 13:48");
+        // Later than today: the time alone.
+        QTest::newRow("last second of 9999") << 253402300799.0 << QStringLiteral("10000-01-01 07:59")
+                                             << QStringLiteral("07:59");
+        QTest::newRow("first second of year 1") << -62135596800.0 << QStringLiteral("0001-01-01 08:05")
+                                               << QStringLiteral("0001-01-01 08:05");
+        QTest::newRow("year 10000") << 253402300800.0 << none << none;
+        QTest::newRow("before year 1") << -62135596801.0 << none << none;
+        // Milliseconds past the 64-bit range.
+        QTest::newRow("1e17") << 1e17 << none << none;
+        QTest::newRow("-1e17") << -1e17 << none << none;
+        QTest::newRow("largest double") << std::numeric_limits<double>::max() << none << none;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << none << none;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << none << none;
+    }
+    void dateFromSeconds()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, type5);
+        QFETCH(QString, relative);
+        TestEnvironment env;
+        const QDateTime date = KXDate::dateWithTimeIntervalSince1970(seconds);
+        QCOMPARE(date.isValid(), !type5.isEmpty());
+        QCOMPARE(KXDate::formateDateWithType(date, 5), type5);
+        QCOMPARE(KXDate::getHourMinuteDateFormatterFromTimeInterval(date), relative);
     }
 
     void monthFacts_data()
