@@ -20,6 +20,11 @@ PyxoImagePickerController::PyxoImagePickerController(ViewController *rootViewCon
 
 PyxoImagePickerController::~PyxoImagePickerController() = default;
 
+PyxoAlbumPickerController *PyxoImagePickerController::albumPicker() const
+{
+    return m_albumPicker;
+}
+
 bool PyxoImagePickerController::onOrder() const
 {
     return PyxoConsole::mainConsole().onOrder();

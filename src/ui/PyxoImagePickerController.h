@@ -29,7 +29,7 @@ public:
     explicit PyxoImagePickerController(ViewController *rootViewController, QObject *parent = nullptr);
     ~PyxoImagePickerController() override;
 
-    PyxoAlbumPickerController *albumPicker() const { return m_albumPicker; }
+    PyxoAlbumPickerController *albumPicker() const;
 
     qint64 maximumImagesCount() const { return m_maximumImagesCount; }
     void setMaximumImagesCount(qint64 count) { m_maximumImagesCount = count; }
