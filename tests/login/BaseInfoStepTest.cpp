@@ -40,10 +40,30 @@ public:
     void selectQuestionWith(const QuestionList &question) override { picked << question.theName; }
 };
 
+// The colour of a row's title as drawn: the darkest pixel of the rendered row (the
+// glyphs' solid cores; their anti-aliased edges and the background are lighter).
 QColor rowColor(TableView *table, int row)
 {
     TableViewCell *cell = table->cellForRowAtIndexPath({0, row});
-    return cell ? cell->textLabel()->palette().color(QPalette::WindowText) : QColor();
+    if (!cell || cell->textLabel()->text().isEmpty())
+        return QColor();
+    const QImage image = cell->grab().toImage();
+    QColor darkest = Qt::white;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qGray(pixel.rgb()) < qGray(darkest.rgb()))
+                darkest = pixel;
+        }
+    }
+    return darkest.toRgb();
+}
+
+bool sameColour(const QColor &a, const QColor &b)
+{
+    constexpr int kTolerance = 12;
+    return std::abs(a.red() - b.red()) <= kTolerance && std::abs(a.green() - b.green()) <= kTolerance
+           && std::abs(a.blue() - b.blue()) <= kTolerance;
 }
 
 } // namespace
@@ -249,9 +269,10 @@ private Q_SLOTS:
         QCOMPARE(f->service->requestsTo(QStringLiteral("tSecurityQuestionList.thtml")).value(0).field(QStringLiteral("interfaceVersion")),
                  QStringLiteral("20160118"));
         for (int row = 0; row < 3; ++row)
-            QCOMPARE(rowColor(table, row), SelectQuestionController::kUsedColor);
-        QCOMPARE(rowColor(table, 3), QColor(Qt::black));
-        QCOMPARE(rowColor(table, 4), QColor(Qt::black));
+            QVERIFY2(sameColour(rowColor(table, row), SelectQuestionController::kUsedColor),
+                     qPrintable(rowColor(table, row).name()));
+        QVERIFY2(sameColour(rowColor(table, 3), Qt::black), qPrintable(rowColor(table, 3).name()));
+        QVERIFY2(sameColour(rowColor(table, 4), Qt::black), qPrintable(rowColor(table, 4).name()));
         QVERIFY(tapRow(table, 1));
         QCOMPARE(f->stack->topViewController(), picker);
         QVERIFY(delegate.picked.isEmpty());
@@ -273,7 +294,7 @@ private Q_SLOTS:
         f->push(picker);
         QTRY_COMPARE(picker->questionListTableVIew()->numberOfRows(), 5);
         for (int row = 0; row < 5; ++row)
-            QCOMPARE(rowColor(picker->questionListTableVIew(), row), QColor(Qt::black));
+            QVERIFY(sameColour(rowColor(picker->questionListTableVIew(), row), Qt::black));
         picker->leftbarButtonItemOnclick(nullptr);
         QTRY_COMPARE(f->stack->topViewController(), step.data());
         QVERIFY(delegate.picked.isEmpty());
