@@ -12,6 +12,7 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QWidget>
 
 ViewController::ViewController(QObject *parent)
@@ -431,6 +432,11 @@ void ViewController::presentViewController(ViewController *controller, bool anim
         animation->moveTo(view, QPoint(0, 0));
     }
     animation->setCompletion([hostGuard, guard, shown, completion = std::move(completion)](bool) {
+        // A view left under an opacity effect is not repainted over the screens below
+        // when they update, so they show through it: a fully faded-in view drops it.
+        if (guard && guard->m_view && qobject_cast<QGraphicsOpacityEffect *>(guard->m_view->graphicsEffect())
+            && Animation::opacity(guard->m_view) >= 1.0)
+            guard->m_view->setGraphicsEffect(nullptr);
         if (shown) {
             if (hostGuard)
                 hostGuard->endAppearanceTransition();
