@@ -439,6 +439,54 @@ private Q_SLOTS:
         waitForLoads(loads + 1);
     }
 
+    // A real click through the window, at the arrow, the badge and the state text of a
+    // taken-over row, opens the order's detail.
+    void detailOpensFromAClickThroughTheWindow_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("arrow") << QStringLiteral("arrow");
+        QTest::newRow("badge") << QStringLiteral("badge");
+        QTest::newRow("state text") << QStringLiteral("state");
+    }
+    void detailOpensFromAClickThroughTheWindow()
+    {
+        QFETCH(QString, where);
+        m_service->setJsonReply(kListEndpoint, listReply({order("A", 0), order("C", 1, 1)}));
+        m_list = showList();
+        QVERIFY(m_list);
+        storeTakeoverRows(QStringLiteral("C"), 2);
+        m_list->takeoverTableView()->reloadData();
+        auto *cell = cellAt<HasTakenoverOrderCell>(1, 0);
+        QVERIFY(cell);
+        QTRY_VERIFY(cell->isVisible() && cell->theBadgeLabel()->isVisible());
+        QCOMPARE(cell->stateLabel()->text(), QStringLiteral("等待确定"));
+        // Let any pending layout of the table and its rows run, as it would on screen.
+        QApplication::processEvents();
+        QWidget *card = cell->backView();
+        // The arrow is drawn 6 points in from the card's right edge, 8 by 13, centred on 99.
+        QPoint at;
+        QWidget *target = card;
+        if (where == QLatin1String("arrow"))
+            at = QPoint(card->width() - 6 - 4, 99);
+        else if (where == QLatin1String("badge"))
+            target = cell->theBadgeLabel();
+        else
+            target = cell->stateLabel();
+        if (target != card) {
+            QVERIFY(!target->geometry().isEmpty());
+            at = target->rect().center();
+        }
+        QWidget *top = cell->window();
+        const QPoint inWindow = target->mapTo(top, at);
+        NavigationController *stack = m_account->navigationController();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+        auto *detail = qobject_cast<TakeoverOrderDetailVC *>(stack->topViewController());
+        QVERIFY2(detail, qPrintable(QStringLiteral("the click reached %1")
+                                        .arg(top->childAt(inWindow) ? top->childAt(inWindow)->metaObject()->className()
+                                                                    : "nothing")));
+        QCOMPARE(detail->orderId(), QStringLiteral("C"));
+    }
+
     // Both cells hand the stored number to the list, which dials digits and one leading "+" only.
     void dialling_data()
     {
