@@ -3,9 +3,24 @@
 #include "Keyboard.h"
 #include "Screen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QWidget>
+
+namespace {
+// A tap on a button acts without ending editing, and a tap on another input moves the
+// focus there; only a tap elsewhere ends editing.
+bool keepsEditing(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (Keyboard::isTextInput(w) || qobject_cast<const QAbstractButton *>(w))
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 KeyboardManager &KeyboardManager::sharedManager()
 {
@@ -28,11 +43,11 @@ bool KeyboardManager::eventFilter(QObject *watched, QEvent *event)
     QWidget *responder = Keyboard::firstResponder();
     if (!responder || target == responder || responder->isAncestorOf(target))
         return false;
-    // A press on another text input moves the focus there instead.
-    for (QWidget *w = target; w; w = w->parentWidget()) {
-        if (Keyboard::isTextInput(w))
-            return false;
-    }
+    // A press that a disabled widget ignores reaches its parents too: decide by what lies
+    // under the finger, not only by the widget now seeing the press.
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (keepsEditing(target) || keepsEditing(QApplication::widgetAt(mouse->globalPosition().toPoint())))
+        return false;
     Keyboard::resignFirstResponder();
     return false;
 }

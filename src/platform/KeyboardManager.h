@@ -3,7 +3,8 @@
 #include <QObject>
 
 // Settings of the keyboard helper. While enabled with shouldResignOnTouchOutside, a
-// press in the Screen outside the focused text input ends editing.
+// press in the Screen outside the focused text input ends editing, unless it lands on a
+// button or another text input.
 class KeyboardManager final : public QObject
 {
     Q_OBJECT

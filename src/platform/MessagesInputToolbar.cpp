@@ -1,10 +1,6 @@
 #include "MessagesInputToolbar.h"
 
-#include "KeyboardManager.h"
 #include "MessagesComposerTextView.h"
-
-#include <QApplication>
-#include <QTimer>
 
 #include <QPainter>
 #include <QPushButton>
@@ -31,32 +27,6 @@ MessagesInputToolbar::MessagesInputToolbar(QWidget *parent)
         }
     });
     m_lastPreferredHeight = preferredHeight();
-}
-
-MessagesInputToolbar::~MessagesInputToolbar()
-{
-    qApp->removeEventFilter(this);
-}
-
-void MessagesInputToolbar::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Filters installed last see events first: this one must act before the keyboard manager's.
-    qApp->removeEventFilter(this);
-    qApp->installEventFilter(this);
-}
-
-bool MessagesInputToolbar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress && isVisible()) {
-        auto *target = qobject_cast<QWidget *>(watched);
-        KeyboardManager &manager = KeyboardManager::sharedManager();
-        if (target && (target == this || isAncestorOf(target)) && manager.shouldResignOnTouchOutside()) {
-            manager.setShouldResignOnTouchOutside(false);
-            QTimer::singleShot(0, &manager, [] { KeyboardManager::sharedManager().setShouldResignOnTouchOutside(true); });
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void MessagesInputToolbar::setLeftBarButtonItem(QPushButton *button)

@@ -15,7 +15,6 @@ class MessagesInputToolbar final : public QWidget
     Q_DISABLE_COPY_MOVE(MessagesInputToolbar)
 public:
     explicit MessagesInputToolbar(QWidget *parent = nullptr);
-    ~MessagesInputToolbar() override;
 
     MessagesComposerTextView *textView() const { return m_textView; }
 
@@ -38,8 +37,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutSubviews();
