@@ -116,8 +116,9 @@ LockScreenView::LockScreenView()
 
 LockScreenView::~LockScreenView()
 {
-    // Never shown: the window is still ours to free.
-    if (m_containerWindow && parentWidget() != m_containerWindow)
+    // Never shown: the window is still ours to free. Once shown, the window owns this view
+    // and may be the one destroying it, so it is not touched then.
+    if (!parentWidget() && m_containerWindow)
         delete m_containerWindow.data();
 }
 

@@ -200,7 +200,8 @@ private Q_SLOTS:
     void uploadThenDownload()
     {
         TestEnvironment env;
-        QByteArray jpeg("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\r\n--x\r\n", 21);
+        static const char header[] = "\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\r\n--x\r\n";
+        QByteArray jpeg(header, sizeof header - 1);
         jpeg.append(QByteArray(4096, '\x7f'));
         const QString key = QStringLiteral("1797213600000.png");
 
