@@ -6,6 +6,7 @@
 #include "network/QiNiuTokenGetModel.h"
 #include "platform/Clock.h"
 #include "platform/Network.h"
+#include "platform/NetworkTransfer.h"
 
 #include <QBuffer>
 #include <QHttpMultiPart>
@@ -17,6 +18,8 @@
 
 namespace {
 const int kUploadTimeoutMs = 60 * 1000; // the storage client's own limit; the uploader has none
+// The storage service answers an upload with a small JSON object.
+constexpr qint64 kMaxUploadReplyBytes = 256 * 1024;
 
 QString failureMessage()
 {
@@ -52,17 +55,14 @@ QHttpPart textPart(const QByteArray &name, const QString &value)
 }
 
 // A success status and, when there is a body, a JSON body of a JSON content type.
-bool uploadSucceeded(QNetworkReply *reply)
+bool uploadSucceeded(const NetworkTransfer *transfer)
 {
-    if (reply->error() != QNetworkReply::NoError)
+    if (!transfer->succeeded())
         return false;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299)
-        return false;
-    const QByteArray body = reply->readAll();
+    const QByteArray body = transfer->body();
     if (body.trimmed().isEmpty())
         return true;
-    const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray().toLower();
+    const QByteArray type = transfer->reply()->header(QNetworkRequest::ContentTypeHeader).toByteArray().toLower();
     const QByteArray mime = type.split(';').constFirst().trimmed();
     if (mime != "application/json" && mime != "text/json" && mime != "text/javascript")
         return false;
@@ -136,17 +136,19 @@ void QiniuUploader::uploadFileWithIndex(qsizetype index)
 
     QNetworkRequest request{QUrl(AppConfig::uploadUrl())};
     request.setTransferTimeout(kUploadTimeoutMs);
+    NetworkTransfer::prepare(request);
     QNetworkReply *reply = Network::accessManager()->post(request, form);
     form->setParent(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, index, key] { uploadFinished(reply, index, key); });
+    auto *transfer = new NetworkTransfer(reply, kMaxUploadReplyBytes);
+    connect(transfer, &NetworkTransfer::finished, this,
+            [this, transfer, index, key] { uploadFinished(transfer, index, key); });
 }
 
-void QiniuUploader::uploadFinished(QNetworkReply *reply, qsizetype index, const QString &key)
+void QiniuUploader::uploadFinished(NetworkTransfer *transfer, qsizetype index, const QString &key)
 {
-    reply->deleteLater();
-    if (!uploadSucceeded(reply)) {
-        qCWarning(lcNetwork) << "photo upload failed, status"
-                             << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() << reply->error();
+    transfer->reply()->deleteLater(); // the transfer goes with it
+    if (!uploadSucceeded(transfer)) {
+        qCWarning(lcNetwork).noquote() << "photo upload failed:" << transfer->failureText();
         reportFailure();
         return;
     }

@@ -6,12 +6,13 @@
 #include <QPointer>
 #include <functional>
 
-class QNetworkReply;
+class NetworkTransfer;
 
 // Uploads photos to the storage service: asks the service for an upload token, then posts
 // the photos one after another (multipart "key", "token", "file" as JPEG) and gives each
 // its public address. Reports exactly once: success with the list after the last photo,
 // or failure with "图片上传失败" at the first failing step (nothing after it is sent).
+// An upload follows no redirect off the storage address's origin and reads a small reply.
 //
 //     auto *uploader = new QiniuUploader(photos);        // keeps itself alive until it reports
 //     uploader->startUploadWithSuccess(
@@ -41,7 +42,7 @@ private:
 
     void startUploadRequest();
     void uploadFileWithIndex(qsizetype index);
-    void uploadFinished(QNetworkReply *reply, qsizetype index, const QString &key);
+    void uploadFinished(NetworkTransfer *transfer, qsizetype index, const QString &key);
     void reportSuccess();
     void reportFailure();
 

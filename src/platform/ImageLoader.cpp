@@ -1,6 +1,7 @@
 #include "ImageLoader.h"
 
 #include "Network.h"
+#include "NetworkTransfer.h"
 #include "Paths.h"
 #include "UiLogging.h"
 
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr qint64 kMemoryCostLimitKb = 96 * 1024;
+// The largest image read; a photo from a phone camera stays well below it.
+constexpr qint64 kMaxImageBytes = 16 * 1024 * 1024;
 
 // Errors after which the same address may well work a moment later: not remembered.
 bool isTransient(QNetworkReply::NetworkError error)
@@ -245,7 +248,7 @@ void ImageLoader::dropWaitersOf(QObject *view, const QString &keepKey)
     for (const QString &key : idle) {
         Download download = m_downloads.take(key);
         if (download.reply) {
-            download.reply->disconnect(this);
+            download.transfer->disconnect(this);
             download.reply->abort();
             download.reply->deleteLater();
         }
@@ -332,11 +335,13 @@ void ImageLoader::loadImage(QObject *view, const QUrl &url, const QImage &placeh
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
     request.setRawHeader("Accept", "image/*");
+    NetworkTransfer::prepare(request);
     Download download;
     download.url = url;
     download.reply = manager()->get(request);
+    download.transfer = new NetworkTransfer(download.reply, kMaxImageBytes);
     download.waiters.append(std::move(waiter));
-    connect(download.reply, &QNetworkReply::finished, this, [this, key] { finishDownload(key); });
+    connect(download.transfer, &NetworkTransfer::finished, this, [this, key] { finishDownload(key); });
     m_downloads.insert(key, std::move(download));
 }
 
@@ -354,7 +359,12 @@ void ImageLoader::finishDownload(const QString &key)
     result.url = download.url;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply->error();
-    if (error != QNetworkReply::NoError) {
+    if (download.transfer->failure() != NetworkTransfer::Failure::None) {
+        // Too large or sent elsewhere: the same address would do the same again.
+        result.error = download.transfer->failureText();
+        m_failed.insert(key);
+        qCInfo(lcPlatformUi).noquote() << "image download failed:" << loggable(download.url) << result.error;
+    } else if (error != QNetworkReply::NoError) {
         result.error = reply->errorString();
         if (!isTransient(error))
             m_failed.insert(key);
@@ -364,7 +374,7 @@ void ImageLoader::finishDownload(const QString &key)
         m_failed.insert(key);
         qCInfo(lcPlatformUi) << "image download failed:" << loggable(download.url) << status;
     } else {
-        const QByteArray bytes = reply->readAll();
+        const QByteArray bytes = download.transfer->body();
         result.image = decode(bytes);
         if (result.image.isNull()) {
             result.error = QStringLiteral("the image data could not be read");

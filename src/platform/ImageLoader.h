@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <functional>
 
+class NetworkTransfer;
 class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -18,7 +19,8 @@ class QNetworkReply;
 // one file per address, named by a hash of it), a placeholder shown at once, addresses
 // that failed are remembered and not asked again unless the caller wants a retry, and
 // for each view only its latest request counts: an earlier image that arrives late is
-// never put on the view. Only http and https addresses are fetched.
+// never put on the view. Only http and https addresses are fetched; a download follows no
+// redirect off its origin and reads at most 16 MiB.
 class ImageLoader final : public QObject
 {
     Q_OBJECT
@@ -91,6 +93,7 @@ private:
     struct Download
     {
         QNetworkReply *reply = nullptr;
+        NetworkTransfer *transfer = nullptr; // a child of the reply
         QUrl url;
         QList<Waiter> waiters;
     };

@@ -211,6 +211,9 @@ private Q_SLOTS:
         broken.body = "{\"hash\":";
         QTest::newRow("broken json") << broken;
         QTest::newRow("not found") << status(404);
+        ScriptedReply endless = status(200);
+        endless.streamBytes = qint64(256) * 1024 * 1024;
+        QTest::newRow("endless reply") << endless;
     }
     void badUploadReplies()
     {
@@ -222,6 +225,19 @@ private Q_SLOTS:
         QCOMPARE(report.failures, 1);
         QCOMPARE(report.successes, 0);
         QCOMPARE(m_service->requestCount(kUpload), 1);
+    }
+
+    void uploadRedirectedToAnotherOriginFails()
+    {
+        FakeService other;
+        QVERIFY(other.start());
+        other.setJsonReply(kUpload, R"({"hash":"Fh8x","key":"k"})");
+        m_service->setReply(kUpload, ScriptedReply::redirect(307, other.baseUrl() + kUpload));
+        Report report;
+        uploadAndWait(photos(1), report);
+        QCOMPARE(report.failures, 1);
+        QCOMPARE(report.message, QStringLiteral("图片上传失败"));
+        QCOMPARE(other.requestCount(), 0); // the photo never reached it
     }
 
     void tokenReplyWithoutToken()

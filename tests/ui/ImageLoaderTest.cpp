@@ -328,6 +328,45 @@ private Q_SLOTS:
 
     // The server-image helpers of the views, on top of the loader.
 
+    void downloadsStayOnTheirOriginAndUnderTheCap_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("redirect to another port") << QStringLiteral("elsewhere") << false;
+        QTest::newRow("redirect on the same origin") << QStringLiteral("same") << true;
+        QTest::newRow("endless body") << QStringLiteral("endless") << false;
+    }
+    void downloadsStayOnTheirOriginAndUnderTheCap()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, loads);
+        FakeService other;
+        QVERIFY(other.start());
+        other.setReply(QStringLiteral("img/x.png"), imageReply(Qt::blue));
+        service->setReply(QStringLiteral("img/moved.png"), imageReply(Qt::blue));
+        if (kind == QLatin1String("elsewhere")) {
+            service->setReply(QStringLiteral("img/x.png"),
+                              ScriptedReply::redirect(302, other.baseUrl() + QStringLiteral("img/x.png")));
+        } else if (kind == QLatin1String("same")) {
+            service->setReply(QStringLiteral("img/x.png"),
+                              ScriptedReply::redirect(302, service->baseUrl() + QStringLiteral("img/moved.png")));
+        } else {
+            ScriptedReply endless = imageReply(Qt::blue);
+            endless.streamBytes = qint64(256) * 1024 * 1024;
+            service->setReply(QStringLiteral("img/x.png"), endless);
+        }
+        QLabel label;
+        Done done;
+        loader().setImage(&label, address(QStringLiteral("img/x.png")), {}, ImageLoader::NoOptions, done.callback());
+        QVERIFY(QTest::qWaitFor([&] { return done.called; }, 20000));
+        QCOMPARE(done.result.ok(), loads);
+        QCOMPARE(other.requestCount(), 0);
+        if (loads)
+            QCOMPARE(shownColor(label), QColor(Qt::blue));
+        else
+            QVERIFY(service->bodyBytesWritten() < 64 * 1024 * 1024);
+    }
+
     void imageCacheResolvesRelativePathsAgainstTheBaseAddress_data()
     {
         QTest::addColumn<QString>("given");
