@@ -2,6 +2,7 @@
 
 #include "UserDefaults.h"
 
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -46,15 +47,13 @@ bool PushClient::startWithAppId(const QString &appId, const QString &appKey, con
         } else {
             m_server = new QLocalServer(this);
             m_server->setSocketOptions(QLocalServer::UserAccessOption);
-            listening = m_server->listen(socketName);
-            if (!listening && m_server->serverError() == QAbstractSocket::AddressInUseError) {
-                // A client that ended without closing left its socket file behind.
-                QLocalServer::removeServer(socketName);
-                listening = m_server->listen(socketName);
-            }
+            listening = listen();
             if (listening) {
                 connect(m_server, &QLocalServer::newConnection, this, &PushClient::acceptConnections);
                 qCInfo(lcPush) << "push payloads on" << m_server->fullServerName();
+                m_watch = new QTimer(this);
+                connect(m_watch, &QTimer::timeout, this, &PushClient::watchListening);
+                m_watch->start(m_limits.watchIntervalMs);
             } else {
                 qCWarning(lcPush) << "cannot listen on push socket" << socketName << m_server->errorString();
                 delete m_server;
@@ -77,16 +76,74 @@ bool PushClient::startWithAppId(const QString &appId, const QString &appKey, con
 void PushClient::stop()
 {
     ++m_generation;
+    delete m_watch;
+    m_watch = nullptr;
     if (m_server) {
         m_server->close();
-        const QList<QLocalSocket *> sockets = m_buffers.keys();
-        m_buffers.clear();
+        const QList<QLocalSocket *> sockets = m_connections.keys();
+        m_connections.clear();
+        m_bufferedBytes = 0;
         for (QLocalSocket *socket : sockets) {
             socket->disconnect(this);
             socket->abort();
         }
-        delete m_server; // the connections are its children
+        delete m_server; // the connections and their timers are its children
         m_server = nullptr;
+    }
+    m_relistenFailed = false;
+    m_refusing = false;
+}
+
+void PushClient::setLimits(const Limits &limits)
+{
+    m_limits = limits;
+    if (m_watch)
+        m_watch->start(m_limits.watchIntervalMs);
+}
+
+bool PushClient::listen()
+{
+    bool listening = m_server->listen(m_socketName);
+    if (!listening && m_server->serverError() == QAbstractSocket::AddressInUseError) {
+        // A client that ended without closing left its socket file behind.
+        QLocalServer::removeServer(m_socketName);
+        listening = m_server->listen(m_socketName);
+    }
+    return listening;
+}
+
+// The server can stop listening without a signal (accepting failed, e.g. out of file
+// descriptors) and its socket file can be removed under it: then push would stay dead.
+void PushClient::watchListening()
+{
+    if (!m_server)
+        return;
+    const bool listening = m_server->isListening();
+    const QString path = listening ? m_server->fullServerName() : QString();
+    if (listening && (!path.startsWith(QLatin1Char('/')) || QFileInfo::exists(path)))
+        return;
+    if (!m_relistenFailed) {
+        qCWarning(lcPush).noquote() << (listening ? "push socket file removed:" : "push socket stopped listening:")
+                                    << m_socketName << "- listening again";
+    }
+    if (listening)
+        m_server->close();
+    QLocalSocket probe; // another client that took the name meanwhile keeps it
+    probe.connectToServer(m_socketName);
+    if (probe.waitForConnected(100)) {
+        probe.disconnectFromServer();
+        if (!m_relistenFailed)
+            qCWarning(lcPush) << "push socket" << m_socketName << "is used by another client";
+        m_relistenFailed = true;
+        return;
+    }
+    if (listen()) {
+        qCInfo(lcPush) << "push payloads on" << m_server->fullServerName();
+        m_relistenFailed = false;
+    } else if (!m_relistenFailed) {
+        m_relistenFailed = true;
+        qCWarning(lcPush) << "cannot listen on push socket" << m_socketName << m_server->errorString()
+                          << "- trying again";
     }
 }
 
@@ -139,37 +196,94 @@ void PushClient::acceptConnections()
 {
     while (m_server && m_server->hasPendingConnections()) {
         QLocalSocket *socket = m_server->nextPendingConnection();
-        m_buffers.insert(socket, QByteArray());
+        if (m_connections.size() >= m_limits.maxConnections) {
+            if (!m_refusing)
+                qCWarning(lcPush) << "push socket has" << m_connections.size()
+                                  << "connections open; further connections are refused";
+            m_refusing = true;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // Qt reads no further ahead than one line can be long.
+        socket->setReadBufferSize(kMaxLineBytes + 1);
+        Connection &connection = m_connections[socket];
+        connection.idle = new QTimer(socket);
+        connection.idle->setSingleShot(true);
+        connect(connection.idle, &QTimer::timeout, this, [this, socket] {
+            auto it = m_connections.find(socket);
+            if (it == m_connections.end())
+                return;
+            if (!it->buffer.isEmpty())
+                qCWarning(lcPush) << "push connection left a line unfinished; closed";
+            closeConnection(socket, false);
+        });
+        restartIdleTimer(connection);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             readFrom(socket);
-            const QByteArray rest = m_buffers.take(socket);
-            if (!rest.trimmed().isEmpty())
-                takeLine(rest);
-            socket->deleteLater();
+            closeConnection(socket, true);
         });
     }
 }
 
+void PushClient::restartIdleTimer(Connection &connection)
+{
+    connection.idle->start(connection.buffer.isEmpty() ? m_limits.idleMs : m_limits.unfinishedLineIdleMs);
+}
+
+void PushClient::closeConnection(QLocalSocket *socket, bool takeRest)
+{
+    auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return;
+    const QByteArray rest = std::move(it->buffer);
+    m_bufferedBytes -= rest.size();
+    m_connections.erase(it);
+    if (m_connections.size() < m_limits.maxConnections)
+        m_refusing = false;
+    socket->disconnect(this);
+    if (socket->state() != QLocalSocket::UnconnectedState)
+        socket->abort();
+    socket->deleteLater();
+    if (takeRest && !rest.trimmed().isEmpty())
+        takeLine(rest);
+}
+
 void PushClient::readFrom(QLocalSocket *socket)
 {
-    auto it = m_buffers.find(socket);
-    if (it == m_buffers.end())
-        return;
-    it->append(socket->readAll());
-    qsizetype newline;
-    while ((newline = it->indexOf('\n')) >= 0) {
-        QByteArray line = it->left(newline);
-        it->remove(0, newline + 1);
-        takeLine(line);
-        it = m_buffers.find(socket); // a delegate may have stopped the client
-        if (it == m_buffers.end())
+    constexpr qint64 kChunk = 16 * 1024;
+    while (socket->bytesAvailable() > 0) {
+        auto it = m_connections.find(socket);
+        if (it == m_connections.end())
             return;
-    }
-    if (it->size() > kMaxLineBytes) {
-        qCWarning(lcPush) << "push line longer than" << kMaxLineBytes << "bytes refused";
-        m_buffers.erase(it);
-        socket->abort();
+        const QByteArray chunk = socket->read(kChunk);
+        if (chunk.isEmpty())
+            break;
+        const qsizetype before = it->buffer.size();
+        it->buffer.append(chunk);
+        qsizetype newline;
+        while ((newline = it->buffer.indexOf('\n')) >= 0) {
+            QByteArray line = it->buffer.left(newline);
+            it->buffer.remove(0, newline + 1);
+            takeLine(line);
+            it = m_connections.find(socket); // a delegate may have stopped the client
+            if (it == m_connections.end())
+                return;
+        }
+        m_bufferedBytes += it->buffer.size() - before;
+        if (it->buffer.size() > kMaxLineBytes) {
+            qCWarning(lcPush) << "push line longer than" << kMaxLineBytes << "bytes refused";
+            closeConnection(socket, false);
+            return;
+        }
+        if (m_bufferedBytes > m_limits.maxBufferedBytes) {
+            qCWarning(lcPush) << "push connections hold more than" << m_limits.maxBufferedBytes
+                              << "bytes of unfinished lines; one closed";
+            closeConnection(socket, false);
+            return;
+        }
+        restartIdleTimer(*it);
     }
 }
 

@@ -9,6 +9,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 // What the push client tells the application. Implemented by a QObject subclass handed
 // to PushClient::startWithAppId; every call comes on the main thread.
@@ -38,6 +39,13 @@ public:
 // without a newline is taken when the sender closes. Lines longer than kMaxLineBytes
 // are refused and the sender is disconnected.
 //
+// Another process of the same user must not be able to starve it: connections beyond
+// Limits::maxConnections are refused, a connection that leaves a line unfinished for
+// Limits::unfinishedLineIdleMs (or sends nothing for Limits::idleMs) is closed, and the
+// unfinished lines of all connections together may hold Limits::maxBufferedBytes (the
+// connection that goes past it is closed). If the server stops listening (its socket
+// file removed, or accepting failed), that is logged and it listens again.
+//
 // The client id is a random UUID made on the first start and kept in the user defaults,
 // so it stays the same across launches. Registration is reported once per start, on
 // the next turn of the event loop. Delivery is on the main thread.
@@ -49,6 +57,19 @@ public:
     static constexpr qsizetype kMaxLineBytes = 64 * 1024;
     // Payloads not fetched are kept up to this count; the oldest go first.
     static constexpr qsizetype kMaxStoredPayloads = 64;
+
+    struct Limits
+    {
+        int maxConnections = 8;
+        int unfinishedLineIdleMs = 5000;
+        int idleMs = 60000;
+        qsizetype maxBufferedBytes = 256 * 1024;
+        int watchIntervalMs = 2000; // how often the listening socket is checked
+    };
+    Limits limits() const { return m_limits; }
+    // Applies to connections made from now on and to the next check of the socket.
+    void setLimits(const Limits &limits);
+    int connectionCount() const { return int(m_connections.size()); }
 
     static PushClient *sharedClient();
 
@@ -83,8 +104,18 @@ signals:
 
 private:
     PushClient();
+    struct Connection
+    {
+        QByteArray buffer; // an unfinished line
+        QTimer *idle = nullptr;
+    };
+
+    bool listen();
+    void watchListening();
     void acceptConnections();
     void readFrom(QLocalSocket *socket);
+    void restartIdleTimer(Connection &connection);
+    void closeConnection(QLocalSocket *socket, bool takeRest);
     void takeLine(QByteArray line);
     PushClientDelegate *delegate() const;
 
@@ -96,6 +127,11 @@ private:
     qint64 m_nextPayloadId = 1;
     QHash<QString, QByteArray> m_payloads;
     QList<QString> m_payloadOrder;
-    QHash<QLocalSocket *, QByteArray> m_buffers;
+    QHash<QLocalSocket *, Connection> m_connections;
+    qsizetype m_bufferedBytes = 0;
+    Limits m_limits;
+    QTimer *m_watch = nullptr;
+    bool m_relistenFailed = false; // logged once until it works again
+    bool m_refusing = false;       // a refused connection was logged; logged again after a free slot
     int m_generation = 0;
 };

@@ -3,7 +3,9 @@
 
 #include "platform/PushClient.h"
 
+#include <QFile>
 #include <QLocalServer>
+#include <QRegularExpression>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void cleanup()
     {
         PushClient::sharedClient()->stop();
+        PushClient::sharedClient()->setLimits(PushClient::Limits());
         m_delegate.reset();
         m_env.reset();
     }
@@ -150,6 +153,104 @@ private Q_SLOTS:
         // The client still takes the next sender.
         QVERIFY(send("{\"ok\":true}\n", 1));
         QCOMPARE(m_delegate->payloads.first().bytes, QByteArray("{\"ok\":true}"));
+    }
+
+    void connectionLimitAndIdleConnections()
+    {
+        PushClient::Limits limits;
+        limits.maxConnections = 3;
+        limits.unfinishedLineIdleMs = 300;
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+
+        // Three senders hold every slot with an unfinished line.
+        std::vector<std::unique_ptr<QLocalSocket>> holders;
+        for (int i = 0; i < 3; ++i) {
+            holders.push_back(std::make_unique<QLocalSocket>());
+            holders.back()->connectToServer(m_socketName);
+            QVERIFY(holders.back()->waitForConnected(2000));
+            holders.back()->write("{\"type\":");
+            holders.back()->flush();
+        }
+        QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 3; }, 2000));
+
+        // A fourth is refused while they are there.
+        QLocalSocket refused;
+        refused.connectToServer(m_socketName);
+        QVERIFY(refused.waitForConnected(2000));
+        QVERIFY(QTest::qWaitFor([&] { return refused.state() == QLocalSocket::UnconnectedState; }, 2000));
+        QCOMPARE(PushClient::sharedClient()->connectionCount(), 3);
+
+        // Once they have idled past the limit they are closed, and a payload gets through.
+        QTest::ignoreMessage(QtWarningMsg, "push connection left a line unfinished; closed");
+        QTest::ignoreMessage(QtWarningMsg, "push connection left a line unfinished; closed");
+        QTest::ignoreMessage(QtWarningMsg, "push connection left a line unfinished; closed");
+        QVERIFY(QTest::qWaitFor([&] {
+            return std::all_of(holders.begin(), holders.end(),
+                               [](const auto &h) { return h->state() == QLocalSocket::UnconnectedState; });
+        }, 3000));
+        QVERIFY(send("{\"type\":\"1\"}\n", 1));
+        QCOMPARE(m_delegate->payloads.first().bytes, QByteArray("{\"type\":\"1\"}"));
+    }
+
+    void unfinishedLinesShareOneCap()
+    {
+        PushClient::Limits limits;
+        limits.maxBufferedBytes = 1000;
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+        QLocalSocket first;
+        first.connectToServer(m_socketName);
+        QVERIFY(first.waitForConnected(2000));
+        first.write(QByteArray(600, 'a'));
+        first.flush();
+        QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 1; }, 2000));
+        QTest::qWait(50);
+
+        QLocalSocket second;
+        second.connectToServer(m_socketName);
+        QVERIFY(second.waitForConnected(2000));
+        second.write(QByteArray(600, 'b'));
+        second.flush();
+        QVERIFY(QTest::qWaitFor([&] { return second.state() == QLocalSocket::UnconnectedState; }, 3000));
+        QCOMPARE(first.state(), QLocalSocket::ConnectedState);
+
+        // The first one's line is still whole when it ends.
+        first.write("\n");
+        first.flush();
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() == 1; }, 3000));
+        QCOMPARE(m_delegate->payloads.first().bytes, QByteArray(600, 'a'));
+    }
+
+    void listensAgainAfterItsSocketFileIsRemoved()
+    {
+        PushClient::Limits limits;
+        limits.watchIntervalMs = 50;
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+        const QString path = PushClient::sharedClient()->serverName();
+        QVERIFY(QFile::exists(path));
+        QVERIFY(QFile::remove(path));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("push socket file removed: .* - listening again"));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(path); }, 3000));
+        QVERIFY(PushClient::sharedClient()->isListening());
+        QVERIFY(send("{\"type\":\"2\"}\n", 1));
+    }
+
+    void listensAgainAfterTheServerClosed()
+    {
+        PushClient::Limits limits;
+        limits.watchIntervalMs = 50;
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+        // As Qt does when accepting fails (out of file descriptors): the server closes
+        // and removes its socket file, and says nothing.
+        auto *server = PushClient::sharedClient()->findChild<QLocalServer *>();
+        QVERIFY(server);
+        server->close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("push socket stopped listening: .* - listening again"));
+        QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->isListening(); }, 3000));
+        QVERIFY(send("{\"type\":\"3\"}\n", 1));
     }
 
     void clientIdIsReportedLaterAndKept()
