@@ -1,8 +1,11 @@
 #include "Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace {
 QString &dataOverride()
@@ -15,12 +18,28 @@ QString &keychainOverride()
     static QString dir;
     return dir;
 }
-// Folders are asked for on every store call: create each one once, not every time.
+// The app's files belong to its user alone, as in a phone's app sandbox: from the first
+// use of its storage on, whatever the process creates (the database with its -wal and
+// -shm, the user defaults, caches) is made 0600 and its folders 0700.
+void keepFilesPrivate()
+{
+    static const bool done = [] {
+        ::umask(S_IRWXG | S_IRWXO);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+// Folders are asked for on every store call: create each one once, not every time. A
+// folder made earlier with wider access (an older run) is narrowed to its owner.
 QString ensured(const QString &path)
 {
     static QSet<QString> made;
-    if (!made.contains(path) && QDir().mkpath(path))
+    keepFilesPrivate();
+    if (!made.contains(path) && QDir().mkpath(path)) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         made.insert(path);
+    }
     return path;
 }
 } // namespace

@@ -2,11 +2,15 @@
 
 #include "Paths.h"
 
+#include <QFile>
 #include <QSettings>
 
 UserDefaults::UserDefaults(const QString &fileName)
     : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat))
 {
+    // New files are private already (see Paths); one left by an older run is narrowed.
+    if (QFile::exists(fileName))
+        QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 UserDefaults::~UserDefaults() = default;
