@@ -59,10 +59,10 @@ QFont systemFontOfSize(double fontSize)
     return font;
 }
 
-QSizeF sizeWithfont(const QString &text, const QFont &font, const QSizeF &size, int lineBreakMode, int options)
+namespace {
+// The laid-out size as measured, fractions kept.
+QSizeF measuredSize(const QString &text, const QFont &font, const QSizeF &size)
 {
-    Q_UNUSED(lineBreakMode);
-    Q_UNUSED(options);
     QString laid = text;
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
     const double limitWidth = size.width() > 0 ? size.width() : std::numeric_limits<double>::max() / 4;
@@ -80,17 +80,26 @@ QSizeF sizeWithfont(const QString &text, const QFont &font, const QSizeF &size, 
         width = qMax(width, line.naturalTextWidth());
     }
     layout.endLayout();
-    return QSizeF(std::ceil(width), std::ceil(height));
+    return QSizeF(width, height);
+}
+} // namespace
+
+QSizeF sizeWithfont(const QString &text, const QFont &font, const QSizeF &size, int lineBreakMode, int options)
+{
+    Q_UNUSED(lineBreakMode);
+    Q_UNUSED(options);
+    const QSizeF measured = measuredSize(text, font, size);
+    return QSizeF(std::ceil(measured.width()), std::ceil(measured.height()));
 }
 
 double heightWithFontSize(const QString &text, double fontSize, double limitWidth)
 {
-    return sizeWithfont(text, systemFontOfSize(fontSize), QSizeF(limitWidth, 0)).height() + 1;
+    return measuredSize(text, systemFontOfSize(fontSize), QSizeF(limitWidth, 0)).height() + 1;
 }
 
 double widthWithFontSize(const QString &text, double fontSize, double limitHeight)
 {
-    return sizeWithfont(text, systemFontOfSize(fontSize), QSizeF(0, limitHeight)).width() + 1;
+    return measuredSize(text, systemFontOfSize(fontSize), QSizeF(0, limitHeight)).width() + 1;
 }
 
 QString redirectUrl(const QString &path)
@@ -98,13 +107,23 @@ QString redirectUrl(const QString &path)
     if (path.isNull())
         return {};
     const QUrl given(path, QUrl::TolerantMode);
-    if (!given.isValid())
+    if (!path.isEmpty() && !given.isValid())
         return {};
-    // A server path goes after the whole base address, as request endpoints do: resolving
-    // would drop the base's own path for "/x" and let "//host/x" name another host.
-    const QUrl full = given.isRelative() ? QUrl(AppConfig::baseUrl() + path, QUrl::TolerantMode) : given;
+    QUrl full = given;
+    if (path.isEmpty() || given.isRelative()) {
+        // A server path stays under the whole base address, as request endpoints do: its
+        // leading slashes are dropped, so "/x" keeps the base's path and "//host/x" cannot
+        // name another host. The empty path is the base address itself.
+        qsizetype start = 0;
+        while (start < path.size() && path.at(start) == QLatin1Char('/'))
+            ++start;
+        QUrl base(AppConfig::baseUrl(), QUrl::TolerantMode);
+        if (!base.path().endsWith(QLatin1Char('/')))
+            base.setPath(base.path() + QLatin1Char('/'));
+        full = base.resolved(QUrl(QStringLiteral("./") + path.mid(start), QUrl::TolerantMode));
+    }
     const QString scheme = full.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    if (!full.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return {};
     return full.toString(QUrl::FullyEncoded);
 }

@@ -11,17 +11,21 @@ namespace KXString {
 // The system font at a size in points (1 point = 1 pixel here).
 QFont systemFontOfSize(double fontSize);
 
-// Height of the text wrapped within the width in the system font of that size, plus 1.
+// Height of the text wrapped within the width in the system font of that size, as
+// measured (not rounded), plus 1.
 double heightWithFontSize(const QString &text, double fontSize, double limitWidth);
-// Width of the text within the height (unlimited width) in the system font, plus 1.
+// Width of the text within the height (unlimited width) in the system font, as measured
+// (not rounded), plus 1.
 double widthWithFontSize(const QString &text, double fontSize, double limitHeight);
 // Bounding size of the text laid out in lines within size.width (a non-positive width
-// or height means unlimited). lineBreakMode and options are accepted and have no effect.
+// or height means unlimited), rounded up to whole points. lineBreakMode and options are
+// accepted and have no effect.
 QSizeF sizeWithfont(const QString &text, const QFont &font, const QSizeF &size, int lineBreakMode = 0,
                     int options = 0);
 
 // The full, percent-encoded address of a server path. An absolute address is kept only
-// with http or https (else null); a relative path is put after the service base URL.
+// with http or https (else null); a relative path is resolved under the service base URL
+// (QUrl resolution, keeping the base's path; "" gives the base address itself).
 QString redirectUrl(const QString &path);
 
 // "13812345678" -> "138-1234-5678"; any "-" already there is regrouped from scratch.

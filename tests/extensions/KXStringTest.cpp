@@ -8,6 +8,9 @@
 
 #include <QFontInfo>
 #include <QTest>
+#include <QTextLayout>
+
+#include <cmath>
 
 class KXStringTest : public QObject
 {
@@ -137,9 +140,14 @@ private Q_SLOTS:
                                           << QStringLiteral("https://host.example/api/img/a.png");
         QTest::newRow("leading slash keeps the base's path") << QStringLiteral("https://host.example/api/")
                                                              << QStringLiteral("/img/a.png")
-                                                             << QStringLiteral("https://host.example/api//img/a.png");
+                                                             << QStringLiteral("https://host.example/api/img/a.png");
         QTest::newRow("double slash stays on the base host") << base << QStringLiteral("//other.example/a.png")
-                                                              << QStringLiteral("http://127.0.0.1:8765///other.example/a.png");
+                                                              << QStringLiteral("http://127.0.0.1:8765/other.example/a.png");
+        QTest::newRow("empty: the bare base") << QStringLiteral("https://host.example/api/") << QStringLiteral("")
+                                             << QStringLiteral("https://host.example/api/");
+        QTest::newRow("base without a final slash") << QStringLiteral("https://host.example/api")
+                                                    << QStringLiteral("img/a.png")
+                                                    << QStringLiteral("https://host.example/api/img/a.png");
         QTest::newRow("absolute https") << base << QStringLiteral("https://cdn.example.com/a.png")
                                         << QStringLiteral("https://cdn.example.com/a.png");
         QTest::newRow("absolute upper-case scheme") << base << QStringLiteral("HTTP://cdn.example.com/a b.png")
@@ -159,6 +167,33 @@ private Q_SLOTS:
         const QString got = KXString::redirectUrl(path);
         QCOMPARE(got, expected);
         QCOMPARE(got.isNull(), expected.isNull());
+    }
+
+    void measuredSizePlusOne_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("fontSize");
+        QTest::newRow("latin") << QStringLiteral("Order 12345 confirmed") << 13.0;
+        QTest::newRow("digits") << QStringLiteral("99+") << 12.0;
+        QTest::newRow("chinese and latin") << QStringLiteral("订单已确认 order 1") << 15.0;
+        QTest::newRow("odd size") << QStringLiteral("iiiiiiiii lllll") << 11.0;
+    }
+    void measuredSizePlusOne()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, fontSize);
+        // The same layout measured here, fractions kept: the helpers add exactly one point.
+        QTextLayout layout(text, KXString::systemFontOfSize(fontSize));
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(100000);
+        const double width = line.naturalTextWidth();
+        const double height = line.height();
+        layout.endLayout();
+        QCOMPARE(KXString::widthWithFontSize(text, fontSize, 40), width + 1);
+        QCOMPARE(KXString::heightWithFontSize(text, fontSize, 100000), height + 1);
+        const QSizeF rounded = KXString::sizeWithfont(text, KXString::systemFontOfSize(fontSize), QSizeF(0, 40));
+        QCOMPARE(rounded.width(), std::ceil(width));
     }
 
     void measuring()
