@@ -27,9 +27,21 @@ const MarloClass &Marlo::marloClass() const
     return marloStaticClass();
 }
 
+bool Marlo::isKeyPresent(QLatin1StringView key) const
+{
+    return m_presentKeys.contains(key);
+}
+
+void Marlo::markPresent(QLatin1StringView key)
+{
+    if (!m_presentKeys.contains(key))
+        m_presentKeys.append(key);
+}
+
 bool Marlo::failImport(MarloError *error, const MarloError &reason)
 {
     marloClass().resetModel(*this);
+    m_presentKeys.clear();
     m_marloValid = false;
     if (error)
         *error = reason;

@@ -71,8 +71,10 @@
 //   QJsonArray, QJsonObject, QJsonValue
 //                           the JSON value unchanged, when it has that kind
 //
-// Mapping never throws. toJSONString() writes the model back; unset texts, absent nested
-// models and empty lists are left out, numbers and booleans are always written.
+// Mapping never throws. toJSONString() writes the model back; unset values are left out
+// (null texts, absent nested models, lists and objects that never came), numbers and
+// booleans are always written, and a list that came empty is written as [] (a list filled
+// in code counts as present once it holds something, or after markPresent()).
 
 class Marlo;
 
@@ -147,6 +149,11 @@ public:
     virtual const MarloClass &marloClass() const;
     static const MarloClass &marloStaticClass();
 
+    // Whether a list or object field was set (from JSON, or marked), so an empty one is
+    // exported as empty rather than left out.
+    bool isKeyPresent(QLatin1StringView key) const;
+    void markPresent(QLatin1StringView key);
+
     // Fill this model from JSON; on failure every field goes back to its initial value and
     // the model becomes invalid. The constructors of MARLO_MODEL call these.
     bool marloImport(const QJsonObject &json, MarloError *error = nullptr);
@@ -165,6 +172,7 @@ private:
     bool failImport(MarloError *error, const MarloError &reason);
 
     bool m_marloValid = true;
+    QList<QLatin1StringView> m_presentKeys; // list and object fields that were set, even empty
 };
 
 namespace MarloDetail {
@@ -324,8 +332,20 @@ bool importField(T &field, const QJsonValue &value, QLatin1StringView key, Marlo
     return true;
 }
 
+// A list or object field that came in the JSON (as the right kind) counts as set.
 template<class T>
-void exportField(const T &field, QLatin1StringView key, QJsonObject &into)
+bool setsContainer(const QJsonValue &value)
+{
+    if constexpr (ModelList<T>::value || std::is_same_v<T, QStringList> || std::is_same_v<T, QJsonArray>)
+        return value.isArray();
+    else if constexpr (std::is_same_v<T, QJsonObject>)
+        return value.isObject();
+    else
+        return false;
+}
+
+template<class T>
+void exportField(const T &field, QLatin1StringView key, QJsonObject &into, bool present)
 {
     if constexpr (std::is_same_v<T, QString>) {
         if (!field.isNull())
@@ -336,17 +356,17 @@ void exportField(const T &field, QLatin1StringView key, QJsonObject &into)
         if (field)
             into.insert(key, field->toDictionary());
     } else if constexpr (ModelList<T>::value) {
-        if (!field.isEmpty()) {
+        if (!field.isEmpty() || present) {
             QJsonArray array;
             for (const auto &element : field)
                 array.append(element.toDictionary());
             into.insert(key, array);
         }
     } else if constexpr (std::is_same_v<T, QStringList>) {
-        if (!field.isEmpty())
+        if (!field.isEmpty() || present)
             into.insert(key, QJsonArray::fromStringList(field));
     } else if constexpr (std::is_same_v<T, QJsonArray> || std::is_same_v<T, QJsonObject>) {
-        if (!field.isEmpty())
+        if (!field.isEmpty() || present)
             into.insert(key, field);
     } else if constexpr (std::is_same_v<T, QJsonValue>) {
         if (!MarloValueTransformer::isAbsentValue(field))
@@ -365,11 +385,15 @@ public:
     }
     bool importValue(Marlo &model, const QJsonValue &value, MarloError *error) const override
     {
-        return importField(static_cast<C &>(model).*m_member, value, name(), error);
+        if (!importField(static_cast<C &>(model).*m_member, value, name(), error))
+            return false;
+        if (setsContainer<T>(value))
+            model.markPresent(name());
+        return true;
     }
     void exportValue(const Marlo &model, QJsonObject &into) const override
     {
-        exportField(static_cast<const C &>(model).*m_member, name(), into);
+        exportField(static_cast<const C &>(model).*m_member, name(), into, model.isKeyPresent(name()));
     }
 
 private:

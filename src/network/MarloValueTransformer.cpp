@@ -1,7 +1,7 @@
 #include "MarloValueTransformer.h"
 
-#include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -43,7 +43,16 @@ QString MarloValueTransformer::NSStringFromNSNumber(const QJsonValue &number)
         return QString();
     if (const auto i = exactInteger(number))
         return QString::number(*i);
-    return QString::number(number.toDouble(), 'g', QLocale::FloatingPointShortest);
+    // Plain decimal with the shortest digits that read back the same, never an exponent:
+    // 1e20 is "100000000000000000000", 1e-7 is "0.0000001".
+    const double d = number.toDouble();
+    if (!std::isfinite(d))
+        return QString();
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof text, d, std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return QString();
+    return QString::fromLatin1(text, written.ptr - text);
 }
 
 bool MarloValueTransformer::BOOLFromNSString(const QString &text)

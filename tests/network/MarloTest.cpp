@@ -3,7 +3,9 @@
 
 #include "network/BaseModel.h"
 #include "network/Marlo.h"
+#include "network/MarloValueTransformer.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -72,10 +74,10 @@ public:
     MARLO_MODEL(Redeclared, BaseModel, result)
 };
 
-QJsonObject object(const char *json)
+QJsonObject object(const QByteArray &json)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     Q_ASSERT(error.error == QJsonParseError::NoError);
     return doc.object();
 }
@@ -372,6 +374,75 @@ private Q_SLOTS:
         QCOMPARE(written.keys(), QStringList({"amount", "bigCount", "isInArchivesManage", "orderId", "smallValue",
                                               "theOrderState"}));
         QCOMPARE(written.value(QStringLiteral("isInArchivesManage")), QJsonValue(false));
+    }
+
+    void exportKeepsPresentEmptyContainers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("keys"); // the container keys written
+        QTest::newRow("all unset") << QByteArray("{}") << QStringList();
+        QTest::newRow("present and empty")
+            << QByteArray(R"({"imageList":[],"tags":[],"raw":[],"extra":{}})")
+            << QStringList({"extra", "imageList", "raw", "tags"});
+        QTest::newRow("null is unset") << QByteArray(R"({"imageList":null,"tags":null,"raw":null,"extra":null})")
+                                       << QStringList();
+        QTest::newRow("wrong kind is unset") << QByteArray(R"({"tags":"a","raw":{},"extra":[]})") << QStringList();
+        QTest::newRow("only non-text elements") << QByteArray(R"({"tags":[null,{}]})") << QStringList({"tags"});
+    }
+    void exportKeepsPresentEmptyContainers()
+    {
+        TestEnvironment env;
+        QFETCH(QByteArray, json);
+        QFETCH(QStringList, keys);
+        const OrderModel model(object(json));
+        QVERIFY(model.isValid());
+        const QJsonObject written = model.toDictionary();
+        QStringList containers;
+        for (const QString &key : written.keys()) {
+            if (written.value(key).isArray() || written.value(key).isObject())
+                containers << key;
+        }
+        QCOMPARE(containers, keys);
+        for (const QString &key : keys)
+            QVERIFY(written.value(key).isArray() ? written.value(key).toArray().isEmpty()
+                                                 : written.value(key).toObject().isEmpty());
+        // Read back, the empty lists stay present.
+        QCOMPARE(OrderModel(model.toJSONString()).toDictionary(), written);
+
+        // A list filled in code is written once it holds something, or when marked.
+        OrderModel built;
+        built.tags << QStringLiteral("x");
+        built.markPresent(QLatin1StringView("imageList"));
+        QCOMPARE(built.toDictionary().value(QStringLiteral("tags")).toArray().size(), 1);
+        QVERIFY(built.toDictionary().value(QStringLiteral("imageList")).isArray());
+        QVERIFY(!built.toDictionary().contains(QStringLiteral("raw")));
+    }
+
+    void numbersBecomePlainDecimalTexts_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("integer") << QByteArray("12") << QStringLiteral("12");
+        QTest::newRow("fraction") << QByteArray("7.5") << QStringLiteral("7.5");
+        QTest::newRow("negative fraction") << QByteArray("-0.25") << QStringLiteral("-0.25");
+        QTest::newRow("1e20") << QByteArray("1e20") << QStringLiteral("100000000000000000000");
+        QTest::newRow("beyond 64 bits") << QByteArray("123456789012345678901234")
+                                        << QStringLiteral("123456789012345685803008"); // the exact binary value
+        QTest::newRow("1e-7") << QByteArray("0.0000001") << QStringLiteral("0.0000001");
+        QTest::newRow("small with digits") << QByteArray("1.5e-10") << QStringLiteral("0.00000000015");
+        QTest::newRow("shortest digits") << QByteArray("0.1") << QStringLiteral("0.1");
+        QTest::newRow("large fraction") << QByteArray("12345678.125") << QStringLiteral("12345678.125");
+    }
+    void numbersBecomePlainDecimalTexts()
+    {
+        TestEnvironment env;
+        QFETCH(QByteArray, number);
+        QFETCH(QString, text);
+        const QJsonValue value = QJsonDocument::fromJson("[" + number + "]").array().at(0);
+        QVERIFY(value.isDouble());
+        QCOMPARE(MarloValueTransformer::NSStringFromNSNumber(value), text);
+        const OrderModel model(object("{\"theName\":" + number + "}"));
+        QCOMPARE(model.theName, text);
     }
 
     void subclassDeclarationWins()
