@@ -34,7 +34,35 @@
 
 namespace {
 AppDelegate *g_delegate = nullptr;
-}
+
+// Runs its action once, when the alert it watches has closed (hidden at the end of its
+// closing animation).
+class DismissWatcher final : public QObject
+{
+public:
+    DismissWatcher(CustomAlertView *alert, std::function<void()> action)
+        : QObject(alert)
+        , m_alert(alert)
+        , m_action(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_alert && event->type() == QEvent::Hide && m_action && !m_alert->isShowing()) {
+            const std::function<void()> action = std::exchange(m_action, nullptr);
+            deleteLater();
+            action();
+        }
+        return false;
+    }
+
+private:
+    CustomAlertView *m_alert;
+    std::function<void()> m_action;
+};
+} // namespace
 
 AppDelegate::AppDelegate(QObject *parent)
     : QObject(parent)
@@ -206,8 +234,15 @@ void AppDelegate::didReceiveLogoutNotification()
                                       {QStringLiteral("知道了")});
     alert->setObjectName(QStringLiteral("forcedLogoutAlert"));
     QPointer<AppDelegate> self(this);
-    alert->showWithBlock([self](qint64 index) {
-        if (self)
+    QPointer<CustomAlertView> shown(alert);
+    alert->showWithBlock([self, shown](qint64 index) {
+        // The tap starts the alert's closing; the session ends once it has closed.
+        if (shown)
+            shown->installEventFilter(new DismissWatcher(shown, [self, index] {
+                if (self)
+                    self->alertViewDidDismissWithButtonIndex(index);
+            }));
+        else if (self)
             self->alertViewDidDismissWithButtonIndex(index);
     });
 }

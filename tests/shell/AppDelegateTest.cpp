@@ -4,6 +4,7 @@
 
 #include "login/LoginController.h"
 #include "network/AppConfig.h"
+#include "platform/Animation.h"
 #include "platform/Application.h"
 #include "platform/KeyboardManager.h"
 #include "platform/NavigationController.h"
@@ -278,6 +279,28 @@ private Q_SLOTS:
         QVERIFY(m_delegate->window()->isKeyWindow());
         QVERIFY(showsLoginStack(m_delegate->window()));
         QVERIFY(m_delegate->window()->rootViewController() != oldRoot);
+    }
+
+    void forcedLogoutWaitsForTheAlertToClose()
+    {
+        launch();
+        MemberManager *session = MemberManager::shareInstance();
+        session->setMember(activatedMember());
+        session->setToken(QStringLiteral("session-token"));
+        Animation::setInstant(false); // the alert fades as it does for the member
+        NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_Logout"));
+        QPointer<CustomAlertView> alert = shownForcedLogoutAlert();
+        QVERIFY(alert);
+        QTest::qWait(400); // shown in full
+        QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
+        // Still fading: the member is logged in until it has gone.
+        QVERIFY(alert && alert->isVisible());
+        QVERIFY(session->member());
+        QTRY_VERIFY_WITH_TIMEOUT(!alert || !alert->isVisible(), 3000);
+        QVERIFY(!session->member());
+        QVERIFY(session->token().isNull());
+        QVERIFY(showsLoginStack(m_delegate->window()));
+        Animation::setInstant(true);
     }
 
     void twoLogoutPushesInARow()
