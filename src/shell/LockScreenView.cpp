@@ -21,6 +21,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace {
 
 const QColor kAccent(255, 77, 33);
@@ -60,6 +62,23 @@ protected:
         painter.setPen(QPen(kAccent, 0.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 3, 3);
+    }
+};
+
+// The divider between the icon and the field: a line 0.4 wide in the accent colour,
+// drawn at the left edge of a one-point view.
+class PasswordDivider final : public QWidget
+{
+public:
+    static constexpr double kWidth = 0.4;
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRectF(0, 0, kWidth, height()), kAccent);
     }
 };
 
@@ -204,17 +223,14 @@ void LockScreenView::buildContents()
     icon->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_login_pw_selected"))));
     icon->setGeometry(10, (kRowHeight - 16) / 2, 14, 16);
 
-    auto *line = new QWidget(row);
+    auto *line = new PasswordDivider(row);
     line->setObjectName(QStringLiteral("passwordLine"));
-    line->setAutoFillBackground(true);
-    QPalette linePalette = line->palette();
-    linePalette.setColor(QPalette::Window, kAccent);
-    line->setPalette(linePalette);
-    line->setGeometry(icon->geometry().right() + 1 + 10, 5, 1, kRowHeight - 10);
+    const int lineLeft = icon->geometry().right() + 1 + 10;
+    line->setGeometry(lineLeft, 5, 1, kRowHeight - 10);
 
     QLineEdit *field = thePasswordTextField();
     field->setParent(row);
-    const int fieldLeft = line->geometry().right() + 1 + 10;
+    const int fieldLeft = int(std::ceil(lineLeft + PasswordDivider::kWidth + 10));
     field->setGeometry(fieldLeft, 0, row->width() - fieldLeft - 5, kRowHeight);
 
     QPushButton *confirm = theConfirmButton();

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QImage>
 #include <QTest>
 
 using namespace RouterFixture;
@@ -137,6 +138,26 @@ private Q_SLOTS:
         // A lock screen that was never shown takes its window with it.
         delete m_view.data();
         QVERIFY(!m_window);
+    }
+
+    void passwordDividerIsFourTenthsWide()
+    {
+        showLock();
+        QWidget *line = m_view->findChild<QWidget *>(QStringLiteral("passwordLine"));
+        QVERIFY(line);
+        const QWidget *icon = m_view->findChild<QWidget *>(QStringLiteral("passwordIcon"));
+        QCOMPARE(line->geometry().left(), icon->geometry().right() + 1 + 10);
+        QCOMPARE(line->geometry().top(), 5);
+        QCOMPARE(line->height(), 41 - 10);
+        // Drawn over white, the one-point column is only 0.4 covered by the accent colour.
+        QImage image(line->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        line->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor drawn = image.pixelColor(0, line->height() / 2);
+        QVERIFY2(qAbs(drawn.green() - int(255 - 0.4 * (255 - 77))) <= 8, qPrintable(drawn.name()));
+        QCOMPARE(drawn.red(), 255);
+        // The field keeps at least 10 points from the line.
+        QVERIFY(m_view->thePasswordTextField()->geometry().left() >= line->geometry().left() + 0.4 + 10);
     }
 
     void showCoversEverything()
