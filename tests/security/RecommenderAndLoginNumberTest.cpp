@@ -99,7 +99,7 @@ private Q_SLOTS:
     {
         m_world->reply(kRecommender, found());
         m_world->reply(kInvite, success());
-        ChangeRecommanderVC *screen = openRecommender();
+        QPointer<ChangeRecommanderVC> screen = openRecommender(); // popped and deleted on success
         screen->theTextField()->selectAll();
         QTest::keyClicks(screen->theTextField(), QStringLiteral("13900001111"));
         QTest::mouseClick(screen->theConfirmButton(), Qt::LeftButton);
