@@ -123,8 +123,11 @@ void MessagesViewController::viewDidLayoutSubviews()
 
 bool MessagesViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_collectionView && watched == m_collectionView->viewport() && event->type() == QEvent::Resize) {
-        if (m_collectionView->viewport()->width() != m_layoutWidth)
+    // The list's viewport can still be resized while the list is being destroyed: only a
+    // live list (qobject_cast fails once it is on its way) is asked for anything.
+    if (event->type() == QEvent::Resize) {
+        auto *list = qobject_cast<TableView *>(watched->parent());
+        if (list && list == m_collectionView && watched == list->viewport() && list->viewport()->width() != m_layoutWidth)
             invalidateLayout();
     }
     return ViewController::eventFilter(watched, event);
