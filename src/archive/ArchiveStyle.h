@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extensions/ViewColors.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
@@ -28,25 +30,7 @@ inline constexpr double kRuleSheetFadeDuration = 0.4;
 // The empty-list picture of the team and the messages.
 inline const char kEmptyListImage[] = "profile_evaluate_logo";
 
-// A plain background colour for a view, also inside lists (whose background role
-// would otherwise fill it with the list's base colour).
-inline void setBackgroundColor(QWidget *view, const QColor &color)
-{
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-    view->setBackgroundRole(QPalette::Window);
-    view->setAutoFillBackground(true);
-}
-
-// The text colour of a label, also inside lists, whose background role makes a label
-// draw with the Text role rather than WindowText.
-inline void setTextColor(QWidget *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-}
+using KXView::setBackgroundColor;
+using KXView::setTextColor;
 
 } // namespace ArchiveStyle

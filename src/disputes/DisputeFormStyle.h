@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extensions/KXString.h"
+#include "extensions/ViewColors.h"
 #include "platform/Images.h"
 
 #include <QColor>
@@ -34,13 +35,7 @@ inline void setBackgroundColor(QWidget *widget, const QColor &color)
     widget->setAutoFillBackground(true);
 }
 
-inline void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette colours = widget->palette();
-    colours.setColor(QPalette::WindowText, color);
-    colours.setColor(QPalette::Text, color);
-    widget->setPalette(colours);
-}
+using KXView::setTextColor;
 
 // A label of plain text, left-aligned on a clear background.
 inline QLabel *createLabel(QWidget *parent, const QString &text, double fontSize, const QColor &color = Qt::black,

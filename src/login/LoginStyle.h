@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extensions/ViewColors.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
@@ -17,15 +19,6 @@ inline constexpr int kMainButtonHeight = 37;
 inline constexpr double kMainButtonRadius = 18.5;
 inline constexpr int kMainButtonFontSize = 18;
 
-// A plain background colour for a view.
-inline void setBackgroundColor(QWidget *view, const QColor &color)
-{
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-    // Inside a list the inherited role is the list's base colour: name ours.
-    view->setBackgroundRole(QPalette::Window);
-    view->setAutoFillBackground(true);
-}
+using KXView::setBackgroundColor;
 
 } // namespace LoginStyle

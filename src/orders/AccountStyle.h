@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extensions/ViewColors.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
@@ -28,15 +30,6 @@ inline constexpr int kUnderlineHeight = 3;
 inline constexpr int kMovedUnderlineHeight = 4;
 inline constexpr double kUnderlineDuration = 0.2;
 
-// A plain background colour for a view. The role is set too: inside a list a view would
-// otherwise take the list's Base role and fill with the list's (clear) colour.
-inline void setBackgroundColor(QWidget *view, const QColor &color)
-{
-    view->setBackgroundRole(QPalette::Window);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-    view->setAutoFillBackground(true);
-}
+using KXView::setBackgroundColor;
 
 } // namespace AccountStyle

@@ -62,16 +62,6 @@ QPushButton *createFilledButton(const QString &title, const QColor &titleColor, 
     return button;
 }
 
-void setBackgroundColor(QWidget *view, const QColor &color)
-{
-    // The role too: inside a list a view would otherwise fill with the list's Base colour.
-    view->setBackgroundRole(QPalette::Window);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-    view->setAutoFillBackground(true);
-}
-
 QWidget *createPlainView(const QColor &color, QWidget *parent)
 {
     auto *view = new QWidget(parent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extensions/ViewColors.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -39,7 +41,7 @@ QPushButton *createFilledButton(const QString &title, const QColor &titleColor, 
                                 double cornerRadius, int fontSize, QWidget *parent);
 // A view filled with one colour.
 QWidget *createPlainView(const QColor &color, QWidget *parent);
-void setBackgroundColor(QWidget *view, const QColor &color);
+using KXView::setBackgroundColor;
 
 // The text's width in the label's font, so a label can be sized "from its text".
 int textWidth(const QLabel *label);

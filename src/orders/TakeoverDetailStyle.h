@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extensions/ViewColors.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPalette>
@@ -25,15 +27,7 @@ inline constexpr double kRowGapWhenScrolling = 41; // from the order block to th
 inline constexpr double kHairlineHeight = 0.5;
 inline constexpr int kBoxTop = 32;                 // the block's title, then the white box
 
-// A plain background colour for a view.
-inline void setBackgroundColor(QWidget *view, const QColor &color)
-{
-    view->setBackgroundRole(QPalette::Window);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-    view->setAutoFillBackground(true);
-}
+using KXView::setBackgroundColor;
 
 inline void setTextColor(QWidget *view, const QColor &color)
 {

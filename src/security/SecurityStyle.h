@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extensions/ViewColors.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
@@ -41,23 +43,7 @@ inline constexpr int kContentBottomGap = 22;
 // Messages of the form screens: failures and successes stay this long.
 inline constexpr int kReplyMessageSeconds = 1;
 
-// A plain background colour for a view, also inside lists.
-inline void setBackgroundColor(QWidget *view, const QColor &color)
-{
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-    view->setBackgroundRole(QPalette::Window);
-    view->setAutoFillBackground(true);
-}
-
-// The text colour of a label or field, also inside lists.
-inline void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
+using KXView::setBackgroundColor;
+using KXView::setTextColor;
 
 } // namespace SecurityStyle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extensions/ViewColors.h"
+
 #include "extensions/KXString.h"
 
 #include <QColor>
@@ -30,25 +32,8 @@ inline const QColor kRecordBottomLine(158, 158, 158);
 inline const char kEmptyListImage[] = "profile_evaluate_logo";
 inline const char kDefaultHeadImage[] = "ico_login_default";
 
-// A plain background colour, also inside lists (whose background role would otherwise
-// fill the view with the list's base colour).
-inline void setBackgroundColor(QWidget *view, const QColor &color)
-{
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-    view->setBackgroundRole(QPalette::Window);
-    view->setAutoFillBackground(true);
-}
-
-// The text colour of a label, also inside lists, where a label draws with the Text role.
-inline void setTextColor(QWidget *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-}
+using KXView::setBackgroundColor;
+using KXView::setTextColor;
 
 inline QColor textColor(const QWidget *label)
 {
