@@ -12,7 +12,17 @@
 
 namespace {
 
-bool isInput(QEvent::Type type)
+// The focus the Screen holds or will give back on activation.
+QWidget *heldFocus()
+{
+    if (QWidget *focus = QApplication::focusWidget())
+        return focus;
+    return Screen::mainScreen()->focusWidget();
+}
+
+} // namespace
+
+bool KeyWindowInput::isUserInput(QEvent::Type type)
 {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -28,22 +38,11 @@ bool isInput(QEvent::Type type)
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::ContextMenu:
-    case QEvent::FocusIn:
         return true;
     default:
         return false;
     }
 }
-
-// The focus the Screen holds or will give back on activation.
-QWidget *heldFocus()
-{
-    if (QWidget *focus = QApplication::focusWidget())
-        return focus;
-    return Screen::mainScreen()->focusWidget();
-}
-
-} // namespace
 
 KeyWindowInput &KeyWindowInput::instance()
 {
@@ -139,7 +138,7 @@ bool KeyWindowInput::moveFocusWithin(Window *window, QWidget *from, bool next)
 bool KeyWindowInput::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (!isInput(type) || !watched->isWidgetType())
+    if ((type != QEvent::FocusIn && !isUserInput(type)) || !watched->isWidgetType())
         return false;
     auto *target = static_cast<QWidget *>(watched);
     if (type == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 
@@ -23,6 +24,9 @@ class KeyWindowInput final : public QObject
     Q_DISABLE_COPY_MOVE(KeyWindowInput)
 public:
     static KeyWindowInput &instance();
+
+    // Input the member gives: mouse, wheel, keys, input method, touch and context menu.
+    static bool isUserInput(QEvent::Type type);
 
     // The window (a full-screen layer of the Screen) holding the widget, or null.
     static Window *windowOf(const QWidget *widget);

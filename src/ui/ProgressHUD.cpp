@@ -1,6 +1,7 @@
 #include "ProgressHUD.h"
 
 #include "platform/Animation.h"
+#include "platform/KeyWindowInput.h"
 #include "platform/Timer.h"
 
 #include <QApplication>
@@ -69,28 +70,6 @@ QLabel *makeLabel(QWidget *parent, bool wraps)
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
     return label;
-}
-
-bool isInputEvent(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::InputMethod:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool isKeyEvent(QEvent::Type type)
@@ -316,14 +295,14 @@ bool ProgressHUD::eventFilter(QObject *watched, QEvent *event)
         setGeometry(m_host->rect());
         return false;
     }
-    if (m_blocking && isInputEvent(event->type()) && isHostInput(watched))
+    if (m_blocking && KeyWindowInput::isUserInput(event->type()) && isHostInput(watched))
         return m_blocksKeys || !isKeyEvent(event->type());
     return false;
 }
 
 bool ProgressHUD::event(QEvent *event)
 {
-    if (isInputEvent(event->type()) && event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease
+    if (KeyWindowInput::isUserInput(event->type()) && event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease
         && event->type() != QEvent::ShortcutOverride) {
         event->accept();
         return true;
