@@ -13,7 +13,18 @@ Q_LOGGING_CATEGORY(lcPush, "client.platform.push")
 
 namespace {
 const auto kClientIdKey = "PushClientId";
+
+// Whether a live client answers on the name: listening would take its socket away.
+bool usedByAnotherClient(const QString &socketName, int waitMs)
+{
+    QLocalSocket probe;
+    probe.connectToServer(socketName);
+    if (!probe.waitForConnected(waitMs))
+        return false;
+    probe.disconnectFromServer();
+    return true;
 }
+} // namespace
 
 PushClient *PushClient::sharedClient()
 {
@@ -38,11 +49,7 @@ bool PushClient::startWithAppId(const QString &appId, const QString &appKey, con
 
     bool listening = false;
     if (!socketName.isEmpty()) {
-        // A live client answering on the name keeps it: listening would take its socket away.
-        QLocalSocket probe;
-        probe.connectToServer(socketName);
-        if (probe.waitForConnected(200)) {
-            probe.disconnectFromServer();
+        if (usedByAnotherClient(socketName, 200)) {
             qCWarning(lcPush) << "push socket" << socketName << "is used by another client";
         } else {
             m_server = new QLocalServer(this);
@@ -128,10 +135,7 @@ void PushClient::watchListening()
     }
     if (listening)
         m_server->close();
-    QLocalSocket probe; // another client that took the name meanwhile keeps it
-    probe.connectToServer(m_socketName);
-    if (probe.waitForConnected(100)) {
-        probe.disconnectFromServer();
+    if (usedByAnotherClient(m_socketName, 100)) { // it took the name meanwhile: it keeps it
         if (!m_relistenFailed)
             qCWarning(lcPush) << "push socket" << m_socketName << "is used by another client";
         m_relistenFailed = true;
