@@ -1,7 +1,7 @@
 #include "CheckAccountController.h"
 
 #include "CheckSecurityController.h"
-#include "ForgetPasswordSupport.h"
+#include "FormScreenSupport.h"
 #include "MemberForgetPasswordFirstAPI.h"
 #include "MemberForgetPasswordFirstModel.h"
 #include "ResetPasswordHeaderView.h"
@@ -20,7 +20,7 @@ void CheckAccountController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("checkAccountControllerView"));
-    ForgetPasswordSupport::setUpScreen(this);
+    FormScreenSupport::setUpScreen(this, QStringLiteral("忘记密码"));
     initialViews();
 }
 

@@ -1,14 +1,12 @@
 #include "CheckSecurityController.h"
 
 #include "ForgetPasswordController.h"
-#include "ForgetPasswordSupport.h"
+#include "FormScreenSupport.h"
 #include "MemberForgetPasswordSecondAPI.h"
 #include "MemberForgetPasswordSecondModel.h"
 
 #include "platform/NavigationController.h"
 #include "ui/HUD.h"
-
-#include <QVBoxLayout>
 
 CheckSecurityController::CheckSecurityController(QObject *parent)
     : ViewController(parent)
@@ -19,13 +17,11 @@ void CheckSecurityController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("checkSecurityControllerView"));
-    ForgetPasswordSupport::setUpScreen(this);
+    FormScreenSupport::setUpScreen(this, QStringLiteral("忘记密码"));
     setAutomaticallyAdjustsScrollViewInsets(false);
     m_checkSecurityView = new CheckSecurityView(m_forgetPwdFirstModel);
     m_checkSecurityView->setMdelegate(this);
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 64, 0, 0);
-    layout->addWidget(m_checkSecurityView);
+    FormScreenSupport::placeForm(this, m_checkSecurityView);
 }
 
 void CheckSecurityController::leftbarButtonItemOnclick(QObject *sender)

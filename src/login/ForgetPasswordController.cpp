@@ -1,12 +1,10 @@
 #include "ForgetPasswordController.h"
 
-#include "ForgetPasswordSupport.h"
+#include "FormScreenSupport.h"
 #include "MemberForgetPasswordThirdAPI.h"
 
 #include "platform/NavigationController.h"
 #include "ui/HUD.h"
-
-#include <QVBoxLayout>
 
 ForgetPasswordController::ForgetPasswordController(QObject *parent)
     : ViewController(parent)
@@ -17,13 +15,11 @@ void ForgetPasswordController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("forgetPasswordControllerView"));
-    ForgetPasswordSupport::setUpScreen(this);
+    FormScreenSupport::setUpScreen(this, QStringLiteral("忘记密码"));
     setAutomaticallyAdjustsScrollViewInsets(false);
     m_checkPasswordView = new CheckPasswordView;
     m_checkPasswordView->setMdelegate(this);
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 64, 0, 0);
-    layout->addWidget(m_checkPasswordView);
+    FormScreenSupport::placeForm(this, m_checkPasswordView);
 }
 
 void ForgetPasswordController::leftbarButtonItemOnclick(QObject *sender)

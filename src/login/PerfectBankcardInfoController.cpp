@@ -1,6 +1,7 @@
 #include "PerfectBankcardInfoController.h"
 
 #include "BankList.h"
+#include "FormScreenSupport.h"
 #include "LoginStyle.h"
 #include "MemberActivateCheckFirstApi.h"
 #include "PerfectBaseInfoController.h"
@@ -12,8 +13,6 @@
 #include "platform/NotificationCenter.h"
 #include "ui/CustomAlertView.h"
 #include "ui/HUD.h"
-
-#include <QVBoxLayout>
 
 PerfectBankcardInfoController::PerfectBankcardInfoController(QObject *parent)
     : ViewController(parent)
@@ -50,9 +49,7 @@ void PerfectBankcardInfoController::initialViews()
     setAutomaticallyAdjustsScrollViewInsets(false);
     _bankcardInfoView = new BankcardInfoFormView;
     _bankcardInfoView->setMdelegate(this);
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 64, 0, 0);
-    layout->addWidget(_bankcardInfoView);
+    FormScreenSupport::placeForm(this, _bankcardInfoView);
     _bankInfoForm = std::make_shared<BankInformationForm>();
 }
 

@@ -1,15 +1,12 @@
 #include "PerfectBaseInfoController.h"
 
-#include "LoginStyle.h"
+#include "FormScreenSupport.h"
 #include "MemberActivateCheckSecondApi.h"
 #include "SafePasswordVerityController.h"
 
 #include "extensions/NavigationCategories.h"
-#include "platform/Images.h"
 #include "platform/NavigationController.h"
 #include "ui/HUD.h"
-
-#include <QVBoxLayout>
 
 PerfectBaseInfoController::PerfectBaseInfoController(QObject *parent)
     : ViewController(parent)
@@ -20,17 +17,11 @@ void PerfectBaseInfoController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("perfectBaseInfoView"));
-    LoginStyle::setBackgroundColor(view(), LoginStyle::kPageBackground);
-    if (NavigationController *navigation = navigationController())
-        navigation->navigationBar()->setTranslucent(true);
+    FormScreenSupport::setUpScreen(this, QStringLiteral("完善资料"));
     setAutomaticallyAdjustsScrollViewInsets(false);
-    setCustomTitle(this, QStringLiteral("完善资料"), Qt::black);
-    setLeftBackButtonImage(this, Images::named(QStringLiteral("ico_nav_back.png")));
     m_baseInfoView = new BaseInfoFormView;
     m_baseInfoView->setMdelegate(this);
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 64, 0, 0);
-    layout->addWidget(m_baseInfoView);
+    FormScreenSupport::placeForm(this, m_baseInfoView);
 }
 
 void PerfectBaseInfoController::leftbarButtonItemOnclick(QObject *sender)

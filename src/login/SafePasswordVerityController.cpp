@@ -1,11 +1,10 @@
 #include "SafePasswordVerityController.h"
 
-#include "LoginStyle.h"
+#include "FormScreenSupport.h"
 #include "MemberActivateModel.h"
 #include "MemberActivateModelAPI.h"
 
 #include "extensions/NavigationCategories.h"
-#include "platform/Images.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
@@ -13,8 +12,6 @@
 #include "shell/BaseTabBarController.h"
 #include "ui/CustomAlertView.h"
 #include "ui/HUD.h"
-
-#include <QVBoxLayout>
 
 SafePasswordVerityController::SafePasswordVerityController(QObject *parent)
     : ViewController(parent)
@@ -25,17 +22,11 @@ void SafePasswordVerityController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("safePasswordVerityControllerView"));
-    LoginStyle::setBackgroundColor(view(), LoginStyle::kPageBackground);
-    if (NavigationController *navigation = navigationController())
-        navigation->navigationBar()->setTranslucent(true);
+    FormScreenSupport::setUpScreen(this, QStringLiteral("完善资料"));
     setAutomaticallyAdjustsScrollViewInsets(false);
-    setCustomTitle(this, QStringLiteral("完善资料"), Qt::black);
-    setLeftBackButtonImage(this, Images::named(QStringLiteral("ico_nav_back.png")));
     m_safePasswordView = new SafePasswordVerityView;
     m_safePasswordView->setMdelegate(this);
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 64, 0, 0);
-    layout->addWidget(m_safePasswordView);
+    FormScreenSupport::placeForm(this, m_safePasswordView);
 }
 
 void SafePasswordVerityController::leftbarButtonItemOnclick(QObject *sender)

@@ -1,14 +1,11 @@
 #include "SetSecurityProtectionController.h"
 
-#include "LoginStyle.h"
+#include "FormScreenSupport.h"
 #include "LoginWidgets.h"
 
 #include "extensions/NavigationCategories.h"
-#include "platform/Images.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
-
-#include <QVBoxLayout>
 
 SetSecurityProtectionController::SetSecurityProtectionController(QObject *parent)
     : ViewController(parent)
@@ -24,18 +21,12 @@ void SetSecurityProtectionController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("setSecurityProtectionView"));
-    LoginStyle::setBackgroundColor(view(), LoginStyle::kPageBackground);
-    if (NavigationController *navigation = navigationController())
-        navigation->navigationBar()->setTranslucent(true);
+    FormScreenSupport::setUpScreen(this, QStringLiteral("设置密保问题"));
     setAutomaticallyAdjustsScrollViewInsets(false);
-    setCustomTitle(this, QStringLiteral("设置密保问题"), Qt::black);
-    setLeftBackButtonImage(this, Images::named(QStringLiteral("ico_nav_back.png")));
     m_securityProtectionView = new SecurityProtectionFormView;
     m_securityProtectionView->loadDataWithBankInfoForm(m_bankInfoForm);
     m_securityProtectionView->setMdelegate(this);
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 64, 0, 0);
-    layout->addWidget(m_securityProtectionView);
+    FormScreenSupport::placeForm(this, m_securityProtectionView);
 }
 
 void SetSecurityProtectionController::setQuestionWithIndex(qint64 index)

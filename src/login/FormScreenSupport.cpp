@@ -1,4 +1,4 @@
-#include "ForgetPasswordSupport.h"
+#include "FormScreenSupport.h"
 
 #include "LoginStyle.h"
 
@@ -6,15 +6,24 @@
 #include "platform/Images.h"
 #include "platform/NavigationController.h"
 
-namespace ForgetPasswordSupport {
+#include <QVBoxLayout>
 
-void setUpScreen(ViewController *controller)
+namespace FormScreenSupport {
+
+void setUpScreen(ViewController *controller, const QString &title)
 {
     LoginStyle::setBackgroundColor(controller->view(), LoginStyle::kPageBackground);
     if (NavigationController *navigation = controller->navigationController())
         navigation->navigationBar()->setTranslucent(true);
     setLeftBackButtonImage(controller, Images::named(QStringLiteral("ico_nav_back.png")));
-    setCustomTitle(controller, QStringLiteral("忘记密码"), Qt::black);
+    setCustomTitle(controller, title, Qt::black);
 }
 
-} // namespace ForgetPasswordSupport
+void placeForm(ViewController *controller, QWidget *form)
+{
+    auto *layout = new QVBoxLayout(controller->view());
+    layout->setContentsMargins(0, 64, 0, 0);
+    layout->addWidget(form);
+}
+
+} // namespace FormScreenSupport
