@@ -1,5 +1,4 @@
-#include "FakeService.h"
-#include "TestEnvironment.h"
+#include "ShellFixture.h"
 #include "TestRegistry.h"
 
 #include "login/LoginController.h"
@@ -12,7 +11,6 @@
 #include "platform/PushClient.h"
 #include "platform/Screen.h"
 #include "platform/Timer.h"
-#include "platform/Settings.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserNotifications.h"
@@ -29,7 +27,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUuid>
 
 namespace {
 Member activatedMember()
@@ -59,32 +56,11 @@ bool showsLoginStack(Window *window)
 }
 } // namespace
 
-class AppDelegateTest : public QObject
+class AppDelegateTest : public QObject, private ShellFixture
 {
     Q_OBJECT
 private:
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<FakeService> m_service;
-    std::unique_ptr<AppDelegate> m_delegate;
-    QString m_socketName;
-
-    void resetSession()
-    {
-        MemberManager *session = MemberManager::shareInstance();
-        session->setMember(nullptr);
-        session->setToken(QString());
-        session->setLoginCode(QString());
-        session->setClientId(QString());
-        session->setOpenLockScreen(false);
-        session->setFeedbackTypeList({});
-        session->setOrderReportTypeList({});
-    }
-
-    void launch()
-    {
-        m_delegate = std::make_unique<AppDelegate>();
-        QVERIFY(m_delegate->didFinishLaunchingWithOptions());
-    }
+    void launch() { QVERIFY(launchClient()); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -94,28 +70,10 @@ private Q_SLOTS:
     }
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_service = std::make_unique<FakeService>();
-        QVERIFY(m_service->start());
-        Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), m_service->baseUrl());
-        m_socketName = QStringLiteral("member-client-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        Settings::setOverride(QLatin1String(AppConfig::kPushSocket), m_socketName);
-        m_service->setJsonReply(QStringLiteral("tConstantList.thtml"),
-                                R"({"result":"success","info":"","feedbackTypeList":["功能建议","其他"],)"
-                                R"("orderReportTypeList":["未付款","假凭证"]})");
-        resetSession();
+        QVERIFY(setUpClient(R"({"result":"success","info":"","feedbackTypeList":["功能建议","其他"],)"
+                            R"("orderReportTypeList":["未付款","假凭证"]})"));
     }
-    void cleanup()
-    {
-        m_delegate.reset();
-        // Lock screens and other windows made by a test.
-        for (Window *window : Screen::mainScreen()->windows())
-            delete window;
-        resetSession();
-        m_service.reset();
-        Settings::setOverride(QLatin1String(AppConfig::kPushSocket), QVariant());
-        m_env.reset();
-    }
+    void cleanup() { tearDownClient(); }
 
     void launchShowsTheLoginScreen()
     {

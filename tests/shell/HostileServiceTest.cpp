@@ -1,17 +1,14 @@
-#include "FakeService.h"
-#include "TestEnvironment.h"
+#include "ShellFixture.h"
 #include "TestRegistry.h"
 
 #include "login/LoginController.h"
 #include "login/LoginInputView.h"
 #include "login/LoginView.h"
 #include "login/PillButton.h"
-#include "network/AppConfig.h"
 #include "platform/Keychain.h"
 #include "platform/NavigationController.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
-#include "platform/Settings.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -26,7 +23,6 @@
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QTest>
-#include <QUuid>
 
 namespace {
 const QString kLogin = QStringLiteral("tMemberLogin.thtml");
@@ -57,24 +53,10 @@ QString modeOf(const QString &path)
 
 // The client against a service that misbehaves: a login sent elsewhere, and what it leaves
 // on disk for other users of the machine to read.
-class HostileServiceTest : public QObject
+class HostileServiceTest : public QObject, private ShellFixture
 {
     Q_OBJECT
 private:
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<FakeService> m_service;
-    std::unique_ptr<AppDelegate> m_delegate;
-    QString m_socketName;
-
-    void resetSession()
-    {
-        MemberManager *session = MemberManager::shareInstance();
-        session->setMember(nullptr);
-        session->setToken(QString());
-        session->setLoginCode(QString());
-        session->setClientId(QString());
-    }
-
     LoginController *loginScreen() const
     {
         auto *stack = qobject_cast<NavigationController *>(m_delegate->window()->rootViewController());
@@ -98,27 +80,10 @@ private Q_SLOTS:
     }
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_service = std::make_unique<FakeService>();
-        QVERIFY(m_service->start());
-        Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), m_service->baseUrl());
-        m_socketName = QStringLiteral("member-client-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        Settings::setOverride(QLatin1String(AppConfig::kPushSocket), m_socketName);
-        m_service->setJsonReply(QStringLiteral("tConstantList.thtml"), R"({"result":"success"})");
-        resetSession();
-        m_delegate = std::make_unique<AppDelegate>();
-        QVERIFY(m_delegate->didFinishLaunchingWithOptions());
+        QVERIFY(setUpClient(R"({"result":"success"})"));
+        QVERIFY(launchClient());
     }
-    void cleanup()
-    {
-        m_delegate.reset();
-        for (Window *window : Screen::mainScreen()->windows())
-            delete window;
-        resetSession();
-        m_service.reset();
-        Settings::setOverride(QLatin1String(AppConfig::kPushSocket), QVariant());
-        m_env.reset();
-    }
+    void cleanup() { tearDownClient(); }
 
     void loginRedirectedToAnotherPortStoresNothing_data()
     {

@@ -1,15 +1,12 @@
-#include "FakeService.h"
-#include "TestEnvironment.h"
+#include "ShellFixture.h"
 #include "TestRegistry.h"
 
 #include "login/HighlightedImageView.h"
 #include "login/LoginController.h"
 #include "login/LoginInputView.h"
 #include "login/LoginView.h"
-#include "network/AppConfig.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
-#include "platform/Settings.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Window.h"
 #include "session/MemberManager.h"
@@ -19,17 +16,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QUuid>
 
 // The launched client as the member meets it: the login screen in the key window,
 // the desktop window losing and regaining activation, the lock screen over it all.
-class KeyWindowFocusTest : public QObject
+class KeyWindowFocusTest : public QObject, private ShellFixture
 {
     Q_OBJECT
 private:
-    std::unique_ptr<TestEnvironment> m_env;
-    std::unique_ptr<FakeService> m_service;
-    std::unique_ptr<AppDelegate> m_delegate;
     QPointer<LockScreenView> m_lock;
 
     LoginView *loginView() const
@@ -58,15 +51,8 @@ private Q_SLOTS:
     }
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        m_service = std::make_unique<FakeService>();
-        QVERIFY(m_service->start());
-        Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), m_service->baseUrl());
-        Settings::setOverride(QLatin1String(AppConfig::kPushSocket),
-                              QStringLiteral("member-client-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12));
-        MemberManager::shareInstance()->setLoginCode(QString());
-        m_delegate = std::make_unique<AppDelegate>();
-        QVERIFY(m_delegate->didFinishLaunchingWithOptions());
+        QVERIFY(setUpClient());
+        QVERIFY(launchClient());
         Screen::mainScreen()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Screen::mainScreen()));
         QVERIFY(loginView());
@@ -74,14 +60,7 @@ private Q_SLOTS:
     void cleanup()
     {
         delete m_lock.data();
-        m_delegate.reset();
-        for (Window *window : Screen::mainScreen()->windows())
-            delete window;
-        MemberManager::shareInstance()->setMember(nullptr);
-        MemberManager::shareInstance()->setOpenLockScreen(false);
-        m_service.reset();
-        Settings::setOverride(QLatin1String(AppConfig::kPushSocket), QVariant());
-        m_env.reset();
+        tearDownClient();
     }
 
     void firstClickAfterActivationBeginsEditing_data()
