@@ -117,6 +117,13 @@ struct PickerStage : ComponentStage
         form->presentViewController(picker, true);
     }
 
+    // Presents the picker and opens the album in that row.
+    bool openGrid(qint64 maximum, int album, bool onOrder = true)
+    {
+        present(maximum, onOrder);
+        return albumsLoaded() && openAlbum(album);
+    }
+
     PyxoAlbumPickerController *albums() const { return picker->albumPicker(); }
     PyxoAssetTablePicker *grid() const { return qobject_cast<PyxoAssetTablePicker *>(picker->topViewController()); }
 
@@ -158,6 +165,12 @@ struct PickerStage : ComponentStage
     }
 
     void done() const { QTest::mouseClick(grid()->navigationItem()->rightBarButtonItem()->widget(), Qt::LeftButton); }
+    // Taps Done and waits for the one delivery it makes.
+    bool doneDelivers() const
+    {
+        done();
+        return QTest::qWaitFor([this] { return form->deliveries.size() == 1; }, 5000);
+    }
     void back() const { QTest::mouseClick(grid()->navigationItem()->leftBarButtonItem()->widget(), Qt::LeftButton); }
 };
 
@@ -199,9 +212,7 @@ private Q_SLOTS:
         QFETCH(QList<QColor>, expected);
         TestEnvironment env;
         PickerStage stage;
-        stage.present(4, onOrder);
-        QVERIFY(stage.albumsLoaded());
-        QVERIFY(stage.openAlbum(0));
+        QVERIFY(stage.openGrid(4, 0, onOrder));
         QCOMPARE(stage.grid()->pyxoAssets().size(), 5);
         stage.tapAsset(3);
         stage.tapAsset(1);
@@ -232,9 +243,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         PickerStage stage;
-        stage.present(2, true);
-        QVERIFY(stage.albumsLoaded());
-        QVERIFY(stage.openAlbum(0));
+        QVERIFY(stage.openGrid(2, 0));
         stage.tapAsset(4);
         stage.tapAsset(1);
         QVERIFY(shownAlerts().isEmpty());
@@ -255,8 +264,7 @@ private Q_SLOTS:
         stage.tapAsset(4); // deselect the first
         stage.tapAsset(2);
         QCOMPARE(stage.selectedIndexes(), (QList<int>{-1, 0, 1, -1, -1}));
-        stage.done();
-        QTRY_COMPARE(stage.form->deliveries.size(), 1);
+        QVERIFY(stage.doneDelivers());
         QCOMPARE(coloursOf(stage.form->deliveries.at(0)), (QList<QColor>{Qt::green, Qt::blue}));
     }
 
@@ -264,9 +272,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         PickerStage stage;
-        stage.present(0, true);
-        QVERIFY(stage.albumsLoaded());
-        QVERIFY(stage.openAlbum(0));
+        QVERIFY(stage.openGrid(0, 0));
         stage.tapAsset(0);
         QCOMPARE(stage.selectedIndexes(), (QList<int>{-1, -1, -1, -1, -1}));
         QCOMPARE(shownAlerts().at(0)->detailText(), QStringLiteral("您只能选择0张图片"));
@@ -276,9 +282,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         PickerStage stage;
-        stage.present(4, true);
-        QVERIFY(stage.albumsLoaded());
-        QVERIFY(stage.openAlbum(0));
+        QVERIFY(stage.openGrid(4, 0));
         stage.done();
         QCOMPARE(shownAlerts().size(), 1);
         QVERIFY(shownAlerts().at(0)->titleText().isNull());
@@ -294,13 +298,10 @@ private Q_SLOTS:
         TestEnvironment env;
         PickerStage stage;
         QVERIFY(writeRotatedJpeg(stage.root.filePath(QStringLiteral("Alps/2.jpg"))));
-        stage.present(4, true);
-        QVERIFY(stage.albumsLoaded());
-        QVERIFY(stage.openAlbum(1));
+        QVERIFY(stage.openGrid(4, 1));
         QCOMPARE(stage.grid()->pyxoAssets().size(), 2);
         stage.tapAsset(1);
-        stage.done();
-        QTRY_COMPARE(stage.form->deliveries.size(), 1);
+        QVERIFY(stage.doneDelivers());
         const QImage image = stage.form->deliveries.at(0).value(0);
         QCOMPARE(image.size(), QSize(810, 1080));
         QVERIFY(image.pixelColor(image.width() - 20, 20).green() < 60);
@@ -312,14 +313,11 @@ private Q_SLOTS:
         PickerStage stage;
         QVERIFY(writeCutShortJpeg(stage.root.filePath(QStringLiteral("Beach/3.jpg"))));
         QVERIFY(writeHugePngHeader(stage.root.filePath(QStringLiteral("Beach/4.png"))));
-        stage.present(4, true);
-        QVERIFY(stage.albumsLoaded());
-        QVERIFY(stage.openAlbum(2));
+        QVERIFY(stage.openGrid(4, 2));
         QCOMPARE(stage.grid()->pyxoAssets().size(), 4);
         for (int i = 0; i < 4; ++i)
             stage.tapAsset(i);
-        stage.done();
-        QTRY_COMPARE(stage.form->deliveries.size(), 1);
+        QVERIFY(stage.doneDelivers());
         QCOMPARE(coloursOf(stage.form->deliveries.at(0)), (QList<QColor>{Qt::blue, Qt::red}));
     }
 
@@ -327,9 +325,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         PickerStage stage;
-        stage.present(4, true);
-        QVERIFY(stage.albumsLoaded());
-        QVERIFY(stage.openAlbum(0));
+        QVERIFY(stage.openGrid(4, 0));
         stage.tapAsset(0);
         stage.tapAsset(1);
         stage.back();
@@ -358,9 +354,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         PickerStage stage;
-        stage.present(4, true);
-        QVERIFY(stage.albumsLoaded());
-        QVERIFY(stage.openAlbum(0));
+        QVERIFY(stage.openGrid(4, 0));
         stage.tapAsset(0);
         stage.done();
         stage.form->dismissViewControllerAnimated(false);
@@ -372,9 +366,7 @@ private Q_SLOTS:
     {
         TestEnvironment env;
         PickerStage stage;
-        stage.present(4, true);
-        QVERIFY(stage.albumsLoaded());
-        QVERIFY(stage.openAlbum(2));
+        QVERIFY(stage.openGrid(4, 2));
         stage.tapAsset(0);
         QVERIFY(QDir(stage.root.filePath(QStringLiteral("Beach"))).removeRecursively());
         QTRY_VERIFY_WITH_TIMEOUT(stage.grid()->pyxoAssets().isEmpty(), 3000);
