@@ -166,16 +166,10 @@ void BankcardInfoFormView::initialViews()
     for (TextField *field : {_bankNumberTextField, _phoneNumberTextField}) {
         field->setKeyboardType(TextField::KeyboardType::NumberPad);
         field->setDelegate(this);
-        connect(field, &TextField::editingDidBegin, this, &BankcardInfoFormView::changeButtonState);
-        connect(field, &TextField::editingDidEnd, this, &BankcardInfoFormView::changeButtonState);
     }
     for (TextField *field :
-         {_bankTypeTextField, _bankAddressTextField, _bankNameTextField, _bankNumberTextField, _phoneNumberTextField}) {
-        connect(field, &TextField::editingChanged, this, &BankcardInfoFormView::changeButtonState);
-        connect(field, &TextField::editingDidBegin, this, &BankcardInfoFormView::changeButtonState);
-        connect(field, &TextField::editingDidEnd, this, &BankcardInfoFormView::changeButtonState);
-        connect(field, &TextField::editingDidEndOnExit, this, &BankcardInfoFormView::changeButtonState);
-    }
+         {_bankTypeTextField, _bankAddressTextField, _bankNameTextField, _bankNumberTextField, _phoneNumberTextField})
+        LoginWidgets::onEveryEdit(field, this, &BankcardInfoFormView::changeButtonState);
 
     const int buttonTop = kHeaderHeight + panelHeight + 12;
     _nextButton = LoginWidgets::mainButton(content, QStringLiteral("下一步"));

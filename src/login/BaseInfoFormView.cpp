@@ -85,10 +85,7 @@ void BaseInfoFormView::initialViews()
         *rows[i].field = field;
         if (i < 4)
             LoginWidgets::hairline(card, box.x(), box.bottom() + 1 - LoginWidgets::kHairline, rowWidth);
-        connect(field, &TextField::editingDidBegin, this, &BaseInfoFormView::changeButtonState);
-        connect(field, &TextField::editingChanged, this, &BaseInfoFormView::changeButtonState);
-        connect(field, &TextField::editingDidEnd, this, &BaseInfoFormView::changeButtonState);
-        connect(field, &TextField::editingDidEndOnExit, this, &BaseInfoFormView::changeButtonState);
+        LoginWidgets::onEveryEdit(field, this, &BaseInfoFormView::changeButtonState);
     }
 
     const QString noteText = QStringLiteral("身份证信息仅用于修改重要资料");

@@ -42,9 +42,7 @@ void CheckAccountView::initialViews()
     _accountTextField = LoginWidgets::textField(strip, QStringLiteral("输入您的登录编号/手机号/邮箱"), 15);
     _accountTextField->setObjectName(QStringLiteral("_accountTextField"));
     _accountTextField->setGeometry(fieldLeft, (kStripHeight - 30) / 2, w - 10 - fieldLeft, 30);
-    for (auto signal : {&TextField::editingDidBegin, &TextField::editingChanged, &TextField::editingDidEnd,
-                        &TextField::editingDidEndOnExit})
-        connect(_accountTextField, signal, this, &CheckAccountView::changeButtonState);
+    LoginWidgets::onEveryEdit(_accountTextField, this, &CheckAccountView::changeButtonState);
 
     _nextButton = LoginWidgets::mainButton(this, QStringLiteral("下一步"));
     _nextButton->setObjectName(QStringLiteral("_nextButton"));

@@ -55,9 +55,7 @@ void CheckPasswordView::initialViews()
         TextField *field = LoginWidgets::textField(box, placeholder, 15);
         field->setSecureTextEntry(true);
         field->setGeometry(fieldLeft, top + (kRowHeight - kFieldHeight) / 2, kRowInset + rowWidth - fieldLeft, kFieldHeight);
-        for (auto signal : {&TextField::editingDidBegin, &TextField::editingChanged, &TextField::editingDidEnd,
-                            &TextField::editingDidEndOnExit})
-            connect(field, signal, this, &CheckPasswordView::changeButtonState);
+        LoginWidgets::onEveryEdit(field, this, &CheckPasswordView::changeButtonState);
         return field;
     };
     _newPassowrdTextField = row(0, QStringLiteral("新密码"), QStringLiteral("请输入新的登录密码"));

@@ -70,9 +70,7 @@ void CheckSecurityView::initialViews()
         TextField *answer = LoginWidgets::textField(block, QStringLiteral("请填写密保答案"), 15);
         answer->setObjectName(QStringLiteral("answerTextField%1").arg(i + 1));
         answer->setGeometry(rightLeft, answerTop + fieldTop, rightWidth, kFieldHeight);
-        for (auto signal : {&TextField::editingDidBegin, &TextField::editingChanged, &TextField::editingDidEnd,
-                            &TextField::editingDidEndOnExit})
-            connect(answer, signal, this, &CheckSecurityView::changeButtonState);
+        LoginWidgets::onEveryEdit(answer, this, &CheckSecurityView::changeButtonState);
         m_answerTextFields[i] = answer;
         top += blockHeight + (i < 2 ? kBlockGap : 0);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextField.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -10,7 +12,6 @@ class ImageButton;
 class PillButton;
 class QLabel;
 class QWidget;
-class TextField;
 
 // Builders for the parts the activation and password forms repeat: labels, text
 // fields, hairlines, white panels and the main button.
@@ -36,5 +37,14 @@ HighlightedImageView *imageView(QWidget *parent, const QString &imageName);
 // The accent pill, disabled with its pale title until the form enables it.
 PillButton *mainButton(QWidget *parent, const QString &title);
 void setMainButtonEnabled(PillButton *button, bool enabled);
+
+// Calls the receiver's slot on every editing event of the field: begin, change, end and return.
+template<class Receiver>
+void onEveryEdit(TextField *field, Receiver *receiver, void (Receiver::*slot)())
+{
+    for (auto signal : {&TextField::editingDidBegin, &TextField::editingChanged, &TextField::editingDidEnd,
+                        &TextField::editingDidEndOnExit})
+        QObject::connect(field, signal, receiver, slot);
+}
 
 } // namespace LoginWidgets

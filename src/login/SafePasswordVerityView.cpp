@@ -55,9 +55,7 @@ void SafePasswordVerityView::initialViews()
     m_safePasswordTextField->setSecureTextEntry(true);
     m_safePasswordTextField->setGeometry(fieldLeft, rowTop + (kRowHeight - 30) / 2,
                                          blockWidth - kRowInset - 10 - fieldLeft, 30);
-    for (auto signal : {&TextField::editingDidBegin, &TextField::editingChanged, &TextField::editingDidEnd,
-                        &TextField::editingDidEndOnExit})
-        connect(m_safePasswordTextField, signal, this, &SafePasswordVerityView::changeButtonState);
+    LoginWidgets::onEveryEdit(m_safePasswordTextField, this, &SafePasswordVerityView::changeButtonState);
 
     const int buttonTop = kHeaderHeight + blockHeight + 15;
     m_activeButton = LoginWidgets::mainButton(content, QStringLiteral("激活账号"));

@@ -73,10 +73,7 @@ void SecurityProtectionFormView::initialViews()
         TextField *answer = LoginWidgets::textField(block, QStringLiteral("请填写密保答案"), 15);
         answer->setObjectName(QStringLiteral("answerTextField%1").arg(i + 1));
         answer->setGeometry(fieldLeft, kRowHeight + fieldTop, kRowInset + rowWidth - 10 - fieldLeft, kFieldHeight);
-        connect(answer, &TextField::editingDidBegin, this, &SecurityProtectionFormView::changeButtonState);
-        connect(answer, &TextField::editingChanged, this, &SecurityProtectionFormView::changeButtonState);
-        connect(answer, &TextField::editingDidEnd, this, &SecurityProtectionFormView::changeButtonState);
-        connect(answer, &TextField::editingDidEndOnExit, this, &SecurityProtectionFormView::changeButtonState);
+        LoginWidgets::onEveryEdit(answer, this, &SecurityProtectionFormView::changeButtonState);
 
         m_questionTextFileds[i] = question;
         m_answerTextFields[i] = answer;
