@@ -1,52 +1,38 @@
 #include "AppealVC.h"
 
-#include "DisputeFormStyle.h"
 #include "OrderComplainAddAPI.h"
 #include "OrderComplainAddModel.h"
 #include "OrderReportDetailAPI.h"
 #include "OrderReportDetailModel.h"
 #include "SubmitAppealView.h"
 
-#include "extensions/NavigationCategories.h"
-#include "orders/EvidenceSubmission.h"
 #include "orders/OrderPayDetailController.h"
 #include "platform/NavigationController.h"
 #include "ui/HUD.h"
-#include "ui/PyxoAlbumPickerController.h" // completes the picker header's inline getter
-#include "ui/PyxoImagePickerController.h"
-
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kMessageSeconds = 3;
 } // namespace
 
 AppealVC::AppealVC(QObject *parent)
-    : ViewController(parent)
+    : DisputeFormVC(parent)
 {
-    setHidesBottomBarWhenPushed(true);
 }
 
 void AppealVC::viewDidLoad()
 {
     ViewController::viewDidLoad();
-    view()->setObjectName(QStringLiteral("appealVCView"));
-    DisputeFormStyle::setBackgroundColor(view(), Qt::white);
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    setCustomTitle(this, QStringLiteral("申诉"), Qt::black);
     m_appealView = new SubmitAppealView;
     m_appealView->setObjectName(QStringLiteral("appealView"));
     m_appealView->setMdelegate(this);
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_appealView);
+    showForm(m_appealView, QStringLiteral("appealVCView"), QStringLiteral("申诉"));
     requestOrderReportDetailInfo();
 }
 
 void AppealVC::requestOrderReportDetailInfo()
 {
     HUD::showProgress(this);
-    auto *api = new OrderReportDetailAPI(m_orderId);
+    auto *api = new OrderReportDetailAPI(orderId());
     api->startRequestWithCompletionBlockWithSuccess(
         [this](KXBaseRequest *, const QJsonObject &reply) {
             const OrderReportDetailModel model(reply);
@@ -62,31 +48,6 @@ void AppealVC::requestOrderReportDetailInfo()
         this);
 }
 
-void AppealVC::selectPhotoFromPhotoAlbum()
-{
-    auto *picker = new PyxoImagePickerController;
-    picker->setMaximumImagesCount(SubmitAppealView::kMaxPhotos - m_appealView->photoView()->allImageArray().size());
-    picker->setReturnsOriginalImage(true);
-    picker->setReturnsImage(true);
-    picker->setOnOrder(true);
-    picker->setMediaTypes({QStringLiteral("public.image")});
-    picker->setImagePickerDelegate(this);
-    presentViewController(picker, true);
-}
-
-void AppealVC::pyxoImagePickerController(PyxoImagePickerController *picker, const QList<QImage> &selectImages)
-{
-    if (picker)
-        picker->dismissViewControllerAnimated(true);
-    m_appealView->addNewImages(selectImages);
-}
-
-void AppealVC::pyxoImagePickerControllerDidCancel(PyxoImagePickerController *picker)
-{
-    if (picker)
-        picker->dismissViewControllerAnimated(true);
-}
-
 void AppealVC::checkOrderDetialInformation()
 {
     // The payer's view of the order, whichever side appeals.
@@ -100,37 +61,25 @@ void AppealVC::checkOrderDetialInformation()
 
 void AppealVC::submitAppealReason(const QString &reasonText)
 {
-    m_reasonText = reasonText;
-    delete m_thePassManager.data();
     OrderComplainAddForm form;
     form.orderId = m_appealView->orderId();
     form.memberId = m_appealView->memberId();
-    form.complainExplain = m_reasonText;
+    form.complainExplain = reasonText;
     QPointer<AppealVC> self(this);
-    const DisputeOpener opener = m_delegate;
-    const QString reportType = m_reportType;
-    m_thePassManager = EvidenceSubmission::start(
-        this, m_appealView->photoView()->allImageArray(),
-        [self, form, reportType, opener](const QString &imagesPath, const QString &passwordDigest) {
-            OrderComplainAddForm filled = form;
-            filled.imagesPath = imagesPath;
-            filled.safePassword = passwordDigest;
-            requestOrderComplainAdd(self, filled, reportType, opener);
-        });
+    const DisputeOpener opener = this->opener();
+    const QString reportType = this->reportType();
+    startSubmission(reasonText, [self, form, reportType, opener](const QString &imagesPath,
+                                                                 const QString &passwordDigest) {
+        OrderComplainAddForm filled = form;
+        filled.imagesPath = imagesPath;
+        filled.safePassword = passwordDigest;
+        requestOrderComplainAdd(self, filled, reportType, opener);
+    });
 }
 
 void AppealVC::requestOrderComplainAdd(QPointer<AppealVC> screen, OrderComplainAddForm form,
                                        const QString &reportType, const DisputeOpener &opener)
 {
-    auto *api = new OrderComplainAddAPI(form, reportType);
-    api->startRequestWithCompletionBlockWithSuccess(
-        [screen, reportType, opener](KXBaseRequest *, const QJsonObject &reply) {
-            const OrderComplainAddModel model(reply);
-            DisputeOpener::finishSubmission(QPointer<ViewController>(screen.data()), model.info, kMessageSeconds,
-                                            reportType, opener);
-        },
-        [screen](KXBaseRequest *, const QString &message) {
-            if (screen)
-                HUD::showErrorMessage(screen.data(), message, kMessageSeconds);
-        });
+    sendForm(new OrderComplainAddAPI(form, reportType), screen.data(), reportType, opener,
+             [](const QJsonObject &reply) { return OrderComplainAddModel(reply).info; });
 }

@@ -86,8 +86,8 @@ void ConversationController::viewDidLoad()
     setIncomingAvatarViewSize(QSize(0, 0));
     setOutgoingAvatarViewSize(QSize(0, 0));
     collectionView()->refreshHeader()->beginRefreshing();
-    setBackground(view(), DisputesStyle::kBackground);
-    collectionView()->setBackgroundColor(DisputesStyle::kBackground);
+    setBackground(view(), DisputesStyle::kPageBackground);
+    collectionView()->setBackgroundColor(DisputesStyle::kPageBackground);
 }
 
 // ---- history ----

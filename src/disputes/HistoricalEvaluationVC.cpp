@@ -1,6 +1,6 @@
 #include "HistoricalEvaluationVC.h"
 
-#include "DisputeFormStyle.h"
+#include "DisputesStyle.h"
 #include "EvaluationDelegate.h"
 #include "HistoryEvaluationCell.h"
 #include "OrderEvaluationListAPI.h"
@@ -54,7 +54,7 @@ void HistoricalEvaluationVC::viewDidLoad()
 
 void HistoricalEvaluationVC::initialViews()
 {
-    DisputeFormStyle::setBackgroundColor(view(), DisputeFormStyle::kPageBackground);
+    DisputesStyle::setBackgroundColor(view(), DisputesStyle::kPageBackground);
     setAutomaticallyAdjustsScrollViewInsets(false);
     m_dataSource.clear();
     evaluationListTableView()->setParent(view());
@@ -90,7 +90,7 @@ TableView *HistoricalEvaluationVC::evaluationListTableView()
         table->setTableFooterView(footer);
         table->setRefreshHeader(new CustomRefreshHeader(this, &HistoricalEvaluationVC::theHeaderBeginToRefresh));
         table->setSeparatorStyle(TableView::SeparatorStyle::None);
-        table->setBackgroundColor(DisputeFormStyle::kPageBackground);
+        table->setBackgroundColor(DisputesStyle::kPageBackground);
         table->setEmptyPlaceholder(Images::named(QStringLiteral("profile_evaluate_logo")),
                                    QStringLiteral("暂无历史评价"));
         table->emptyPlaceholder()->setTitleFont(KXString::systemFontOfSize(15));
@@ -109,7 +109,7 @@ QPushButton *HistoricalEvaluationVC::checkMoreButton()
         button->setFont(KXString::systemFontOfSize(12));
         button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1;"
                                              " border-radius: 13px; padding: 0; }")
-                                  .arg(DisputeFormStyle::kAccent.name()));
+                                  .arg(DisputesStyle::kAccent.name()));
         connect(button, &QPushButton::clicked, this, &HistoricalEvaluationVC::checkMoreEvaluationOnClick);
         m_checkMoreButton = button;
     }
@@ -159,7 +159,7 @@ void HistoricalEvaluationVC::handleHistoricalEvaluationList(const OrderEvaluatio
     auto *footer = new QWidget;
     footer->setObjectName(QStringLiteral("elTableFooterView"));
     footer->resize(Screen::mainScreen()->width(), 55);
-    DisputeFormStyle::setBackgroundColor(footer, DisputeFormStyle::kPageBackground);
+    DisputesStyle::setBackgroundColor(footer, DisputesStyle::kPageBackground);
     QPushButton *button = checkMoreButton();
     button->setParent(footer);
     const int buttonWidth = button->sizeHint().width();

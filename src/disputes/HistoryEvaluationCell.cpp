@@ -1,6 +1,6 @@
 #include "HistoryEvaluationCell.h"
 
-#include "DisputeFormStyle.h"
+#include "DisputesStyle.h"
 #include "OrderEvaluationList.h"
 
 #include "extensions/ImageViewCache.h"
@@ -24,9 +24,9 @@ QWidget *makeLine(QWidget *parent, const QString &name)
 {
     auto *line = new QWidget(parent);
     line->setObjectName(name);
-    QColor hairline = DisputeFormStyle::kHairline;
+    QColor hairline = DisputesStyle::kHairline;
     hairline.setAlphaF(0.5); // half a point: one pixel at half strength
-    DisputeFormStyle::setBackgroundColor(line, hairline);
+    DisputesStyle::setBackgroundColor(line, hairline);
     return line;
 }
 } // namespace
@@ -37,16 +37,16 @@ HistoryEvaluationCell::HistoryEvaluationCell(CellStyle style, const QString &reu
     setBackgroundColor(Qt::white);
     m_headBlock = new QWidget(contentView());
     m_headBlock->setObjectName(QStringLiteral("headBlock"));
-    DisputeFormStyle::setBackgroundColor(m_headBlock, Qt::white);
+    DisputesStyle::setBackgroundColor(m_headBlock, Qt::white);
     m_topLineView = makeLine(m_headBlock, QStringLiteral("topLineView"));
-    m_headerImageView = DisputeFormStyle::createHeadImageView(m_headBlock, kHeadSize);
+    m_headerImageView = DisputesStyle::createHeadImageView(m_headBlock, kHeadSize);
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
-    m_nameLabel = DisputeFormStyle::createLabel(m_headBlock, QStringLiteral("会员(000000)"), 15);
+    m_nameLabel = DisputesStyle::createLabel(m_headBlock, QStringLiteral("会员(000000)"), 15);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_dateTimeLabel = DisputeFormStyle::createLabel(m_headBlock, QStringLiteral("1970-01-01 00:00"), 13,
-                                                    DisputeFormStyle::kHairline);
+    m_dateTimeLabel = DisputesStyle::createLabel(m_headBlock, QStringLiteral("1970-01-01 00:00"), 13,
+                                                    DisputesStyle::kHairline);
     m_dateTimeLabel->setObjectName(QStringLiteral("dateTimeLabel"));
-    m_evaluationLabel = DisputeFormStyle::createLabel(contentView(), QStringLiteral("评价内容"), 14);
+    m_evaluationLabel = DisputesStyle::createLabel(contentView(), QStringLiteral("评价内容"), 14);
     m_evaluationLabel->setObjectName(QStringLiteral("evaluationLabel"));
     m_evaluationLabel->setWordWrap(true);
     m_evaluationLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -64,7 +64,7 @@ QString HistoryEvaluationCell::dateTextFromDatetime(const QString &datetime)
 
 void HistoryEvaluationCell::showContentWithEvaluationModel(const OrderEvaluationList &model)
 {
-    ImageViewCache::imageCache(m_headerImageView, model.headImagePath, DisputeFormStyle::kDefaultHead);
+    ImageViewCache::imageCache(m_headerImageView, model.headImagePath, DisputesStyle::kDefaultHead);
     m_nameLabel->setText(QStringLiteral("%1(%2)").arg(model.theName, model.loginCode));
     m_dateTimeLabel->setText(dateTextFromDatetime(model.datetime));
     layoutViews();

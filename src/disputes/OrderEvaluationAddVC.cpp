@@ -1,6 +1,6 @@
 #include "OrderEvaluationAddVC.h"
 
-#include "DisputeFormStyle.h"
+#include "DisputesStyle.h"
 #include "DisputeOpener.h"
 #include "OrderEvaluationAddAPI.h"
 #include "OrderEvaluationAddModel.h"
@@ -37,7 +37,7 @@ void OrderEvaluationAddVC::viewDidLoad()
 {
     ViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("orderEvaluationAddView"));
-    DisputeFormStyle::setBackgroundColor(view(), DisputeFormStyle::kPageBackground);
+    DisputesStyle::setBackgroundColor(view(), DisputesStyle::kPageBackground);
     setAutomaticallyAdjustsScrollViewInsets(false);
     setCustomTitle(this, QStringLiteral("发表评价"), Qt::black);
     m_evaluationView = new OrderEvaluationAddView(m_orderDetailModel.get(), m_orderType);

@@ -1,6 +1,6 @@
 #include "OrderEvaluationAddView.h"
 
-#include "DisputeFormStyle.h"
+#include "DisputesStyle.h"
 #include "FormBoxView.h"
 #include "OrderEvaluationAddViewDelegate.h"
 
@@ -30,8 +30,8 @@ OrderEvaluationAddView::OrderEvaluationAddView(const Marlo *orderModel, const QS
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DisputeFormStyle::setBackgroundColor(this, DisputeFormStyle::kPageBackground);
-    DisputeFormStyle::setBackgroundColor(viewport(), DisputeFormStyle::kPageBackground);
+    DisputesStyle::setBackgroundColor(this, DisputesStyle::kPageBackground);
+    DisputesStyle::setBackgroundColor(viewport(), DisputesStyle::kPageBackground);
     initialViews();
     fillFromModel(orderModel);
 }
@@ -43,21 +43,21 @@ void OrderEvaluationAddView::initialViews()
     const int W = screenWidth();
     m_container = new QWidget;
     m_container->setObjectName(QStringLiteral("evaluationContainer"));
-    DisputeFormStyle::setBackgroundColor(m_container, DisputeFormStyle::kPageBackground);
+    DisputesStyle::setBackgroundColor(m_container, DisputesStyle::kPageBackground);
     m_card = new FormBoxView(Qt::white, m_container);
     m_card->setObjectName(QStringLiteral("evaluationCard"));
-    m_card->setBorderColor(DisputeFormStyle::kHairline);
-    m_headerImageView = DisputeFormStyle::createHeadImageView(m_card, kHeadSize);
+    m_card->setBorderColor(DisputesStyle::kHairline);
+    m_headerImageView = DisputesStyle::createHeadImageView(m_card, kHeadSize);
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
-    m_nameLabel = DisputeFormStyle::createLabel(m_card, QStringLiteral("会员(000000)"), 15);
+    m_nameLabel = DisputesStyle::createLabel(m_card, QStringLiteral("会员(000000)"), 15);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_phoneLabel = DisputeFormStyle::createLabel(m_card, QStringLiteral("000-0000-0000"), 14,
-                                                 DisputeFormStyle::kPhone);
+    m_phoneLabel = DisputesStyle::createLabel(m_card, QStringLiteral("000-0000-0000"), 14,
+                                                 DisputesStyle::kPhone);
     m_phoneLabel->setObjectName(QStringLiteral("phoneLabel"));
     m_separator = new QWidget(m_card);
-    QColor hairline = DisputeFormStyle::kHairline;
+    QColor hairline = DisputesStyle::kHairline;
     hairline.setAlphaF(0.5);
-    DisputeFormStyle::setBackgroundColor(m_separator, hairline);
+    DisputesStyle::setBackgroundColor(m_separator, hairline);
     const QString placeholder = m_orderType == QLatin1String("payout")
                                     ? QStringLiteral("谈谈您对本次分享的评价，最多30个字")
                                     : QStringLiteral("谈谈您对本次收获的评价，最多30个字");
@@ -66,7 +66,7 @@ void OrderEvaluationAddView::initialViews()
     m_messageTextView->setRemarkText(kLimitMessage);
     m_messageTextView->setDelegate(this);
     connect(m_messageTextView, &CMTextView::heightConstraintChanged, this, [this] { layoutForm(); });
-    m_sendButton = DisputeFormStyle::createSubmitButton(m_container, QStringLiteral("发布评价"));
+    m_sendButton = DisputesStyle::createSubmitButton(m_container, QStringLiteral("发布评价"));
     m_sendButton->setObjectName(QStringLiteral("sendButton"));
     connect(m_sendButton, &QPushButton::clicked, this, &OrderEvaluationAddView::sendEvaluationClick);
     setWidget(m_container);
@@ -76,7 +76,7 @@ void OrderEvaluationAddView::initialViews()
 void OrderEvaluationAddView::fillFromModel(const Marlo *orderModel)
 {
     auto fill = [this](const auto &order) {
-        ImageViewCache::imageCache(m_headerImageView, order.headImagePath, DisputeFormStyle::kDefaultHead);
+        ImageViewCache::imageCache(m_headerImageView, order.headImagePath, DisputesStyle::kDefaultHead);
         m_nameLabel->setText(QStringLiteral("%1(%2)").arg(order.realName, order.loginCode));
         m_phoneLabel->setText(KXString::formatToPhone(order.phoneNumber));
         m_orderId = order.tableId;
@@ -101,7 +101,7 @@ OrderEvaluationAddViewDelegate *OrderEvaluationAddView::mDelegate() const
 
 void OrderEvaluationAddView::textViewHappenChanged(bool haveText)
 {
-    DisputeFormStyle::setSubmitButtonEnabled(m_sendButton, haveText);
+    DisputesStyle::setSubmitButtonEnabled(m_sendButton, haveText);
 }
 
 void OrderEvaluationAddView::sendEvaluationClick()

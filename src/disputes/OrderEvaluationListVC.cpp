@@ -1,6 +1,6 @@
 #include "OrderEvaluationListVC.h"
 
-#include "DisputeFormStyle.h"
+#include "DisputesStyle.h"
 #include "HistoryEvaluationCell.h"
 #include "OrderEvaluationAddVC.h"
 #include "OrderEvaluationListAPI.h"
@@ -38,23 +38,23 @@ void OrderEvaluationListVC::initialNavigationItems()
 {
     setCustomTitle(this, QStringLiteral("历史评价"), Qt::black);
     if (!m_isEvaluated)
-        setRightBackButtontile(this, QStringLiteral("我要评价"), DisputeFormStyle::kAccent);
+        setRightBackButtontile(this, QStringLiteral("我要评价"), DisputesStyle::kAccent);
 }
 
 void OrderEvaluationListVC::initialViews()
 {
-    DisputeFormStyle::setBackgroundColor(view(), DisputeFormStyle::kPageBackground);
+    DisputesStyle::setBackgroundColor(view(), DisputesStyle::kPageBackground);
     setAutomaticallyAdjustsScrollViewInsets(false);
     m_headingStrip = new QWidget(view());
-    QLabel *heading = DisputeFormStyle::createLabel(m_headingStrip, QStringLiteral("最新点评"), 12);
+    QLabel *heading = DisputesStyle::createLabel(m_headingStrip, QStringLiteral("最新点评"), 12);
     heading->setGeometry(12, (kStripHeight - 14) / 2, 100, 14);
     m_dataSource.clear();
     evaluationListTableView()->setParent(view());
     evaluationListTableView()->show();
     m_tableTopLine = new QWidget(view());
-    QColor hairline = DisputeFormStyle::kHairline;
+    QColor hairline = DisputesStyle::kHairline;
     hairline.setAlphaF(0.5);
-    DisputeFormStyle::setBackgroundColor(m_tableTopLine, hairline);
+    DisputesStyle::setBackgroundColor(m_tableTopLine, hairline);
     m_evaluationCell = qobject_cast<HistoryEvaluationCell *>(
         evaluationListTableView()->dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (m_evaluationCell)
@@ -92,7 +92,7 @@ TableView *OrderEvaluationListVC::evaluationListTableView()
         loadMore->setTrigger(LoadMoreFooter::Trigger::PullUp);
         table->setLoadMoreFooter(loadMore);
         table->setSeparatorStyle(TableView::SeparatorStyle::None);
-        table->setBackgroundColor(DisputeFormStyle::kPageBackground);
+        table->setBackgroundColor(DisputesStyle::kPageBackground);
         m_evaluationListTableView = table;
     }
     return m_evaluationListTableView;
@@ -126,7 +126,7 @@ void OrderEvaluationListVC::rightbarButtonItemOnclick(QObject *)
 void OrderEvaluationListVC::completeEvaluation()
 {
     m_isEvaluated = true;
-    setRightBackButtontile(this, QStringLiteral(""), DisputeFormStyle::kAccent);
+    setRightBackButtontile(this, QStringLiteral(""), DisputesStyle::kAccent);
 }
 
 void OrderEvaluationListVC::theHeaderBeginToRefresh()

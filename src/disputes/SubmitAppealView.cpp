@@ -1,28 +1,19 @@
 #include "SubmitAppealView.h"
 
-#include "DisputeFormStyle.h"
+#include "DisputesStyle.h"
 #include "FormBoxView.h"
 #include "OrderReport.h"
 #include "ReportReasonLabel.h"
-#include "SubmitAppealViewDelegate.h"
 
 #include "extensions/ImageViewCache.h"
 #include "extensions/KXString.h"
 #include "network/Marlo.h"
-#include "platform/Screen.h"
-#include "ui/HUD.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
-const QString kLimitMessage = QStringLiteral("您最多只能输入120个字");
 constexpr int kHeadSize = 40;
-
-int screenWidth()
-{
-    return Screen::mainScreen()->size().width();
-}
 
 // A text field of whichever order model it is; null when the model has none.
 QString modelText(const Marlo *model, const char *key)
@@ -32,46 +23,42 @@ QString modelText(const Marlo *model, const char *key)
 } // namespace
 
 SubmitAppealView::SubmitAppealView(QWidget *parent)
-    : QScrollArea(parent)
+    : DisputeFormView({.columnName = QStringLiteral("appealColumn"),
+                       .caption = QStringLiteral("申诉理由"),
+                       .placeholder = QStringLiteral("请描述您的申诉理由"),
+                       .boxName = QStringLiteral("appealWhiteBox"),
+                       .textViewName = QStringLiteral("appealReasonTextView"),
+                       .buttonTitle = QStringLiteral("提交申诉"),
+                       .buttonName = QStringLiteral("submitButton"),
+                       .captionLeft = 14,
+                       .textLeft = 13,
+                       .captionToBox = 6,
+                       .boxToButton = 14,
+                       .bottomMargin = 14},
+                      parent)
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DisputeFormStyle::setBackgroundColor(this, DisputeFormStyle::kPageBackground);
-    DisputeFormStyle::setBackgroundColor(viewport(), DisputeFormStyle::kPageBackground);
-    initialViews();
-}
-
-SubmitAppealView::~SubmitAppealView() = default;
-
-void SubmitAppealView::initialViews()
-{
-    const int W = screenWidth();
-    m_column = new QWidget;
-    m_column->setObjectName(QStringLiteral("appealColumn"));
-    DisputeFormStyle::setBackgroundColor(m_column, DisputeFormStyle::kPageBackground);
-
-    m_card = new FormBoxView(DisputeFormStyle::kCard, m_column);
+    m_card = new FormBoxView(DisputesStyle::kCard, column());
     m_card->setObjectName(QStringLiteral("reportCard"));
     m_card->setCornerRadius(5);
-    m_headerImageView = DisputeFormStyle::createHeadImageView(m_card, kHeadSize);
+    m_headerImageView = DisputesStyle::createHeadImageView(m_card, kHeadSize);
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
-    m_nameLabel = DisputeFormStyle::createLabel(m_card, QString(), 15, DisputeFormStyle::kCaption);
+    m_nameLabel = DisputesStyle::createLabel(m_card, QString(), 15, DisputesStyle::kCaption);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_userPhoneLabel = DisputeFormStyle::createLabel(m_card, QString(), 14, DisputeFormStyle::kPhone);
+    m_userPhoneLabel = DisputesStyle::createLabel(m_card, QString(), 14, DisputesStyle::kPhone);
     m_userPhoneLabel->setObjectName(QStringLiteral("userPhoneLabel"));
     m_arrowView = new QLabel(m_card);
     m_arrowView->setScaledContents(true);
     m_arrowView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("account_arrow.png"))));
-    m_hintLabel = DisputeFormStyle::createLabel(m_card, QStringLiteral("查看订单详情"), 12, DisputeFormStyle::kCaption);
+    m_hintLabel = DisputesStyle::createLabel(m_card, QStringLiteral("查看订单详情"), 12, DisputesStyle::kCaption);
     m_rule = new QWidget(m_card);
-    QColor rule = DisputeFormStyle::kCardRule;
+    QColor rule = DisputesStyle::kCardRule;
     rule.setAlphaF(0.5);
-    DisputeFormStyle::setBackgroundColor(m_rule, rule);
+    DisputesStyle::setBackgroundColor(m_rule, rule);
     m_reasonLabel = new ReportReasonLabel(m_card);
     m_reasonLabel->setObjectName(QStringLiteral("reasonLabel"));
     m_reasonLabel->setTextFont(KXString::systemFontOfSize(12));
-    m_reasonLabel->setTextColor(DisputeFormStyle::kCaption);
-    m_reasonLabel->setHighlightColor(DisputeFormStyle::kAccent);
+    m_reasonLabel->setTextColor(DisputesStyle::kCaption);
+    m_reasonLabel->setHighlightColor(DisputesStyle::kAccent);
     const ReasonLine empty = reasonLine(QString(), QString());
     m_reasonLabel->setText(empty.text);
     m_cardButton = new QPushButton(m_card);
@@ -80,41 +67,15 @@ void SubmitAppealView::initialViews()
     m_cardButton->setFocusPolicy(Qt::NoFocus);
     m_cardButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     connect(m_cardButton, &QPushButton::clicked, this, &SubmitAppealView::checkOrderInfoClick);
-
-    m_appealCaption = DisputeFormStyle::createLabel(m_column, QStringLiteral("申诉理由"), 12,
-                                                    DisputeFormStyle::kCaption, true);
-    m_whiteBox = new FormBoxView(Qt::white, m_column);
-    m_whiteBox->setObjectName(QStringLiteral("appealWhiteBox"));
-    m_whiteBox->setBorderColor(DisputeFormStyle::kHairline);
-    m_appealReasonTextView = new CMTextView(QStringLiteral("请描述您的申诉理由"), QSizeF(W - 24, 80), kMaxWords,
-                                            m_whiteBox);
-    m_appealReasonTextView->setObjectName(QStringLiteral("appealReasonTextView"));
-    m_appealReasonTextView->setRemarkText(kLimitMessage);
-    m_appealReasonTextView->setDelegate(this);
-    connect(m_appealReasonTextView, &CMTextView::heightConstraintChanged, this, [this] { layoutForm(); });
-    m_photoView = new SelectPhotoView(W - 21, m_whiteBox);
-    m_photoView->setObjectName(QStringLiteral("photoView"));
-    m_photoView->setMaxAlowCount(kMaxPhotos);
-    m_photoView->setDelegate(this);
-    connect(m_photoView, &SelectPhotoView::heightConstraintChanged, this, [this] { layoutForm(); });
-
-    m_submitButton = DisputeFormStyle::createSubmitButton(m_column, QStringLiteral("提交申诉"));
-    m_submitButton->setObjectName(QStringLiteral("submitButton"));
-    connect(m_submitButton, &QPushButton::clicked, this, &SubmitAppealView::submitAppealReasonClick);
-
-    setWidget(m_column);
+    addEvidencePart();
     layoutForm();
 }
 
-void SubmitAppealView::setMdelegate(SubmitAppealViewDelegate *delegate)
-{
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-}
+SubmitAppealView::~SubmitAppealView() = default;
 
 SubmitAppealViewDelegate *SubmitAppealView::mdelegate() const
 {
-    return m_delegateObject ? m_delegate : nullptr;
+    return static_cast<SubmitAppealViewDelegate *>(formDelegate());
 }
 
 SubmitAppealView::ReasonLine SubmitAppealView::reasonLine(const QString &theReason, const QString &theContent)
@@ -135,7 +96,7 @@ void SubmitAppealView::loadUserInfoWith(const Marlo *orderModel, const OrderRepo
     m_orderId = modelText(orderModel, "tableId");
     m_memberId = modelText(orderModel, "memberId");
     const OrderReport report = orderReport ? *orderReport : OrderReport();
-    ImageViewCache::imageCache(m_headerImageView, report.headImagePath, DisputeFormStyle::kDefaultHead);
+    ImageViewCache::imageCache(m_headerImageView, report.headImagePath, DisputesStyle::kDefaultHead);
     m_nameLabel->setText(report.realName.isEmpty() && report.loginCode.isEmpty()
                              ? QString()
                              : QStringLiteral("%1(%2)").arg(report.realName, report.loginCode));
@@ -145,61 +106,16 @@ void SubmitAppealView::loadUserInfoWith(const Marlo *orderModel, const OrderRepo
     layoutForm();
 }
 
-void SubmitAppealView::addNewImages(const QList<QImage> &images)
-{
-    m_photoView->addNewImages(images);
-    m_haveImage = true;
-    changeButtonState(m_haveText);
-    layoutForm();
-}
-
-void SubmitAppealView::textViewHappenChanged(bool haveText)
-{
-    m_haveText = haveText;
-    changeButtonState(haveText && m_haveImage);
-}
-
-void SubmitAppealView::openPhotoAlbum()
-{
-    if (SubmitAppealViewDelegate *target = mdelegate())
-        target->selectPhotoFromPhotoAlbum();
-}
-
-void SubmitAppealView::deleteAllPhoto(bool noPhotoLeft)
-{
-    m_haveImage = !noPhotoLeft;
-    changeButtonState(m_haveText && !noPhotoLeft);
-    layoutForm();
-}
-
 void SubmitAppealView::checkOrderInfoClick()
 {
     if (SubmitAppealViewDelegate *target = mdelegate())
         target->checkOrderDetialInformation();
 }
 
-void SubmitAppealView::submitAppealReasonClick()
+void SubmitAppealView::sendText(const QString &text)
 {
-    TextView *textView = m_appealReasonTextView->contentTextView();
-    textView->resignFirstResponder();
-    const QString text = textView->text();
-    if (text.size() > kMaxWords) {
-        HUD::showToastMessage(static_cast<QWidget *>(this), kLimitMessage);
-        return;
-    }
     if (SubmitAppealViewDelegate *target = mdelegate())
         target->submitAppealReason(text);
-}
-
-void SubmitAppealView::changeButtonState(bool enabled)
-{
-    DisputeFormStyle::setSubmitButtonEnabled(m_submitButton, enabled);
-}
-
-void SubmitAppealView::resizeEvent(QResizeEvent *event)
-{
-    QScrollArea::resizeEvent(event);
-    layoutForm();
 }
 
 void SubmitAppealView::layoutForm()
@@ -222,16 +138,5 @@ void SubmitAppealView::layoutForm()
     m_cardButton->setGeometry(0, 0, cardWidth, cardHeight);
     m_cardButton->raise();
 
-    const int captionTop = 8 + cardHeight + 10;
-    m_appealCaption->setGeometry(14, captionTop, W - 28, 13);
-    const int textHeight = qRound(qMax(80.0, m_appealReasonTextView->heightConstraint()));
-    m_appealReasonTextView->setGeometry(13, 7, W - 24, textHeight);
-    const int gridTop = 7 + textHeight + 14;
-    const int gridHeight = qRound(m_photoView->heightConstraint());
-    m_photoView->setGeometry(17, gridTop, W - 21, gridHeight);
-    const int boxTop = captionTop + 13 + 6;
-    m_whiteBox->setGeometry(-1, boxTop, W + 2, gridTop + gridHeight + 14);
-    const int buttonTop = boxTop + m_whiteBox->height() + 14;
-    m_submitButton->setGeometry(12, buttonTop, W - 24, 37);
-    m_column->resize(W, buttonTop + 37 + 14);
+    layoutEvidence(8 + cardHeight + 10);
 }

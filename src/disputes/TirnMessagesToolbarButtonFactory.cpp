@@ -32,7 +32,7 @@ QPushButton *TirnMessagesToolbarButtonFactory::defaultSendButtonItem()
                                          "font-weight:bold;font-size:15px}"
                                          "QPushButton:pressed{color:white}"
                                          "QPushButton:disabled{color:%2}")
-                              .arg(DisputesStyle::css(DisputesStyle::kSendBackground),
-                                   DisputesStyle::css(DisputesStyle::kSendDisabledTitle)));
+                              .arg(DisputesStyle::css(DisputesStyle::kAccent),
+                                   DisputesStyle::css(DisputesStyle::kDisabledTitle)));
     return button;
 }

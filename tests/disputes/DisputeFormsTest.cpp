@@ -2,7 +2,7 @@
 #include "TestRegistry.h"
 
 #include "disputes/AppealVC.h"
-#include "disputes/DisputeFormStyle.h"
+#include "disputes/DisputesStyle.h"
 #include "disputes/OrderEvaluationAddVC.h"
 #include "disputes/OrderEvaluationAddVCDelegate.h"
 #include "disputes/OrderEvaluationAddView.h"
@@ -152,7 +152,7 @@ private Q_SLOTS:
                 form->deleteAllPhoto(true);
         }
         QCOMPARE(form->reportButton()->isEnabled(), enabled);
-        QCOMPARE(DisputeFormStyle::submitTitleColor(form->reportButton()),
+        QCOMPARE(DisputesStyle::submitTitleColor(form->reportButton()),
                  enabled ? QColor(Qt::white) : QColor(255, 181, 169));
         QCOMPARE(form->reportTag(), reportTag);
         QCOMPARE(form->reportTag().isNull(), reportTag.isNull());
@@ -189,7 +189,7 @@ private Q_SLOTS:
                 form->deleteAllPhoto(true);
         }
         QCOMPARE(form->submitButton()->isEnabled(), enabled);
-        QCOMPARE(DisputeFormStyle::submitTitleColor(form->submitButton()),
+        QCOMPARE(DisputesStyle::submitTitleColor(form->submitButton()),
                  enabled ? QColor(Qt::white) : QColor(255, 181, 169));
     }
 
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(!form->sendButton()->isEnabled());
         enterText(form->messageTextView(), QStringLiteral("好"));
         QVERIFY(form->sendButton()->isEnabled());
-        QCOMPARE(DisputeFormStyle::submitTitleColor(form->sendButton()), QColor(Qt::white));
+        QCOMPARE(DisputesStyle::submitTitleColor(form->sendButton()), QColor(Qt::white));
         enterText(form->messageTextView(), QString());
         QVERIFY(!form->sendButton()->isEnabled());
         QCOMPARE(form->messageTextView()->contentTextView()->text(), placeholder);
