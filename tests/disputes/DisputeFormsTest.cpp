@@ -111,76 +111,64 @@ private Q_SLOTS:
         QCOMPARE(shown, tags);
     }
 
-    // Each step is one event of the form; the button after the last step.
-    void reportButtonRule_data()
+    // Each step is one event of the form; the button after the last step. A report also
+    // needs a chosen reason, whose tag it keeps.
+    void submitButtonRule_data()
     {
+        QTest::addColumn<bool>("appeal");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("reportTag");
-        QTest::newRow("nothing") << QStringList() << false << QString();
-        QTest::newRow("all three") << QStringList{"reason", "text", "photos"} << true << "其他";
-        QTest::newRow("photos first") << QStringList{"photos", "text", "reason"} << true << "其他";
-        QTest::newRow("no photo") << QStringList{"reason", "text"} << false << "其他";
-        QTest::newRow("no reason") << QStringList{"text", "photos"} << false << QString();
-        QTest::newRow("deselected") << QStringList{"reason", "text", "photos", "deselect"} << false << "";
-        QTest::newRow("text removed") << QStringList{"reason", "text", "photos", "notext"} << false << "其他";
-        QTest::newRow("one of two deleted") << QStringList{"reason", "text", "photos", "delete"} << true << "其他";
-        QTest::newRow("last photo deleted") << QStringList{"reason", "text", "photos", "deletelast"} << false << "其他";
-        QTest::newRow("photos again") << QStringList{"reason", "text", "photos", "deletelast", "photos"} << true
-                                      << "其他";
+        QTest::newRow("report nothing") << false << QStringList() << false << QString();
+        QTest::newRow("report all three") << false << QStringList{"reason", "text", "photos"} << true << "其他";
+        QTest::newRow("report photos first") << false << QStringList{"photos", "text", "reason"} << true << "其他";
+        QTest::newRow("report no photo") << false << QStringList{"reason", "text"} << false << "其他";
+        QTest::newRow("report no reason") << false << QStringList{"text", "photos"} << false << QString();
+        QTest::newRow("report deselected") << false << QStringList{"reason", "text", "photos", "deselect"} << false
+                                           << "";
+        QTest::newRow("report text removed") << false << QStringList{"reason", "text", "photos", "notext"} << false
+                                             << "其他";
+        QTest::newRow("report one of two deleted") << false << QStringList{"reason", "text", "photos", "delete"}
+                                                   << true << "其他";
+        QTest::newRow("report last photo deleted")
+            << false << QStringList{"reason", "text", "photos", "deletelast"} << false << "其他";
+        QTest::newRow("report photos again")
+            << false << QStringList{"reason", "text", "photos", "deletelast", "photos"} << true << "其他";
+        QTest::newRow("appeal nothing") << true << QStringList() << false << QString();
+        QTest::newRow("appeal text alone") << true << QStringList{"text"} << false << QString();
+        QTest::newRow("appeal photos alone") << true << QStringList{"photos"} << false << QString();
+        QTest::newRow("appeal both") << true << QStringList{"text", "photos"} << true << QString();
+        QTest::newRow("appeal last photo deleted") << true << QStringList{"text", "photos", "deletelast"} << false
+                                                   << QString();
+        QTest::newRow("appeal one of two deleted") << true << QStringList{"photos", "text", "delete"} << true
+                                                   << QString();
+        QTest::newRow("appeal text removed") << true << QStringList{"text", "photos", "notext"} << false << QString();
     }
-    void reportButtonRule()
+    void submitButtonRule()
     {
+        QFETCH(bool, appeal);
         QFETCH(QStringList, steps);
         QFETCH(bool, enabled);
         QFETCH(QString, reportTag);
-        SubmitReportView *form = pushReport()->reportView();
+        SubmitReportView *report = nullptr;
+        DisputeFormView *form = nullptr;
+        if (appeal) {
+            m_fx.service->setJsonReply(kReportDetail, R"({"result":"success"})");
+            form = pushAppeal()->appealView();
+        } else {
+            report = pushReport()->reportView();
+            form = report;
+        }
+        const QString text = appeal ? QStringLiteral("已付款") : QStringLiteral("说明");
         for (const QString &step : steps) {
             if (step == QLatin1String("reason"))
-                form->selectTagClick(QStringLiteral("其他"), true);
+                report->selectTagClick(QStringLiteral("其他"), true);
             else if (step == QLatin1String("deselect"))
-                form->selectTagClick(QStringLiteral("其他"), false);
+                report->selectTagClick(QStringLiteral("其他"), false);
             else if (step == QLatin1String("text"))
-                enterText(form->detailReasonTextView(), QStringLiteral("说明"));
+                enterText(form->reasonTextView(), text);
             else if (step == QLatin1String("notext"))
-                enterText(form->detailReasonTextView(), QString());
-            else if (step == QLatin1String("photos"))
-                form->addNewImages(photos(2));
-            else if (step == QLatin1String("delete"))
-                form->deleteAllPhoto(false);
-            else if (step == QLatin1String("deletelast"))
-                form->deleteAllPhoto(true);
-        }
-        QCOMPARE(form->reportButton()->isEnabled(), enabled);
-        QCOMPARE(DisputesStyle::submitTitleColor(form->reportButton()),
-                 enabled ? QColor(Qt::white) : QColor(255, 181, 169));
-        QCOMPARE(form->reportTag(), reportTag);
-        QCOMPARE(form->reportTag().isNull(), reportTag.isNull());
-    }
-
-    void appealButtonRule_data()
-    {
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<bool>("enabled");
-        QTest::newRow("nothing") << QStringList() << false;
-        QTest::newRow("text alone") << QStringList{"text"} << false;
-        QTest::newRow("photos alone") << QStringList{"photos"} << false;
-        QTest::newRow("both") << QStringList{"text", "photos"} << true;
-        QTest::newRow("last photo deleted") << QStringList{"text", "photos", "deletelast"} << false;
-        QTest::newRow("one of two deleted") << QStringList{"photos", "text", "delete"} << true;
-        QTest::newRow("text removed") << QStringList{"text", "photos", "notext"} << false;
-    }
-    void appealButtonRule()
-    {
-        QFETCH(QStringList, steps);
-        QFETCH(bool, enabled);
-        m_fx.service->setJsonReply(kReportDetail, R"({"result":"success"})");
-        SubmitAppealView *form = pushAppeal()->appealView();
-        for (const QString &step : steps) {
-            if (step == QLatin1String("text"))
-                enterText(form->appealReasonTextView(), QStringLiteral("已付款"));
-            else if (step == QLatin1String("notext"))
-                enterText(form->appealReasonTextView(), QString());
+                enterText(form->reasonTextView(), QString());
             else if (step == QLatin1String("photos"))
                 form->addNewImages(photos(2));
             else if (step == QLatin1String("delete"))
@@ -191,6 +179,10 @@ private Q_SLOTS:
         QCOMPARE(form->submitButton()->isEnabled(), enabled);
         QCOMPARE(DisputesStyle::submitTitleColor(form->submitButton()),
                  enabled ? QColor(Qt::white) : QColor(255, 181, 169));
+        if (report) {
+            QCOMPARE(report->reportTag(), reportTag);
+            QCOMPARE(report->reportTag().isNull(), reportTag.isNull());
+        }
     }
 
     void writeButtonNeverTakesThePlaceholder_data()
