@@ -1,22 +1,17 @@
 #pragma once
 
 #include "NicknameEditDelegate.h"
+#include "ProfileFieldEditVC.h"
 
 #include "platform/InterfacePointer.h"
-#include "platform/ViewController.h"
 
-#include <QPointer>
-
-class QLabel;
-class QWidget;
-class SubmitButton;
 class TextField;
 
 // The nickname screen: the nickname on entry in one field, a button that is enabled only
 // for a different, non-empty name, and the change sent to the service. On success the
 // delegate hears the name as sent (it, not this screen, writes the member record) and
 // the screen pops; an unchanged name pops at once without a request.
-class NicknameEditVC final : public ViewController
+class NicknameEditVC final : public ProfileFieldEditVC
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NicknameEditVC)
@@ -28,10 +23,7 @@ public:
     void setDelegate(NicknameEditDelegate *delegate) { m_delegate = delegate; }
 
     QString theNickName() const { return m_theNickName; }
-    QLabel *theTitleLabel() const { return m_theTitleLabel; }
-    QWidget *theInputView() const { return m_theInputView; }
     TextField *theInputTextField() const { return m_theInputTextField; }
-    SubmitButton *theConfirmButton() const { return m_theConfirmButton; }
 
     void viewDidLoad() override;
 
@@ -39,20 +31,14 @@ public:
     void theInputTextFieldValueDidChanged();
     // The return key (Done) submits.
     bool textFieldShouldReturn(TextField *textField);
-    void theConfirmButtonDidOnclick();
+    void theConfirmButtonDidOnclick() override;
 
 private:
-    void initialViews();
-    void layoutViews();
+    void initialInputViews(QWidget *inputView, int width, int height) override;
     void startUpdateNickNameRequest(const QString &nickName);
 
     InterfacePointer<NicknameEditDelegate> m_delegate;
     const QString m_theNickName;
-    QLabel *m_theTitleLabel = nullptr;
-    QWidget *m_theInputView = nullptr;
     QLabel *m_theInputLabel = nullptr;
     TextField *m_theInputTextField = nullptr;
-    QWidget *m_topLine = nullptr;
-    QWidget *m_bottomLine = nullptr;
-    SubmitButton *m_theConfirmButton = nullptr;
 };

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "ArchiveStyle.h"
+
 #include <QColor>
 
 // The look of the profile editor, its rows, the photo source sheet and the two edit screens.
 namespace ProfileEditStyle {
 
-inline const QColor kPageBackground(240, 239, 245);
+using ArchiveStyle::kPageBackground;
 inline const QColor kHairline(217, 217, 217);
 inline const QColor kRealNameText(118, 118, 118);
 inline const QColor kPromptText(242, 76, 35);
 inline const QColor kSheetHairline(153, 153, 153);
-inline const QColor kSheetCancelTitle(59, 173, 252);
+inline const QColor &kSheetCancelTitle = ArchiveStyle::kLinkBlue;
 
 inline constexpr double kHairlineWidth = 0.5;
 

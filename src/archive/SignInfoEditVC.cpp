@@ -1,19 +1,12 @@
 #include "SignInfoEditVC.h"
 
-#include "ArchiveStyle.h"
 #include "MemberUpdateSignatureApi.h"
 #include "MemberUpdateSignatureModel.h"
 #include "ProfileEditStyle.h"
 
 #include "extensions/KXString.h"
-#include "extensions/NavigationCategories.h"
-#include "platform/NavigationController.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
 #include "security/SubmitButton.h"
 #include "ui/HUD.h"
-
-#include <QLabel>
 
 using namespace ProfileEditStyle;
 
@@ -23,7 +16,9 @@ const QString kFormatToast = QStringLiteral("个性签名最多允许20位汉字
 } // namespace
 
 SignInfoEditVC::SignInfoEditVC(const QString &sign, QObject *parent)
-    : ViewController(parent)
+    : ProfileFieldEditVC({QStringLiteral("signInfoEditView"), QStringLiteral("编辑个性签名"),
+                          QStringLiteral("编辑您的个性签名："), kSignPromptFontSize, kSignInputHeight, kSignButtonGap},
+                         parent)
     , m_theSign(sign)
 {
 }
@@ -34,35 +29,15 @@ SignInfoEditVC::~SignInfoEditVC() = default;
 
 void SignInfoEditVC::viewDidLoad()
 {
-    ViewController::viewDidLoad();
-    initialViews();
+    ProfileFieldEditVC::viewDidLoad();
     if (!m_theSign.isEmpty())
         m_theInputTextView->setText(m_theSign);
-    m_theConfirmButton->setActive(!m_theSign.isEmpty());
+    theConfirmButton()->setActive(!m_theSign.isEmpty());
 }
 
-void SignInfoEditVC::initialViews()
+void SignInfoEditVC::initialInputViews(QWidget *inputView, int width, int height)
 {
-    QWidget *root = view();
-    root->setObjectName(QStringLiteral("signInfoEditView"));
-    ArchiveStyle::setBackgroundColor(root, kPageBackground);
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    setCustomTitle(this, QStringLiteral("编辑个性签名"), Qt::black);
-
-    m_theTitleLabel = new QLabel(QStringLiteral("编辑您的个性签名："), root);
-    m_theTitleLabel->setObjectName(QStringLiteral("theTitleLabel"));
-    m_theTitleLabel->setFont(KXString::systemFontOfSize(kSignPromptFontSize));
-    ArchiveStyle::setTextColor(m_theTitleLabel, kPromptText);
-
-    m_theInputView = new QWidget(root);
-    m_theInputView->setObjectName(QStringLiteral("theInputView"));
-    ArchiveStyle::setBackgroundColor(m_theInputView, Qt::white);
-    m_topLine = new QWidget(m_theInputView);
-    m_bottomLine = new QWidget(m_theInputView);
-    for (QWidget *line : {m_topLine, m_bottomLine})
-        ArchiveStyle::setBackgroundColor(line, kHairline);
-
-    m_theInputTextView = new TextView(m_theInputView);
+    m_theInputTextView = new TextView(inputView);
     m_theInputTextView->setObjectName(QStringLiteral("theInputTextView"));
     m_theInputTextView->setFont(KXString::systemFontOfSize(kSignFontSize));
     m_theInputTextView->setPlaceholderText(QStringLiteral("请填写您的个性签名"));
@@ -70,25 +45,8 @@ void SignInfoEditVC::initialViews()
     // A clear background: the white input area shows through.
     m_theInputTextView->viewport()->setAutoFillBackground(false);
     m_theInputTextView->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    m_theInputTextView->setGeometry(kInputSideInset, 1, width - 2 * kInputSideInset, height - 2);
     m_theInputTextView->setDelegate(this);
-
-    m_theConfirmButton = new SubmitButton(QStringLiteral("确定修改"), root);
-    m_theConfirmButton->setObjectName(QStringLiteral("theConfirmButton"));
-    connect(m_theConfirmButton, &QPushButton::clicked, this, [this] { theConfirmButtonDidOnclick(); });
-
-    layoutViews();
-}
-
-void SignInfoEditVC::layoutViews()
-{
-    const int w = Screen::mainScreen()->width();
-    m_theTitleLabel->setGeometry(kFormSideInset, kPromptTop, w - kFormSideInset, kPromptHeight);
-    m_theInputView->setGeometry(0, kInputTop, w, kSignInputHeight);
-    m_topLine->setGeometry(0, 0, w, 1);
-    m_bottomLine->setGeometry(0, kSignInputHeight - 1, w, 1);
-    m_theInputTextView->setGeometry(kInputSideInset, 1, w - 2 * kInputSideInset, kSignInputHeight - 2);
-    m_theConfirmButton->setGeometry(kFormSideInset, kInputTop + kSignInputHeight + kSignButtonGap,
-                                    w - 2 * kFormSideInset, m_theConfirmButton->height());
 }
 
 // The live limit
@@ -130,7 +88,7 @@ void SignInfoEditVC::showLengthToast()
 
 void SignInfoEditVC::checkButtonState()
 {
-    m_theConfirmButton->setActive(!m_theInputTextView->text().isEmpty());
+    theConfirmButton()->setActive(!m_theInputTextView->text().isEmpty());
 }
 
 // Submit
@@ -140,8 +98,7 @@ void SignInfoEditVC::theConfirmButtonDidOnclick()
     m_theInputTextView->resignFirstResponder();
     const QString sign = m_theInputTextView->text();
     if (sign == m_theSign) {
-        if (NavigationController *navigation = navigationController(); navigation && navigation->topViewController() == this)
-            navigation->popViewControllerAnimated(true);
+        popIfOnTop();
         return;
     }
     if (!KXString::chineseFormatCheck(sign, kSignMaxLength)) {
@@ -155,29 +112,11 @@ void SignInfoEditVC::theConfirmButtonDidOnclick()
 
 void SignInfoEditVC::startUpdateSignatureRequest(const QString &sign)
 {
-    HUD::showProgress(this);
-    auto *api = new MemberUpdateSignatureApi(sign);
-    // The request carries the outcome: the editor hears of a success even after a back tap;
-    // only this screen's own HUD and pop wait for it to be there.
-    QPointer<SignInfoEditVC> self(this);
-    InterfacePointer<SignInfoEditDelegate> delegate = m_delegate;
-    api->startRequestWithCompletionBlockWithSuccess(
-        [self, delegate, sign](KXBaseRequest *, const QJsonObject &responseObject) {
-            const MemberUpdateSignatureModel model(responseObject);
-            if (self)
-                HUD::hideHud(self.data());
-            if (Window *key = Screen::mainScreen()->keyWindow())
-                HUD::showSuccessMessage(key, model.info, HUD::kDefaultDuration);
+    startUpdateRequest(
+        new MemberUpdateSignatureApi(sign),
+        [](const QJsonObject &reply) { return MemberUpdateSignatureModel(reply).info; },
+        [delegate = m_delegate, sign] {
             if (SignInfoEditDelegate *receiver = delegate.get())
                 receiver->didUpdateSign(sign);
-            if (!self)
-                return;
-            NavigationController *navigation = self->navigationController();
-            if (navigation && navigation->topViewController() == self)
-                navigation->popViewControllerAnimated(true);
-        },
-        [self](KXBaseRequest *, const QString &message) {
-            if (self)
-                HUD::showErrorMessage(self.data(), message, HUD::kDefaultDuration);
         });
 }

@@ -1,23 +1,17 @@
 #pragma once
 
+#include "ProfileFieldEditVC.h"
 #include "SignInfoEditDelegate.h"
 
 #include "platform/InterfacePointer.h"
 #include "platform/TextView.h"
-#include "platform/ViewController.h"
-
-#include <QPointer>
-
-class QLabel;
-class QWidget;
-class SubmitButton;
 
 // The signature screen: the signature on entry in a text view limited while typing (the
 // keyboard closes with a toast at 20 UTF-16 units), checked on submit (1 to 20 Chinese
 // characters) and sent to the service. On success the delegate hears the text as sent
 // (it, not this screen, writes the member record) and the screen pops; an unchanged text
 // pops at once, unchecked and without a request.
-class SignInfoEditVC final : public ViewController, private TextViewDelegate
+class SignInfoEditVC final : public ProfileFieldEditVC, private TextViewDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SignInfoEditVC)
@@ -29,16 +23,13 @@ public:
     void setDelegate(SignInfoEditDelegate *delegate) { m_delegate = delegate; }
 
     QString theSign() const { return m_theSign; }
-    QLabel *theTitleLabel() const { return m_theTitleLabel; }
-    QWidget *theInputView() const { return m_theInputView; }
     TextView *theInputTextView() const { return m_theInputTextView; }
-    SubmitButton *theConfirmButton() const { return m_theConfirmButton; }
 
     void viewDidLoad() override;
 
     // Enabled exactly while the text view holds text.
     void checkButtonState();
-    void theConfirmButtonDidOnclick();
+    void theConfirmButtonDidOnclick() override;
 
 private:
     // The live limit.
@@ -46,17 +37,11 @@ private:
                                  const QString &replacementText) override;
     void textViewDidChange(TextView *textView) override;
 
-    void initialViews();
-    void layoutViews();
+    void initialInputViews(QWidget *inputView, int width, int height) override;
     void showLengthToast();
     void startUpdateSignatureRequest(const QString &sign);
 
     InterfacePointer<SignInfoEditDelegate> m_delegate;
     const QString m_theSign;
-    QLabel *m_theTitleLabel = nullptr;
-    QWidget *m_theInputView = nullptr;
     TextView *m_theInputTextView = nullptr;
-    QWidget *m_topLine = nullptr;
-    QWidget *m_bottomLine = nullptr;
-    SubmitButton *m_theConfirmButton = nullptr;
 };

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "SecurityStyle.h"
+
 #include <QColor>
 
 // The look of the invitation screens and their choosers.
 namespace InviteStyle {
 
-inline const QColor kPageBackground(240, 239, 245);
+// The security centre's page, lines, accent and pale button title.
+using SecurityStyle::kAccent;
+using SecurityStyle::kBorderWidth;
+using SecurityStyle::kDisabledTitle;
+using SecurityStyle::kHairline;
+using SecurityStyle::kPageBackground;
+
 inline const QColor kIntroText(65, 66, 71);
-inline const QColor kHairline(191, 192, 191);
 inline const QColor kPanelLine(203, 203, 203);
-inline const QColor kAccent(255, 77, 33);
-inline const QColor kDisabledTitle(255, 181, 169);
 inline const QColor kConfirmDisabledTitle(255, 169, 156);
 inline const QColor kSuccessGreen(62, 192, 98);
 inline const QColor kIndexBlue(0, 122, 255);
@@ -18,7 +23,6 @@ inline const QColor kIndexBlue(0, 122, 255);
 inline const QColor kCodeActive(255, 110, 82);
 inline const QColor kCodeInactive(185, 185, 185);
 
-inline constexpr double kBorderWidth = 0.5;
 inline constexpr int kSideMargin = 12;
 
 // The invitation form.

@@ -11,17 +11,6 @@
 #include "session/Encrypt.h"
 #include "ui/HUD.h"
 
-#include <QLabel>
-
-namespace {
-constexpr int kHeaderGap = 10;
-constexpr int kSecondStepGap = 22;
-constexpr int kHintGap = 10;
-constexpr int kHintLeft = 15;
-constexpr QSize kHintSize{200, 14};
-constexpr int kButtonGap = 22;
-} // namespace
-
 ModifyLoginPasswordView::ModifyLoginPasswordView(QWidget *parent) : FormScrollView(parent)
 {
     setObjectName(QStringLiteral("modifyLoginPasswordView"));
@@ -33,49 +22,31 @@ void ModifyLoginPasswordView::initialViews()
 {
     using namespace SecurityFormParts;
     QWidget *content = contentView();
-    const int rowHeight = SecurityStyle::kFormRowHeight;
-    // One row: a label and a secure field, with a line under it unless hidden.
-    auto row = [&](LayerView *box, int index, const QString &title, const QString &place, bool hiddenLine,
-                   const QString &name) {
-        auto *view = new MPTextFieldView(title, place, false, hiddenLine, false, box);
-        view->setGeometry(SecurityStyle::kBoxOverhang, kBoxRowTop + index * rowHeight, content->width(),
-                          rowHeight);
-        TextField *field = view->contentTextField();
-        field->setObjectName(name);
-        field->setSecureTextEntry(true);
+    const int y = addStepHeader(content, QStringLiteral("ico_amend_step1.png"), QStringLiteral("验证您的身份:"),
+                                SecurityStyle::kStepIconTop, QStringLiteral("firstStep"));
+    LayerView *safeBox =
+        addBox(content, y + kStepBoxGap, SecurityStyle::kFormRowHeight, QStringLiteral("safePasswordBox"));
+    MPTextFieldView *safeRow =
+        addBoxRow(safeBox, 0, QStringLiteral("安全密码"), QStringLiteral("请输入安全密码"), false, true);
+    safeRow->contentTextField()->setSecureTextEntry(true);
+
+    const NewPasswordStep step = addNewPasswordStep(this, safeBox, QStringLiteral("请设置新的登录密码:"),
+                                                    QStringLiteral("请输入新的登录密码"),
+                                                    QStringLiteral("再次输入新密码"));
+    m_safePasswordTextField = safeRow->contentTextField();
+    m_newPasswordTextField = step.newPassword->contentTextField();
+    m_conformPasswordTextField = step.confirmation->contentTextField();
+    m_saveButton = step.saveButton;
+    m_safePasswordTextField->setObjectName(QStringLiteral("safePasswordTextField"));
+    m_newPasswordTextField->setObjectName(QStringLiteral("newPasswordTextField"));
+    m_conformPasswordTextField->setObjectName(QStringLiteral("conformPasswordTextField"));
+    for (TextField *field : {m_safePasswordTextField, m_newPasswordTextField, m_conformPasswordTextField}) {
         connect(field, &TextField::editingDidBegin, this, [this] { changeButtonState(); });
         connect(field, &TextField::editingChanged, this, [this] { changeButtonState(); });
         connect(field, &TextField::editingDidEnd, this, [this] { changeButtonState(); });
         connect(field, &TextField::editingDidEndOnExit, this, [this] { changeButtonState(); });
-        return field;
-    };
-
-    int y = addStepHeader(content, QStringLiteral("ico_amend_step1.png"), QStringLiteral("验证您的身份:"),
-                          SecurityStyle::kStepIconTop, QStringLiteral("firstStep"));
-    LayerView *safeBox = addBox(content, y + kHeaderGap, rowHeight, QStringLiteral("safePasswordBox"));
-    m_safePasswordTextField = row(safeBox, 0, QStringLiteral("安全密码"), QStringLiteral("请输入安全密码"),
-                                  true, QStringLiteral("safePasswordTextField"));
-
-    y = addStepHeader(content, QStringLiteral("ico_amend_step2.png"), QStringLiteral("请设置新的登录密码:"),
-                      safeBox->geometry().bottom() + 1 + kSecondStepGap, QStringLiteral("secondStep"));
-    LayerView *passwordBox = addBox(content, y + kHeaderGap, 2 * rowHeight, QStringLiteral("passwordBox"));
-    m_newPasswordTextField =
-        row(passwordBox, 0, QStringLiteral("新密码"), QStringLiteral("请输入新的登录密码"), false,
-            QStringLiteral("newPasswordTextField"));
-    m_conformPasswordTextField =
-        row(passwordBox, 1, QStringLiteral("确认密码"), QStringLiteral("再次输入新密码"), true,
-            QStringLiteral("conformPasswordTextField"));
-
-    QLabel *hint = createLabel(content, QStringLiteral("密码由6-20位英文字母、数组或符号组成"),
-                               SecurityStyle::kHintFontSize);
-    hint->setObjectName(QStringLiteral("hintLabel"));
-    hint->setGeometry(passwordBox->x() + kHintLeft, passwordBox->geometry().bottom() + 1 + kHintGap,
-                      kHintSize.width(), kHintSize.height());
-
-    m_saveButton =
-        addSubmitButton(content, QStringLiteral("确认修改"), hint->geometry().bottom() + 1 + kButtonGap);
+    }
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveNewLoginPasswordClick(); });
-    setContentHeight(m_saveButton->geometry().bottom() + 1 + SecurityStyle::kContentBottomGap);
     changeButtonState();
 }
 

@@ -11,16 +11,8 @@
 #include "session/Encrypt.h"
 #include "ui/HUD.h"
 
-#include <QLabel>
-
 namespace {
-constexpr int kHeaderGap = 10;
 constexpr int kQuestionBoxGap = 8;
-constexpr int kSecondStepGap = 22;
-constexpr int kHintGap = 10;
-constexpr int kHintLeft = 15;
-constexpr QSize kHintSize{200, 14};
-constexpr int kButtonGap = 22;
 } // namespace
 
 ModifySafePasswordView::ModifySafePasswordView(QWidget *parent) : FormScrollView(parent)
@@ -35,18 +27,16 @@ void ModifySafePasswordView::initialViews()
     using namespace SecurityFormParts;
     QWidget *content = contentView();
     const int rowHeight = SecurityStyle::kFormRowHeight;
-    const int rowWidth = content->width();
-    auto row = [&](LayerView *box, int index, const QString &title, const QString &place, bool arrow,
-                   bool hiddenLine, const QString &name) {
-        auto *view = new MPTextFieldView(title, place, arrow, hiddenLine, false, box);
+    auto row = [](LayerView *box, int index, const QString &title, const QString &place, bool arrow,
+                  bool hiddenLine, const QString &name) {
+        MPTextFieldView *view = addBoxRow(box, index, title, place, arrow, hiddenLine);
         view->setObjectName(name);
-        view->setGeometry(SecurityStyle::kBoxOverhang, kBoxRowTop + index * rowHeight, rowWidth, rowHeight);
         return view;
     };
 
-    int y = addStepHeader(content, QStringLiteral("ico_amend_step1.png"), QStringLiteral("验证您的身份:"),
-                          SecurityStyle::kStepIconTop, QStringLiteral("firstStep"));
-    LayerView *idStrip = addBox(content, y + kHeaderGap, rowHeight, QStringLiteral("identityBox"));
+    const int y = addStepHeader(content, QStringLiteral("ico_amend_step1.png"), QStringLiteral("验证您的身份:"),
+                                SecurityStyle::kStepIconTop, QStringLiteral("firstStep"));
+    LayerView *idStrip = addBox(content, y + kStepBoxGap, rowHeight, QStringLiteral("identityBox"));
     m_identityNumberTextFieldView =
         row(idStrip, 0, QStringLiteral("身份证"), QStringLiteral("请输入身份证号后6位"), false, true,
             QStringLiteral("identityNumberTextFieldView"));
@@ -60,28 +50,15 @@ void ModifySafePasswordView::initialViews()
     m_answerTextFieldView = row(questionBox, 1, QStringLiteral("答案"), QStringLiteral("请输入密保答案"),
                                 false, true, QStringLiteral("answerTextFieldView"));
 
-    y = addStepHeader(content, QStringLiteral("ico_amend_step2.png"), QStringLiteral("请设置新的安全密码:"),
-                      questionBox->geometry().bottom() + 1 + kSecondStepGap, QStringLiteral("secondStep"));
-    LayerView *passwordBox = addBox(content, y + kHeaderGap, 2 * rowHeight, QStringLiteral("passwordBox"));
-    m_newPwdTextFieldView =
-        row(passwordBox, 0, QStringLiteral("新密码"), QStringLiteral("请输入新的安全密码"), false, false,
-            QStringLiteral("newPwdTextFieldView"));
-    m_newPwdTextFieldView->contentTextField()->setSecureTextEntry(true);
-    m_confromTextFieldView =
-        row(passwordBox, 1, QStringLiteral("确认密码"), QStringLiteral("请再次输入新安全密码"), false, true,
-            QStringLiteral("confromTextFieldView"));
-    m_confromTextFieldView->contentTextField()->setSecureTextEntry(true);
-
-    QLabel *hint = createLabel(content, QStringLiteral("密码由6-20位英文字母、数组或符号组成"),
-                               SecurityStyle::kHintFontSize);
-    hint->setObjectName(QStringLiteral("hintLabel"));
-    hint->setGeometry(passwordBox->x() + kHintLeft, passwordBox->geometry().bottom() + 1 + kHintGap,
-                      kHintSize.width(), kHintSize.height());
-
-    m_saveButton =
-        addSubmitButton(content, QStringLiteral("确认修改"), hint->geometry().bottom() + 1 + kButtonGap);
+    const NewPasswordStep step = addNewPasswordStep(this, questionBox, QStringLiteral("请设置新的安全密码:"),
+                                                    QStringLiteral("请输入新的安全密码"),
+                                                    QStringLiteral("请再次输入新安全密码"));
+    m_newPwdTextFieldView = step.newPassword;
+    m_newPwdTextFieldView->setObjectName(QStringLiteral("newPwdTextFieldView"));
+    m_confromTextFieldView = step.confirmation;
+    m_confromTextFieldView->setObjectName(QStringLiteral("confromTextFieldView"));
+    m_saveButton = step.saveButton;
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveNewSafePasswordClick(); });
-    setContentHeight(m_saveButton->geometry().bottom() + 1 + SecurityStyle::kContentBottomGap);
 
     for (MPTextFieldView *view : {m_identityNumberTextFieldView, m_answerTextFieldView, m_newPwdTextFieldView,
                                   m_confromTextFieldView}) {

@@ -1,17 +1,28 @@
 #include "SecurityFormParts.h"
 
+#include "MPTextFieldView.h"
 #include "SecurityStyle.h"
 #include "SubmitButton.h"
 
 #include "archive/LayerView.h"
 #include "extensions/KXString.h"
+#include "login/FormScrollView.h"
 #include "platform/Images.h"
+#include "platform/TextField.h"
 
 #include <QLabel>
 #include <QPixmap>
 #include <QtMath>
 
 namespace SecurityFormParts {
+
+namespace {
+constexpr int kSecondStepGap = 22;
+constexpr int kHintGap = 10;
+constexpr int kHintLeft = 15;
+constexpr QSize kHintSize{200, 14};
+constexpr int kButtonGap = 22;
+} // namespace
 
 int addStepHeader(QWidget *content, const QString &imageName, const QString &caption, int top,
                   const QString &name)
@@ -40,6 +51,42 @@ LayerView *addBox(QWidget *content, int top, int rowsHeight, const QString &name
     box->setGeometry(-SecurityStyle::kBoxOverhang, top, content->width() + 2 * SecurityStyle::kBoxOverhang,
                      rowsHeight + kBoxExtraHeight);
     return box;
+}
+
+MPTextFieldView *addBoxRow(LayerView *box, int index, const QString &title, const QString &placeholder,
+                           bool arrow, bool hiddenLine)
+{
+    const int rowHeight = SecurityStyle::kFormRowHeight;
+    auto *row = new MPTextFieldView(title, placeholder, arrow, hiddenLine, false, box);
+    row->setGeometry(SecurityStyle::kBoxOverhang, kBoxRowTop + index * rowHeight,
+                     box->width() - 2 * SecurityStyle::kBoxOverhang, rowHeight);
+    return row;
+}
+
+NewPasswordStep addNewPasswordStep(FormScrollView *form, const QWidget *above, const QString &caption,
+                                   const QString &newPlaceholder, const QString &confirmPlaceholder)
+{
+    QWidget *content = form->contentView();
+    const int y = addStepHeader(content, QStringLiteral("ico_amend_step2.png"), caption,
+                                above->geometry().bottom() + 1 + kSecondStepGap, QStringLiteral("secondStep"));
+    LayerView *passwordBox =
+        addBox(content, y + kStepBoxGap, 2 * SecurityStyle::kFormRowHeight, QStringLiteral("passwordBox"));
+    NewPasswordStep step;
+    step.newPassword = addBoxRow(passwordBox, 0, QStringLiteral("新密码"), newPlaceholder, false, false);
+    step.confirmation = addBoxRow(passwordBox, 1, QStringLiteral("确认密码"), confirmPlaceholder, false, true);
+    for (MPTextFieldView *row : {step.newPassword, step.confirmation})
+        row->contentTextField()->setSecureTextEntry(true);
+
+    QLabel *hint = createLabel(content, QStringLiteral("密码由6-20位英文字母、数组或符号组成"),
+                               SecurityStyle::kHintFontSize);
+    hint->setObjectName(QStringLiteral("hintLabel"));
+    hint->setGeometry(passwordBox->x() + kHintLeft, passwordBox->geometry().bottom() + 1 + kHintGap,
+                      kHintSize.width(), kHintSize.height());
+
+    step.saveButton =
+        addSubmitButton(content, QStringLiteral("确认修改"), hint->geometry().bottom() + 1 + kButtonGap);
+    form->setContentHeight(step.saveButton->geometry().bottom() + 1 + SecurityStyle::kContentBottomGap);
+    return step;
 }
 
 QLabel *createLabel(QWidget *parent, const QString &text, double fontSize)

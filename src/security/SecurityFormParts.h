@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class FormScrollView;
 class LayerView;
+class MPTextFieldView;
 class QLabel;
 class QWidget;
 class SubmitButton;
@@ -21,6 +23,24 @@ LayerView *addBox(QWidget *content, int top, int rowsHeight, const QString &name
 // Where a box's rows start inside it and how much taller than its rows it is.
 inline constexpr int kBoxRowTop = 1;
 inline constexpr int kBoxExtraHeight = 2;
+
+// Row `index` of a box: an input row as wide as the content, one row height high.
+MPTextFieldView *addBoxRow(LayerView *box, int index, const QString &title, const QString &placeholder,
+                           bool arrow, bool hiddenLine);
+// The gap between a step header and its box.
+inline constexpr int kStepBoxGap = 10;
+
+// The second step of a password change, under the box `above`: its header, the new password
+// and its confirmation (both secure) in one box, the password rule and the save button; the
+// form's content ends under the button.
+struct NewPasswordStep
+{
+    MPTextFieldView *newPassword = nullptr;
+    MPTextFieldView *confirmation = nullptr;
+    SubmitButton *saveButton = nullptr;
+};
+NewPasswordStep addNewPasswordStep(FormScrollView *form, const QWidget *above, const QString &caption,
+                                   const QString &newPlaceholder, const QString &confirmPlaceholder);
 
 // A black label in the system font, left aligned, clear background, plain text.
 QLabel *createLabel(QWidget *parent, const QString &text, double fontSize);

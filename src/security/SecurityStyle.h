@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ArchiveStyle.h"
 #include "extensions/ViewColors.h"
 
 #include <QColor>
@@ -9,12 +10,13 @@
 // The look the security centre and its change screens share.
 namespace SecurityStyle {
 
-inline const QColor kPageBackground(240, 239, 245);
-inline const QColor kHairline(191, 192, 191);
-inline const QColor kAccent(255, 77, 33);
+// The archive tab opens the security centre: its page, lines, accent and links look the same.
+using ArchiveStyle::kAccent;
+using ArchiveStyle::kHairline;
+using ArchiveStyle::kLinkBlue;
+using ArchiveStyle::kPageBackground;
+using ArchiveStyle::kRowLabel;
 inline const QColor kDisabledTitle(255, 181, 169);
-inline const QColor kRowLabel(106, 106, 106);
-inline const QColor kLinkBlue(59, 173, 252);
 inline const QColor kWarning(255, 0, 0); // plain red
 
 inline constexpr double kBorderWidth = 0.5;
