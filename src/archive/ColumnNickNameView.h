@@ -1,24 +1,15 @@
 #pragma once
 
-#include "CustomColumnView.h"
+#include "ColumnTextView.h"
 
 // The nickname row "昵称": the nickname in black, right-aligned.
-class ColumnNickNameView final : public CustomColumnView
+class ColumnNickNameView final : public ColumnTextView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ColumnNickNameView)
 public:
-    explicit ColumnNickNameView(QWidget *parent = nullptr);
-
-    QLabel *theContentLabel() const { return m_theContentLabel; }
-
-    void updateContentValue(const QVariant &value) override;
-
-protected:
-    void layoutContentView() override;
-
-private:
-    void initContentView();
-
-    QLabel *m_theContentLabel = nullptr;
+    explicit ColumnNickNameView(QWidget *parent = nullptr)
+        : ColumnTextView(QStringLiteral("昵称"), Qt::black, QString(), parent)
+    {
+    }
 };

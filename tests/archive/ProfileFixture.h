@@ -12,6 +12,7 @@
 namespace ProfileFixture {
 
 using namespace ArchiveFixture;
+using ScreenTest::shownHudWithText;
 
 inline const QString kHeadImage = QStringLiteral("tuMemberUpdateHeadImage.tuhtml");
 inline const QString kNickName = QStringLiteral("tuMemberUpdateNickName.tuhtml");
@@ -31,16 +32,6 @@ inline QByteArray success(const QString &info = QString())
 inline QByteArray failure(const QString &info)
 {
     return json(QJsonObject{{QStringLiteral("result"), QStringLiteral("fail")}, {QStringLiteral("info"), info}});
-}
-
-// The shown HUD with that text, or null.
-inline ProgressHUD *shownHudWithText(const QString &text)
-{
-    for (ProgressHUD *hud : Screen::mainScreen()->findChildren<ProgressHUD *>()) {
-        if (hud->isShown() && (hud->titleText() == text || hud->detailText() == text))
-            return hud;
-    }
-    return nullptr;
 }
 
 // Whether the HUD sits in that window (its view tree).

@@ -26,6 +26,9 @@
 #include <functional>
 #include <memory>
 
+using ScreenTest::tapRow;
+using ScreenTest::typeInto;
+
 // The world of one activation test: its own folders and clock, the fake service as the
 // base address, and a login stack (a plain root screen) in the key window, on which the
 // test pushes the screen it starts from.
@@ -109,32 +112,6 @@ inline QJsonObject success(const QJsonObject &extra = {})
 inline QJsonObject failure(const QString &info)
 {
     return QJsonObject{{QStringLiteral("result"), QStringLiteral("fail")}, {QStringLiteral("info"), info}};
-}
-
-// The member's typing: focus, then key clicks (Latin text) or an input-method commit.
-inline void typeInto(TextField *field, const QString &text)
-{
-    field->setFocus(Qt::MouseFocusReason);
-    bool latin = true;
-    for (const QChar c : text)
-        latin = latin && c.unicode() < 0x80;
-    if (latin) {
-        QTest::keyClicks(field, text);
-        return;
-    }
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(field, &commit);
-}
-
-// Taps the row's cell; the row must be on screen.
-inline bool tapRow(TableView *table, qint64 row)
-{
-    TableViewCell *cell = table->cellForRowAtIndexPath(IndexPath::indexPathForRow(row, 0));
-    if (!cell)
-        return false;
-    QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
-    return true;
 }
 
 // The alerts showing now, by detail text.

@@ -2,8 +2,7 @@
 
 #include "login/LoginViewDelegate.h"
 
-#include "platform/Screen.h"
-#include "ui/ProgressHUD.h"
+#include "ScreenTestHelpers.h"
 
 #include <QObject>
 #include <QStringList>
@@ -19,27 +18,5 @@ public:
     void resetPassword() override { ++resets; }
 };
 
-// The texts of every HUD on screen now (title, then detail).
-inline QStringList shownHudTexts()
-{
-    QStringList texts;
-    for (ProgressHUD *hud : Screen::mainScreen()->findChildren<ProgressHUD *>()) {
-        if (!hud->isShown())
-            continue;
-        if (!hud->titleText().isEmpty())
-            texts << hud->titleText();
-        if (!hud->detailText().isEmpty())
-            texts << hud->detailText();
-    }
-    return texts;
-}
-
-// The shown HUD with that text, or null.
-inline ProgressHUD *shownHudWithText(const QString &text)
-{
-    for (ProgressHUD *hud : Screen::mainScreen()->findChildren<ProgressHUD *>()) {
-        if (hud->isShown() && (hud->titleText() == text || hud->detailText() == text))
-            return hud;
-    }
-    return nullptr;
-}
+using ScreenTest::shownHudTexts;
+using ScreenTest::shownHudWithText;

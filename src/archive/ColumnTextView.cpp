@@ -1,4 +1,4 @@
-#include "ColumnRealNameView.h"
+#include "ColumnTextView.h"
 
 #include "ArchiveStyle.h"
 #include "ProfileEditStyle.h"
@@ -9,24 +9,26 @@
 
 using namespace ProfileEditStyle;
 
-ColumnRealNameView::ColumnRealNameView(QWidget *parent)
-    : CustomColumnView(QStringLiteral("真实姓名"), parent)
+ColumnTextView::ColumnTextView(const QString &title, const QColor &textColor, const QString &emptyText,
+                               QWidget *parent)
+    : CustomColumnView(title, parent)
+    , m_emptyText(emptyText)
 {
-    initContentView();
+    initContentView(textColor);
 }
 
-void ColumnRealNameView::initContentView()
+void ColumnTextView::initContentView(const QColor &textColor)
 {
     m_theContentLabel = new QLabel(theRightContentView());
     m_theContentLabel->setObjectName(QStringLiteral("theContentLabel"));
     m_theContentLabel->setTextFormat(Qt::PlainText);
     m_theContentLabel->setFont(KXString::systemFontOfSize(kRowFontSize));
     m_theContentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ArchiveStyle::setTextColor(m_theContentLabel, kRealNameText);
+    ArchiveStyle::setTextColor(m_theContentLabel, textColor);
     layoutContentView();
 }
 
-void ColumnRealNameView::layoutContentView()
+void ColumnTextView::layoutContentView()
 {
     if (!m_theContentLabel)
         return;
@@ -34,7 +36,8 @@ void ColumnRealNameView::layoutContentView()
     m_theContentLabel->setGeometry(0, (area->height() - kRowTitleHeight) / 2, area->width(), kRowTitleHeight);
 }
 
-void ColumnRealNameView::updateContentValue(const QVariant &value)
+void ColumnTextView::updateContentValue(const QVariant &value)
 {
-    m_theContentLabel->setText(value.toString());
+    const QString text = value.toString();
+    m_theContentLabel->setText(text.isEmpty() ? m_emptyText : text);
 }
