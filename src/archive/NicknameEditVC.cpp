@@ -15,7 +15,8 @@ using namespace ProfileEditStyle;
 
 NicknameEditVC::NicknameEditVC(const QString &nickName, QObject *parent)
     : ProfileFieldEditVC({QStringLiteral("nicknameEditView"), QStringLiteral("修改昵称"),
-                          QStringLiteral("请输入新的昵称："), kNickPromptFontSize, kNickInputHeight, kNickButtonGap},
+                          QStringLiteral("请输入新的昵称："), kNickPromptFontSize, kNickInputHeight,
+                          kNickButtonGap},
                          parent)
     , m_theNickName(nickName)
 {
@@ -46,7 +47,8 @@ void NicknameEditVC::initialInputViews(QWidget *inputView, int width, int height
     m_theInputTextField->setFont(KXString::systemFontOfSize(kNickFontSize));
     m_theInputTextField->setPlaceholderText(QStringLiteral("请输入昵称"));
     ArchiveStyle::setTextColor(m_theInputTextField, Qt::black);
-    m_theInputTextField->setGeometry(kNickLabelWidth, 1, width - kInputSideInset - kNickLabelWidth, height - 2);
+    m_theInputTextField->setGeometry(kNickLabelWidth, 1, width - kInputSideInset - kNickLabelWidth,
+                                     height - 2);
     connect(m_theInputTextField, &TextField::editingDidBegin, this, [this] { theInputTextFieldValueDidChanged(); });
     connect(m_theInputTextField, &TextField::editingChanged, this, [this] { theInputTextFieldValueDidChanged(); });
     connect(m_theInputTextField, &TextField::editingDidEnd, this, [this] { theInputTextFieldValueDidChanged(); });

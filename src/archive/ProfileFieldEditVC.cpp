@@ -77,13 +77,15 @@ void ProfileFieldEditVC::layoutViews()
 
 void ProfileFieldEditVC::popIfOnTop()
 {
-    if (NavigationController *navigation = navigationController(); navigation && navigation->topViewController() == this)
+    if (NavigationController *navigation = navigationController();
+        navigation && navigation->topViewController() == this)
         navigation->popViewControllerAnimated(true);
 }
 
 // Request
 
-void ProfileFieldEditVC::startUpdateRequest(KXBaseRequest *api, std::function<QString(const QJsonObject &)> infoOf,
+void ProfileFieldEditVC::startUpdateRequest(KXBaseRequest *api,
+                                            std::function<QString(const QJsonObject &)> infoOf,
                                             std::function<void()> didUpdate)
 {
     HUD::showProgress(this);
@@ -91,8 +93,8 @@ void ProfileFieldEditVC::startUpdateRequest(KXBaseRequest *api, std::function<QS
     // only this screen's own HUD and pop wait for it to be there.
     QPointer<ProfileFieldEditVC> self(this);
     api->startRequestWithCompletionBlockWithSuccess(
-        [self, infoOf = std::move(infoOf), didUpdate = std::move(didUpdate)](KXBaseRequest *,
-                                                                          const QJsonObject &responseObject) {
+        [self, infoOf = std::move(infoOf),
+         didUpdate = std::move(didUpdate)](KXBaseRequest *, const QJsonObject &responseObject) {
             const QString info = infoOf(responseObject);
             if (self)
                 HUD::hideHud(self.data());

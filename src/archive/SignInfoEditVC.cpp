@@ -17,7 +17,8 @@ const QString kFormatToast = QStringLiteral("个性签名最多允许20位汉字
 
 SignInfoEditVC::SignInfoEditVC(const QString &sign, QObject *parent)
     : ProfileFieldEditVC({QStringLiteral("signInfoEditView"), QStringLiteral("编辑个性签名"),
-                          QStringLiteral("编辑您的个性签名："), kSignPromptFontSize, kSignInputHeight, kSignButtonGap},
+                          QStringLiteral("编辑您的个性签名："), kSignPromptFontSize, kSignInputHeight,
+                          kSignButtonGap},
                          parent)
     , m_theSign(sign)
 {

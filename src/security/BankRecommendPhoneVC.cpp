@@ -2,13 +2,11 @@
 
 #include "MemberUpdateBankPhoneAPI.h"
 #include "MemberUpdateBankPhoneModel.h"
+#include "SecurityFormParts.h"
 #include "SecurityStyle.h"
 
-#include "extensions/NavigationCategories.h"
 #include "platform/NavigationController.h"
 #include "ui/HUD.h"
-
-#include <QVBoxLayout>
 
 BankRecommendPhoneVC::BankRecommendPhoneVC(QObject *parent) : ViewController(parent) {}
 
@@ -20,16 +18,10 @@ void BankRecommendPhoneVC::viewDidLoad()
 
 void BankRecommendPhoneVC::initialViews()
 {
-    view()->setObjectName(QStringLiteral("bankRecommendPhonePage"));
-    SecurityStyle::setBackgroundColor(view(), SecurityStyle::kPageBackground);
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    setCustomTitle(this, QStringLiteral("修改银行预留手机号"), Qt::black);
     m_bankRecommendPhoneView = new BankRecommendPhoneView;
     m_bankRecommendPhoneView->setMdelegate(this);
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_bankRecommendPhoneView);
+    SecurityFormParts::showFormAsPage(this, QStringLiteral("bankRecommendPhonePage"),
+                                      QStringLiteral("修改银行预留手机号"), m_bankRecommendPhoneView);
 }
 
 void BankRecommendPhoneVC::saveNewPhone(const QString &phone, const QString &safePassword)

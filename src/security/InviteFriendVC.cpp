@@ -9,14 +9,12 @@
 #include "InviteSuccessVC.h"
 #include "LoginNumberListVC.h"
 #include "MemberInviteAPI.h"
+#include "SecurityFormParts.h"
 #include "SecurityStyle.h"
 
-#include "extensions/NavigationCategories.h"
 #include "platform/NavigationController.h"
 #include "session/MemberManager.h"
 #include "ui/HUD.h"
-
-#include <QVBoxLayout>
 
 namespace {
 QString recommenderText(const QString &nickName, const QString &loginCode)
@@ -46,16 +44,10 @@ void InviteFriendVC::viewDidLoad()
 
 void InviteFriendVC::initialViews()
 {
-    view()->setObjectName(QStringLiteral("inviteFriendPage"));
-    SecurityStyle::setBackgroundColor(view(), InviteStyle::kPageBackground);
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    setCustomTitle(this, QStringLiteral("邀请好友"), Qt::black);
     m_inviteView = new InviteFriendView;
     m_inviteView->setMdelegate(this);
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_inviteView);
+    SecurityFormParts::showFormAsPage(this, QStringLiteral("inviteFriendPage"), QStringLiteral("邀请好友"),
+                                      m_inviteView);
 }
 
 void InviteFriendVC::theChangeRecommanderOperationDidOnclick(IFTextfield *textfield)

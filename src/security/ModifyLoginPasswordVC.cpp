@@ -2,13 +2,11 @@
 
 #include "MemberUpdateLoginPasswordAPI.h"
 #include "MemberUpdateLoginPasswordModel.h"
+#include "SecurityFormParts.h"
 #include "SecurityStyle.h"
 
-#include "extensions/NavigationCategories.h"
 #include "platform/NavigationController.h"
 #include "ui/HUD.h"
-
-#include <QVBoxLayout>
 
 ModifyLoginPasswordVC::ModifyLoginPasswordVC(QObject *parent) : ViewController(parent) {}
 
@@ -20,16 +18,10 @@ void ModifyLoginPasswordVC::viewDidLoad()
 
 void ModifyLoginPasswordVC::initialViews()
 {
-    view()->setObjectName(QStringLiteral("modifyLoginPasswordPage"));
-    SecurityStyle::setBackgroundColor(view(), SecurityStyle::kPageBackground);
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    setCustomTitle(this, QStringLiteral("修改登录密码"), Qt::black);
     m_modifyLoginPasswordView = new ModifyLoginPasswordView;
     m_modifyLoginPasswordView->setMdelegate(this);
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_modifyLoginPasswordView);
+    SecurityFormParts::showFormAsPage(this, QStringLiteral("modifyLoginPasswordPage"),
+                                      QStringLiteral("修改登录密码"), m_modifyLoginPasswordView);
 }
 
 void ModifyLoginPasswordVC::saveNewLoginPasswordWith(const QString &safePwd, const QString &loginPwd)

@@ -22,17 +22,18 @@ void ModifyLoginPasswordView::initialViews()
 {
     using namespace SecurityFormParts;
     QWidget *content = contentView();
-    const int y = addStepHeader(content, QStringLiteral("ico_amend_step1.png"), QStringLiteral("验证您的身份:"),
-                                SecurityStyle::kStepIconTop, QStringLiteral("firstStep"));
+    const int y =
+        addStepHeader(content, QStringLiteral("ico_amend_step1.png"), QStringLiteral("验证您的身份:"),
+                      SecurityStyle::kStepIconTop, QStringLiteral("firstStep"));
     LayerView *safeBox =
         addBox(content, y + kStepBoxGap, SecurityStyle::kFormRowHeight, QStringLiteral("safePasswordBox"));
     MPTextFieldView *safeRow =
         addBoxRow(safeBox, 0, QStringLiteral("安全密码"), QStringLiteral("请输入安全密码"), false, true);
     safeRow->contentTextField()->setSecureTextEntry(true);
 
-    const NewPasswordStep step = addNewPasswordStep(this, safeBox, QStringLiteral("请设置新的登录密码:"),
-                                                    QStringLiteral("请输入新的登录密码"),
-                                                    QStringLiteral("再次输入新密码"));
+    const NewPasswordStep step =
+        addNewPasswordStep(this, safeBox, QStringLiteral("请设置新的登录密码:"),
+                           QStringLiteral("请输入新的登录密码"), QStringLiteral("再次输入新密码"));
     m_safePasswordTextField = safeRow->contentTextField();
     m_newPasswordTextField = step.newPassword->contentTextField();
     m_conformPasswordTextField = step.confirmation->contentTextField();

@@ -3,29 +3,21 @@
 #include "MemberUpdatePayPasswordAPI.h"
 #include "MemberUpdatePayPasswordModel.h"
 #include "ModifySecurityQuestionListVC.h"
+#include "SecurityFormParts.h"
 #include "SecurityStyle.h"
 
-#include "extensions/NavigationCategories.h"
 #include "platform/NavigationController.h"
 #include "ui/HUD.h"
-
-#include <QVBoxLayout>
 
 ModifySafePasswordVC::ModifySafePasswordVC(QObject *parent) : ViewController(parent) {}
 
 void ModifySafePasswordVC::viewDidLoad()
 {
     ViewController::viewDidLoad();
-    view()->setObjectName(QStringLiteral("modifySafePasswordPage"));
-    SecurityStyle::setBackgroundColor(view(), SecurityStyle::kPageBackground);
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    setCustomTitle(this, QStringLiteral("修改安全密码"), Qt::black);
     m_modifySafePwdView = new ModifySafePasswordView;
     m_modifySafePwdView->setMdelegate(this);
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_modifySafePwdView);
+    SecurityFormParts::showFormAsPage(this, QStringLiteral("modifySafePasswordPage"),
+                                      QStringLiteral("修改安全密码"), m_modifySafePwdView);
 }
 
 void ModifySafePasswordVC::selectQuestionWithIndex(qint64)

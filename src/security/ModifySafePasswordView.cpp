@@ -34,8 +34,9 @@ void ModifySafePasswordView::initialViews()
         return view;
     };
 
-    const int y = addStepHeader(content, QStringLiteral("ico_amend_step1.png"), QStringLiteral("验证您的身份:"),
-                                SecurityStyle::kStepIconTop, QStringLiteral("firstStep"));
+    const int y =
+        addStepHeader(content, QStringLiteral("ico_amend_step1.png"), QStringLiteral("验证您的身份:"),
+                      SecurityStyle::kStepIconTop, QStringLiteral("firstStep"));
     LayerView *idStrip = addBox(content, y + kStepBoxGap, rowHeight, QStringLiteral("identityBox"));
     m_identityNumberTextFieldView =
         row(idStrip, 0, QStringLiteral("身份证"), QStringLiteral("请输入身份证号后6位"), false, true,
@@ -50,9 +51,9 @@ void ModifySafePasswordView::initialViews()
     m_answerTextFieldView = row(questionBox, 1, QStringLiteral("答案"), QStringLiteral("请输入密保答案"),
                                 false, true, QStringLiteral("answerTextFieldView"));
 
-    const NewPasswordStep step = addNewPasswordStep(this, questionBox, QStringLiteral("请设置新的安全密码:"),
-                                                    QStringLiteral("请输入新的安全密码"),
-                                                    QStringLiteral("请再次输入新安全密码"));
+    const NewPasswordStep step =
+        addNewPasswordStep(this, questionBox, QStringLiteral("请设置新的安全密码:"),
+                           QStringLiteral("请输入新的安全密码"), QStringLiteral("请再次输入新安全密码"));
     m_newPwdTextFieldView = step.newPassword;
     m_newPwdTextFieldView->setObjectName(QStringLiteral("newPwdTextFieldView"));
     m_confromTextFieldView = step.confirmation;

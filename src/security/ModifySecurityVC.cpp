@@ -3,16 +3,14 @@
 #include "MPTextFieldView.h"
 #include "MemberUpdateSaveQuestionAPI.h"
 #include "MemberUpdateSaveQuestionModel.h"
+#include "SecurityFormParts.h"
 #include "SecurityStyle.h"
 
-#include "extensions/NavigationCategories.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
 #include "session/MemberManager.h"
 #include "ui/HUD.h"
-
-#include <QVBoxLayout>
 
 ModifySecurityVC::ModifySecurityVC(QObject *parent) : ViewController(parent) {}
 
@@ -24,11 +22,6 @@ void ModifySecurityVC::viewDidLoad()
 
 void ModifySecurityVC::initialViews()
 {
-    view()->setObjectName(QStringLiteral("modifySecurityPage"));
-    SecurityStyle::setBackgroundColor(view(), SecurityStyle::kPageBackground);
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    setCustomTitle(this, QStringLiteral("修改密保问题"), Qt::black);
-
     const std::shared_ptr<Member> member = MemberManager::shareInstance()->member();
     const std::optional<SaveQuestion> saved = member ? member->saveQuestion : std::nullopt;
     m_questionForm = std::make_shared<BankInformationForm>();
@@ -40,10 +33,8 @@ void ModifySecurityVC::initialViews()
 
     m_modifySecurityView = new ModifySecurityView(saved);
     m_modifySecurityView->setMdelegate(this);
-    auto *layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_modifySecurityView);
+    SecurityFormParts::showFormAsPage(this, QStringLiteral("modifySecurityPage"),
+                                      QStringLiteral("修改密保问题"), m_modifySecurityView);
 }
 
 void ModifySecurityVC::viewWillAppear(bool animated)

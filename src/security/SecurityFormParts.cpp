@@ -6,12 +6,15 @@
 
 #include "archive/LayerView.h"
 #include "extensions/KXString.h"
+#include "extensions/NavigationCategories.h"
 #include "login/FormScrollView.h"
 #include "platform/Images.h"
 #include "platform/TextField.h"
+#include "platform/ViewController.h"
 
 #include <QLabel>
 #include <QPixmap>
+#include <QVBoxLayout>
 #include <QtMath>
 
 namespace SecurityFormParts {
@@ -23,6 +26,19 @@ constexpr int kHintLeft = 15;
 constexpr QSize kHintSize{200, 14};
 constexpr int kButtonGap = 22;
 } // namespace
+
+void showFormAsPage(ViewController *screen, const QString &name, const QString &title, QWidget *form)
+{
+    QWidget *page = screen->view();
+    page->setObjectName(name);
+    SecurityStyle::setBackgroundColor(page, SecurityStyle::kPageBackground);
+    screen->setAutomaticallyAdjustsScrollViewInsets(false);
+    setCustomTitle(screen, title, Qt::black);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(form);
+}
 
 int addStepHeader(QWidget *content, const QString &imageName, const QString &caption, int top,
                   const QString &name)
@@ -67,13 +83,15 @@ NewPasswordStep addNewPasswordStep(FormScrollView *form, const QWidget *above, c
                                    const QString &newPlaceholder, const QString &confirmPlaceholder)
 {
     QWidget *content = form->contentView();
-    const int y = addStepHeader(content, QStringLiteral("ico_amend_step2.png"), caption,
-                                above->geometry().bottom() + 1 + kSecondStepGap, QStringLiteral("secondStep"));
+    const int y =
+        addStepHeader(content, QStringLiteral("ico_amend_step2.png"), caption,
+                      above->geometry().bottom() + 1 + kSecondStepGap, QStringLiteral("secondStep"));
     LayerView *passwordBox =
         addBox(content, y + kStepBoxGap, 2 * SecurityStyle::kFormRowHeight, QStringLiteral("passwordBox"));
     NewPasswordStep step;
     step.newPassword = addBoxRow(passwordBox, 0, QStringLiteral("新密码"), newPlaceholder, false, false);
-    step.confirmation = addBoxRow(passwordBox, 1, QStringLiteral("确认密码"), confirmPlaceholder, false, true);
+    step.confirmation =
+        addBoxRow(passwordBox, 1, QStringLiteral("确认密码"), confirmPlaceholder, false, true);
     for (MPTextFieldView *row : {step.newPassword, step.confirmation})
         row->contentTextField()->setSecureTextEntry(true);
 

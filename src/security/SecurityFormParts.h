@@ -8,9 +8,13 @@ class MPTextFieldView;
 class QLabel;
 class QWidget;
 class SubmitButton;
+class ViewController;
 
 // The parts the change forms of the security centre are built from.
 namespace SecurityFormParts {
+
+// The screen's page: named, in the page colour, titled in black, the form filling it.
+void showFormAsPage(ViewController *screen, const QString &name, const QString &title, QWidget *form);
 
 // A step header: the step icon 18 x 18 at (14, top) and its caption 5 pt to its right,
 // centred on it. Returns the icon's bottom edge.

@@ -35,9 +35,7 @@ private Q_SLOTS:
         m_world = std::make_unique<World>();
         m_root = new ViewController;
         m_world->showInStack(m_root);
-        m_screen = new ModifyLoginPasswordVC;
-        m_world->stack->pushViewController(m_screen, false);
-        m_screen->loadViewIfNeeded();
+        m_screen = m_world->push(new ModifyLoginPasswordVC);
     }
     void cleanup() { m_world.reset(); }
 

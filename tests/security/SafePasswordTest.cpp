@@ -50,9 +50,7 @@ private Q_SLOTS:
         m_world = std::make_unique<World>();
         m_root = new ViewController;
         m_world->showInStack(m_root);
-        m_screen = new ModifySafePasswordVC;
-        m_world->stack->pushViewController(m_screen, false);
-        m_screen->loadViewIfNeeded();
+        m_screen = m_world->push(new ModifySafePasswordVC);
     }
     void cleanup() { m_world.reset(); }
 

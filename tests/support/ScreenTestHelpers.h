@@ -99,8 +99,7 @@ class World
 {
 public:
     explicit World(const Member &member)
-        : env(std::make_unique<TestEnvironment>())
-        , service(std::make_unique<FakeService>())
+        : env(std::make_unique<TestEnvironment>()), service(std::make_unique<FakeService>())
     {
         QVERIFY(service->start());
         Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), service->baseUrl());
@@ -127,6 +126,14 @@ public:
         window->setRootViewController(stack);
         window->makeKeyAndVisible();
         return stack;
+    }
+
+    // Pushes the screen (not animated) onto the stack and loads it.
+    template <class Controller> Controller *push(Controller *controller)
+    {
+        stack->pushViewController(controller, false);
+        controller->loadViewIfNeeded();
+        return controller;
     }
 
     template <class Controller> Controller *top() const
