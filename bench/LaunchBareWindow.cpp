@@ -1,8 +1,13 @@
-// The yardstick of the launch benchmark: a bare Qt program that shows one empty window of
-// the phone's size, says "first-paint" on stdout as the window first paints, and quits.
+// The yardstick of the launch benchmark: a bare Qt program with one window of the phone's
+// size showing one Chinese label and one line edit (so the CJK font is loaded and shaped, as
+// on the login screen), says "first-paint" on stdout as the window first paints, and quits.
+// With --empty it shows the window alone.
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -41,6 +46,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QWidget window;
     window.resize(375, 667);
+    if (!app.arguments().contains(QStringLiteral("--empty"))) {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("请输入手机号码")));
+        layout->addWidget(new QLineEdit);
+        layout->addStretch();
+    }
     window.installEventFilter(new FirstPaint(&window));
     window.show();
     return app.exec();

@@ -1,82 +1,133 @@
-// Launch time: from starting the process to the login screen's first paint, against a bare
-// Qt program that shows one empty window of the same size (bench_LaunchBareWindow). Both
-// say "first-paint" on stdout as that paint begins, then quit; the time is taken from
-// QProcess::start to that line.
-// Runs alternate between the two programs; the goal is a median within 1.5 times the bare one.
+// Launch: time from starting the process to the login screen's first paint, and the process's
+// peak resident memory, against a bare Qt program of the same window size that shows one
+// Chinese label and one line edit (bench_LaunchBareWindow: the CJK font loaded and shaped, the
+// floor a member could not get below). The same program with an empty window is shown beside.
+// Each program says "first-paint" on stdout as that paint begins, then quits; the time is taken
+// from the spawn to that line, the peak from the ended process's resource usage.
+// Runs alternate between the programs; goals: medians within 1.2 times (first paint) and
+// 1.25 times (peak memory) the CJK floor.
 //
 //     bench_LaunchBench [runs] [member-client path] [bare program path]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <numeric>
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
 namespace {
-constexpr double kGoal = 1.5;
+constexpr double kTimeGoal = 1.2;
+constexpr double kMemoryGoal = 1.25;
 constexpr int kWarmUpRuns = 2;
 constexpr int kTimeoutMs = 30000;
 
-// Milliseconds from start to "first-paint", or nothing when the program did not get there.
-std::optional<double> timeToFirstPaint(const QString &program, const QStringList &arguments)
+struct Launch
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    if (!process.waitForStarted(kTimeoutMs))
-        return std::nullopt;
-    QByteArray out;
-    std::optional<double> elapsed;
-    while (timer.elapsed() < kTimeoutMs) {
-        if (!process.waitForReadyRead(kTimeoutMs - int(timer.elapsed())))
-            break;
-        out += process.readAllStandardOutput();
-        if (out.contains("first-paint\n")) {
-            elapsed = double(timer.nsecsElapsed()) / 1e6;
-            break;
-        }
-    }
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(1000);
-    }
-    return elapsed;
-}
-
-struct Stats
-{
-    double median = 0;
-    double mean = 0;
-    double min = 0;
-    double max = 0;
+    double firstPaintMs = 0;
+    double peakMiB = 0;
 };
 
-Stats stats(std::vector<double> values)
+// One run of the program: time to "first-paint" and the peak resident memory of the whole
+// process, or nothing when it did not get there.
+std::optional<Launch> launch(const QString &program, const QStringList &arguments)
 {
-    std::sort(values.begin(), values.end());
-    Stats s;
-    const size_t n = values.size();
-    s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    s.mean = std::accumulate(values.begin(), values.end(), 0.0) / double(n);
-    s.min = values.front();
-    s.max = values.back();
-    return s;
+    const QByteArray path = QFile::encodeName(program);
+    std::vector<QByteArray> storage{path};
+    for (const QString &a : arguments)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (pipe(out) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return std::nullopt;
+    }
+
+    QByteArray text;
+    std::optional<double> elapsed;
+    while (!elapsed && timer.elapsed() < kTimeoutMs) {
+        pollfd fd{out[0], POLLIN, 0};
+        if (poll(&fd, 1, int(kTimeoutMs - timer.elapsed())) <= 0)
+            break;
+        char buffer[256];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        text.append(buffer, n);
+        if (text.contains("first-paint\n"))
+            elapsed = double(timer.nsecsElapsed()) / 1e6;
+    }
+    if (!elapsed)
+        kill(pid, SIGKILL);
+    // Drain what is left so the program never blocks on a full pipe while it exits.
+    char buffer[256];
+    while (read(out[0], buffer, sizeof buffer) > 0) {
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    if (!elapsed)
+        return std::nullopt;
+    return Launch{*elapsed, double(usage.ru_maxrss) / 1024.0};
 }
 
-void print(const char *name, const Stats &s)
+double median(std::vector<double> values)
 {
-    std::printf("%-14s median %7.1f ms   mean %7.1f ms   min %7.1f ms   max %7.1f ms\n", name, s.median, s.mean,
-                s.min, s.max);
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Series
+{
+    const char *name;
+    QString program;
+    QStringList arguments;
+    std::vector<double> times;
+    std::vector<double> peaks;
+};
+
+void print(const Series &s)
+{
+    std::printf("%-14s first paint median %7.1f ms (min %7.1f, max %7.1f)   peak memory median %6.1f MiB\n",
+                s.name, median(s.times), *std::min_element(s.times.begin(), s.times.end()),
+                *std::max_element(s.times.begin(), s.times.end()), median(s.peaks));
 }
 } // namespace
 
@@ -110,28 +161,38 @@ int main(int argc, char **argv)
                                  QStringLiteral("--push-socket"),
                                  QStringLiteral("launch-bench-") + QUuid::createUuid().toString(QUuid::Id128).left(8)};
 
-    std::vector<double> clientTimes;
-    std::vector<double> bareTimes;
+    std::vector<Series> series{{"member-client", client, clientArgs, {}, {}},
+                               {"CJK floor", bare, {}, {}, {}},
+                               {"empty window", bare, {QStringLiteral("--empty")}, {}, {}}};
     for (int i = 0; i < kWarmUpRuns + runs; ++i) {
-        const std::optional<double> c = timeToFirstPaint(client, clientArgs);
-        const std::optional<double> b = timeToFirstPaint(bare, {});
-        if (!c || !b) {
-            std::fprintf(stderr, "%s did not report its first paint\n", !c ? "member-client" : "the bare program");
-            return 1;
-        }
-        if (i >= kWarmUpRuns) {
-            clientTimes.push_back(*c);
-            bareTimes.push_back(*b);
+        // Alternate the order too, so neither program always runs right after the other.
+        for (size_t k = 0; k < series.size(); ++k) {
+            Series &s = series[i % 2 ? series.size() - 1 - k : k];
+            const std::optional<Launch> run = launch(s.program, s.arguments);
+            if (!run) {
+                std::fprintf(stderr, "%s did not report its first paint\n", s.name);
+                return 1;
+            }
+            if (i >= kWarmUpRuns) {
+                s.times.push_back(run->firstPaintMs);
+                s.peaks.push_back(run->peakMiB);
+            }
         }
     }
 
-    const Stats c = stats(clientTimes);
-    const Stats b = stats(bareTimes);
-    std::printf("launch to first paint, %d runs each (platform %s)\n", runs,
-                qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
-    print("member-client", c);
-    print("bare window", b);
-    const double ratio = c.median / b.median;
-    std::printf("ratio of medians %.2f (goal within %.1f): %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "missed");
+    std::printf("launch to first paint and peak resident memory, %d runs each (platform %s)\n", runs,
+                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
+    for (const Series &s : series)
+        print(s);
+    const Series &c = series[0];
+    const Series &floor = series[1];
+    const double timeRatio = median(c.times) / median(floor.times);
+    const double memoryRatio = median(c.peaks) / median(floor.peaks);
+    std::printf("first paint: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n", timeRatio, kTimeGoal,
+                timeRatio <= kTimeGoal ? "met" : "missed");
+    std::printf("peak memory: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n", memoryRatio,
+                kMemoryGoal, memoryRatio <= kMemoryGoal ? "met" : "missed");
+    std::printf("beside the empty window: first paint %.2f, peak memory %.2f\n",
+                median(c.times) / median(series[2].times), median(c.peaks) / median(series[2].peaks));
     return 0;
 }

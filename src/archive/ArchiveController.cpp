@@ -11,6 +11,7 @@
 #include "extensions/NavigationCategories.h"
 #include "platform/Images.h"
 #include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/TabBarController.h"
@@ -149,8 +150,12 @@ void ArchiveController::didReceiveLocalEvaluationNotification()
 
 void ArchiveController::updateRightBarButtonStateWithMessage(bool message)
 {
-    setRightBackButtonImage(this, Images::named(message ? QStringLiteral("profile_message")
-                                                        : QStringLiteral("profile_nomessage.png")));
+    // Every archive push lands here: the bar button is rebuilt only when its image changes.
+    if (m_rightButtonShowsMessage != message || !navigationItem()->rightBarButtonItem()) {
+        setRightBackButtonImage(this, Images::named(message ? QStringLiteral("profile_message")
+                                                            : QStringLiteral("profile_nomessage.png")));
+        m_rightButtonShowsMessage = message;
+    }
     if (message)
         ArchiveControllerHelper::saveArchiveMessageTag();
     else

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 // The root screen of the archive tab (tab 3): the member's header, the branch bar and a
 // page area showing one of three child pages (personal information, security centre,
 // evaluation history), switched with a sliding animation. From its creation it follows
@@ -71,4 +73,5 @@ private:
     QPointer<QWidget> m_containerView;
     QList<QPointer<ViewController>> m_childControllers;
     QPointer<ViewController> m_selectedViewController;
+    std::optional<bool> m_rightButtonShowsMessage;
 };

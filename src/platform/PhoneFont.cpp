@@ -242,6 +242,35 @@ QByteArray withPhoneMetrics(const QByteArray &fontFile, const QString &familyNam
 
 namespace {
 
+// The kernel keeps a freshly written file in page-cache blocks as large as its writes, and a
+// glyph read through the font's mapping maps its whole block: written at once, drawing a few
+// glyphs made the whole 16 MB face resident. Pieces of this size map as a font read from disk.
+constexpr qsizetype kWritePiece = 64 * 1024;
+
+bool writeInPieces(const QString &path, const QByteArray &data)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    for (qsizetype at = 0; at < data.size(); at += kWritePiece) {
+        const qsizetype length = std::min(kWritePiece, data.size() - at);
+        if (out.write(data.constData() + at, length) != length)
+            return false;
+    }
+    return out.commit();
+}
+
+// Copies made from an older source file or with other metrics, never read again.
+void removeStaleCopies(const QString &cacheDir, const QString &current, const QString &style)
+{
+    const QString prefix = QString::fromLatin1(kFamily).remove(QLatin1Char(' ')) + QLatin1Char('-') + style;
+    const QStringList copies = QDir(cacheDir).entryList({prefix + QStringLiteral("-*.otf")}, QDir::Files);
+    for (const QString &name : copies) {
+        if (name != current)
+            QFile::remove(QDir(cacheDir).filePath(name));
+    }
+}
+
 // The face with the phone's metrics, made once per installed font file and kept in the user's
 // cache folder, so a launch maps it instead of rebuilding 16 MB; in memory when that fails.
 int registerFace(const QString &path, const QString &style)
@@ -254,7 +283,8 @@ int registerFace(const QString &path, const QString &style)
     const QString cacheDir =
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/phone-font");
     // The name changes with the source file and the metrics, so a stale copy is never used.
-    const QString cached = QStringLiteral("%1/%2-%3-%4-%5-%6-%7.otf")
+    // "p" marks a copy written in pieces; one written at once is replaced.
+    const QString cached = QStringLiteral("%1/%2-%3-%4-%5-%6-%7-p.otf")
                                .arg(cacheDir, QString::fromLatin1(kFamily).remove(QLatin1Char(' ')), style)
                                .arg(source.size())
                                .arg(source.lastModified().toMSecsSinceEpoch())
@@ -279,8 +309,8 @@ int registerFace(const QString &path, const QString &style)
         qCWarning(lcPhoneFont) << "no usable" << kSourceFamily << "face in" << path;
         return -1;
     }
-    QSaveFile out(cached);
-    if (QDir().mkpath(cacheDir) && out.open(QIODevice::WriteOnly) && out.write(font) == font.size() && out.commit()) {
+    if (QDir().mkpath(cacheDir) && writeInPieces(cached, font)) {
+        removeStaleCopies(cacheDir, QFileInfo(cached).fileName(), style);
         const int id = QFontDatabase::addApplicationFont(cached);
         if (id >= 0)
             return id;

@@ -2,18 +2,29 @@
 
 #include "Paths.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
+#include <QTimer>
 
 UserDefaults::UserDefaults(const QString &fileName)
     : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat))
+    , m_syncTimer(std::make_unique<QTimer>())
 {
     // New files are private already (see Paths); one left by an older run is narrowed.
     if (QFile::exists(fileName))
         QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_syncTimer->setSingleShot(true);
+    m_syncTimer->setInterval(kSyncDelayMs);
+    m_syncTimer->callOnTimeout([this] { m_settings->sync(); });
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, m_syncTimer.get(), [this] { synchronize(); });
 }
 
-UserDefaults::~UserDefaults() = default;
+UserDefaults::~UserDefaults()
+{
+    synchronize();
+}
 
 UserDefaults &UserDefaults::standardUserDefaults()
 {
@@ -66,16 +77,24 @@ void UserDefaults::setObject(const QVariant &value, const QString &key)
         m_settings->remove(key);
     else
         m_settings->setValue(key, value);
-    m_settings->sync();
+    scheduleSync();
 }
 
 void UserDefaults::removeObjectForKey(const QString &key)
 {
     m_settings->remove(key);
-    m_settings->sync();
+    scheduleSync();
 }
 
 void UserDefaults::synchronize()
 {
+    m_syncTimer->stop();
     m_settings->sync();
+}
+
+void UserDefaults::scheduleSync()
+{
+    // Not restarted by later changes, so the file never lags the first unwritten one by more.
+    if (!m_syncTimer->isActive())
+        m_syncTimer->start();
 }

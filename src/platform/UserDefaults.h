@@ -5,9 +5,12 @@
 #include <memory>
 
 class QSettings;
+class QTimer;
 
 // Small persistent key-value store of the app (an INI file in the data folder).
 // Values survive new instances over the same folder; nothing secret belongs here.
+// Changes are read back at once and reach the file together, at most kSyncDelayMs after the
+// first of them (and when the application quits); synchronize() writes them now.
 class UserDefaults final
 {
 public:
@@ -25,6 +28,8 @@ public:
     void removeObjectForKey(const QString &key);
     void synchronize();
 
+    static constexpr int kSyncDelayMs = 500;
+
     QString fileName() const;
 
     explicit UserDefaults(const QString &fileName);
@@ -33,5 +38,8 @@ public:
     UserDefaults &operator=(const UserDefaults &) = delete;
 
 private:
+    void scheduleSync();
+
     std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QTimer> m_syncTimer;
 };

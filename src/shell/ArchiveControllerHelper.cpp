@@ -6,18 +6,19 @@ namespace {
 const auto kArchiveTag = "RemoteNotification_Archive_Tag";
 const auto kEvaluationTag = "RemoteNotification_Evaluation_Tag";
 
+// A flag is written only when it changes: a push and the screens that show it all set it.
 void save(const char *key)
 {
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(true, QLatin1String(key));
-    defaults.synchronize();
+    if (!defaults.boolForKey(QLatin1String(key)))
+        defaults.setObject(true, QLatin1String(key));
 }
 
 void removeKey(const char *key)
 {
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    defaults.removeObjectForKey(QLatin1String(key));
-    defaults.synchronize();
+    if (defaults.hasKey(QLatin1String(key)))
+        defaults.removeObjectForKey(QLatin1String(key));
 }
 
 bool read(const char *key)

@@ -29,12 +29,16 @@ void showBadgeOnItemIndex(TabBar *tabBar, int index)
 {
     if (!tabBar)
         return;
-    removeBadgeOnItemIndex(tabBar, index);
-    auto *dot = new QWidget(tabBar);
-    dot->setObjectName(QStringLiteral("tabBarDot%1").arg(index));
-    ViewTag::setTag(dot, kTagBase + index);
-    dot->setAttribute(Qt::WA_StyledBackground);
-    dot->setStyleSheet(QStringLiteral("background: #ff0000; border-radius: %1px;").arg(kDotSize / 2));
+    // A dot already there is placed again rather than rebuilt: a burst of pushes shows it
+    // once per payload, and a new styled widget each time costs the main thread.
+    QWidget *dot = badgeOnItemIndex(tabBar, index);
+    if (!dot) {
+        dot = new QWidget(tabBar);
+        dot->setObjectName(QStringLiteral("tabBarDot%1").arg(index));
+        ViewTag::setTag(dot, kTagBase + index);
+        dot->setAttribute(Qt::WA_StyledBackground);
+        dot->setStyleSheet(QStringLiteral("background: #ff0000; border-radius: %1px;").arg(kDotSize / 2));
+    }
     dot->setGeometry(badgeX(index, tabBar->width()), badgeY(tabBar->height()), kDotSize, kDotSize);
     dot->show();
     dot->raise();

@@ -10,7 +10,7 @@ namespace TabBarBadge {
 inline constexpr int kTagBase = 888;
 inline constexpr int kDotSize = 8;
 
-// Removes any dot of that item, then adds a new one.
+// Shows the item's one dot, placed for the bar's present size.
 void showBadgeOnItemIndex(TabBar *tabBar, int index);
 void hideBadgeOnItemIndex(TabBar *tabBar, int index);
 // Removes every view of the bar tagged for that item.

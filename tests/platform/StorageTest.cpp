@@ -32,6 +32,31 @@ private Q_SLOTS:
                  QStringLiteral("中文 a+b&c"));
     }
 
+    // A burst of changes is read back at once but reaches the file in one write, soon after the
+    // first change; synchronize() writes at once.
+    void userDefaultsWriteABurstTogether()
+    {
+        TestEnvironment env;
+        const QString path = env.dataDir() + QStringLiteral("/UserDefaults.ini");
+        const auto onDisk = [&path](const QByteArray &line) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) && file.readAll().split('\n').contains(line);
+        };
+        UserDefaults defaults(path);
+        for (int i = 0; i < 50; ++i)
+            defaults.setObject(i, QStringLiteral("k%1").arg(i));
+        QCOMPARE(defaults.integerForKey(QStringLiteral("k49")), qint64(49));
+        QVERIFY(!onDisk("k0=0"));
+        QTRY_VERIFY(onDisk("k0=0") && onDisk("k49=49"));
+
+        defaults.removeObjectForKey(QStringLiteral("k0"));
+        defaults.setObject(QStringLiteral("b"), QStringLiteral("a"));
+        QVERIFY(onDisk("k0=0"));
+        defaults.synchronize();
+        QVERIFY(!onDisk("k0=0"));
+        QVERIFY(onDisk("a=b"));
+    }
+
     void standardDefaultsFollowTheDataFolder()
     {
         TestEnvironment env;

@@ -118,6 +118,10 @@ private Q_SLOTS:
             return count;
         };
         QCOMPARE(dotsOf(3), 1);
+        // Shown again on a bar of another size, the item's dot takes that bar's place.
+        bar.resize(414, 49);
+        TabBarBadge::showBadgeOnItemIndex(&bar, 1);
+        QCOMPARE(TabBarBadge::badgeOnItemIndex(&bar, 1)->geometry(), QRect(176, 5, 8, 8));
         TabBarBadge::hideBadgeOnItemIndex(&bar, 3);
         QVERIFY(!TabBarBadge::badgeOnItemIndex(&bar, 3));
         QVERIFY(TabBarBadge::badgeOnItemIndex(&bar, 1)); // other items keep theirs
