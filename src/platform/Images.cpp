@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
@@ -37,6 +38,15 @@ QImage load(const QString &path)
         QPainter painter(&image);
         renderer.render(&painter);
         return image;
+    }
+    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        // Read by the built-in reader: asked to detect the format, the toolkit first loads every
+        // image plugin to ask whether it reads PNG too.
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            return image;
     }
     return QImage(path);
 }

@@ -13,7 +13,10 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
+
+#include <fontconfig/fontconfig.h>
 
 Q_LOGGING_CATEGORY(lcPhoneFont, "platform.font")
 
@@ -260,28 +263,28 @@ bool writeInPieces(const QString &path, const QByteArray &data)
     return out.commit();
 }
 
-// Copies made from an older source file or with other metrics, never read again.
-void removeStaleCopies(const QString &cacheDir, const QString &current, const QString &style)
+// The folder of the faces with the phone's metrics: made once per installed font file and
+// kept in the user's cache, so a launch maps them instead of rebuilding 16 MB each.
+QString cacheFolder()
 {
-    const QString prefix = QString::fromLatin1(kFamily).remove(QLatin1Char(' ')) + QLatin1Char('-') + style;
-    const QStringList copies = QDir(cacheDir).entryList({prefix + QStringLiteral("-*.otf")}, QDir::Files);
-    for (const QString &name : copies) {
-        if (name != current)
-            QFile::remove(QDir(cacheDir).filePath(name));
-    }
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/phone-font");
 }
 
-// The face with the phone's metrics, made once per installed font file and kept in the user's
-// cache folder, so a launch maps it instead of rebuilding 16 MB; in memory when that fails.
-int registerFace(const QString &path, const QString &style)
+struct Face
+{
+    QString cached;      // the copy on disk, empty when it could not be written
+    QByteArray inMemory; // the face itself when there is no copy on disk
+};
+
+// The face of that source file with the phone's metrics, from the cache folder or made now;
+// nothing when the source is missing or unusable.
+std::optional<Face> prepareFace(const QString &path, const QString &style, const QString &cacheDir)
 {
     const QFileInfo source(path);
     if (!source.isFile()) {
         qCWarning(lcPhoneFont) << "no" << path << "- the default font stays";
-        return -1;
+        return std::nullopt;
     }
-    const QString cacheDir =
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/phone-font");
     // The name changes with the source file and the metrics, so a stale copy is never used.
     // "p" marks a copy written in pieces; one written at once is replaced.
     const QString cached = QStringLiteral("%1/%2-%3-%4-%5-%6-%7-p.otf")
@@ -290,32 +293,51 @@ int registerFace(const QString &path, const QString &style)
                                .arg(source.lastModified().toMSecsSinceEpoch())
                                .arg(kAscent)
                                .arg(kDescent);
-    if (QFileInfo::exists(cached)) {
-        const int id = QFontDatabase::addApplicationFont(cached);
-        if (id >= 0)
-            return id;
-    }
+    if (QFileInfo::exists(cached))
+        return Face{cached, {}};
 
     QFile file(path);
     uchar *mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
     if (!mapped) {
         qCWarning(lcPhoneFont) << "cannot read" << path;
-        return -1;
+        return std::nullopt;
     }
     const QByteArray font = withPhoneMetrics(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size()),
                                              QString::fromLatin1(kFamily), style);
     file.unmap(mapped);
     if (font.isEmpty()) {
         qCWarning(lcPhoneFont) << "no usable" << kSourceFamily << "face in" << path;
-        return -1;
+        return std::nullopt;
     }
-    if (QDir().mkpath(cacheDir) && writeInPieces(cached, font)) {
-        removeStaleCopies(cacheDir, QFileInfo(cached).fileName(), style);
-        const int id = QFontDatabase::addApplicationFont(cached);
-        if (id >= 0)
-            return id;
+    if (QDir().mkpath(cacheDir) && writeInPieces(cached, font))
+        return Face{cached, {}};
+    return Face{{}, font};
+}
+
+// Copies made from an older source file or with other metrics are never read again, and the
+// folder must hold only the current faces: it is handed to fontconfig whole.
+void removeStaleCopies(const QString &cacheDir, const QStringList &current)
+{
+    const QDir dir(cacheDir);
+    const QString pattern = QString::fromLatin1(kFamily).remove(QLatin1Char(' ')) + QStringLiteral("-*.otf");
+    for (const QString &name : dir.entryList({pattern}, QDir::Files)) {
+        if (!current.contains(dir.filePath(name)))
+            QFile::remove(dir.filePath(name));
     }
-    return QFontDatabase::addApplicationFontFromData(font);
+}
+
+// The folder joins fontconfig's own fonts, whose cache keeps what fontconfig learnt of them
+// (above all their coverage, a walk over some 65,000 characters per face) from one launch to
+// the next; registered as application fonts they were examined anew at every launch. The
+// toolkit sees them only if it has not listed the fonts yet; otherwise they are taken back.
+bool addCachedFolder(const QString &cacheDir)
+{
+    if (!FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8 *>(QFile::encodeName(cacheDir).constData())))
+        return false;
+    if (QFontDatabase::families().contains(QLatin1String(kFamily)))
+        return true;
+    FcConfigAppFontClear(nullptr);
+    return false;
 }
 
 } // namespace
@@ -327,14 +349,34 @@ void install()
         return;
     installed = true;
 
+    const QString cacheDir = cacheFolder();
+    std::vector<Face> faces;
     for (const auto &[path, style] : kSourceFiles) {
-        const int id = registerFace(QString::fromLatin1(path), QString::fromLatin1(style));
-        if (id < 0) {
+        if (std::optional<Face> face = prepareFace(QString::fromLatin1(path), QString::fromLatin1(style), cacheDir))
+            faces.push_back(std::move(*face));
+        else
             qCWarning(lcPhoneFont) << "could not register" << kFamily << style;
-            continue;
+    }
+    if (faces.empty())
+        return;
+    QStringList onDisk;
+    for (const Face &face : faces) {
+        if (!face.cached.isEmpty())
+            onDisk << face.cached;
+    }
+    removeStaleCopies(cacheDir, onDisk);
+
+    if (onDisk.size() == qsizetype(faces.size()) && addCachedFolder(cacheDir)) {
+        s_family = QLatin1String(kFamily);
+    } else {
+        for (const Face &face : faces) {
+            const int id = face.cached.isEmpty() ? QFontDatabase::addApplicationFontFromData(face.inMemory)
+                                                 : QFontDatabase::addApplicationFont(face.cached);
+            if (id < 0)
+                qCWarning(lcPhoneFont) << "could not register a face of" << kFamily;
+            else if (s_family.isEmpty() && !QFontDatabase::applicationFontFamilies(id).isEmpty())
+                s_family = QFontDatabase::applicationFontFamilies(id).constFirst();
         }
-        if (s_family.isEmpty() && !QFontDatabase::applicationFontFamilies(id).isEmpty())
-            s_family = QFontDatabase::applicationFontFamilies(id).constFirst();
     }
     if (s_family.isEmpty())
         return;
