@@ -153,8 +153,10 @@ void NavigationBar::refresh()
         }
     }
     m_titleLabel->setText(m_item ? m_item->title() : QString());
-    m_titleLabel->setVisible(!title && m_item);
+    // Placed before it is shown: shown unplaced, the label sizes itself to its text, which loads
+    // the title's font even for a bar that never shows (the login screen hides it).
     layoutRow();
+    m_titleLabel->setVisible(!title && m_item);
 }
 
 void NavigationBar::layoutRow()
