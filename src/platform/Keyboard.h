@@ -4,9 +4,11 @@
 #include <QRect>
 #include <QWidget>
 
-// There is no on-screen keyboard: a text input (QLineEdit, QTextEdit, QPlainTextEdit)
-// inside the Screen taking focus counts as the keyboard coming up, and focus leaving
-// the text inputs as it going down. Each change is posted on the default
+// The phone as it behaves with a hardware keyboard attached: no on-screen keyboard takes
+// room, so the keyboard's frame is a strip of height 0 on the bottom edge, shown or not
+// (a sheet's input strip then rests on the bottom edge). A text input (QLineEdit,
+// QTextEdit, QPlainTextEdit) inside the Screen taking focus counts as the keyboard coming
+// up, and focus leaving the text inputs as it going down. Each change is posted on the default
 // NotificationCenter with the keyboard's frames in the user info. Focus moving from
 // one text input to another posts a frame change (will and did) with the shown frame
 // at both ends. The desktop window losing and regaining activation is no change: the
@@ -16,7 +18,7 @@ class Keyboard final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Keyboard)
 public:
-    static constexpr int kHeight = 216;
+    static constexpr int kHeight = 0;
     static constexpr double kAnimationDuration = 0.25; // seconds
 
     // Notification names (object: none).
@@ -35,9 +37,10 @@ public:
     static Keyboard &instance();
 
     bool isVisible() const { return m_visible; }
-    // The keyboard's frame when shown: the bottom 216 points of the screen.
+    // The keyboard's frame when shown: kHeight points on the bottom edge of the screen.
     static QRect shownFrame();
-    // Below the bottom edge of the screen.
+    // Below the bottom edge of the screen. With no height it lies where the shown frame
+    // does: whether the keyboard is up is told by the notification's name or isVisible().
     static QRect hiddenFrame();
 
     // The focused text input inside the Screen, or null.

@@ -164,12 +164,12 @@ void BottomAmountManager::keyboardWillChange(const QVariantMap &userInfo, double
     AmountToolBar *bar = currentToolBar();
     if (!m_shown || !bar || !m_theContentControl || bar->parentWidget() != m_theContentControl)
         return;
-    const QRect end = userInfo.value(QLatin1String(Keyboard::FrameEndUserInfoKey)).toRect();
-    if (end.top() >= screenHeight()) {
-        // The keyboard is on its way down.
+    // A hardware keyboard's frame lies on the bottom edge whether it is up or not.
+    if (!Keyboard::instance().isVisible()) {
         keyboardWillHide(duration);
         return;
     }
+    const QRect end = userInfo.value(QLatin1String(Keyboard::FrameEndUserInfoKey)).toRect();
     int keyboardHeight = end.height();
     // The field's strip rides directly on the keyboard, the bar on the strip.
     QWidget *accessory = bar->inputAccessoryView();

@@ -17,7 +17,8 @@ using namespace ApplicationTestSupport;
 
 namespace {
 
-constexpr int kKeyboardTop = 667 - 216;
+// The keyboard takes no room: its frame lies on the bottom edge.
+constexpr int kKeyboardTop = 667;
 
 // Either sheet, shown; confirmations are counted with the amount they carried.
 std::unique_ptr<BottomAmountManager> showSheet(const QString &kind, QList<int> *amounts,
@@ -81,7 +82,7 @@ private Q_SLOTS:
         QWidget *strip = bar()->inputAccessoryView();
         QVERIFY(strip->isVisible());
         QCOMPARE(strip->geometry(), QRect(0, kKeyboardTop - 42, 375, 42));
-        QCOMPARE(bar()->geometry(), QRect(0, 359, 375, 50));
+        QCOMPARE(bar()->geometry(), QRect(0, kKeyboardTop - 42 - 50, 375, 50));
         QCOMPARE(bar()->theInputTextField()->geometry(), QRect(10, 10, 375 - 10 - 60 - 10 - 10, 35));
         QCOMPARE(bar()->theConfirmButton()->geometry(), QRect(375 - 70, 10, 60, 35));
         if (kind == QLatin1String("share")) {
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(!strip->isVisible());
         QCOMPARE(bar()->y(), 667);
         bar()->theInputTextField()->becomeFirstResponder();
-        QCOMPARE(bar()->y(), 359);
+        QCOMPARE(bar()->y(), kKeyboardTop - 42 - 50);
         QVERIFY(strip->isVisible());
     }
 
@@ -275,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(bar->theInputTextField()->text().isEmpty());
         QVERIFY(!bar->theConfirmButton()->isEnabled());
         QVERIFY(bar->theInputTextField()->hasFocus());
-        QCOMPARE(bar->geometry(), QRect(0, 359, 375, 50));
+        QCOMPARE(bar->geometry(), QRect(0, kKeyboardTop - 42 - 50, 375, 50));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!first);
 

@@ -85,9 +85,10 @@ private slots:
         const QStringList show{Keyboard::WillChangeFrameNotification, Keyboard::WillShowNotification,
                                Keyboard::DidChangeFrameNotification, Keyboard::DidShowNotification};
         QCOMPARE(f.names, show);
+        // A hardware keyboard takes no room: its frame is a strip of height 0 on the bottom edge.
         const QVariantMap info = f.notes.at(1).userInfo;
-        QCOMPARE(info.value(QLatin1String(Keyboard::FrameEndUserInfoKey)).toRect(), QRect(0, 667 - 216, 375, 216));
-        QCOMPARE(info.value(QLatin1String(Keyboard::FrameBeginUserInfoKey)).toRect(), QRect(0, 667, 375, 216));
+        QCOMPARE(info.value(QLatin1String(Keyboard::FrameEndUserInfoKey)).toRect(), QRect(0, 667, 375, 0));
+        QCOMPARE(info.value(QLatin1String(Keyboard::FrameBeginUserInfoKey)).toRect(), QRect(0, 667, 375, 0));
         QCOMPARE(Keyboard::firstResponder(), f.field);
 
         // Moving between text inputs keeps the keyboard up: one frame change, no hide.
@@ -109,7 +110,7 @@ private slots:
                                Keyboard::DidChangeFrameNotification, Keyboard::DidHideNotification};
         QCOMPARE(f.names, hide);
         QCOMPARE(f.notes.at(1).userInfo.value(QLatin1String(Keyboard::FrameEndUserInfoKey)).toRect(),
-                 QRect(0, 667, 375, 216));
+                 QRect(0, 667, 375, 0));
 
         // A read-only field brings no keyboard.
         f.names.clear();

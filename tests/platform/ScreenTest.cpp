@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(screen->bounds(), QRect(0, 0, 320, 568));
         QCOMPARE(full->geometry(), QRect(0, 0, 320, 568));
         QCOMPARE(small->geometry(), QRect(10, 10, 100, 100));
-        QCOMPARE(Keyboard::shownFrame(), QRect(0, 568 - 216, 320, 216));
+        QCOMPARE(Keyboard::shownFrame(), QRect(0, 568, 320, 0));
         screen->setScreenSize(QSize(Screen::kDefaultWidth, Screen::kDefaultHeight));
         QCOMPARE(full->geometry(), QRect(0, 0, 375, 667));
     }

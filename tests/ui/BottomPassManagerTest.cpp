@@ -112,6 +112,19 @@ private Q_SLOTS:
         QCOMPARE(manager.theToolBar()->y(), screenHeight);
     }
 
+    // With the keyboard's own frame (it takes no room) the bar rests on the bottom edge:
+    // no empty band is left under it.
+    void barRestsOnTheBottomEdge()
+    {
+        TestEnvironment env;
+        ComponentStage stage;
+        QVERIFY(stage.ready());
+        BottomPassManager manager;
+        manager.showPassToolView([](const QString &) {});
+        QTRY_VERIFY(Keyboard::instance().isVisible());
+        QCOMPARE(manager.theToolBar()->geometry(), QRect(0, 667 - 120, 375, 120));
+    }
+
     void touchesOutsideStayOffWhileShown()
     {
         TestEnvironment env;
