@@ -1,6 +1,11 @@
 #include "Dialer.h"
 
+#include "AlertView.h"
+#include "UiLogging.h"
+
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -8,6 +13,28 @@ Dialer::Opener &currentOpener()
 {
     static Dialer::Opener opener;
     return opener;
+}
+
+// The desktop hands any address to xdg-open, which starts without a handler for "tel:"
+// and then fails unseen: a call is placed only where a handler is registered.
+bool systemHasCallHandler()
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return false;
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/tel")});
+    if (!process.waitForFinished(2000)) {
+        process.kill();
+        process.waitForFinished(500);
+        return false;
+    }
+    return process.exitCode() == 0 && !process.readAllStandardOutput().trimmed().isEmpty();
+}
+
+bool systemOpener(const QUrl &url)
+{
+    return systemHasCallHandler() && QDesktopServices::openUrl(url);
 }
 
 } // namespace
@@ -32,10 +59,30 @@ bool Dialer::dialTelephone(const QString &text)
     const QString number = dialableNumber(text);
     if (number.isEmpty())
         return false;
+    auto *prompt = new AlertView(number, QString(),
+                                 {QString::fromUtf8(kCancelTitle), QString::fromUtf8(kCallTitle)});
+    prompt->setObjectName(QStringLiteral("dialPrompt"));
+    prompt->show([number](qint64 index) {
+        if (index == 1)
+            placeCall(number);
+    });
+    return true;
+}
+
+bool Dialer::placeCall(const QString &text)
+{
+    const QString number = dialableNumber(text);
+    if (number.isEmpty())
+        return false;
     const QUrl url(QStringLiteral("tel:") + number);
-    if (const Opener &opener = currentOpener())
-        return opener(url);
-    return QDesktopServices::openUrl(url);
+    const Opener &opener = currentOpener();
+    if (opener ? opener(url) : systemOpener(url))
+        return true;
+    qCInfo(lcPlatformUi) << "dialer: no handler places calls on this machine";
+    (new AlertView(QString::fromUtf8(kCannotCallTitle), QString::fromUtf8(kCannotCallMessage),
+                   {QString::fromUtf8(kDismissTitle)}))
+        ->show();
+    return false;
 }
 
 void Dialer::setOpener(Opener opener)

@@ -4,20 +4,31 @@
 #include <QUrl>
 #include <functional>
 
-// Placing a phone call. The phone asks the member to confirm before it dials; here the
-// number goes to the system's handler of "tel:" addresses. Only digits and one leading
-// "+" of a number are kept, so a text from outside can never name another scheme, host
-// or path.
+// Placing a phone call. As on the phone, the member first confirms the call in an alert
+// that shows the number ("取消", "呼叫"); "呼叫" hands "tel:<number>" to the system's
+// handler, and a call that this machine cannot place says so in a short alert. Only
+// digits and one leading "+" of a number are kept, so a text from outside can never name
+// another scheme, host or path.
 class Dialer final
 {
 public:
+    static constexpr const char *kCancelTitle = "取消";
+    static constexpr const char *kCallTitle = "呼叫";
+    static constexpr const char *kCannotCallTitle = "无法拨打电话";
+    static constexpr const char *kCannotCallMessage = "这台设备不能拨打电话";
+    static constexpr const char *kDismissTitle = "好";
+
     // The number as it would be dialled: its digits, after a "+" when the text's first
     // non-blank character is one; "" when no digit remains.
     static QString dialableNumber(const QString &text);
 
-    // Hands "tel:<number>" to the opener; false (and nothing opened) when the text holds
-    // no digit or the opener refuses.
+    // Asks the member to confirm the call to the text's number; false (and nothing shown)
+    // when the text holds no digit.
     static bool dialTelephone(const QString &text);
+
+    // Hands "tel:<number>" to the opener at once; false when the text holds no digit or
+    // the opener cannot place the call (then the short alert says so).
+    static bool placeCall(const QString &text);
 
     // Tests replace the system opener to record what would be dialled; an empty function
     // puts the system's back.

@@ -1,5 +1,6 @@
 #include "DetailRecorder.h"
 #include "FakeService.h"
+#include "ScreenTestHelpers.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -380,10 +381,15 @@ private Q_SLOTS:
         auto *list = qobject_cast<PayDetailListVC *>(pushList(true));
         QVERIFY(list);
         list->harvestPhoneButtonDidOnclick(0);
+        QVERIFY(ScreenTest::confirmDialPrompt());
         list->harvestParentPhoneButtonDidOnclick(0);
+        QVERIFY(ScreenTest::confirmDialPrompt());
         list->harvestPhoneButtonDidOnclick(1);
+        QVERIFY(!ScreenTest::confirmDialPrompt());
         list->harvestParentPhoneButtonDidOnclick(1);
+        QVERIFY(!ScreenTest::confirmDialPrompt());
         list->harvestPhoneButtonDidOnclick(7); // a row gone since the tap was drawn
+        QVERIFY(!ScreenTest::confirmDialPrompt());
         QCOMPARE(m_dialled, (QList<QUrl>{QUrl("tel:13812345678"), QUrl("tel:13700007777")}));
 
         QApplication::clipboard()->setText(QStringLiteral("before"));

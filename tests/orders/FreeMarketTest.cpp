@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "MarketTestSupport.h"
+#include "ScreenTestHelpers.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -332,6 +333,7 @@ private Q_SLOTS:
         FreeMarketCell *cell = cellAt(0);
         QVERIFY(cell);
         QTest::mouseClick(cell->dialButton(), Qt::LeftButton);
+        QCOMPARE(ScreenTest::confirmDialPrompt(), !dialled.isEmpty());
         QCOMPARE(opened.size(), dialled.isEmpty() ? 0 : 1);
         if (!dialled.isEmpty())
             QCOMPARE(opened.constFirst().toString(), dialled);

@@ -1,4 +1,5 @@
 #include "FakeService.h"
+#include "ScreenTestHelpers.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -293,8 +294,10 @@ private Q_SLOTS:
         OrderGainDetailCell cell(QStringLiteral("cell"));
         cell.updateContentInfoWithModel(ProofList(group(1, 0, QStringLiteral("+86 138-1234 5678x"))));
         cell.theHeaderView()->thePhoneButton()->click();
+        QVERIFY(ScreenTest::confirmDialPrompt());
         cell.updateContentInfoWithModel(ProofList(group(1, 0, QString())));
         cell.theHeaderView()->thePhoneButton()->click();
+        QVERIFY(!ScreenTest::confirmDialPrompt());
         QCOMPARE(m_dialled, QList<QUrl>{QUrl(QStringLiteral("tel:+8613812345678"))});
     }
 

@@ -1,4 +1,5 @@
 #include "FakeService.h"
+#include "ScreenTestHelpers.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -453,7 +454,9 @@ private Q_SLOTS:
         QVERIFY(waitForLoads(screen, 3));
         QCOMPARE(block->userPhoneLabel()->text(), QStringLiteral("135-0000-2222"));
         QTest::mouseClick(block->phoneDialButton(), Qt::LeftButton);
+        QVERIFY(ScreenTest::confirmDialPrompt());
         QTest::mouseClick(block->parentDialButton(), Qt::LeftButton);
+        QVERIFY(ScreenTest::confirmDialPrompt());
         QCOMPARE(m_dialled, (QList<QUrl>{QUrl("tel:13500002222"), QUrl("tel:+8613700007777")}));
         QTest::mouseClick(block->bankCopyButton(), Qt::LeftButton);
         QCOMPARE(Pasteboard::string(), QStringLiteral("6217000099887766001"));

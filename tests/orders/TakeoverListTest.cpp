@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "MarketTestSupport.h"
+#include "ScreenTestHelpers.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -517,6 +518,7 @@ private Q_SLOTS:
                                             : cellAt<CanTakeoverOrderCell>(0, 0);
         QVERIFY(cell);
         QTest::mouseClick(cell->dialButton(), Qt::LeftButton);
+        QCOMPARE(ScreenTest::confirmDialPrompt(), !dialled.isEmpty());
         if (dialled.isEmpty()) {
             QVERIFY(opened.isEmpty());
         } else {

@@ -1,14 +1,57 @@
+#include "TestEnvironment.h"
 #include "TestRegistry.h"
 
+#include "platform/AlertView.h"
 #include "platform/Dialer.h"
+#include "platform/Screen.h"
+#include "platform/Window.h"
 
+#include <QPushButton>
 #include <QTest>
 
 class DialerTest final : public QObject
 {
     Q_OBJECT
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+    QPointer<Window> m_window;
+    QList<QUrl> m_opened;
+
+    // Records what would be dialled; `places` tells whether this machine can place it.
+    void recordCalls(bool places)
+    {
+        Dialer::setOpener([this, places](const QUrl &url) {
+            m_opened << url;
+            return places;
+        });
+    }
+
+    static void tap(AlertView *alert, const char *title)
+    {
+        for (qint64 i = 0; i < alert->numberOfButtons(); ++i) {
+            if (alert->buttonAtIndex(i)->text() == QString::fromUtf8(title)) {
+                QTest::mouseClick(alert->buttonAtIndex(i), Qt::LeftButton);
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no button %1").arg(QString::fromUtf8(title))));
+    }
+
 private Q_SLOTS:
-    void cleanup() { Dialer::setOpener({}); }
+    void initTestCase() { Screen::mainScreen()->show(); }
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        m_window = new Window;
+        m_window->makeKeyAndVisible();
+        m_opened.clear();
+    }
+    void cleanup()
+    {
+        Dialer::setOpener({});
+        delete m_window.data();
+        m_env.reset();
+    }
 
     void dialTelephone_data()
     {
@@ -28,28 +71,56 @@ private Q_SLOTS:
         QTest::newRow("plus alone") << QStringLiteral("+") << QString();
         QTest::newRow("other digits refused") << QStringLiteral("١٢٣") << QString();
     }
+    // The member confirms the number before it is dialled; a text without a digit asks
+    // nothing and dials nothing.
     void dialTelephone()
     {
         QFETCH(QString, text);
         QFETCH(QString, dialled);
-        QList<QUrl> opened;
-        Dialer::setOpener([&opened](const QUrl &url) {
-            opened << url;
-            return true;
-        });
+        recordCalls(true);
         QCOMPARE(Dialer::dialTelephone(text), !dialled.isEmpty());
+        AlertView *prompt = AlertView::visibleAlert();
         if (dialled.isEmpty()) {
-            QVERIFY(opened.isEmpty());
-        } else {
-            QCOMPARE(opened.size(), 1);
-            QCOMPARE(opened.first().toString(), dialled);
+            QVERIFY(!prompt);
+            QVERIFY(m_opened.isEmpty());
+            return;
         }
+        QVERIFY(prompt);
+        QCOMPARE(prompt->parentWidget(), static_cast<QWidget *>(m_window.data()));
+        QCOMPARE(prompt->title(), dialled.mid(4));
+        QVERIFY(m_opened.isEmpty());
+        tap(prompt, Dialer::kCallTitle);
+        QCOMPARE(m_opened, QList<QUrl>{QUrl(dialled)});
+        QVERIFY(!AlertView::visibleAlert());
     }
 
-    void openerRefusalIsReported()
+    void cancelDialsNothing()
     {
-        Dialer::setOpener([](const QUrl &) { return false; });
-        QVERIFY(!Dialer::dialTelephone(QStringLiteral("10086")));
+        recordCalls(true);
+        QVERIFY(Dialer::dialTelephone(QStringLiteral("10086")));
+        QPointer<AlertView> prompt = AlertView::visibleAlert();
+        QVERIFY(prompt);
+        tap(prompt, Dialer::kCancelTitle);
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(!AlertView::visibleAlert());
+        QTRY_VERIFY(!prompt);
+    }
+
+    // A call this machine cannot place is said so, instead of nothing happening.
+    void callWithoutAHandlerSaysSo()
+    {
+        recordCalls(false);
+        QVERIFY(Dialer::dialTelephone(QStringLiteral("10086")));
+        tap(AlertView::visibleAlert(), Dialer::kCallTitle);
+        QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("tel:10086"))});
+        AlertView *message = AlertView::visibleAlert();
+        QVERIFY(message);
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->title(), QString::fromUtf8(Dialer::kCannotCallTitle));
+        QCOMPARE(message->numberOfButtons(), 1);
+        tap(message, Dialer::kDismissTitle);
+        QVERIFY(!AlertView::visibleAlert());
+        QCOMPARE(m_opened.size(), 1);
     }
 };
 

@@ -6,12 +6,15 @@
 #include "TestEnvironment.h"
 
 #include "network/AppConfig.h"
+#include "platform/AlertView.h"
 #include "platform/Animation.h"
+#include "platform/Dialer.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
+#include "platform/Timer.h"
 #include "platform/Window.h"
 #include "session/MemberManager.h"
 #include "ui/ProgressHUD.h"
@@ -20,6 +23,7 @@
 #include <QInputMethodEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
@@ -29,6 +33,21 @@
 #include <memory>
 
 namespace ScreenTest {
+
+// Taps "呼叫" on the dial prompt on screen, as the member would; false when none shows.
+inline bool confirmDialPrompt()
+{
+    AlertView *prompt = AlertView::visibleAlert();
+    if (!prompt || prompt->objectName() != QLatin1String("dialPrompt"))
+        return false;
+    for (qint64 i = 0; i < prompt->numberOfButtons(); ++i) {
+        if (prompt->buttonAtIndex(i)->text() == QString::fromUtf8(Dialer::kCallTitle)) {
+            QTest::mouseClick(prompt->buttonAtIndex(i), Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
 
 // The texts of every HUD on screen now (title, then detail).
 inline QStringList shownHudTexts()

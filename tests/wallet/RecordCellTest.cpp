@@ -1,4 +1,5 @@
 #include "LedgerFixture.h"
+#include "ScreenTestHelpers.h"
 #include "TestRegistry.h"
 
 #include "platform/Dialer.h"
@@ -283,6 +284,7 @@ private Q_SLOTS:
         QCOMPARE(cell->delegate(), static_cast<FinanceDetailRecordProtocol *>(screen));
         QCOMPARE(table->rectForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)).height(), 206.0);
         QTest::mouseClick(cell->callButton(), Qt::LeftButton);
+        QCOMPARE(ScreenTest::confirmDialPrompt(), !dialled.isNull());
         if (dialled.isNull())
             QVERIFY(m_dialled.isEmpty());
         else
