@@ -268,13 +268,13 @@ void ConversationController::actionSheetClickedButtonAtIndex(ActionSheet *action
     auto *picker = new CustomImageController(buttonIndex);
     picker->setCustomDelegate(this);
     picker->setAllowsEditing(false);
+    // The draft and the sound wait for a photo: a cancelled or failed pick changes nothing.
     presentViewController(picker, true);
-    playMessageSentSound();
-    finishSendingMessageAnimated(true);
 }
 
 void ConversationController::customImageControllerDidFinishedPickingImage(const QImage &image)
 {
+    playMessageSentSound();
     auto item = std::make_shared<MessagesPhotoMediaItem>(image);
     m_theMessageArray << MessagesMessage(senderId(), senderId(), Clock::now(), item);
     finishSendingMessageAnimated(true);

@@ -1,5 +1,6 @@
 #include "ImagePickerController.h"
 
+#include "AlertView.h"
 #include "CollectionView.h"
 #include "NavigationItem.h"
 #include "Screen.h"
@@ -181,12 +182,36 @@ void ImagePickerController::setPickerSourceType(PhotoLibrary::SourceType sourceT
     m_sourceType = sourceType;
 }
 
+bool ImagePickerController::shouldBePresented()
+{
+    if (PhotoLibrary::isSourceTypeAvailable(m_sourceType))
+        return true;
+    reportSourceUnavailable();
+    // Never shown, so nobody dismisses it: it goes once it has told its delegate.
+    QPointer<ImagePickerController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && !self->presentingViewController())
+            self->deleteLater();
+    });
+    return false;
+}
+
 void ImagePickerController::viewDidAppear(bool animated)
 {
     NavigationController::viewDidAppear(animated);
-    if (PhotoLibrary::isSourceTypeAvailable(m_sourceType))
+    if (!PhotoLibrary::isSourceTypeAvailable(m_sourceType))
+        reportSourceUnavailable();
+}
+
+void ImagePickerController::reportSourceUnavailable()
+{
+    if (m_reported)
         return;
     qCInfo(lcPlatformUi) << "image picker: the source" << int(m_sourceType) << "is not available";
+    (new AlertView(QString::fromUtf8(kCameraUnavailableTitle), QString::fromUtf8(kCameraUnavailableMessage),
+                   {QString::fromUtf8(kDismissTitle)}))
+        ->show();
+    // The delegate hears of the cancel after the caller's present call has returned.
     QPointer<ImagePickerController> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)

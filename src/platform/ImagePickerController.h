@@ -24,7 +24,8 @@ public:
 
 // The platform's one-photo picker: an album of the photo library, then a photo; with
 // editing on, the picked photo is cropped to its centred square. There is no camera
-// here: asked for the camera, the picker reports a cancel as soon as it appears.
+// here: asked for the camera, the picker is not shown; as the phone does, a short alert
+// says the camera is not available, and the picker then reports a cancel and goes.
 // Picked photos are read with their longer side at most kMaxPixelSize pixels.
 class ImagePickerController : public NavigationController
 {
@@ -32,6 +33,9 @@ class ImagePickerController : public NavigationController
     Q_DISABLE_COPY_MOVE(ImagePickerController)
 public:
     static constexpr int kMaxPixelSize = 2048;
+    static constexpr const char *kCameraUnavailableTitle = "相机不可用";
+    static constexpr const char *kCameraUnavailableMessage = "这台设备没有可用的相机";
+    static constexpr const char *kDismissTitle = "好";
 
     explicit ImagePickerController(QObject *parent = nullptr);
     ~ImagePickerController() override;
@@ -49,7 +53,12 @@ public:
 
     void viewDidAppear(bool animated) override;
 
+protected:
+    bool shouldBePresented() override;
+
 private:
+    void reportSourceUnavailable();
+
     InterfacePointer<ImagePickerControllerDelegate> m_delegate;
     PhotoLibrary::SourceType m_sourceType = PhotoLibrary::SourceType::PhotoLibrary;
     bool m_allowsEditing = false;

@@ -395,6 +395,8 @@ void ViewController::presentViewController(ViewController *controller, bool anim
         qCWarning(lcPlatformUi) << "cannot present this controller";
         return;
     }
+    if (!controller->shouldBePresented())
+        return;
     ViewController *host = this;
     while (host->m_parent)
         host = host->m_parent;

@@ -132,6 +132,10 @@ protected:
     // Lays out what this controller manages when its view changes size.
     virtual void viewDidLayoutSubviews();
 
+    // Asked before this controller is presented: false refuses the presentation (nothing
+    // is shown, and the controller is left to the caller's or its own end).
+    virtual bool shouldBePresented() { return true; }
+
     // The parent link only, for containers that manage their children themselves.
     void attachChild(ViewController *child);
     void detachChild(ViewController *child);

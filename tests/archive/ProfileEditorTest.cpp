@@ -15,6 +15,7 @@
 #include "extensions/ImageViewCache.h"
 #include "extensions/NavigationCategories.h"
 #include "login/LoginController.h"
+#include "platform/AlertView.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Timer.h"
@@ -315,6 +316,12 @@ private Q_SLOTS:
         CustomImageController *picker = shownPicker();
         if (sourceType < 0) {
             QVERIFY(!picker);
+        } else if (sourceType == 1) {
+            // No camera here: no picker shows, a short alert says so.
+            QVERIFY(!picker);
+            AlertView *alert = AlertView::visibleAlert();
+            QVERIFY(alert);
+            QCOMPARE(alert->title(), QString::fromUtf8(ImagePickerController::kCameraUnavailableTitle));
         } else {
             QVERIFY(picker);
             QCOMPARE(picker->sourceType(), sourceType);
@@ -324,7 +331,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!editor->bottomAlertView());
         QVERIFY(statusBarWindows().isEmpty());
         if (button == 0) {
-            // No camera here: the picker gives up at once and nothing changes.
+            // Nothing else changes.
             QTRY_VERIFY(!shownPicker());
             QVERIFY(showsDefaultHead(headRow(editor)->theHeaderImageView()));
         }

@@ -8,6 +8,7 @@
 #include "disputes/TirnWebPhotoMediaItem.h"
 #include "network/AppConfig.h"
 #include "platform/ActionSheet.h"
+#include "platform/AlertView.h"
 #include "platform/Clock.h"
 #include "platform/MessagesCellTextView.h"
 #include "platform/MessagesCollectionViewCell.h"
@@ -434,8 +435,9 @@ private Q_SLOTS:
         QCOMPARE(m_service->requestCount(kAdd), 1);
     }
 
-    // "相册" empties the composer and plays the sound at once, even when the picker is
-    // then cancelled; nothing is sent. "取消" gives the composer the focus back.
+    // A cancelled pick ("相册", then cancel) and the missing camera ("拍照": a short alert
+    // says so, no picker shows) leave the draft as it was and play nothing; nothing is
+    // sent. "取消" gives the composer the focus back.
     void theSheetsChoices_data()
     {
         QTest::addColumn<int>("button");
@@ -468,16 +470,23 @@ private Q_SLOTS:
             QVERIFY(!presented());
             return;
         }
-        QCOMPARE(composer()->text(), QString());
-        QVERIFY(!m_chat->inputToolbar()->rightBarButtonItem()->isEnabled());
-        QCOMPARE(sounds.size(), 1);
-        QPointer<CustomImageController> picker = qobject_cast<CustomImageController *>(presented());
-        QVERIFY(picker);
-        QCOMPARE(picker->sourceType(), qint64(button));
-        QVERIFY(!picker->allowsEditing());
-        if (picker && button == 0)
-            picker->cancel(); // the camera has cancelled by itself
+        if (button == 0) {
+            QPointer<CustomImageController> picker = qobject_cast<CustomImageController *>(presented());
+            QVERIFY(picker);
+            QCOMPARE(picker->sourceType(), qint64(button));
+            QVERIFY(!picker->allowsEditing());
+            picker->cancel();
+        } else {
+            QVERIFY(!presented());
+            AlertView *alert = AlertView::visibleAlert();
+            QVERIFY(alert);
+            QCOMPARE(alert->title(), QString::fromUtf8(ImagePickerController::kCameraUnavailableTitle));
+            QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
+        }
         QTRY_VERIFY(!presented());
+        QCOMPARE(composer()->text(), QStringLiteral("draft"));
+        QVERIFY(m_chat->inputToolbar()->rightBarButtonItem()->isEnabled());
+        QCOMPARE(sounds.size(), 0);
         QTest::qWait(50);
         QVERIFY(m_chat->theMessageArray().isEmpty());
         QCOMPARE(m_service->requestCount(kAdd), 0);
@@ -491,7 +500,9 @@ private Q_SLOTS:
         m_service->clearRequests();
         QImage photo(60, 40, QImage::Format_RGB32);
         photo.fill(Qt::green);
+        QSignalSpy sounds(SoundPlayer::sharedPlayer(), &SoundPlayer::alertSoundRequested);
         m_chat->customImageControllerDidFinishedPickingImage(photo);
+        QCOMPARE(sounds.size(), 1);
         QCOMPARE(texts(), QStringList{"[photo]"});
         auto *media = dynamic_cast<MessagesPhotoMediaItem *>(m_chat->theMessageArray().last().media());
         QVERIFY(media);

@@ -3,12 +3,14 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
+#include "platform/AlertView.h"
 #include "platform/CollectionView.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/Settings.h"
 #include "platform/TableView.h"
 #include "ui/CustomImageController.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,19 +94,28 @@ private Q_SLOTS:
         QVERIFY(!screen->pickerStillPresented);
     }
 
-    void theCameraCancelsAtOnce()
+    // No camera here: the picker never shows, a short alert says so, and the picker
+    // reports a cancel and goes.
+    void theMissingCameraSaysSoAndCancels()
     {
         TestEnvironment env;
         ComponentStage stage;
         auto *screen = new ProfileScreen;
         stage.window->setRootViewController(screen);
-        auto *picker = new CustomImageController(1);
+        QPointer<CustomImageController> picker = new CustomImageController(1);
         QVERIFY(picker->allowsEditing());
         picker->setCustomDelegate(screen);
         screen->presentViewController(picker, true);
-        QTRY_COMPARE(screen->cancels, 1);
         QVERIFY(!screen->presentedViewController());
+        AlertView *alert = AlertView::visibleAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->parentWidget(), static_cast<QWidget *>(stage.window.get()));
+        QCOMPARE(alert->title(), QString::fromUtf8(ImagePickerController::kCameraUnavailableTitle));
+        QTRY_COMPARE(screen->cancels, 1);
         QVERIFY(screen->images.isEmpty());
+        QTRY_VERIFY(!picker);
+        QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
+        QVERIFY(!AlertView::visibleAlert());
     }
 
     void albumThenPhotoCroppedToItsSquare()
