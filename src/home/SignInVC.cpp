@@ -338,13 +338,25 @@ void SignInVC::requesSignInHistoryList()
         [this](KXBaseRequest *, const QJsonObject &responseObject) {
             const CheckInHistoryListForMeModel model(responseObject);
             if (malformed(responseObject, model)) {
+                signInStateUnknown();
                 HUD::showErrorMessage(this, QStringLiteral("数据错误"));
                 return;
             }
             handleSignInHistoryList(model);
             HUD::hideHud(this);
         },
-        [this](KXBaseRequest *, const QString &message) { HUD::showErrorMessage(this, message); }, this);
+        [this](KXBaseRequest *, const QString &message) {
+            signInStateUnknown();
+            HUD::showErrorMessage(this, message);
+        },
+        this);
+}
+
+void SignInVC::signInStateUnknown()
+{
+    // Not "今日已签到", which the member may not have done; still no check-in from here.
+    signInButton()->setSelected(false);
+    setTakesTouches(signInButton(), false);
 }
 
 void SignInVC::handleSignInHistoryList(const CheckInHistoryListForMeModel &model)

@@ -79,6 +79,8 @@ private:
     void updateReceiveButton(int isCanGet);
     void updateExplain(int needed, int tickets);
     static void setTakesTouches(QWidget *button, bool takes);
+    // The list failed: whether the member has checked in today is unknown.
+    void signInStateUnknown();
 
     QList<std::shared_ptr<CMDateModel>> m_dateSource;
     std::shared_ptr<CMDateModel> m_currentDateModel;

@@ -451,6 +451,29 @@ private Q_SLOTS:
                  month == 12 ? QString::number(Clock::now().date().day()) : QStringLiteral("3"));
     }
 
+    // A list that fails claims no check-in: the button shows "签到" and takes no touches.
+    void aFailedListClaimsNoCheckIn_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("error");
+        QJsonObject noList = listReply({}, 20, 5, 0, false);
+        noList.insert(QStringLiteral("checkInHistoryList"), QStringLiteral("1,2,3"));
+        QTest::newRow("refused") << failure(QStringLiteral("系统繁忙")) << QStringLiteral("系统繁忙");
+        QTest::newRow("list no list") << json(noList) << QStringLiteral("数据错误");
+    }
+    void aFailedListClaimsNoCheckIn()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, error);
+        service()->setJsonReply(kListPath, reply);
+        auto *screen = new SignInVC;
+        m_navigation = new NavigationController(screen);
+        m_stage->window->setRootViewController(m_navigation);
+        QTRY_VERIFY(shownHudWithText(error));
+        QVERIFY(!screen->signInButton()->isSelected());
+        QVERIFY(!takesTouches(screen->signInButton()));
+    }
+
     void reopeningStartsFromTheLoadState()
     {
         SignInVC *screen = showSignIn(listReply({1}, 20, 5, 1, false));
