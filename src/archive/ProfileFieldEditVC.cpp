@@ -98,8 +98,7 @@ void ProfileFieldEditVC::startUpdateRequest(KXBaseRequest *api,
             const QString info = infoOf(responseObject);
             if (self)
                 HUD::hideHud(self.data());
-            if (Window *key = Screen::mainScreen()->keyWindow())
-                HUD::showSuccessMessage(key, info, HUD::kDefaultDuration);
+            HUD::showSuccessMessageOnKeyWindow(info, HUD::kDefaultDuration);
             didUpdate();
             if (self)
                 self->popIfOnTop();

@@ -42,7 +42,8 @@ void AppealVC::requestOrderReportDetailInfo()
             HUD::hideHud(this);
         },
         [this](KXBaseRequest *, const QString &message) {
-            HUD::showErrorMessage(this, message, kMessageSeconds);
+            HUD::hideHud(this);
+            HUD::showErrorMessageOnKeyWindow(message, kMessageSeconds);
             DisputeOpener::popIfOnTop(this);
         },
         this);

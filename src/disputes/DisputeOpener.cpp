@@ -18,8 +18,9 @@ void DisputeOpener::refreshFor(const QString &reportType) const
 void DisputeOpener::finishSubmission(const QPointer<ViewController> &screen, const QString &info, int seconds,
                                      const QString &reportType, const DisputeOpener &opener)
 {
+    HUD::showSuccessMessageOnKeyWindow(info, seconds);
     if (screen) {
-        HUD::showSuccessMessage(screen.data(), info, seconds);
+        HUD::hideHud(screen.data());
         popIfOnTop(screen.data());
     }
     opener.refreshFor(reportType);

@@ -59,8 +59,9 @@ void OrderEvaluationAddVC::sendEvaluationWithContent(const QString &content, con
     api->startRequestWithCompletionBlockWithSuccess(
         [self, listObject, list](KXBaseRequest *, const QJsonObject &reply) {
             const OrderEvaluationAddModel model(reply);
+            HUD::showSuccessMessageOnKeyWindow(model.info, kMessageSeconds);
             if (self)
-                HUD::showSuccessMessage(self.data(), model.info, kMessageSeconds);
+                HUD::hideHud(self.data());
             // The list learns of it before this screen goes, and also after the member left it.
             if (listObject && list)
                 list->completeEvaluation();

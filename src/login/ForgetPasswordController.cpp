@@ -35,7 +35,8 @@ void ForgetPasswordController::resetPasswordWithNewPwd(const QString &newPwd, co
     auto *api = new MemberForgetPasswordThirdAPI(m_memberId, newPwd, conformPwd);
     api->startRequestWithCompletionBlockWithSuccess(
         [this](KXBaseRequest *, const QJsonObject &) {
-            HUD::showSuccessMessage(this, QStringLiteral("修改成功"), 1);
+            HUD::hideHud(this);
+            HUD::showSuccessMessageOnKeyWindow(QStringLiteral("修改成功"), 1);
             NavigationController *navigation = navigationController();
             // Only from the top of the stack: a screen already left takes nobody back.
             if (navigation && navigation->topViewController() == this)

@@ -310,7 +310,8 @@ void AccountTakeOverChildVC::requestTakeoverOrderWithSafePassword(const QString 
     api->startRequestWithCompletionBlockWithSuccess(
         [this, order](KXBaseRequest *, const QJsonObject &reply) {
             const OrderDivisionTakingOverModel model(reply);
-            HUD::showSuccessMessage(this, model.info, kTakeoverMessageSeconds);
+            HUD::hideHud(this);
+            HUD::showSuccessMessageOnKeyWindow(model.info, kTakeoverMessageSeconds);
             // Only that very row: after a reload the list holds other objects.
             if (!_canDataSource.removeOne(order))
                 return;

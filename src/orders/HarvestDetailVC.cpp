@@ -127,7 +127,8 @@ void HarvestDetailVC::startDivisionApproveRequest(const QString &orderId, const 
             if (!self)
                 return;
             const OrderDivisionApproveModel model(reply);
-            HUD::showSuccessMessage(self.data(), model.info, kApprovalMessageSeconds);
+            HUD::hideHud(self.data());
+            HUD::showSuccessMessageOnKeyWindow(model.info, kApprovalMessageSeconds);
             RefreshHeader *header = self->listTableView()->refreshHeader();
             if (header->isRefreshing())
                 self->requestOrderDetailList();

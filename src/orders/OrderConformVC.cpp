@@ -99,9 +99,10 @@ void OrderConformVC::requestOrderDivisionConfirm(QPointer<OrderConformVC> screen
     auto *api = new OrderDivisionConfirmAPI(orderId, imagesPath, passwordDigest);
     api->startRequestWithCompletionBlockWithSuccess(
         [screen, openerObject, opener](KXBaseRequest *, const QJsonObject &reply) {
+            const OrderDivisionConfirmModel model(reply);
+            HUD::showSuccessMessageOnKeyWindow(model.info, kSuccessSeconds);
             if (screen) {
-                const OrderDivisionConfirmModel model(reply);
-                HUD::showSuccessMessage(screen.data(), model.info, kSuccessSeconds);
+                HUD::hideHud(screen.data());
                 NavigationController *stack = screen->navigationController();
                 if (stack && stack->topViewController() == screen.data())
                     stack->popViewControllerAnimated(true);

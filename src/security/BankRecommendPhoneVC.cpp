@@ -35,8 +35,9 @@ void BankRecommendPhoneVC::saveNewPhone(const QString &phone, const QString &saf
     api->startRequestWithCompletionBlockWithSuccess(
         [self, delegate, phone](KXBaseRequest *, const QJsonObject &responseObject) {
             const MemberUpdateBankPhoneModel model(responseObject);
+            HUD::showSuccessMessageOnKeyWindow(model.info, SecurityStyle::kReplyMessageSeconds);
             if (self)
-                HUD::showSuccessMessage(self.data(), model.info, SecurityStyle::kReplyMessageSeconds);
+                HUD::hideHud(self.data());
             if (BankRecommendPhoneVCDelegate *receiver = delegate.get())
                 receiver->changeBankPhone(phone);
             if (!self)

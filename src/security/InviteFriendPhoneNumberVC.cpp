@@ -276,11 +276,8 @@ void InviteFriendPhoneNumberVC::confirmCodeRequest()
     api->startRequestWithCompletionBlockWithSuccess(
         [this, areaCode, phone](KXBaseRequest *, const QJsonObject &responseObject) {
             m_confirmCodeModel = BaseModel(responseObject);
-            // On the window, so the message outlasts the pop.
-            if (Window *host = window())
-                HUD::showSuccessMessage(host, m_confirmCodeModel->info);
-            else
-                HUD::showSuccessMessage(this, m_confirmCodeModel->info);
+            HUD::hideHud(this);
+            HUD::showSuccessMessageOnKeyWindow(m_confirmCodeModel->info);
             ValueBlock block = std::move(m_theValueBlock);
             m_theValueBlock = nullptr;
             if (block)

@@ -31,7 +31,8 @@ void ModifyLoginPasswordVC::saveNewLoginPasswordWith(const QString &safePwd, con
     api->startRequestWithCompletionBlockWithSuccess(
         [this](KXBaseRequest *, const QJsonObject &responseObject) {
             const MemberUpdateLoginPasswordModel model(responseObject);
-            HUD::showSuccessMessage(this, model.info, SecurityStyle::kReplyMessageSeconds);
+            HUD::hideHud(this);
+            HUD::showSuccessMessageOnKeyWindow(model.info, SecurityStyle::kReplyMessageSeconds);
             NavigationController *navigation = navigationController();
             if (navigation && navigation->topViewController() == this)
                 navigation->popViewControllerAnimated(true);

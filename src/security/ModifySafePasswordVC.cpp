@@ -48,7 +48,8 @@ void ModifySafePasswordVC::saveNewSafePasswordWith(const QString &newPassword, c
     api->startRequestWithCompletionBlockWithSuccess(
         [this](KXBaseRequest *, const QJsonObject &responseObject) {
             const MemberUpdatePayPasswordModel model(responseObject);
-            HUD::showSuccessMessage(this, model.info, SecurityStyle::kReplyMessageSeconds);
+            HUD::hideHud(this);
+            HUD::showSuccessMessageOnKeyWindow(model.info, SecurityStyle::kReplyMessageSeconds);
             popIfOnTop();
         },
         [this](KXBaseRequest *, const QString &message) {

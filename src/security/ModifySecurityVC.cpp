@@ -120,9 +120,10 @@ void ModifySecurityVC::saveNewSecurityWithForm(const UpdateQuestionForm &form)
             const std::shared_ptr<Member> current = MemberManager::shareInstance()->member();
             if (current && !memberId.isNull() && current->memberId == memberId)
                 current->saveQuestion = sent;
+            HUD::showSuccessMessageOnKeyWindow(model.info, SecurityStyle::kReplyMessageSeconds);
             if (!self)
                 return;
-            HUD::showSuccessMessage(self.data(), model.info, SecurityStyle::kReplyMessageSeconds);
+            HUD::hideHud(self.data());
             NavigationController *navigation = self->navigationController();
             if (navigation && navigation->topViewController() == self)
                 navigation->popViewControllerAnimated(true);

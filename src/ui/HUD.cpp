@@ -215,6 +215,18 @@ void showErrorMessage(Window *window, const QString &text, int duration)
     imageMessage(windowHost(window), kErrorImage, text, duration);
 }
 
+void showSuccessMessageOnKeyWindow(const QString &text, int duration)
+{
+    if (Window *key = Screen::mainScreen()->keyWindow())
+        showSuccessMessage(key, text, duration);
+}
+
+void showErrorMessageOnKeyWindow(const QString &text, int duration)
+{
+    if (Window *key = Screen::mainScreen()->keyWindow())
+        showErrorMessage(key, text, duration);
+}
+
 void hideHud(QWidget *view) { hide(viewHost(view)); }
 void hideHud(ViewController *controller) { hide(controllerHost(controller)); }
 void hideHud(Window *window) { hide(windowHost(window)); }

@@ -56,6 +56,11 @@ void showErrorMessage(QWidget *view, const QString &text = {}, int duration = kD
 void showErrorMessage(ViewController *controller, const QString &text = {}, int duration = kDefaultDuration);
 void showErrorMessage(Window *window, const QString &text = {}, int duration = kDefaultDuration);
 
+// An outcome that outlives its screen (the screen is popped at once, or a reload takes
+// its HUD): shown on the key window for its full time; without a key window, nowhere.
+void showSuccessMessageOnKeyWindow(const QString &text = {}, int duration = kDefaultDuration);
+void showErrorMessageOnKeyWindow(const QString &text = {}, int duration = kDefaultDuration);
+
 // Hides the host's HUD at once (animated); without a HUD nothing visible happens.
 void hideHud(QWidget *view);
 void hideHud(ViewController *controller);

@@ -1,4 +1,5 @@
 #include "DisputesFixture.h"
+#include "ScreenTestHelpers.h"
 #include "TestRegistry.h"
 
 #include "disputes/AppealVC.h"
@@ -350,6 +351,11 @@ private Q_SLOTS:
         m_fx.service->setJsonReply(kReportDetail, R"({"result":"fail","info":"该订单没有举报"})");
         QPointer<AppealVC> vc = pushAppeal(&opener);
         QTRY_COMPARE(m_fx.stack->viewControllers().size(), 1);
+        // The appeal is gone at once: its failure shows on the key window, for its full time.
+        QTRY_VERIFY(vc.isNull());
+        ProgressHUD *hud = ScreenTest::keyWindowHudWithText(QStringLiteral("该订单没有举报"));
+        QVERIFY(hud);
+        QCOMPARE(hud->pendingHide()->interval(), 3000);
         QVERIFY(opener.calls.isEmpty());
         QCOMPARE(m_fx.service->requestCount(kComplainAdd), 0);
     }
@@ -435,6 +441,12 @@ private Q_SLOTS:
         QCOMPARE(m_fx.stack->viewControllers().size(), stackAfter);
         if (recording)
             QCOMPARE(recording->calls, calls);
+        // A success outlives its screen: on the key window, for its full time.
+        if (when != QLatin1String("refused")) {
+            ProgressHUD *hud = ScreenTest::keyWindowHudWithText(QStringLiteral("提交成功"));
+            QVERIFY(hud);
+            QCOMPARE(hud->pendingHide()->interval(), 3000);
+        }
     }
 
     // The picker offers what the grid still takes; at ten photos the add button goes.
@@ -556,6 +568,8 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(list.completed, 1);
         QTRY_COMPARE(m_fx.stack->viewControllers().size(), 1);
+        QTRY_VERIFY(guard.isNull());
+        QVERIFY(ScreenTest::keyWindowHudWithText(QStringLiteral("评价成功")));
     }
 };
 

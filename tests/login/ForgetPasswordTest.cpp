@@ -204,6 +204,11 @@ private Q_SLOTS:
         typeInto(three->checkPasswordView()->conformPasswordTextField(), QStringLiteral("New!pass9"));
         QTest::mouseClick(three->checkPasswordView()->conformButton(), Qt::LeftButton);
         QTRY_COMPARE(f->stack->viewControllers().size(), 1);
+        // "修改成功" outlives the step that went: on the key window, for its full second.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgressHUD *done = ScreenTest::keyWindowHudWithText(QStringLiteral("修改成功"));
+        QVERIFY(done);
+        QCOMPARE(done->pendingHide()->interval(), 1000);
 
         const RecordedRequest first = f->service->requestsTo(QStringLiteral("tMemberForgetPasswordFirst.thtml")).value(0);
         QCOMPARE(first.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160118"));

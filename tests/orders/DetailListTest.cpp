@@ -538,15 +538,22 @@ private Q_SLOTS:
             QTRY_COMPARE(m_stack->viewControllers().size(), 1);
             QTest::qWait(100);
             QCOMPARE(opener.calls.size(), 1);
+            // The screen is gone: its success shows on the key window, for its full time.
+            ProgressHUD *hud = ScreenTest::keyWindowHudWithText(QStringLiteral("确认分享成功"));
+            QVERIFY(hud);
+            QCOMPARE(hud->pendingHide()->interval(), 3000);
         } else {
             if (scenario == QLatin1String("success after leaving")) {
                 // The covered list took its message and reloads; it was not popped.
                 QTRY_VERIFY(m_service->requestCount(kGainList) > listLoads);
                 QCOMPARE(m_stack->viewControllers().size(), 3);
             } else {
-                QTRY_COMPARE(hudText(screen), QStringLiteral("批准成功"));
+                QTRY_VERIFY(ScreenTest::keyWindowHudWithText(QStringLiteral("批准成功")));
                 QTRY_VERIFY(m_service->requestCount(kGainList) > listLoads + (scenario == QLatin1String("reload under the sheet")));
                 QCOMPARE(m_stack->topViewController(), screen.data());
+                // The reload that follows takes the list's HUD, not the outcome.
+                QTRY_VERIFY(hudText(screen).isEmpty());
+                QVERIFY(ScreenTest::keyWindowHudWithText(QStringLiteral("批准成功")));
             }
         }
     }

@@ -333,14 +333,21 @@ private Q_SLOTS:
         QCOMPARE(sent.field(QStringLiteral("p2")), Encrypt::md5Encrypt(typed));
         QVERIFY(sent.field(QStringLiteral("p2")) != typed);
         QCOMPARE(sent.field(QStringLiteral("p2")), sent.field(QStringLiteral("p2")).toUpper());
-        QTRY_COMPARE(hudText(m_list.data()), message);
         if (removed) {
+            // The reload that follows takes the list's HUD: the outcome shows on the key window.
+            QTRY_VERIFY(ScreenTest::keyWindowHudWithText(message));
             // The row goes at once, then the whole list comes again from the server.
             QTRY_VERIFY(m_service->requestCount(kListEndpoint) == 2);
             waitForLoads(2);
             QCOMPARE(idsOf(m_list->canDataSource()), QStringList{"A"});
             QCOMPARE(idsOf(m_list->hasDataSoruce()), (QStringList{"C", "B"}));
+            // Still there after the reload, for its full time.
+            ProgressHUD *hud = ScreenTest::keyWindowHudWithText(message);
+            QVERIFY(hud);
+            QCOMPARE(hud->pendingHide()->interval(), 2000);
+            QVERIFY(hudText(m_list.data()).isEmpty());
         } else {
+            QTRY_COMPARE(hudText(m_list.data()), message);
             QTest::qWait(200);
             QCOMPARE(m_service->requestCount(kListEndpoint), 1);
             QCOMPARE(idsOf(m_list->canDataSource()), (QStringList{"A", "B"}));
@@ -395,7 +402,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return m_service->requestCount(kTakeOverEndpoint) == 1; }, 5000));
         m_list->takeoverTableView()->refreshHeader()->beginRefreshing();
         waitForLoads(2);
-        QTRY_COMPARE(hudText(m_list.data()), QStringLiteral("接管成功"));
+        QTRY_VERIFY(ScreenTest::keyWindowHudWithText(QStringLiteral("接管成功")));
         QTest::qWait(200);
         QCOMPARE(idsOf(m_list->canDataSource()), (QStringList{"A", "B"}));
         QCOMPARE(m_service->requestCount(kListEndpoint), 2);

@@ -9,6 +9,7 @@
 #include "security/ModifySecurityQuestionListVC.h"
 #include "security/ModifySecurityVC.h"
 #include "security/ModifySecurityView.h"
+#include "ui/HUD.h"
 #include "security/SubmitButton.h"
 
 #include <QJsonArray>
@@ -270,7 +271,9 @@ private Q_SLOTS:
         QCOMPARE(m_screen->questionForm()->questionOneId, QStringLiteral("2"));
         m_world->stack->popViewControllerAnimated(false);
 
-        // The safe-password chooser offers them.
+        // The safe-password chooser offers them (once the success message, which takes the
+        // window's touches while it shows, has gone).
+        HUD::hideHud(Screen::mainScreen()->keyWindow());
         SecurityQuestionModel offered;
         auto *chooser =
             new ModifySecurityQuestionListVC([&offered](const SecurityQuestionModel &q) { offered = q; });

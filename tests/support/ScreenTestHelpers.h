@@ -23,8 +23,8 @@
 #include <QInputMethodEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -68,6 +68,20 @@ inline QStringList shownHudTexts()
 inline ProgressHUD *shownHudWithText(const QString &text)
 {
     for (ProgressHUD *hud : Screen::mainScreen()->findChildren<ProgressHUD *>()) {
+        if (hud->isShown() && (hud->titleText() == text || hud->detailText() == text))
+            return hud;
+    }
+    return nullptr;
+}
+
+// The shown HUD of the key window itself, with that text (an outcome that outlives its
+// screen), or null.
+inline ProgressHUD *keyWindowHudWithText(const QString &text)
+{
+    Window *key = Screen::mainScreen()->keyWindow();
+    if (!key)
+        return nullptr;
+    for (ProgressHUD *hud : key->findChildren<ProgressHUD *>(Qt::FindDirectChildrenOnly)) {
         if (hud->isShown() && (hud->titleText() == text || hud->detailText() == text))
             return hud;
     }
