@@ -1,5 +1,7 @@
 #include "Paths.h"
 
+#include "UserDefaults.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -53,6 +55,8 @@ QString Paths::dataDir()
 
 void Paths::setDataDir(const QString &dir)
 {
+    // Changes the defaults still hold for the folder being left are written while it is there.
+    UserDefaults::synchronizeStandardUserDefaults();
     dataOverride() = dir.isEmpty() ? QString() : QDir(dir).absolutePath();
 }
 

@@ -26,13 +26,27 @@ UserDefaults::~UserDefaults()
     synchronize();
 }
 
-UserDefaults &UserDefaults::standardUserDefaults()
+namespace {
+std::unique_ptr<UserDefaults> &standardInstance()
 {
     static std::unique_ptr<UserDefaults> instance;
+    return instance;
+}
+} // namespace
+
+UserDefaults &UserDefaults::standardUserDefaults()
+{
+    std::unique_ptr<UserDefaults> &instance = standardInstance();
     const QString file = Paths::dataDir() + QStringLiteral("/UserDefaults.ini");
     if (!instance || instance->fileName() != file)
         instance = std::make_unique<UserDefaults>(file);
     return *instance;
+}
+
+void UserDefaults::synchronizeStandardUserDefaults()
+{
+    if (const std::unique_ptr<UserDefaults> &instance = standardInstance())
+        instance->synchronize();
 }
 
 QString UserDefaults::fileName() const

@@ -16,6 +16,8 @@ class UserDefaults final
 public:
     // The store of the current data folder (reopened when the folder changes).
     static UserDefaults &standardUserDefaults();
+    // Writes the standard store's pending changes, if it is open; opens nothing.
+    static void synchronizeStandardUserDefaults();
 
     QVariant objectForKey(const QString &key) const;
     QString stringForKey(const QString &key) const; // null when absent

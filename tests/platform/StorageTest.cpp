@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 class StorageTest : public QObject
@@ -63,6 +64,22 @@ private Q_SLOTS:
         UserDefaults::standardUserDefaults().setObject(1, QStringLiteral("k"));
         env.replaceDataDir();
         QVERIFY(!UserDefaults::standardUserDefaults().hasKey(QStringLiteral("k")));
+    }
+
+    // A change still unwritten when its data folder is left and removed is written before the
+    // folder goes, never later into a folder made again.
+    void userDefaultsLeaveNoRemovedFolderBehind()
+    {
+        QString left;
+        {
+            TestEnvironment env;
+            left = env.dataDir();
+            UserDefaults::standardUserDefaults().setObject(1, QStringLiteral("k"));
+        }
+        QVERIFY(!QFileInfo::exists(left));
+        TestEnvironment next;
+        QVERIFY(!UserDefaults::standardUserDefaults().hasKey(QStringLiteral("k")));
+        QVERIFY(!QFileInfo::exists(left));
     }
 
     void keychainItemsSurviveAReinstall()
