@@ -1,6 +1,5 @@
 #include "AlertView.h"
 
-#include "Screen.h"
 #include "Window.h"
 
 #include <QLabel>
@@ -92,15 +91,16 @@ void AlertView::show(Completion completion)
     if (m_showing)
         return;
     m_completion = std::move(completion);
-    Window *key = Screen::mainScreen()->keyWindow();
-    QWidget *host = key ? static_cast<QWidget *>(key) : Screen::mainScreen();
-    setParent(host);
-    setGeometry(host->rect());
+    m_window = new Window;
+    m_window->setObjectName(QStringLiteral("alertWindow"));
+    m_window->setWindowLevel(Window::LevelAlert);
+    setParent(m_window);
+    setGeometry(m_window->rect());
     layoutPanel();
     m_showing = true;
     shownAlerts() << QPointer<AlertView>(this);
     QWidget::show();
-    raise();
+    m_window->makeKeyAndVisible();
 }
 
 void AlertView::dismissWithClickedButtonIndex(qint64 buttonIndex)
@@ -112,7 +112,15 @@ void AlertView::dismissWithClickedButtonIndex(qint64 buttonIndex)
     QWidget::hide();
     const Completion completion = std::move(m_completion);
     m_completion = nullptr;
-    deleteLater();
+    if (Window *window = m_window) {
+        // The key status goes back to the window that had it; the alert goes with its window.
+        m_window = nullptr;
+        window->resignKeyWindow();
+        window->setVisible(false);
+        window->deleteLater();
+    } else {
+        deleteLater();
+    }
     if (completion)
         completion(buttonIndex);
 }

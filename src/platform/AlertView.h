@@ -8,11 +8,14 @@
 
 class QLabel;
 class QPushButton;
+class Window;
 
-// The phone's own alert: a white rounded panel in the middle of the key window over a
-// dimmed cover, a bold title, an optional message and its buttons side by side (index 0
-// on the left). Every button closes it; taps on the cover do nothing. The alert deletes
-// itself once it has told its completion which button was tapped.
+// The phone's own alert: a white rounded panel in the middle of the screen over a dimmed
+// cover, a bold title, an optional message and its buttons side by side (index 0 on the
+// left). Like the phone's, it shows in a window of its own at the alert level, so it
+// outlives whatever window was key when it was asked for (a sheet's closing window).
+// Every button closes it; taps on the cover do nothing. The alert goes (with its window)
+// once it has told its completion which button was tapped.
 //
 //     auto *alert = new AlertView(number, QString(), {QStringLiteral("取消"), QStringLiteral("呼叫")});
 //     alert->show([](qint64 index) { ... });
@@ -31,7 +34,7 @@ public:
     qint64 numberOfButtons() const { return m_buttons.size(); }
     QPushButton *buttonAtIndex(qint64 index) const;
 
-    // Shows the alert over the key window (the screen without one), above what it holds.
+    // Shows the alert in its own key window above every other window.
     void show(Completion completion = {});
     void dismissWithClickedButtonIndex(qint64 buttonIndex);
 
@@ -54,5 +57,6 @@ private:
     QLabel *m_message;
     QList<QPushButton *> m_buttons;
     Completion m_completion;
+    Window *m_window = nullptr;
     bool m_showing = false;
 };

@@ -331,7 +331,11 @@ private Q_SLOTS:
         QTRY_VERIFY(!editor->bottomAlertView());
         QVERIFY(statusBarWindows().isEmpty());
         if (button == 0) {
-            // Nothing else changes.
+            // The alert outlives the sheet's window, which was key when it was asked for;
+            // nothing else changes.
+            AlertView *alert = AlertView::visibleAlert();
+            QVERIFY(alert);
+            QCOMPARE(alert->title(), QString::fromUtf8(ImagePickerController::kCameraUnavailableTitle));
             QTRY_VERIFY(!shownPicker());
             QVERIFY(showsDefaultHead(headRow(editor)->theHeaderImageView()));
         }

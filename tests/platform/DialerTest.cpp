@@ -86,12 +86,17 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(prompt);
-        QCOMPARE(prompt->parentWidget(), static_cast<QWidget *>(m_window.data()));
+        // In a key window of its own above the others, as the phone's alerts.
+        auto *host = qobject_cast<Window *>(prompt->parentWidget());
+        QVERIFY(host);
+        QCOMPARE(host->windowLevel(), Window::LevelAlert);
+        QVERIFY(host->isKeyWindow());
         QCOMPARE(prompt->title(), dialled.mid(4));
         QVERIFY(m_opened.isEmpty());
         tap(prompt, Dialer::kCallTitle);
         QCOMPARE(m_opened, QList<QUrl>{QUrl(dialled)});
         QVERIFY(!AlertView::visibleAlert());
+        QVERIFY(m_window->isKeyWindow());
     }
 
     void cancelDialsNothing()

@@ -109,7 +109,6 @@ private Q_SLOTS:
         QVERIFY(!screen->presentedViewController());
         AlertView *alert = AlertView::visibleAlert();
         QVERIFY(alert);
-        QCOMPARE(alert->parentWidget(), static_cast<QWidget *>(stage.window.get()));
         QCOMPARE(alert->title(), QString::fromUtf8(ImagePickerController::kCameraUnavailableTitle));
         QTRY_COMPARE(screen->cancels, 1);
         QVERIFY(screen->images.isEmpty());
