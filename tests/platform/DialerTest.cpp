@@ -48,6 +48,10 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        // No alert window outlives its test.
+        while (AlertView *alert = AlertView::visibleAlert())
+            alert->dismissWithClickedButtonIndex(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Dialer::setOpener({});
         delete m_window.data();
         m_env.reset();
@@ -126,6 +130,11 @@ private Q_SLOTS:
         tap(message, Dialer::kDismissTitle);
         QVERIFY(!AlertView::visibleAlert());
         QCOMPARE(m_opened.size(), 1);
+
+        // Placed directly, the refusal is reported too.
+        QVERIFY(!Dialer::placeCall(QStringLiteral("10086")));
+        QVERIFY(AlertView::visibleAlert());
+        QCOMPARE(AlertView::visibleAlert()->title(), QString::fromUtf8(Dialer::kCannotCallTitle));
     }
 };
 
