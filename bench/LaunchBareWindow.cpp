@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 class FirstPaint final : public QObject
@@ -27,8 +28,11 @@ protected:
     {
         if (!m_seen && watched == m_window && event->type() == QEvent::Paint) {
             m_seen = true;
-            // Reported as the first paint begins, as the client does; the program then ends.
-            std::fputs("first-paint\n", stdout);
+            // Reported as the first paint begins, with the processor time so far, as the client
+            // does; the program then ends.
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            std::printf("first-paint cpu-ms=%.3f\n", double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QApplication::quit);
         }

@@ -2,8 +2,10 @@
 // peak resident memory, against a bare Qt program of the same window size that shows one
 // Chinese label and one line edit (bench_LaunchBareWindow: the CJK font loaded and shaped, the
 // floor a member could not get below). The same program with an empty window is shown beside.
-// Each program says "first-paint" on stdout as that paint begins, then quits; the time is taken
-// from the spawn to that line, the peak from the ended process's resource usage.
+// Each program says "first-paint" on stdout as that paint begins, with its processor time so far,
+// then quits; the time is taken from the spawn to that line, the peak from the ended process's
+// resource usage. The processor time is shown beside the wall time: other work on the machine
+// stretches the wall time a great deal and the processor time little.
 // Runs alternate between the programs; goals: medians within 1.2 times (first paint) and
 // 1.25 times (peak memory) the CJK floor.
 //
@@ -41,6 +43,7 @@ constexpr int kTimeoutMs = 30000;
 struct Launch
 {
     double firstPaintMs = 0;
+    double cpuMs = 0; // the program's processor time at its first paint, by its own account
     double peakMiB = 0;
 };
 
@@ -88,7 +91,8 @@ std::optional<Launch> launch(const QString &program, const QStringList &argument
         if (n <= 0)
             break;
         text.append(buffer, n);
-        if (text.contains("first-paint\n"))
+        const qsizetype line = text.indexOf("first-paint");
+        if (line >= 0 && text.indexOf('\n', line) >= 0)
             elapsed = double(timer.nsecsElapsed()) / 1e6;
     }
     if (!elapsed)
@@ -104,7 +108,11 @@ std::optional<Launch> launch(const QString &program, const QStringList &argument
     }
     if (!elapsed)
         return std::nullopt;
-    return Launch{*elapsed, double(usage.ru_maxrss) / 1024.0};
+    double cpuMs = 0;
+    const qsizetype at = text.indexOf("cpu-ms=");
+    if (at >= 0)
+        cpuMs = text.mid(at + 7, text.indexOf('\n', at) - at - 7).toDouble();
+    return Launch{*elapsed, cpuMs, double(usage.ru_maxrss) / 1024.0};
 }
 
 double median(std::vector<double> values)
@@ -120,14 +128,16 @@ struct Series
     QString program;
     QStringList arguments;
     std::vector<double> times;
+    std::vector<double> cpu;
     std::vector<double> peaks;
 };
 
 void print(const Series &s)
 {
-    std::printf("%-14s first paint median %7.1f ms (min %7.1f, max %7.1f)   peak memory median %6.1f MiB\n",
+    std::printf("%-14s first paint median %7.1f ms (min %7.1f, max %7.1f), processor %6.1f ms   "
+                "peak memory median %6.1f MiB\n",
                 s.name, median(s.times), *std::min_element(s.times.begin(), s.times.end()),
-                *std::max_element(s.times.begin(), s.times.end()), median(s.peaks));
+                *std::max_element(s.times.begin(), s.times.end()), median(s.cpu), median(s.peaks));
 }
 } // namespace
 
@@ -161,9 +171,9 @@ int main(int argc, char **argv)
                                  QStringLiteral("--push-socket"),
                                  QStringLiteral("launch-bench-") + QUuid::createUuid().toString(QUuid::Id128).left(8)};
 
-    std::vector<Series> series{{"member-client", client, clientArgs, {}, {}},
-                               {"CJK floor", bare, {}, {}, {}},
-                               {"empty window", bare, {QStringLiteral("--empty")}, {}, {}}};
+    std::vector<Series> series{{"member-client", client, clientArgs, {}, {}, {}},
+                               {"CJK floor", bare, {}, {}, {}, {}},
+                               {"empty window", bare, {QStringLiteral("--empty")}, {}, {}, {}}};
     for (int i = 0; i < kWarmUpRuns + runs; ++i) {
         // Alternate the order too, so neither program always runs right after the other.
         for (size_t k = 0; k < series.size(); ++k) {
@@ -175,6 +185,7 @@ int main(int argc, char **argv)
             }
             if (i >= kWarmUpRuns) {
                 s.times.push_back(run->firstPaintMs);
+                s.cpu.push_back(run->cpuMs);
                 s.peaks.push_back(run->peakMiB);
             }
         }
@@ -190,6 +201,8 @@ int main(int argc, char **argv)
     const double memoryRatio = median(c.peaks) / median(floor.peaks);
     std::printf("first paint: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n", timeRatio, kTimeGoal,
                 timeRatio <= kTimeGoal ? "met" : "missed");
+    std::printf("processor time to first paint: ratio of medians to the CJK floor %.2f\n",
+                median(c.cpu) / median(floor.cpu));
     std::printf("peak memory: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n", memoryRatio,
                 kMemoryGoal, memoryRatio <= kMemoryGoal ? "met" : "missed");
     std::printf("beside the empty window: first paint %.2f, peak memory %.2f\n",

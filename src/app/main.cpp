@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 // For the launch benchmark: once the login form has painted, say so on stdout and quit.
@@ -25,8 +26,11 @@ protected:
         if (!m_seen && event->type() == QEvent::Paint
             && watched->objectName() == QLatin1String("loginContentView")) {
             m_seen = true;
-            // Reported as the login form's first paint begins; the program then ends.
-            std::fputs("first-paint\n", stdout);
+            // Reported as the login form's first paint begins, with the processor time spent so
+            // far (a figure that other load on the machine hardly moves); the program then ends.
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            std::printf("first-paint cpu-ms=%.3f\n", double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QApplication::quit);
         }
@@ -59,7 +63,8 @@ int main(int argc, char **argv)
                                        QStringLiteral("name"));
     const QCommandLineOption quitAfterFirstPaint(
         QStringLiteral("quit-after-first-paint"),
-        QStringLiteral("Print \"first-paint\" once the login screen has painted, then quit (benchmarks)."));
+        QStringLiteral("Print \"first-paint\" and the processor time so far once the login screen has painted, "
+                       "then quit (benchmarks)."));
     parser.addOptions({baseUrl, dataDir, keychainDir, pushSocket, quitAfterFirstPaint});
     parser.process(app);
 
