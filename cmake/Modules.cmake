@@ -2,6 +2,66 @@
 # .cpp/.h in it, so adding a class never means editing a build file.
 # Cycles between the folder libraries are fine: CMake repeats static libraries on the link line.
 
+# Build time. Qt's headers are most of the work in every translation unit, so each
+# library precompiles the ones the sources use most; the client libraries share one
+# precompiled header (they compile with the same flags), every test folder has its own.
+# Targets made elsewhere (the header self-compile checks) get none, so a header that
+# leans on an include it does not make still fails there.
+option(MEMBER_CLIENT_PCH "Precompile the common Qt headers" ON)
+if(MEMBER_CLIENT_FUZZ)
+    # The fuzz build adds flags to the libraries after the fact; a shared header would not fit them.
+    set(MEMBER_CLIENT_PCH OFF)
+endif()
+# ccache takes a unit built on a precompiled header only when told to overlook the header's
+# time macros and defines.
+if(MEMBER_CLIENT_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+set(CLIENT_PCH_HEADERS
+    <QApplication> <QByteArray> <QColor> <QDateTime> <QFont> <QHash> <QImage> <QJsonArray>
+    <QJsonDocument> <QJsonObject> <QLabel> <QLineEdit> <QList> <QMouseEvent> <QNetworkReply>
+    <QObject> <QPainter> <QPainterPath> <QPixmap> <QPointer> <QPushButton> <QString>
+    <QStringList> <QTimer> <QUrl> <QVBoxLayout> <QWidget>
+    <functional> <memory> <optional>)
+if(MEMBER_CLIENT_PCH)
+    file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/client_pch.cpp" CONTENT "// holds the shared precompiled header\n")
+    add_library(client_pch OBJECT "${PROJECT_BINARY_DIR}/client_pch.cpp")
+    target_link_libraries(client_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Svg Qt6::Multimedia)
+    set_target_properties(client_pch PROPERTIES AUTOMOC OFF)
+    target_precompile_headers(client_pch PRIVATE ${CLIENT_PCH_HEADERS})
+endif()
+
+# Fewer translation units: a client folder's sources compile in batches of a few files each,
+# so the headers they share are read once a batch. File-local names (constants, helpers in an
+# unnamed namespace) must therefore be unique within a folder, and a file's
+# "using namespace" reaches the files after it in its batch.
+option(MEMBER_CLIENT_UNITY "Compile each folder's sources in batches" ON)
+set(CLIENT_UNITY_BATCH 8)
+
+# Every test executable, so a build can ask for the suite alone (the sanitizer run does).
+add_custom_target(client_tests)
+
+function(client_batches target)
+    set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ${MEMBER_CLIENT_UNITY} UNITY_BUILD_BATCH_SIZE ${CLIENT_UNITY_BATCH})
+endfunction()
+
+# A client library: the shared precompiled header, sources in batches.
+function(client_library_speed target)
+    if(MEMBER_CLIENT_PCH)
+        target_precompile_headers(${target} REUSE_FROM client_pch)
+    endif()
+    client_batches(${target})
+endfunction()
+
+# A test folder (or the test support): its own precompiled header with Qt Test. Its sources stay
+# one unit each: the folders' fixtures bring helpers of the same names into the files that use them.
+function(client_test_speed target)
+    if(MEMBER_CLIENT_PCH)
+        target_precompile_headers(${target} PRIVATE ${CLIENT_PCH_HEADERS} <QSignalSpy> <QTest>)
+    endif()
+endfunction()
+
 # Ninja reruns a target's moc step only when a file it already scanned changes, so a class
 # added to a folder of an existing build would get no moc. When a folder's list of files
 # changes, the step's stamp is removed, so the next build runs it again.
@@ -27,6 +87,7 @@ function(client_module name)
     target_include_directories(${_target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${_target} PUBLIC ${ARG_DEPS} Qt6::Widgets Qt6::Network)
     set_property(GLOBAL APPEND PROPERTY CLIENT_MODULES ${_target})
+    client_library_speed(${_target})
     client_autogen_follows_sources(${_target} "${_sources}")
 endfunction()
 
@@ -40,6 +101,8 @@ function(client_test_folder name)
     add_executable(${_target} ${_sources})
     target_link_libraries(${_target} PRIVATE testsupport testmain ${ARG_DEPS})
     client_autogen_follows_sources(${_target} "${_sources}")
+    client_test_speed(${_target})
+    add_dependencies(client_tests ${_target})
     add_test(NAME ${name} COMMAND ${_target})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("cell");
-const QString kMalformedReply = QStringLiteral("数据错误");
+const QString kMyTeamListVCCellIdentifier = QStringLiteral("cell");
+const QString kMyTeamListVCMalformedReply = QStringLiteral("数据错误");
 } // namespace
 
 MyTeamListVC::MyTeamListVC(QObject *parent)
@@ -59,7 +59,7 @@ TableView *MyTeamListVC::myTeamListTableView()
         footer->resize(Screen::mainScreen()->width(), 1);
         table->setTableFooterView(footer);
         table->setBackgroundColor(ArchiveStyle::kPageBackground);
-        table->registerClass<MyTeamCell>(kCellIdentifier);
+        table->registerClass<MyTeamCell>(kMyTeamListVCCellIdentifier);
         table->setDataSource(this);
         table->setDelegate(this);
         table->setEmptyPlaceholder(Images::named(QLatin1String(ArchiveStyle::kEmptyListImage)),
@@ -113,7 +113,7 @@ void MyTeamListVC::requestMyTeamList()
                 return;
             const MemberTeamForMeModel model(responseObject);
             if (!model.isValid()) {
-                HUD::showErrorMessage(self.data(), kMalformedReply);
+                HUD::showErrorMessage(self.data(), kMyTeamListVCMalformedReply);
                 return;
             }
             HUD::hideHud(self.data());
@@ -159,7 +159,7 @@ double MyTeamListVC::heightForRowAtIndexPath(TableView *, const IndexPath &index
 
 TableViewCell *MyTeamListVC::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<MyTeamCell>(kCellIdentifier, indexPath);
+    auto *cell = tableView->dequeueReusableCell<MyTeamCell>(kMyTeamListVCCellIdentifier, indexPath);
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     const qsizetype row = indexPath.row;
     cell->showContentValueWithModel(m_dataSource.at(row), row == 0 ? false : m_lastClearColorArray.at(row - 1));

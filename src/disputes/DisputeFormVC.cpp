@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kMessageSeconds = 3;
+constexpr int kDisputeFormVCMessageSeconds = 3;
 } // namespace
 
 DisputeFormVC::DisputeFormVC(QObject *parent)
@@ -71,10 +71,10 @@ void DisputeFormVC::sendForm(KXBaseRequest *api, const QPointer<ViewController> 
 {
     api->startRequestWithCompletionBlockWithSuccess(
         [screen, reportType, opener, successInfo](KXBaseRequest *, const QJsonObject &reply) {
-            DisputeOpener::finishSubmission(screen, successInfo(reply), kMessageSeconds, reportType, opener);
+            DisputeOpener::finishSubmission(screen, successInfo(reply), kDisputeFormVCMessageSeconds, reportType, opener);
         },
         [screen](KXBaseRequest *, const QString &message) {
             if (screen)
-                HUD::showErrorMessage(screen.data(), message, kMessageSeconds);
+                HUD::showErrorMessage(screen.data(), message, kDisputeFormVCMessageSeconds);
         });
 }

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kMessageSeconds = 1;
+constexpr int kOrderEvaluationAddVCMessageSeconds = 1;
 } // namespace
 
 OrderEvaluationAddVC::OrderEvaluationAddVC(QObject *parent)
@@ -59,7 +59,7 @@ void OrderEvaluationAddVC::sendEvaluationWithContent(const QString &content, con
     api->startRequestWithCompletionBlockWithSuccess(
         [self, listObject, list](KXBaseRequest *, const QJsonObject &reply) {
             const OrderEvaluationAddModel model(reply);
-            HUD::showSuccessMessageOnKeyWindow(model.info, kMessageSeconds);
+            HUD::showSuccessMessageOnKeyWindow(model.info, kOrderEvaluationAddVCMessageSeconds);
             if (self)
                 HUD::hideHud(self.data());
             // The list learns of it before this screen goes, and also after the member left it.
@@ -70,6 +70,6 @@ void OrderEvaluationAddVC::sendEvaluationWithContent(const QString &content, con
         },
         [self](KXBaseRequest *, const QString &message) {
             if (self)
-                HUD::showErrorMessage(self.data(), message, kMessageSeconds);
+                HUD::showErrorMessage(self.data(), message, kOrderEvaluationAddVCMessageSeconds);
         });
 }

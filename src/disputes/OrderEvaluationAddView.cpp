@@ -15,10 +15,10 @@
 #include <QPushButton>
 
 namespace {
-const QString kLimitMessage = QStringLiteral("您最多只能输入30个字");
-constexpr int kHeadSize = 40;
+const QString kOrderEvaluationAddViewLimitMessage = QStringLiteral("您最多只能输入30个字");
+constexpr int kOrderEvaluationAddViewHeadSize = 40;
 
-int screenWidth()
+int evaluationScreenWidth()
 {
     return Screen::mainScreen()->size().width();
 }
@@ -40,14 +40,14 @@ OrderEvaluationAddView::~OrderEvaluationAddView() = default;
 
 void OrderEvaluationAddView::initialViews()
 {
-    const int W = screenWidth();
+    const int W = evaluationScreenWidth();
     m_container = new QWidget;
     m_container->setObjectName(QStringLiteral("evaluationContainer"));
     DisputesStyle::setBackgroundColor(m_container, DisputesStyle::kPageBackground);
     m_card = new FormBoxView(Qt::white, m_container);
     m_card->setObjectName(QStringLiteral("evaluationCard"));
     m_card->setBorderColor(DisputesStyle::kHairline);
-    m_headerImageView = DisputesStyle::createHeadImageView(m_card, kHeadSize);
+    m_headerImageView = DisputesStyle::createHeadImageView(m_card, kOrderEvaluationAddViewHeadSize);
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
     m_nameLabel = DisputesStyle::createLabel(m_card, QStringLiteral("会员(000000)"), 15);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
@@ -63,7 +63,7 @@ void OrderEvaluationAddView::initialViews()
                                     : QStringLiteral("谈谈您对本次收获的评价，最多30个字");
     m_messageTextView = new CMTextView(placeholder, QSizeF(W - 16, 80), kMaxWords, m_card);
     m_messageTextView->setObjectName(QStringLiteral("messageTextView"));
-    m_messageTextView->setRemarkText(kLimitMessage);
+    m_messageTextView->setRemarkText(kOrderEvaluationAddViewLimitMessage);
     m_messageTextView->setDelegate(this);
     connect(m_messageTextView, &CMTextView::heightConstraintChanged, this, [this] { layoutForm(); });
     m_sendButton = DisputesStyle::createSubmitButton(m_container, QStringLiteral("发布评价"));
@@ -110,7 +110,7 @@ void OrderEvaluationAddView::sendEvaluationClick()
     textView->resignFirstResponder();
     const QString text = textView->text();
     if (text.size() > kMaxWords) {
-        HUD::showToastMessage(static_cast<QWidget *>(this), kLimitMessage);
+        HUD::showToastMessage(static_cast<QWidget *>(this), kOrderEvaluationAddViewLimitMessage);
         return;
     }
     if (OrderEvaluationAddViewDelegate *target = mDelegate())
@@ -125,14 +125,14 @@ void OrderEvaluationAddView::resizeEvent(QResizeEvent *event)
 
 void OrderEvaluationAddView::layoutForm()
 {
-    const int W = screenWidth();
+    const int W = evaluationScreenWidth();
     const int cardWidth = W + 2;
-    m_headerImageView->setGeometry(9, 11, kHeadSize, kHeadSize);
-    const int textLeft = 9 + kHeadSize + 10;
+    m_headerImageView->setGeometry(9, 11, kOrderEvaluationAddViewHeadSize, kOrderEvaluationAddViewHeadSize);
+    const int textLeft = 9 + kOrderEvaluationAddViewHeadSize + 10;
     const int nameWidth = m_nameLabel->text().isEmpty() ? 0 : m_nameLabel->sizeHint().width();
     m_nameLabel->setGeometry(textLeft, 31 - 9 - 7, qMin(nameWidth, qMax(0, cardWidth - 5 - textLeft)), 15);
     m_phoneLabel->setGeometry(textLeft, 31 + 11 - 7, 105, 14);
-    const int separatorTop = 11 + kHeadSize + 10;
+    const int separatorTop = 11 + kOrderEvaluationAddViewHeadSize + 10;
     m_separator->setGeometry(0, separatorTop, cardWidth, 1);
     const int textTop = separatorTop + 1 + 10;
     const int textHeight = qRound(qMax(80.0, m_messageTextView->heightConstraint()));

@@ -15,8 +15,8 @@
 #include <QLabel>
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("cell");
-const QString kMalformedReply = QStringLiteral("数据错误");
+const QString kOrderEvaluationListVCCellIdentifier = QStringLiteral("cell");
+const QString kOrderEvaluationListVCMalformedReply = QStringLiteral("数据错误");
 constexpr int kStripHeight = 26;
 } // namespace
 
@@ -56,7 +56,7 @@ void OrderEvaluationListVC::initialViews()
     hairline.setAlphaF(0.5);
     DisputesStyle::setBackgroundColor(m_tableTopLine, hairline);
     m_evaluationCell = qobject_cast<HistoryEvaluationCell *>(
-        evaluationListTableView()->dequeueReusableCellWithIdentifier(kCellIdentifier));
+        evaluationListTableView()->dequeueReusableCellWithIdentifier(kOrderEvaluationListVCCellIdentifier));
     if (m_evaluationCell)
         m_evaluationCell->setParent(view());
     if (m_evaluationCell)
@@ -83,7 +83,7 @@ TableView *OrderEvaluationListVC::evaluationListTableView()
         table->setDelegate(this);
         table->setDataSource(this);
         table->setShowsVerticalScrollIndicator(false);
-        table->registerClass<HistoryEvaluationCell>(kCellIdentifier);
+        table->registerClass<HistoryEvaluationCell>(kOrderEvaluationListVCCellIdentifier);
         auto *footer = new QWidget;
         footer->resize(Screen::mainScreen()->width(), 1);
         table->setTableFooterView(footer);
@@ -160,7 +160,7 @@ void OrderEvaluationListVC::requestHistoricalEvaluationList(qint64 pageNumber, q
                 return;
             OrderEvaluationListModel model(responseObject);
             if (!model.isValid()) {
-                HUD::showErrorMessage(this, kMalformedReply);
+                HUD::showErrorMessage(this, kOrderEvaluationListVCMalformedReply);
                 endRefreshing();
                 return;
             }
@@ -199,7 +199,7 @@ qint64 OrderEvaluationListVC::numberOfRowsInSection(TableView *, qint64)
 
 TableViewCell *OrderEvaluationListVC::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<HistoryEvaluationCell>(kCellIdentifier, indexPath);
+    auto *cell = tableView->dequeueReusableCell<HistoryEvaluationCell>(kOrderEvaluationListVCCellIdentifier, indexPath);
     if (cell && indexPath.row < m_dataSource.size()) {
         const OrderEvaluationList &evaluation = m_dataSource.at(indexPath.row);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);

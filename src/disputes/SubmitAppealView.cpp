@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kHeadSize = 40;
+constexpr int kSubmitAppealViewHeadSize = 40;
 
 // A text field of whichever order model it is; null when the model has none.
 QString modelText(const Marlo *model, const char *key)
@@ -40,7 +40,7 @@ SubmitAppealView::SubmitAppealView(QWidget *parent)
     m_card = new FormBoxView(DisputesStyle::kCard, column());
     m_card->setObjectName(QStringLiteral("reportCard"));
     m_card->setCornerRadius(5);
-    m_headerImageView = DisputesStyle::createHeadImageView(m_card, kHeadSize);
+    m_headerImageView = DisputesStyle::createHeadImageView(m_card, kSubmitAppealViewHeadSize);
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
     m_nameLabel = DisputesStyle::createLabel(m_card, QString(), 15, DisputesStyle::kCaption);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
@@ -122,15 +122,15 @@ void SubmitAppealView::layoutForm()
 {
     const int W = screenWidth();
     const int cardWidth = W - 16;
-    m_headerImageView->setGeometry(9, 9, kHeadSize, kHeadSize);
-    const int textLeft = 9 + kHeadSize + 10;
+    m_headerImageView->setGeometry(9, 9, kSubmitAppealViewHeadSize, kSubmitAppealViewHeadSize);
+    const int textLeft = 9 + kSubmitAppealViewHeadSize + 10;
     m_nameLabel->setGeometry(textLeft, 29 - 9 - 7, qMax(0, cardWidth - textLeft - 100), 15);
     m_userPhoneLabel->setGeometry(textLeft, 29 + 11 - 7, 105, 14);
     const int arrowLeft = cardWidth - 9 - 8;
     m_arrowView->setGeometry(arrowLeft, 29 - 6, 8, 13);
     m_hintLabel->setGeometry(arrowLeft - 3 - 73, 29 - 7, 73, 14);
-    m_rule->setGeometry(7, 9 + kHeadSize + 9, qMax(0, cardWidth - 14), 1);
-    const int reasonTop = 9 + kHeadSize + 9 + 1 + 7;
+    m_rule->setGeometry(7, 9 + kSubmitAppealViewHeadSize + 9, qMax(0, cardWidth - 14), 1);
+    const int reasonTop = 9 + kSubmitAppealViewHeadSize + 9 + 1 + 7;
     const int reasonWidth = qMax(1, cardWidth - 17);
     m_reasonLabel->setGeometry(9, reasonTop, reasonWidth, m_reasonLabel->heightForWidth(reasonWidth));
     const int cardHeight = reasonTop + m_reasonLabel->height() + 16;

@@ -23,7 +23,7 @@ const QColor kBlue(59, 173, 252);
 const QColor kGrey(162, 162, 162);
 constexpr double kBandHeight = 10;
 constexpr double kLineHeight = 0.5;
-constexpr int kTextLeft = 8 + 40 + 4;
+constexpr int kCustomServiceRecordCellTextLeft = 8 + 40 + 4;
 
 QString badgeText(const QString &type)
 {
@@ -181,11 +181,11 @@ void CustomServiceRecordCell::layoutViews()
     m_bandView->setGeometry(0, 0, w, int(kBandHeight));
     m_topLineView->setGeometry(0, int(kBandHeight), w, 1);
     m_headerImageView->setGeometry(8, y(kBandHeight + kLineHeight + 9), 40, 40);
-    m_nameLabel->setGeometry(kTextLeft, y(l.nameTop), 138, 16);
-    const int dateLeft = kTextLeft + 138 + 5;
+    m_nameLabel->setGeometry(kCustomServiceRecordCellTextLeft, y(l.nameTop), 138, 16);
+    const int dateLeft = kCustomServiceRecordCellTextLeft + 138 + 5;
     m_dateTimeLabel->setGeometry(dateLeft, y(l.nameTop + 1), qMax(0, w - 15 - dateLeft), 14);
-    m_contentLabel->setGeometry(kTextLeft, y(l.contentTop), qMax(0, w - 11 - kTextLeft), l.contentHeight);
-    m_themeLabel->setGeometry(kTextLeft, y(l.nameTop + 16 + 5), int(std::ceil(badgeWidth(m_recordModel.theType))),
+    m_contentLabel->setGeometry(kCustomServiceRecordCellTextLeft, y(l.contentTop), qMax(0, w - 11 - kCustomServiceRecordCellTextLeft), l.contentHeight);
+    m_themeLabel->setGeometry(kCustomServiceRecordCellTextLeft, y(l.nameTop + 16 + 5), int(std::ceil(badgeWidth(m_recordModel.theType))),
                               15);
     m_pictureView->setGeometry(LMPictureView::kLeftMargin, y(l.pictureTop),
                                qMax(0, w - LMPictureView::kLeftMargin - LMPictureView::kRightMargin),

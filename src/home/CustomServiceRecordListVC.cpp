@@ -10,7 +10,7 @@
 #include "ui/PBPhotoBrowserVC.h"
 
 namespace {
-const QColor kBackground(244, 244, 244);
+const QColor kCustomServiceRecordListVCBackground(244, 244, 244);
 } // namespace
 
 CustomServiceRecordListVC::CustomServiceRecordListVC(QObject *parent)
@@ -25,7 +25,7 @@ CustomServiceRecordListVC::~CustomServiceRecordListVC() = default;
 void CustomServiceRecordListVC::viewDidLoad()
 {
     LastReplyPagedListVC::viewDidLoad();
-    HomeStyle::setBackgroundColor(view(), kBackground);
+    HomeStyle::setBackgroundColor(view(), kCustomServiceRecordListVCBackground);
     listTableView()->setBackgroundColor(Qt::transparent);
 }
 

@@ -7,7 +7,7 @@
 #include <QLabel>
 
 namespace {
-constexpr QSize kIconSize(59, 14);
+constexpr QSize kHomeFinancialTipViewIconSize(59, 14);
 constexpr int kInset = 10;
 constexpr int kLineGap = 10;
 constexpr int kVerticalLineHeight = 21;
@@ -46,8 +46,8 @@ void HomeFinancialTipView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int h = height();
-    m_theImageView->setGeometry(kInset, (h - kIconSize.height()) / 2, kIconSize.width(), kIconSize.height());
-    const int iconRight = kInset + kIconSize.width();
+    m_theImageView->setGeometry(kInset, (h - kHomeFinancialTipViewIconSize.height()) / 2, kHomeFinancialTipViewIconSize.width(), kHomeFinancialTipViewIconSize.height());
+    const int iconRight = kInset + kHomeFinancialTipViewIconSize.width();
     m_verticalLine->setGeometry(iconRight + kLineGap, (h - kVerticalLineHeight) / 2, HomeStyle::kHairline,
                                 kVerticalLineHeight);
     const int labelLeft = iconRight + kLabelGap;

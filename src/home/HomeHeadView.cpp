@@ -21,8 +21,8 @@ constexpr int kHeadLeft = 10;
 constexpr int kHeadTop = 38;
 constexpr int kHeadRadius = 29;
 constexpr int kNameGap = 12;
-constexpr int kLineGap = 6;
-constexpr int kLineHeight = 18;
+constexpr int kHomeHeadViewLineGap = 6;
+constexpr int kHomeHeadViewLineHeight = 18;
 constexpr int kLevelGap = 7;
 constexpr int kLevelWidth = 45;
 constexpr int kLevelRadius = 10;
@@ -102,21 +102,21 @@ void HomeHeadView::layoutSubviews()
 
     const double headCenterY = kHeadTop + kHeadSize / 2.0;
     const int nameLeft = kHeadLeft + kHeadSize + kNameGap;
-    const int nameTop = qRound(headCenterY - kLineGap - kLineHeight);
+    const int nameTop = qRound(headCenterY - kHomeHeadViewLineGap - kHomeHeadViewLineHeight);
     const int logoutLeft = w - kLogoutRight - kLogoutWidth;
 
     // The name is as wide as its text; the level icon follows it but never passes the logout button.
     const int nameWidth = m_theNameLabel->fontMetrics().horizontalAdvance(m_theNameLabel->text()) + 1;
     const int nameMax = qMax(0, logoutLeft - nameLeft);
-    m_theNameLabel->setGeometry(nameLeft, nameTop, qMin(nameWidth, nameMax), kLineHeight);
+    m_theNameLabel->setGeometry(nameLeft, nameTop, qMin(nameWidth, nameMax), kHomeHeadViewLineHeight);
     const int levelLeft = nameLeft + m_theNameLabel->width() + kLevelGap;
-    m_theLevelView->setGeometry(levelLeft, nameTop, qMax(0, qMin(kLevelWidth, logoutLeft - levelLeft)), kLineHeight);
+    m_theLevelView->setGeometry(levelLeft, nameTop, qMax(0, qMin(kLevelWidth, logoutLeft - levelLeft)), kHomeHeadViewLineHeight);
     HomeStyle::clipToRoundedRect(m_theLevelView, kLevelRadius);
 
-    const int signTop = qRound(headCenterY + kLineGap);
-    m_theSignLabel->setGeometry(nameLeft, signTop, qMax(0, logoutLeft - nameLeft), kLineHeight);
+    const int signTop = qRound(headCenterY + kHomeHeadViewLineGap);
+    m_theSignLabel->setGeometry(nameLeft, signTop, qMax(0, logoutLeft - nameLeft), kHomeHeadViewLineHeight);
 
-    const int nameCenterY = nameTop + kLineHeight / 2;
+    const int nameCenterY = nameTop + kHomeHeadViewLineHeight / 2;
     m_theLogoutButton->setGeometry(logoutLeft, nameCenterY - kLogoutHeight / 2, kLogoutWidth, kLogoutHeight);
 
     m_theWalletToolView->setGeometry(0, height() - kStripHeight, w, kStripHeight);

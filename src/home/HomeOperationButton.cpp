@@ -5,9 +5,9 @@
 #include <QLabel>
 
 namespace {
-constexpr int kContainerWidth = 100;
-constexpr QSize kIconSize(31, 22);
-constexpr QSize kTitleSize(60, 19);
+constexpr int kHomeOperationButtonContainerWidth = 100;
+constexpr QSize kHomeOperationButtonIconSize(31, 22);
+constexpr QSize kHomeOperationButtonTitleSize(60, 19);
 } // namespace
 
 HomeOperationButton::HomeOperationButton(QWidget *parent)
@@ -31,8 +31,8 @@ HomeOperationButton::HomeOperationButton(const QString &imageName, const QString
 void HomeOperationButton::resizeEvent(QResizeEvent *event)
 {
     HomeControl::resizeEvent(event);
-    m_container->setGeometry((width() - kContainerWidth) / 2, 0, kContainerWidth, height());
-    m_theImageView->setGeometry(0, (height() - kIconSize.height()) / 2, kIconSize.width(), kIconSize.height());
-    m_theTitleLabel->setGeometry(kIconSize.width(), (height() - kTitleSize.height()) / 2, kTitleSize.width(),
-                                 kTitleSize.height());
+    m_container->setGeometry((width() - kHomeOperationButtonContainerWidth) / 2, 0, kHomeOperationButtonContainerWidth, height());
+    m_theImageView->setGeometry(0, (height() - kHomeOperationButtonIconSize.height()) / 2, kHomeOperationButtonIconSize.width(), kHomeOperationButtonIconSize.height());
+    m_theTitleLabel->setGeometry(kHomeOperationButtonIconSize.width(), (height() - kHomeOperationButtonTitleSize.height()) / 2, kHomeOperationButtonTitleSize.width(),
+                                 kHomeOperationButtonTitleSize.height());
 }

@@ -8,7 +8,7 @@
 
 namespace {
 constexpr int kContainerHeight = 65;
-constexpr QSize kIconSize(30, 29);
+constexpr QSize kHomeToolButtonIconSize(30, 29);
 constexpr int kTitleGap = 15;
 constexpr int kTitleHeight = 15;
 constexpr int kBadgeSize = 15;
@@ -51,11 +51,11 @@ void HomeToolButton::resizeEvent(QResizeEvent *event)
     HomeControl::resizeEvent(event);
     const int containerTop = (height() - kContainerHeight) / 2;
     m_container->setGeometry(0, containerTop, width(), kContainerHeight);
-    const int iconLeft = (width() - kIconSize.width()) / 2;
-    m_theImageView->setGeometry(iconLeft, 0, kIconSize.width(), kIconSize.height());
-    m_theTitleLabel->setGeometry(0, kIconSize.height() + kTitleGap, width(), kTitleHeight);
+    const int iconLeft = (width() - kHomeToolButtonIconSize.width()) / 2;
+    m_theImageView->setGeometry(iconLeft, 0, kHomeToolButtonIconSize.width(), kHomeToolButtonIconSize.height());
+    m_theTitleLabel->setGeometry(0, kHomeToolButtonIconSize.height() + kTitleGap, width(), kTitleHeight);
     // The badge keeps the width it measured for its text; only its place and height are set here.
     const int badgeWidth = qMax(kBadgeSize, m_theBadgeLabel->width());
-    m_theBadgeLabel->setGeometry(iconLeft + kIconSize.width() + kBadgeGap,
+    m_theBadgeLabel->setGeometry(iconLeft + kHomeToolButtonIconSize.width() + kBadgeGap,
                                  containerTop - kBadgeRise - kBadgeSize / 2, badgeWidth, kBadgeSize);
 }

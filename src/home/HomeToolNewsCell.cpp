@@ -7,9 +7,9 @@
 #include <QLabel>
 
 namespace {
-constexpr int kInset = 10;
+constexpr int kHomeToolNewsCellInset = 10;
 constexpr int kTitleTop = 1;
-constexpr int kTitleHeight = 32;
+constexpr int kHomeToolNewsCellTitleHeight = 32;
 constexpr int kTimeHeight = 15;
 constexpr int kContentGap = 9;
 constexpr int kBottom = 10;
@@ -53,20 +53,20 @@ void HomeToolNewsCell::updateContentInfoWithModel(const Marlo *model)
 void HomeToolNewsCell::layoutSummary(int width)
 {
     m_theContentLabel->setText(HomeStyle::textWithinLines(m_summary, m_theContentLabel->font(),
-                                                          qMax(1, width - 2 * kInset), kSummaryLines,
+                                                          qMax(1, width - 2 * kHomeToolNewsCellInset), kSummaryLines,
                                                           &m_summaryLines));
 }
 
 int HomeToolNewsCell::systemLayoutHeightForWidth(int width) const
 {
-    const int textWidth = qMax(1, width - 2 * kInset);
+    const int textWidth = qMax(1, width - 2 * kHomeToolNewsCellInset);
     const QString shown = HomeStyle::textWithinLines(m_summary, m_theContentLabel->font(), textWidth, kSummaryLines);
     // Measured as the label draws it, so lines in a fallback font fit too.
     const int contentHeight = shown.isEmpty() ? 0
                                               : QFontMetrics(m_theContentLabel->font())
                                                     .boundingRect(QRect(0, 0, textWidth, 2000), Qt::AlignLeft, shown)
                                                     .height();
-    return kTitleTop + kTitleHeight + kTimeHeight + kContentGap + contentHeight + kBottom;
+    return kTitleTop + kHomeToolNewsCellTitleHeight + kTimeHeight + kContentGap + contentHeight + kBottom;
 }
 
 void HomeToolNewsCell::resizeEvent(QResizeEvent *event)
@@ -74,10 +74,10 @@ void HomeToolNewsCell::resizeEvent(QResizeEvent *event)
     TableViewCell::resizeEvent(event);
     const int w = width();
     layoutSummary(w);
-    m_theTitleLabel->setGeometry(kInset, kTitleTop, w - 2 * kInset, kTitleHeight);
-    m_theTimeLabel->setGeometry(kInset, kTitleTop + kTitleHeight, w - 2 * kInset, kTimeHeight);
-    const int contentTop = kTitleTop + kTitleHeight + kTimeHeight + kContentGap;
-    m_theContentLabel->setGeometry(kInset, contentTop, w - 2 * kInset, qMax(0, height() - kBottom - contentTop));
+    m_theTitleLabel->setGeometry(kHomeToolNewsCellInset, kTitleTop, w - 2 * kHomeToolNewsCellInset, kHomeToolNewsCellTitleHeight);
+    m_theTimeLabel->setGeometry(kHomeToolNewsCellInset, kTitleTop + kHomeToolNewsCellTitleHeight, w - 2 * kHomeToolNewsCellInset, kTimeHeight);
+    const int contentTop = kTitleTop + kHomeToolNewsCellTitleHeight + kTimeHeight + kContentGap;
+    m_theContentLabel->setGeometry(kHomeToolNewsCellInset, contentTop, w - 2 * kHomeToolNewsCellInset, qMax(0, height() - kBottom - contentTop));
     m_line->setGeometry(0, height() - HomeStyle::kHairline, w, HomeStyle::kHairline);
     m_line->raise();
 }

@@ -9,10 +9,10 @@
 #include <QLabel>
 
 namespace {
-constexpr int kHeadSize = 40;
-constexpr int kHeadLeft = 15;
-constexpr int kHeadRadius = 20;
-constexpr int kNameGap = 20;
+constexpr int kHonorListCellHeadSize = 40;
+constexpr int kHonorListCellHeadLeft = 15;
+constexpr int kHonorListCellHeadRadius = 20;
+constexpr int kHonorListCellNameGap = 20;
 constexpr int kRightInset = 15;
 constexpr int kNameHeight = 18;
 constexpr int kTagSize = 10;
@@ -56,11 +56,11 @@ void HonorListCell::resizeEvent(QResizeEvent *event)
 {
     TableViewCell::resizeEvent(event);
     const int w = width();
-    const int headTop = (height() - kHeadSize) / 2;
-    m_theHeaderImageView->setGeometry(kHeadLeft, headTop, kHeadSize, kHeadSize);
-    HomeStyle::clipToRoundedRect(m_theHeaderImageView, kHeadRadius);
-    const int headCenterY = headTop + kHeadSize / 2;
-    const int nameLeft = kHeadLeft + kHeadSize + kNameGap;
+    const int headTop = (height() - kHonorListCellHeadSize) / 2;
+    m_theHeaderImageView->setGeometry(kHonorListCellHeadLeft, headTop, kHonorListCellHeadSize, kHonorListCellHeadSize);
+    HomeStyle::clipToRoundedRect(m_theHeaderImageView, kHonorListCellHeadRadius);
+    const int headCenterY = headTop + kHonorListCellHeadSize / 2;
+    const int nameLeft = kHonorListCellHeadLeft + kHonorListCellHeadSize + kHonorListCellNameGap;
     m_theNameLabel->setGeometry(nameLeft, headCenterY - kNameHeight, qMax(0, w - kRightInset - nameLeft),
                                 kNameHeight);
     const int tagTop = headCenterY + kTagGap;

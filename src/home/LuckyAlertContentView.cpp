@@ -8,13 +8,13 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kTitleTop = 10;
-constexpr int kTitleHeight = 30;
+constexpr int kLuckyAlertContentViewTitleTop = 10;
+constexpr int kLuckyAlertContentViewTitleHeight = 30;
 constexpr QSize kPrizeSize(127, 60);
 constexpr int kPrizeGap = 15;
 constexpr int kTicketWidth = 104;
 constexpr int kTipGap = 15;
-constexpr int kTipHeight = 20;
+constexpr int kLuckyAlertContentViewTipHeight = 20;
 constexpr QSize kConfirmSize(100, 35);
 constexpr int kConfirmGap = 10;
 constexpr int kConfirmRadius = 15;
@@ -93,13 +93,13 @@ void LuckyAlertContentView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int w = width();
-    m_theTitleLabel->setGeometry(0, kTitleTop, w, kTitleHeight);
-    const QRect prize((w - kPrizeSize.width()) / 2, kTitleTop + kTitleHeight + kPrizeGap, kPrizeSize.width(),
+    m_theTitleLabel->setGeometry(0, kLuckyAlertContentViewTitleTop, w, kLuckyAlertContentViewTitleHeight);
+    const QRect prize((w - kPrizeSize.width()) / 2, kLuckyAlertContentViewTitleTop + kLuckyAlertContentViewTitleHeight + kPrizeGap, kPrizeSize.width(),
                       kPrizeSize.height());
     m_theBgImageView->setGeometry(prize);
     m_theTicketLabel->setGeometry(prize.left(), prize.top(), kTicketWidth, prize.height());
     const int tipTop = prize.bottom() + 1 + kTipGap;
-    m_theTipLabel->setGeometry(0, tipTop, w, kTipHeight);
-    m_theConfirmButton->setGeometry((w - kConfirmSize.width()) / 2, tipTop + kTipHeight + kConfirmGap,
+    m_theTipLabel->setGeometry(0, tipTop, w, kLuckyAlertContentViewTipHeight);
+    m_theConfirmButton->setGeometry((w - kConfirmSize.width()) / 2, tipTop + kLuckyAlertContentViewTipHeight + kConfirmGap,
                                     kConfirmSize.width(), kConfirmSize.height());
 }

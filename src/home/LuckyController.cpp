@@ -40,8 +40,8 @@ const DeviceArt kDeviceArt[] = {
     {"home_award_bg_1242x2208", "home_award_btn_selected_1242x2208", "home_award_btn_1242x2208", {263, 55}, 127},
 };
 
-constexpr int kTitleTop = 30;
-constexpr int kLineHeight = 25;
+constexpr int kLuckyControllerTitleTop = 30;
+constexpr int kLuckyControllerLineHeight = 25;
 constexpr int kSubTitleGap = 10;
 constexpr int kOpportunityGap = 5;
 constexpr int kRuleHeight = 30;
@@ -193,10 +193,10 @@ void LuckyController::layoutViews()
     const int w = view()->width();
     const int h = view()->height();
     m_theBgImageView->setGeometry(0, 0, w, h);
-    m_theTitleLabel->setGeometry(0, kTitleTop, w, kLineHeight);
-    m_theSubTitleLabel->setGeometry(0, kTitleTop + kLineHeight + kSubTitleGap, w, kLineHeight);
+    m_theTitleLabel->setGeometry(0, kLuckyControllerTitleTop, w, kLuckyControllerLineHeight);
+    m_theSubTitleLabel->setGeometry(0, kLuckyControllerTitleTop + kLuckyControllerLineHeight + kSubTitleGap, w, kLuckyControllerLineHeight);
     m_theOpportunityLabel->setGeometry(0, m_theSubTitleLabel->geometry().bottom() + 1 + kOpportunityGap, w,
-                                       kLineHeight);
+                                       kLuckyControllerLineHeight);
     const QSize button = m_theLuckyButtonSize.toSize();
     const int buttonTop = h - qRound(m_theLuckyButtonBottom) - button.height();
     m_theLuckyButton->setGeometry((w - button.width()) / 2, buttonTop, button.width(), button.height());

@@ -20,7 +20,7 @@ constexpr int kColumnPadding = 5;
 constexpr int kLineLeft = 10;
 constexpr int kPointSize = 6;
 constexpr int kPointGap = 5;
-constexpr double kBoldNumberSize = 30;
+constexpr double kLuckyRecordListCellBoldNumberSize = 30;
 } // namespace
 
 LuckyRecordListCell::LuckyRecordListCell(CellStyle style, const QString &reuseIdentifier, QWidget *parent)
@@ -105,7 +105,7 @@ void LuckyRecordListCell::updateTicketNumber(int number)
 {
     const QString text = QString::number(number);
     if (!text.isEmpty())
-        m_theTicketsLabel->setText(HomeStyle::boldNumberText(text, kBoldNumberSize, QStringLiteral(" 张")));
+        m_theTicketsLabel->setText(HomeStyle::boldNumberText(text, kLuckyRecordListCellBoldNumberSize, QStringLiteral(" 张")));
 }
 
 void LuckyRecordListCell::resizeEvent(QResizeEvent *event)

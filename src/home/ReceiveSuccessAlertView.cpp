@@ -13,7 +13,7 @@
 
 namespace {
 constexpr int kCardSide = 55;
-constexpr int kCardHeight = 203;
+constexpr int kReceiveSuccessAlertViewCardHeight = 203;
 } // namespace
 
 ReceiveSuccessAlertView::ReceiveSuccessAlertView(QWidget *parent)
@@ -27,7 +27,7 @@ ReceiveSuccessAlertView::ReceiveSuccessAlertView(QWidget *parent)
     m_theContentView->setObjectName(QStringLiteral("theContentView"));
     HomeStyle::setBackgroundColor(m_theContentView, Qt::white);
     const int cardWidth = bounds.width() - 2 * kCardSide;
-    m_theContentView->setGeometry(kCardSide, (bounds.height() - kCardHeight) / 2, cardWidth, kCardHeight);
+    m_theContentView->setGeometry(kCardSide, (bounds.height() - kReceiveSuccessAlertViewCardHeight) / 2, cardWidth, kReceiveSuccessAlertViewCardHeight);
     HomeStyle::clipToRoundedRect(m_theContentView, 10);
 
     QLabel *image = HomeStyle::imageView(m_theContentView, QStringLiteral("home_signin_success"));
@@ -47,7 +47,7 @@ ReceiveSuccessAlertView::ReceiveSuccessAlertView(QWidget *parent)
     m_theCloseButton->setFont(HomeStyle::systemFont(16));
     m_theCloseButton->setStyleSheet(QStringLiteral(
         "QPushButton{color:white;background:rgb(255,77,33);border:none;border-radius:17px}"));
-    m_theCloseButton->setGeometry((cardWidth - 163) / 2, kCardHeight - 20 - 35, 163, 35);
+    m_theCloseButton->setGeometry((cardWidth - 163) / 2, kReceiveSuccessAlertViewCardHeight - 20 - 35, 163, 35);
     connect(m_theCloseButton, &QPushButton::clicked, this, &ReceiveSuccessAlertView::closeViewOnClick);
 
     // Starts fully transparent, card included.

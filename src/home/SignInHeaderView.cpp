@@ -6,8 +6,8 @@
 #include <QLabel>
 
 namespace {
-const QColor kOrange(255, 77, 33);
-const QColor kGrey(122, 122, 122);
+const QColor kSignInHeaderViewOrange(255, 77, 33);
+const QColor kSignInHeaderViewGrey(122, 122, 122);
 constexpr int kBadge = 44;
 constexpr int kBadgeLeft = 17;
 } // namespace
@@ -24,13 +24,13 @@ SignInHeaderView::SignInHeaderView(QWidget *parent)
     setGraphicsEffect(shadow);
 
     m_monthImageView = HomeStyle::imageView(this, QStringLiteral("home_signin_month"), QStringLiteral("monthImageView"));
-    m_monthLabel = HomeStyle::plainLabel(m_monthImageView, HomeStyle::systemFont(18), kOrange, Qt::AlignCenter,
+    m_monthLabel = HomeStyle::plainLabel(m_monthImageView, HomeStyle::systemFont(18), kSignInHeaderViewOrange, Qt::AlignCenter,
                                          QStringLiteral("monthLabel"));
     m_monthLabel->setText(QStringLiteral("0"));
-    m_topTitleLabel = HomeStyle::plainLabel(this, HomeStyle::systemFont(16, true), kOrange,
+    m_topTitleLabel = HomeStyle::plainLabel(this, HomeStyle::systemFont(16, true), kSignInHeaderViewOrange,
                                             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("topTitleLabel"));
     m_topTitleLabel->setText(QStringLiteral("已累计签到0天"));
-    m_bottomTitleLabel = HomeStyle::plainLabel(this, HomeStyle::systemFont(14), kGrey,
+    m_bottomTitleLabel = HomeStyle::plainLabel(this, HomeStyle::systemFont(14), kSignInHeaderViewGrey,
                                                Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("bottomTitleLabel"));
     m_bottomTitleLabel->setText(QStringLiteral("还差0天就可以获得0张分享劵了！"));
     layoutViews();

@@ -5,9 +5,9 @@
 
 namespace {
 constexpr int kLineCount = 5;
-constexpr int kLineHeight = 25;
+constexpr int kWalletToolViewLineHeight = 25;
 // The outer lines sit this far outside the strip's edges.
-constexpr double kLineOverhang = 1;
+constexpr double kWalletToolViewLineOverhang = 1;
 } // namespace
 
 WalletToolView::WalletToolView(QWidget *parent)
@@ -56,10 +56,10 @@ void WalletToolView::resizeEvent(QResizeEvent *event)
         const int left = qRound(i * buttonWidth);
         buttons[i]->setGeometry(left, 0, qRound((i + 1) * buttonWidth) - left, height());
     }
-    const double step = (width() + 2 * kLineOverhang) / (kLineCount - 1);
+    const double step = (width() + 2 * kWalletToolViewLineOverhang) / (kLineCount - 1);
     for (int i = 0; i < m_lines.size(); ++i) {
-        const int x = qRound(-kLineOverhang + i * step);
-        m_lines[i]->setGeometry(x, (height() - kLineHeight) / 2, HomeStyle::kHairline, kLineHeight);
+        const int x = qRound(-kWalletToolViewLineOverhang + i * step);
+        m_lines[i]->setGeometry(x, (height() - kWalletToolViewLineHeight) / 2, HomeStyle::kHairline, kWalletToolViewLineHeight);
         m_lines[i]->raise();
     }
 }

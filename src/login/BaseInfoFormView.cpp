@@ -18,12 +18,12 @@
 #include <cmath>
 
 namespace {
-constexpr int kHeaderHeight = 74;
-constexpr int kHeadingHeight = 54;
-constexpr int kRowHeight = 45;
-constexpr int kRowInset = 11;
+constexpr int kBaseInfoFormViewHeaderHeight = 74;
+constexpr int kBaseInfoFormViewHeadingHeight = 54;
+constexpr int kBaseInfoFormViewRowHeight = 45;
+constexpr int kBaseInfoFormViewRowInset = 11;
 constexpr int kLabelWidth = 90;
-constexpr int kFieldHeight = 30;
+constexpr int kBaseInfoFormViewFieldHeight = 30;
 const QColor kNoteColor(59, 173, 252);
 const QColor kCaptionColor(90, 90, 90);
 } // namespace
@@ -47,16 +47,16 @@ void BaseInfoFormView::initialViews()
 
     m_headerView = new PerfectInformationHeaderView(content);
     m_headerView->setObjectName(QStringLiteral("headerView"));
-    m_headerView->setGeometry(0, 0, w, kHeaderHeight);
+    m_headerView->setGeometry(0, 0, w, kBaseInfoFormViewHeaderHeight);
     m_headerView->setProgress(1);
 
     const int cardWidth = w + 2;
-    const int rowsTop = kHeadingHeight + LoginWidgets::kHairline;
-    const int cardHeight = rowsTop + 5 * kRowHeight;
-    QWidget *card = LoginWidgets::borderedPanel(content, -1, kHeaderHeight, cardWidth, cardHeight);
+    const int rowsTop = kBaseInfoFormViewHeadingHeight + LoginWidgets::kHairline;
+    const int cardHeight = rowsTop + 5 * kBaseInfoFormViewRowHeight;
+    QWidget *card = LoginWidgets::borderedPanel(content, -1, kBaseInfoFormViewHeaderHeight, cardWidth, cardHeight);
     card->setObjectName(QStringLiteral("baseInfoCard"));
-    LoginWidgets::label(card, QStringLiteral("请填写基本资料:"), 16)->setGeometry(12, 0, 160, kHeadingHeight);
-    LoginWidgets::hairline(card, 0, kHeadingHeight, cardWidth);
+    LoginWidgets::label(card, QStringLiteral("请填写基本资料:"), 16)->setGeometry(12, 0, 160, kBaseInfoFormViewHeadingHeight);
+    LoginWidgets::hairline(card, 0, kBaseInfoFormViewHeadingHeight, cardWidth);
 
     struct Row
     {
@@ -72,16 +72,16 @@ void BaseInfoFormView::initialViews()
         {"支付宝账户", "输入您的支付宝账号", &m_aliPayNumberTextField, "aliPayNumberTextField"},
         {"身份证后6位", "输入身份证后六位", &m_identifyTextField, "identifyTextField"},
     };
-    const int rowWidth = cardWidth - 2 * kRowInset;
+    const int rowWidth = cardWidth - 2 * kBaseInfoFormViewRowInset;
     for (int i = 0; i < 5; ++i) {
-        const QRect box(kRowInset, rowsTop + i * kRowHeight, rowWidth, kRowHeight);
+        const QRect box(kBaseInfoFormViewRowInset, rowsTop + i * kBaseInfoFormViewRowHeight, rowWidth, kBaseInfoFormViewRowHeight);
         QLabel *title = LoginWidgets::label(card, QString::fromUtf8(rows[i].title), 15);
-        title->setGeometry(box.x() + 1, box.y() + (kRowHeight - kFieldHeight) / 2, kLabelWidth, kFieldHeight);
+        title->setGeometry(box.x() + 1, box.y() + (kBaseInfoFormViewRowHeight - kBaseInfoFormViewFieldHeight) / 2, kLabelWidth, kBaseInfoFormViewFieldHeight);
         const int fieldLeft = title->geometry().right() + 1 + 10;
         TextField *field = LoginWidgets::textField(card, QString::fromUtf8(rows[i].placeholder), 14);
         field->setObjectName(QLatin1String(rows[i].name));
-        field->setGeometry(fieldLeft, box.y() + (kRowHeight - kFieldHeight) / 2, box.right() + 1 - 10 - fieldLeft,
-                           kFieldHeight);
+        field->setGeometry(fieldLeft, box.y() + (kBaseInfoFormViewRowHeight - kBaseInfoFormViewFieldHeight) / 2, box.right() + 1 - 10 - fieldLeft,
+                           kBaseInfoFormViewFieldHeight);
         *rows[i].field = field;
         if (i < 4)
             LoginWidgets::hairline(card, box.x(), box.bottom() + 1 - LoginWidgets::kHairline, rowWidth);
@@ -90,7 +90,7 @@ void BaseInfoFormView::initialViews()
 
     const QString noteText = QStringLiteral("身份证信息仅用于修改重要资料");
     const int noteWidth = int(std::ceil(KXString::widthWithFontSize(noteText, 13, 15)));
-    const int noteTop = kHeaderHeight + cardHeight + 7;
+    const int noteTop = kBaseInfoFormViewHeaderHeight + cardHeight + 7;
     const int iconLeft = (w - 10 - 5 - noteWidth) / 2;
     LoginWidgets::imageView(content, QStringLiteral("ico_info_shield.png"))->setGeometry(iconLeft, noteTop, 10, 12);
     QLabel *note = LoginWidgets::label(content, noteText, 13, kNoteColor);
@@ -100,21 +100,21 @@ void BaseInfoFormView::initialViews()
     LoginWidgets::label(content, QStringLiteral("请设置密保问题"), 13, kCaptionColor)->setGeometry(12, captionTop, 100, 14);
 
     const int securityTop = captionTop + 14 + 7;
-    QWidget *securityRow = LoginWidgets::borderedPanel(content, 0, securityTop, w, kRowHeight);
+    QWidget *securityRow = LoginWidgets::borderedPanel(content, 0, securityTop, w, kBaseInfoFormViewRowHeight);
     securityRow->setObjectName(QStringLiteral("securityRow"));
-    LoginWidgets::label(securityRow, QStringLiteral("三个密保问题"), 15)->setGeometry(12, (kRowHeight - 30) / 2, 90, 30);
+    LoginWidgets::label(securityRow, QStringLiteral("三个密保问题"), 15)->setGeometry(12, (kBaseInfoFormViewRowHeight - 30) / 2, 90, 30);
     HighlightedImageView *arrow = LoginWidgets::imageView(securityRow, QStringLiteral("ico_arrow.png"));
-    arrow->setGeometry(w - 14 - 6, (kRowHeight - 11) / 2, 6, 11);
+    arrow->setGeometry(w - 14 - 6, (kBaseInfoFormViewRowHeight - 11) / 2, 6, 11);
     m_securitySetStateImageView = LoginWidgets::imageView(securityRow, QStringLiteral("ico_info_noset.png"));
     m_securitySetStateImageView->setObjectName(QStringLiteral("securitySetStateImageView"));
     m_securitySetStateImageView->setHighlightedImage(Images::named(QStringLiteral("ico_info_haveset.png")));
-    m_securitySetStateImageView->setGeometry(arrow->x() - 5 - 56, (kRowHeight - 14) / 2, 56, 14);
+    m_securitySetStateImageView->setGeometry(arrow->x() - 5 - 56, (kBaseInfoFormViewRowHeight - 14) / 2, 56, 14);
     m_securityRowButton = new ImageButton(securityRow);
     m_securityRowButton->setObjectName(QStringLiteral("securityRowButton"));
-    m_securityRowButton->setGeometry(0, 0, w, kRowHeight);
+    m_securityRowButton->setGeometry(0, 0, w, kBaseInfoFormViewRowHeight);
     connect(m_securityRowButton, &QAbstractButton::clicked, this, &BaseInfoFormView::setSecurityProtectionClick);
 
-    const int buttonTop = securityTop + kRowHeight + 12;
+    const int buttonTop = securityTop + kBaseInfoFormViewRowHeight + 12;
     m_nextButton = LoginWidgets::mainButton(content, QStringLiteral("下一步"));
     m_nextButton->setObjectName(QStringLiteral("nextButton"));
     m_nextButton->setGeometry(12, buttonTop, w - 24, LoginStyle::kMainButtonHeight);

@@ -14,11 +14,11 @@
 #include <QLabel>
 
 namespace {
-constexpr int kHeaderHeight = 40;
-constexpr int kRowHeight = 44;
-constexpr int kRowInset = 12;
-constexpr int kLabelWidth = 60;
-constexpr int kFieldHeight = 30;
+constexpr int kCheckPasswordViewHeaderHeight = 40;
+constexpr int kCheckPasswordViewRowHeight = 44;
+constexpr int kCheckPasswordViewRowInset = 12;
+constexpr int kCheckPasswordViewLabelWidth = 60;
+constexpr int kCheckPasswordViewFieldHeight = 30;
 } // namespace
 
 CheckPasswordView::CheckPasswordView(QWidget *parent)
@@ -40,28 +40,28 @@ void CheckPasswordView::initialViews()
     QWidget *content = contentView();
     auto *header = new ResetPasswordHeaderView(content);
     header->setObjectName(QStringLiteral("headerView"));
-    header->setGeometry(0, 0, w, kHeaderHeight);
+    header->setGeometry(0, 0, w, kCheckPasswordViewHeaderHeight);
     header->setProgress(2);
 
-    const int boxTop = kHeaderHeight + 7;
+    const int boxTop = kCheckPasswordViewHeaderHeight + 7;
     const int boxWidth = w + 2;
-    const int boxHeight = 2 * kRowHeight;
+    const int boxHeight = 2 * kCheckPasswordViewRowHeight;
     QWidget *box = LoginWidgets::borderedPanel(content, -1, boxTop, boxWidth, boxHeight);
     box->setObjectName(QStringLiteral("passwordBox"));
-    const int rowWidth = boxWidth - 2 * kRowInset;
-    const int fieldLeft = kRowInset + kLabelWidth + 5;
+    const int rowWidth = boxWidth - 2 * kCheckPasswordViewRowInset;
+    const int fieldLeft = kCheckPasswordViewRowInset + kCheckPasswordViewLabelWidth + 5;
     auto row = [&](int top, const QString &title, const QString &placeholder) {
-        LoginWidgets::label(box, title, 15)->setGeometry(kRowInset, top + (kRowHeight - kFieldHeight) / 2, kLabelWidth, kFieldHeight);
+        LoginWidgets::label(box, title, 15)->setGeometry(kCheckPasswordViewRowInset, top + (kCheckPasswordViewRowHeight - kCheckPasswordViewFieldHeight) / 2, kCheckPasswordViewLabelWidth, kCheckPasswordViewFieldHeight);
         TextField *field = LoginWidgets::textField(box, placeholder, 15);
         field->setSecureTextEntry(true);
-        field->setGeometry(fieldLeft, top + (kRowHeight - kFieldHeight) / 2, kRowInset + rowWidth - fieldLeft, kFieldHeight);
+        field->setGeometry(fieldLeft, top + (kCheckPasswordViewRowHeight - kCheckPasswordViewFieldHeight) / 2, kCheckPasswordViewRowInset + rowWidth - fieldLeft, kCheckPasswordViewFieldHeight);
         LoginWidgets::onEveryEdit(field, this, &CheckPasswordView::changeButtonState);
         return field;
     };
     _newPassowrdTextField = row(0, QStringLiteral("新密码"), QStringLiteral("请输入新的登录密码"));
     _newPassowrdTextField->setObjectName(QStringLiteral("_newPassowrdTextField"));
-    LoginWidgets::hairline(box, 10, kRowHeight, boxWidth - 20);
-    _conformPasswordTextField = row(kRowHeight, QStringLiteral("确认密码"), QStringLiteral("再次输入新密码"));
+    LoginWidgets::hairline(box, 10, kCheckPasswordViewRowHeight, boxWidth - 20);
+    _conformPasswordTextField = row(kCheckPasswordViewRowHeight, QStringLiteral("确认密码"), QStringLiteral("再次输入新密码"));
     _conformPasswordTextField->setObjectName(QStringLiteral("_conformPasswordTextField"));
 
     const int buttonTop = boxTop + boxHeight + 12;

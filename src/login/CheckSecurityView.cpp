@@ -11,12 +11,12 @@
 #include <QLabel>
 
 namespace {
-constexpr int kHeaderHeight = 40;
+constexpr int kCheckSecurityViewHeaderHeight = 40;
 constexpr int kBlockGap = 7;
-constexpr int kRowHeight = 44;
-constexpr int kRowInset = 12;
-constexpr int kLabelWidth = 60;
-constexpr int kFieldHeight = 30;
+constexpr int kCheckSecurityViewRowHeight = 44;
+constexpr int kCheckSecurityViewRowInset = 12;
+constexpr int kCheckSecurityViewLabelWidth = 60;
+constexpr int kCheckSecurityViewFieldHeight = 30;
 } // namespace
 
 CheckSecurityView::CheckSecurityView(const MemberForgetPasswordFirstModel &questionsModel, QWidget *parent)
@@ -39,37 +39,37 @@ void CheckSecurityView::initialViews()
     QWidget *content = contentView();
     auto *header = new ResetPasswordHeaderView(content);
     header->setObjectName(QStringLiteral("headerView"));
-    header->setGeometry(0, 0, w, kHeaderHeight);
+    header->setGeometry(0, 0, w, kCheckSecurityViewHeaderHeight);
     header->setProgress(1);
 
     const char *titles[] = {"问题一", "问题二", "问题三"};
     const QString questions[] = {m_questionsModel.questionOne, m_questionsModel.questionTwo, m_questionsModel.questionThree};
     const int blockWidth = w + 2;
-    const int rowWidth = blockWidth - 2 * kRowInset;
-    const int blockHeight = 2 * kRowHeight;
-    int top = kHeaderHeight + kBlockGap;
+    const int rowWidth = blockWidth - 2 * kCheckSecurityViewRowInset;
+    const int blockHeight = 2 * kCheckSecurityViewRowHeight;
+    int top = kCheckSecurityViewHeaderHeight + kBlockGap;
     for (int i = 0; i < 3; ++i) {
         QWidget *block = LoginWidgets::borderedPanel(content, -1, top, blockWidth, blockHeight);
         block->setObjectName(QStringLiteral("questionBlock%1").arg(i + 1));
-        const int fieldTop = (kRowHeight - kFieldHeight) / 2;
-        const int rightLeft = kRowInset + kLabelWidth + 5;
-        const int rightWidth = kRowInset + rowWidth - rightLeft;
+        const int fieldTop = (kCheckSecurityViewRowHeight - kCheckSecurityViewFieldHeight) / 2;
+        const int rightLeft = kCheckSecurityViewRowInset + kCheckSecurityViewLabelWidth + 5;
+        const int rightWidth = kCheckSecurityViewRowInset + rowWidth - rightLeft;
 
-        LoginWidgets::label(block, QString::fromUtf8(titles[i]), 15)->setGeometry(kRowInset, fieldTop, kLabelWidth, kFieldHeight);
+        LoginWidgets::label(block, QString::fromUtf8(titles[i]), 15)->setGeometry(kCheckSecurityViewRowInset, fieldTop, kCheckSecurityViewLabelWidth, kCheckSecurityViewFieldHeight);
         QLabel *question = LoginWidgets::label(block, QString(), 15);
         question->setObjectName(QStringLiteral("questionLabel%1").arg(i + 1));
-        question->setGeometry(rightLeft, fieldTop, rightWidth, kFieldHeight);
+        question->setGeometry(rightLeft, fieldTop, rightWidth, kCheckSecurityViewFieldHeight);
         // One line, cut at its end when it is longer than the label.
         question->setText(question->fontMetrics().elidedText(questions[i], Qt::ElideRight, rightWidth));
         m_questionLabels[i] = question;
 
-        LoginWidgets::hairline(block, 10, kRowHeight, blockWidth - 20);
+        LoginWidgets::hairline(block, 10, kCheckSecurityViewRowHeight, blockWidth - 20);
 
-        const int answerTop = kRowHeight;
-        LoginWidgets::label(block, QStringLiteral("答案"), 15)->setGeometry(kRowInset, answerTop + fieldTop, kLabelWidth, kFieldHeight);
+        const int answerTop = kCheckSecurityViewRowHeight;
+        LoginWidgets::label(block, QStringLiteral("答案"), 15)->setGeometry(kCheckSecurityViewRowInset, answerTop + fieldTop, kCheckSecurityViewLabelWidth, kCheckSecurityViewFieldHeight);
         TextField *answer = LoginWidgets::textField(block, QStringLiteral("请填写密保答案"), 15);
         answer->setObjectName(QStringLiteral("answerTextField%1").arg(i + 1));
-        answer->setGeometry(rightLeft, answerTop + fieldTop, rightWidth, kFieldHeight);
+        answer->setGeometry(rightLeft, answerTop + fieldTop, rightWidth, kCheckSecurityViewFieldHeight);
         LoginWidgets::onEveryEdit(answer, this, &CheckSecurityView::changeButtonState);
         m_answerTextFields[i] = answer;
         top += blockHeight + (i < 2 ? kBlockGap : 0);

@@ -13,7 +13,7 @@ constexpr int kIconLeft = 9;
 constexpr int kIconWidth = 14;
 constexpr int kIconHeight = 16;
 constexpr int kFieldGap = 12;
-constexpr int kFieldHeight = 30;
+constexpr int kLoginInputViewFieldHeight = 30;
 constexpr int kFontSize = 15;
 } // namespace
 
@@ -86,7 +86,7 @@ void LoginInputView::layoutRow()
     const int h = height();
     _tagImageView->setGeometry(kIconLeft, (h - kIconHeight) / 2, kIconWidth, kIconHeight);
     const int fieldLeft = kIconLeft + kIconWidth + kFieldGap;
-    _inputTextFiled->setGeometry(fieldLeft, (h - kFieldHeight) / 2, qMax(0, width() - fieldLeft), kFieldHeight);
+    _inputTextFiled->setGeometry(fieldLeft, (h - kLoginInputViewFieldHeight) / 2, qMax(0, width() - fieldLeft), kLoginInputViewFieldHeight);
     // The half-point line half a point above the bottom edge: one pixel row, the last.
     _lineVew->setGeometry(0, qMax(0, h - 1), width(), 1);
 }

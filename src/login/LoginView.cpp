@@ -21,8 +21,8 @@ namespace {
 constexpr double kHeaderShare = 0.285;
 constexpr int kLogoWidth = 70;
 constexpr int kLogoHeight = 97;
-constexpr int kRowInset = 11;
-constexpr int kRowHeight = 45;
+constexpr int kLoginViewRowInset = 11;
+constexpr int kLoginViewRowHeight = 45;
 // Hairlines are half a point on the phone; one pixel row here.
 constexpr int kHairline = 1;
 constexpr int kButtonGap = 20;
@@ -87,7 +87,7 @@ void LoginView::initialViews()
     m_theLogoImageView->setImage(Images::named(QStringLiteral("ico_login_logo")));
     m_theLogoImageView->setGeometry((w - kLogoWidth) / 2, (headerHeight - kLogoHeight) / 2, kLogoWidth, kLogoHeight);
 
-    const int panelHeight = kHairline + 2 * kRowHeight + kHairline;
+    const int panelHeight = kHairline + 2 * kLoginViewRowHeight + kHairline;
     QWidget *panel = plainView(m_contentView, QStringLiteral("loginPanel"), Qt::white);
     panel->setGeometry(0, headerHeight, w, panelHeight);
 
@@ -97,17 +97,17 @@ void LoginView::initialViews()
     m_numberInputTextField = new LoginInputView(QStringLiteral("登录编号/手机号/邮箱"), QStringLiteral("ico_login_user.png"),
                                                 QStringLiteral("ico_login_user_selected.png"), panel);
     m_numberInputTextField->setObjectName(QStringLiteral("numberInputTextField"));
-    m_numberInputTextField->setGeometry(kRowInset, kHairline, w - 2 * kRowInset, kRowHeight);
+    m_numberInputTextField->setGeometry(kLoginViewRowInset, kHairline, w - 2 * kLoginViewRowInset, kLoginViewRowHeight);
 
     m_passwordInputTextField = new LoginInputView(QStringLiteral("请输入密码"), QStringLiteral("ico_login_pw.png"),
                                                   QStringLiteral("ico_login_pw_selected.png"), panel);
     m_passwordInputTextField->setObjectName(QStringLiteral("passwordInputTextField"));
     m_passwordInputTextField->inputTextFiled()->setEchoMode(QLineEdit::Password);
     m_passwordInputTextField->setHiddenLine(true);
-    m_passwordInputTextField->setGeometry(kRowInset, kHairline + kRowHeight, w - 2 * kRowInset, kRowHeight);
+    m_passwordInputTextField->setGeometry(kLoginViewRowInset, kHairline + kLoginViewRowHeight, w - 2 * kLoginViewRowInset, kLoginViewRowHeight);
 
     QWidget *lowerLine = plainView(panel, QStringLiteral("loginLowerLine"), LoginStyle::kHairline);
-    lowerLine->setGeometry(0, kHairline + 2 * kRowHeight, w, kHairline);
+    lowerLine->setGeometry(0, kHairline + 2 * kLoginViewRowHeight, w, kHairline);
 
     for (LoginInputView *row : {m_numberInputTextField, m_passwordInputTextField}) {
         QLineEdit *field = row->inputTextFiled();

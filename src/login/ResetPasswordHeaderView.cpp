@@ -6,8 +6,8 @@
 #include <QLabel>
 
 namespace {
-constexpr int kTitleWidth = 70;
-constexpr int kTitleHeight = 30;
+constexpr int kResetPasswordHeaderViewTitleWidth = 70;
+constexpr int kResetPasswordHeaderViewTitleHeight = 30;
 constexpr int kSeparatorWidth = 12;
 constexpr int kSeparatorHeight = 10;
 } // namespace
@@ -44,13 +44,13 @@ void ResetPasswordHeaderView::layoutViews()
 {
     const int w = width();
     const int h = height();
-    const int titleTop = (h - kTitleHeight) / 2;
+    const int titleTop = (h - kResetPasswordHeaderViewTitleHeight) / 2;
     const int separatorTop = (h - kSeparatorHeight) / 2;
-    _securityLabel->setGeometry((w - kTitleWidth) / 2, titleTop, kTitleWidth, kTitleHeight);
+    _securityLabel->setGeometry((w - kResetPasswordHeaderViewTitleWidth) / 2, titleTop, kResetPasswordHeaderViewTitleWidth, kResetPasswordHeaderViewTitleHeight);
     _firstSeparator->setGeometry(_securityLabel->x() - 8 - kSeparatorWidth, separatorTop, kSeparatorWidth, kSeparatorHeight);
-    _secondSeparator->setGeometry(_securityLabel->x() + kTitleWidth + 8, separatorTop, kSeparatorWidth, kSeparatorHeight);
-    _accountNumberLabel->setGeometry(_firstSeparator->x() - 10 - kTitleWidth, titleTop, kTitleWidth, kTitleHeight);
-    _resetPasswordLabel->setGeometry(_secondSeparator->x() + kSeparatorWidth + 10, titleTop, kTitleWidth, kTitleHeight);
+    _secondSeparator->setGeometry(_securityLabel->x() + kResetPasswordHeaderViewTitleWidth + 8, separatorTop, kSeparatorWidth, kSeparatorHeight);
+    _accountNumberLabel->setGeometry(_firstSeparator->x() - 10 - kResetPasswordHeaderViewTitleWidth, titleTop, kResetPasswordHeaderViewTitleWidth, kResetPasswordHeaderViewTitleHeight);
+    _resetPasswordLabel->setGeometry(_secondSeparator->x() + kSeparatorWidth + 10, titleTop, kResetPasswordHeaderViewTitleWidth, kResetPasswordHeaderViewTitleHeight);
     // The half-point line half a point above the bottom edge: the last pixel row.
     _bottomLine->setGeometry(0, qMax(0, h - LoginWidgets::kHairline), w, LoginWidgets::kHairline);
 }

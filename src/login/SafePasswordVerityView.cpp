@@ -12,10 +12,10 @@
 #include <QLabel>
 
 namespace {
-constexpr int kHeaderHeight = 74;
-constexpr int kHeadingHeight = 54;
-constexpr int kRowHeight = 45;
-constexpr int kRowInset = 11;
+constexpr int kSafePasswordVerityViewHeaderHeight = 74;
+constexpr int kSafePasswordVerityViewHeadingHeight = 54;
+constexpr int kSafePasswordVerityViewRowHeight = 45;
+constexpr int kSafePasswordVerityViewRowInset = 11;
 const QColor kHintColor(59, 173, 252);
 } // namespace
 
@@ -38,26 +38,26 @@ void SafePasswordVerityView::initialViews()
 
     auto *header = new PerfectInformationHeaderView(content);
     header->setObjectName(QStringLiteral("headerView"));
-    header->setGeometry(0, 0, w, kHeaderHeight);
+    header->setGeometry(0, 0, w, kSafePasswordVerityViewHeaderHeight);
     header->setProgress(2);
 
     const int blockWidth = w + 2;
-    const int rowTop = kHeadingHeight + LoginWidgets::kHairline;
-    const int blockHeight = rowTop + kRowHeight;
-    QWidget *block = LoginWidgets::borderedPanel(content, -1, kHeaderHeight, blockWidth, blockHeight);
-    LoginWidgets::label(block, QStringLiteral("请输入安全密码激活账号:"), 16)->setGeometry(12, 0, 220, kHeadingHeight);
-    LoginWidgets::hairline(block, 0, kHeadingHeight, blockWidth);
+    const int rowTop = kSafePasswordVerityViewHeadingHeight + LoginWidgets::kHairline;
+    const int blockHeight = rowTop + kSafePasswordVerityViewRowHeight;
+    QWidget *block = LoginWidgets::borderedPanel(content, -1, kSafePasswordVerityViewHeaderHeight, blockWidth, blockHeight);
+    LoginWidgets::label(block, QStringLiteral("请输入安全密码激活账号:"), 16)->setGeometry(12, 0, 220, kSafePasswordVerityViewHeadingHeight);
+    LoginWidgets::hairline(block, 0, kSafePasswordVerityViewHeadingHeight, blockWidth);
     QLabel *label = LoginWidgets::label(block, QStringLiteral("安全密码"), 15);
-    label->setGeometry(kRowInset + 1, rowTop + (kRowHeight - 30) / 2, 70, 30);
+    label->setGeometry(kSafePasswordVerityViewRowInset + 1, rowTop + (kSafePasswordVerityViewRowHeight - 30) / 2, 70, 30);
     const int fieldLeft = label->geometry().right() + 1 + 10;
     m_safePasswordTextField = LoginWidgets::textField(block, QStringLiteral("输入安全密码"), 15);
     m_safePasswordTextField->setObjectName(QStringLiteral("safePasswordTextField"));
     m_safePasswordTextField->setSecureTextEntry(true);
-    m_safePasswordTextField->setGeometry(fieldLeft, rowTop + (kRowHeight - 30) / 2,
-                                         blockWidth - kRowInset - 10 - fieldLeft, 30);
+    m_safePasswordTextField->setGeometry(fieldLeft, rowTop + (kSafePasswordVerityViewRowHeight - 30) / 2,
+                                         blockWidth - kSafePasswordVerityViewRowInset - 10 - fieldLeft, 30);
     LoginWidgets::onEveryEdit(m_safePasswordTextField, this, &SafePasswordVerityView::changeButtonState);
 
-    const int buttonTop = kHeaderHeight + blockHeight + 15;
+    const int buttonTop = kSafePasswordVerityViewHeaderHeight + blockHeight + 15;
     m_activeButton = LoginWidgets::mainButton(content, QStringLiteral("激活账号"));
     m_activeButton->setObjectName(QStringLiteral("activeButton"));
     m_activeButton->setGeometry(12, buttonTop, w - 24, LoginStyle::kMainButtonHeight);

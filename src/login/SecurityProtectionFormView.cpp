@@ -13,11 +13,11 @@
 
 namespace {
 constexpr int kIntroHeight = 63;
-constexpr int kBlockGap = 8;
-constexpr int kRowHeight = 45;
-constexpr int kRowInset = 11;
-constexpr int kLabelWidth = 60;
-constexpr int kFieldHeight = 30;
+constexpr int kSecurityProtectionFormViewBlockGap = 8;
+constexpr int kSecurityProtectionFormViewRowHeight = 45;
+constexpr int kSecurityProtectionFormViewRowInset = 11;
+constexpr int kSecurityProtectionFormViewLabelWidth = 60;
+constexpr int kSecurityProtectionFormViewFieldHeight = 30;
 constexpr int kButtonTagBase = 100;
 } // namespace
 
@@ -44,41 +44,41 @@ void SecurityProtectionFormView::initialViews()
 
     const char *titles[] = {"问题一", "问题二", "问题三"};
     const int blockWidth = w + 2;
-    const int rowWidth = blockWidth - 2 * kRowInset;
+    const int rowWidth = blockWidth - 2 * kSecurityProtectionFormViewRowInset;
     int top = kIntroHeight;
     for (int i = 0; i < 3; ++i) {
-        QWidget *block = LoginWidgets::borderedPanel(content, -1, top, blockWidth, 2 * kRowHeight);
+        QWidget *block = LoginWidgets::borderedPanel(content, -1, top, blockWidth, 2 * kSecurityProtectionFormViewRowHeight);
         block->setObjectName(QStringLiteral("questionBlock%1").arg(i + 1));
-        const int fieldTop = (kRowHeight - kFieldHeight) / 2;
+        const int fieldTop = (kSecurityProtectionFormViewRowHeight - kSecurityProtectionFormViewFieldHeight) / 2;
 
         QLabel *questionLabel = LoginWidgets::label(block, QString::fromUtf8(titles[i]), 15);
-        questionLabel->setGeometry(kRowInset + 1, fieldTop, kLabelWidth, kFieldHeight);
+        questionLabel->setGeometry(kSecurityProtectionFormViewRowInset + 1, fieldTop, kSecurityProtectionFormViewLabelWidth, kSecurityProtectionFormViewFieldHeight);
         HighlightedImageView *arrow = LoginWidgets::imageView(block, QStringLiteral("ico_arrow.png"));
-        arrow->setGeometry(kRowInset + rowWidth - 6, (kRowHeight - 11) / 2, 6, 11);
+        arrow->setGeometry(kSecurityProtectionFormViewRowInset + rowWidth - 6, (kSecurityProtectionFormViewRowHeight - 11) / 2, 6, 11);
         const int fieldLeft = questionLabel->geometry().right() + 1 + 5;
         TextField *question = LoginWidgets::textField(block, QStringLiteral("请选择问题"), 15);
         question->setObjectName(QStringLiteral("questionTextFiled%1").arg(i + 1));
-        question->setGeometry(fieldLeft, fieldTop, arrow->x() - 10 - fieldLeft, kFieldHeight);
+        question->setGeometry(fieldLeft, fieldTop, arrow->x() - 10 - fieldLeft, kSecurityProtectionFormViewFieldHeight);
         question->setFocusPolicy(Qt::NoFocus);
-        LoginWidgets::hairline(block, kRowInset, kRowHeight - LoginWidgets::kHairline, rowWidth);
+        LoginWidgets::hairline(block, kSecurityProtectionFormViewRowInset, kSecurityProtectionFormViewRowHeight - LoginWidgets::kHairline, rowWidth);
         // A tap anywhere on the question row opens the picker, never the field.
         auto *cover = new ImageButton(block);
         cover->setObjectName(QStringLiteral("questionButton%1").arg(kButtonTagBase + i + 1));
-        cover->setGeometry(kRowInset, 0, rowWidth, kRowHeight);
+        cover->setGeometry(kSecurityProtectionFormViewRowInset, 0, rowWidth, kSecurityProtectionFormViewRowHeight);
         const int tag = kButtonTagBase + i + 1;
         connect(cover, &QAbstractButton::clicked, this, [this, tag] { questionClick(tag); });
 
         QLabel *answerLabel = LoginWidgets::label(block, QStringLiteral("答案"), 15);
-        answerLabel->setGeometry(kRowInset + 1, kRowHeight + fieldTop, kLabelWidth, kFieldHeight);
+        answerLabel->setGeometry(kSecurityProtectionFormViewRowInset + 1, kSecurityProtectionFormViewRowHeight + fieldTop, kSecurityProtectionFormViewLabelWidth, kSecurityProtectionFormViewFieldHeight);
         TextField *answer = LoginWidgets::textField(block, QStringLiteral("请填写密保答案"), 15);
         answer->setObjectName(QStringLiteral("answerTextField%1").arg(i + 1));
-        answer->setGeometry(fieldLeft, kRowHeight + fieldTop, kRowInset + rowWidth - 10 - fieldLeft, kFieldHeight);
+        answer->setGeometry(fieldLeft, kSecurityProtectionFormViewRowHeight + fieldTop, kSecurityProtectionFormViewRowInset + rowWidth - 10 - fieldLeft, kSecurityProtectionFormViewFieldHeight);
         LoginWidgets::onEveryEdit(answer, this, &SecurityProtectionFormView::changeButtonState);
 
         m_questionTextFileds[i] = question;
         m_answerTextFields[i] = answer;
         m_questionButtons[i] = cover;
-        top += 2 * kRowHeight + (i < 2 ? kBlockGap : 0);
+        top += 2 * kSecurityProtectionFormViewRowHeight + (i < 2 ? kSecurityProtectionFormViewBlockGap : 0);
     }
 
     const int buttonTop = top + 15;

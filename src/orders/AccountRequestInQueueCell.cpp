@@ -13,7 +13,7 @@ namespace {
 const QColor kStrip(255, 180, 34);
 const QColor kAmount(255, 77, 33);
 
-void setTextColor(QLabel *label, const QColor &color)
+void setLabelColor(QLabel *label, const QColor &color)
 {
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, color);
@@ -32,8 +32,8 @@ AccountRequestInQueueCell::AccountRequestInQueueCell(const AccountRequestSide &s
     m_theDateContentLabel = labelFactory();
     m_theMoneyTitleLabel = titleLabel(side.amountTitle());
     m_theMoneyContentLabel = labelFactory();
-    setTextColor(m_theMoneyTitleLabel, kAmount);
-    setTextColor(m_theMoneyContentLabel, kAmount);
+    setLabelColor(m_theMoneyTitleLabel, kAmount);
+    setLabelColor(m_theMoneyContentLabel, kAmount);
     m_theTagImageView = new QLabel(theContentView());
     m_theTagImageView->setObjectName(QStringLiteral("theTagImageView"));
     m_theTagImageView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_state_waiting"))));

@@ -27,9 +27,9 @@
 namespace {
 const QString kCanCell = QStringLiteral("CanTakeoverOrderCell");
 const QString kHasCell = QStringLiteral("HasTakenoverOrderCell");
-const QString kRefreshBadges = QStringLiteral("RefreshAccountTabbarAndHeaderBadge");
+const QString kAccountTakeOverChildVCRefreshBadges = QStringLiteral("RefreshAccountTabbarAndHeaderBadge");
 constexpr double kSectionHeaderHeight = 25;
-constexpr double kRowHeight = 145;
+constexpr double kAccountTakeOverChildVCRowHeight = 145;
 constexpr double kLastCanRowHeight = 135;
 constexpr int kTableBottomOverhang = 7; // the table reaches below the child's bottom edge
 constexpr int kTakeoverMessageSeconds = 2;
@@ -186,7 +186,7 @@ void AccountTakeOverChildVC::synchronousMessageData()
             ids.append(order->tableId);
     }
     TakeOverOrderMessageManager::shareInstance()->synchronousMessageDataWithFatherIdArray(ids);
-    NotificationCenter::defaultCenter().postNotificationName(kRefreshBadges);
+    NotificationCenter::defaultCenter().postNotificationName(kAccountTakeOverChildVCRefreshBadges);
 }
 
 // Sections
@@ -227,7 +227,7 @@ double AccountTakeOverChildVC::heightForRowAtIndexPath(TableView *, const IndexP
 {
     if (kindOfSection(indexPath.section) == SectionKind::CanTakeOver && indexPath.row == _canDataSource.size() - 1)
         return kLastCanRowHeight;
-    return kRowHeight;
+    return kAccountTakeOverChildVCRowHeight;
 }
 
 double AccountTakeOverChildVC::heightForHeaderInSection(TableView *, qint64)
@@ -330,7 +330,7 @@ void AccountTakeOverChildVC::checkTakeoverDetailWithOrderModel(const Order &orde
     QPointer<AccountTakeOverChildVC> self(this);
     auto *detail = new TakeoverOrderDetailVC([self, order] {
         TakeOverOrderMessageManager::shareInstance()->deleteMessageWithFatherOrderId(order->tableId);
-        NotificationCenter::defaultCenter().postNotificationName(kRefreshBadges);
+        NotificationCenter::defaultCenter().postNotificationName(kAccountTakeOverChildVCRefreshBadges);
         if (!self)
             return;
         self->takeoverTableView()->reloadData();

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr double kBadgeHeight = 15.5;
-constexpr int kBadgeGap = 1;
+constexpr int kCMButtonBadgeGap = 1;
 } // namespace
 
 CMButton::CMButton(const QString &title, QWidget *parent)
@@ -76,8 +76,8 @@ void CMButton::layoutContainer()
     if (isBadgeShown()) {
         const int badgeWidth = qMax(m_badgeLabel->sizeHint().width(), int(kBadgeHeight));
         const int badgeHeight = int(kBadgeHeight + 0.5);
-        m_badgeLabel->setGeometry(titleWidth + kBadgeGap, (titleHeight - badgeHeight) / 2, badgeWidth, badgeHeight);
-        width = titleWidth + kBadgeGap + badgeWidth;
+        m_badgeLabel->setGeometry(titleWidth + kCMButtonBadgeGap, (titleHeight - badgeHeight) / 2, badgeWidth, badgeHeight);
+        width = titleWidth + kCMButtonBadgeGap + badgeWidth;
         height = qMax(titleHeight, badgeHeight);
     }
     m_titleLabel->setGeometry(0, (height - titleHeight) / 2, titleWidth, titleHeight);

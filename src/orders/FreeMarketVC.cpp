@@ -26,8 +26,8 @@
 
 namespace {
 const QString kCell = QStringLiteral("cell");
-const QString kTick = QStringLiteral("FREEMARKET_TIME_CELL");
-constexpr double kRowHeight = 145;
+const QString kFreeMarketVCTick = QStringLiteral("FREEMARKET_TIME_CELL");
+constexpr double kFreeMarketVCRowHeight = 145;
 constexpr int kHeaderHeight = 46;
 } // namespace
 
@@ -91,7 +91,7 @@ TableView *FreeMarketVC::orderListTableView()
         auto *footer = new QWidget;
         footer->resize(Screen::mainScreen()->width(), 1);
         table->setTableFooterView(footer);
-        table->setRowHeight(kRowHeight);
+        table->setRowHeight(kFreeMarketVCRowHeight);
         table->registerClass<FreeMarketCell>(kCell);
         table->setRefreshHeader(new CustomRefreshHeader(this, &FreeMarketVC::theHeaderBeginToRefresh));
         table->setLoadMoreFooter(new CustomRefreshFooter(this, &FreeMarketVC::theFooterBeginToRefresh));
@@ -149,7 +149,7 @@ void FreeMarketVC::stopCutDown()
 
 void FreeMarketVC::theCuntDownTimerEvent()
 {
-    NotificationCenter::defaultCenter().postNotificationName(kTick);
+    NotificationCenter::defaultCenter().postNotificationName(kFreeMarketVCTick);
 }
 
 // Pages
@@ -246,7 +246,7 @@ TableViewCell *FreeMarketVC::cellForRowAtIndexPath(TableView *tableView, const I
 
 double FreeMarketVC::heightForRowAtIndexPath(TableView *, const IndexPath &)
 {
-    return kRowHeight;
+    return kFreeMarketVCRowHeight;
 }
 
 // Actions

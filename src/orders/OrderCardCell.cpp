@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kHeadSize = 40;
+constexpr int kOrderCardCellHeadSize = 40;
 constexpr int kBadgeWidth = 51;
-constexpr int kBadgeHeight = 24;
+constexpr int kOrderCardCellBadgeHeight = 24;
 
 // The white card: only its top and bottom hairlines show, its sides lie outside the screen.
 class CardView final : public QWidget
@@ -50,7 +50,7 @@ QLabel *imageView(QWidget *parent, const QString &name)
     return view;
 }
 
-int textWidth(const QLabel *label)
+int orderCardCellTextWidth(const QLabel *label)
 {
     return label->text().isEmpty() ? 0 : label->sizeHint().width();
 }
@@ -108,7 +108,7 @@ void OrderCardCell::buildPartyBlock()
     AccountStyle::setBackgroundColor(m_partyBlock, Qt::white);
     m_headerImageView = imageView(m_partyBlock, QStringLiteral("ico_login_default.png"));
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
-    m_headerImageView->setMask(QRegion(0, 0, kHeadSize, kHeadSize, QRegion::Ellipse));
+    m_headerImageView->setMask(QRegion(0, 0, kOrderCardCellHeadSize, kOrderCardCellHeadSize, QRegion::Ellipse));
     m_userPhoneLabel = OrderDetailStyle::createLabel(m_partyBlock, QString(), 12, OrderDetailStyle::kLink);
     m_userPhoneLabel->setObjectName(QStringLiteral("userPhoneLabel"));
     m_phoneDialButton = OrderDetailStyle::createTextButton(m_partyBlock, QStringLiteral("拨打电话"), 12, OrderDetailStyle::kLink);
@@ -229,14 +229,14 @@ void OrderCardCell::layoutCard()
     const int W = width();
     const int cardWidth = W + 2;
     m_cardView->setGeometry(-1, OrderDetailStyle::kCardTop, cardWidth, qMax(0, height() - OrderDetailStyle::kCardTop));
-    m_stateImageView->setGeometry(W - 8 - kBadgeWidth, 5, kBadgeWidth, kBadgeHeight);
+    m_stateImageView->setGeometry(W - 8 - kBadgeWidth, 5, kBadgeWidth, kOrderCardCellBadgeHeight);
     m_stateImageView->raise();
 
     // Party block: the name line 8 to 24, the phone line 25 to 36, the signature around 45.
     const int partyHeight = OrderDetailStyle::kPartyBlockHeight;
     m_partyBlock->setGeometry(0, 0, cardWidth, partyHeight);
-    m_headerImageView->setGeometry(8, (partyHeight - kHeadSize) / 2, kHeadSize, kHeadSize);
-    const int afterHead = 8 + kHeadSize;
+    m_headerImageView->setGeometry(8, (partyHeight - kOrderCardCellHeadSize) / 2, kOrderCardCellHeadSize, kOrderCardCellHeadSize);
+    const int afterHead = 8 + kOrderCardCellHeadSize;
     m_userPhoneLabel->setGeometry(afterHead + 10, 25, 95, 11);
     m_phoneDialButton->setGeometry(m_userPhoneLabel->x() + 95, 36 + 2 - 14, 66, 14);
     const int moneyLeft = m_phoneDialButton->x() + 66 + (m_payParty ? 10 : 0);
@@ -247,7 +247,7 @@ void OrderCardCell::layoutCard()
         m_takeoverImageView->setVisible(m_takeoverWidth > 0);
         nameLeft = afterHead + 10 + m_takeoverWidth + m_nameLeftGap;
     }
-    const int nameWidth = qMax(0, qMin(textWidth(m_nameLabel), cardWidth - 85 - nameLeft));
+    const int nameWidth = qMax(0, qMin(orderCardCellTextWidth(m_nameLabel), cardWidth - 85 - nameLeft));
     m_nameLabel->setGeometry(nameLeft, 8, nameWidth, 16);
     m_submitImageView->setGeometry(nameLeft + nameWidth + 3, 16 - 6, m_submitImageWidth, 12);
     m_submitImageView->setVisible(m_submitImageWidth > 0);
@@ -260,10 +260,10 @@ void OrderCardCell::layoutCard()
     const int orderHeight = m_payParty ? OrderDetailStyle::kPayoutOrderBlockHeight : OrderDetailStyle::kHarvestOrderBlockHeight;
     m_orderBlock->setGeometry(0, partyHeight, cardWidth, orderHeight);
     for (const OrderRow &row : std::as_const(m_orderRows)) {
-        const int captionWidth = textWidth(row.caption);
+        const int captionWidth = orderCardCellTextWidth(row.caption);
         row.caption->setGeometry(row.left, row.top, captionWidth, 12);
         const int valueLeft = row.left + captionWidth;
-        int valueWidth = textWidth(row.value);
+        int valueWidth = orderCardCellTextWidth(row.value);
         int valueHeight = 12;
         int valueTop = row.top;
         if (row.value == m_parentPhone) {

@@ -17,7 +17,7 @@
 #include <cmath>
 
 namespace {
-constexpr int kFailureSeconds = 3;
+constexpr int kOrderDetailControllerFailureSeconds = 3;
 constexpr int kMaxThumbnails = 12;
 
 int screenWidth()
@@ -94,7 +94,7 @@ void OrderDetailController::startRequest()
         },
         [self](KXBaseRequest *, const QString &message) {
             if (self)
-                HUD::showErrorMessage(self.data(), message, kFailureSeconds);
+                HUD::showErrorMessage(self.data(), message, kOrderDetailControllerFailureSeconds);
         });
 }
 
@@ -103,7 +103,7 @@ void OrderDetailController::loadSucceeded(const QJsonObject &reply)
     const OrderDivisionDetailModel model(reply);
     // An order that came but could not be read (a list that is no list) is a bad reply.
     if (!model.isValid() || (reply.value(QLatin1String("orderDivision")).isObject() && !model.orderDivision)) {
-        HUD::showErrorMessage(this, QStringLiteral("数据错误"), kFailureSeconds);
+        HUD::showErrorMessage(this, QStringLiteral("数据错误"), kOrderDetailControllerFailureSeconds);
         return;
     }
     HUD::hideHud(this);

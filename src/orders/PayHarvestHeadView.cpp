@@ -16,7 +16,7 @@
 #include <cmath>
 
 namespace {
-const QString kTick = QStringLiteral("NOTIFICATION_TIME_DETAIL_HEAD");
+const QString kPayHarvestHeadViewTick = QStringLiteral("NOTIFICATION_TIME_DETAIL_HEAD");
 
 QLabel *iconView(QWidget *parent, const QString &name)
 {
@@ -110,13 +110,13 @@ void PayHarvestHeadView::registerNotificationCenter()
 {
     if (m_observing)
         return;
-    NotificationCenter::defaultCenter().addObserver(this, kTick, [this](const Notification &) { notificationCutDwonEvent(); });
+    NotificationCenter::defaultCenter().addObserver(this, kPayHarvestHeadViewTick, [this](const Notification &) { notificationCutDwonEvent(); });
     m_observing = true;
 }
 
 void PayHarvestHeadView::removeNotificationCenter()
 {
-    NotificationCenter::defaultCenter().removeObserver(this, kTick);
+    NotificationCenter::defaultCenter().removeObserver(this, kPayHarvestHeadViewTick);
     m_observing = false;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kLineWidth = 100;
-constexpr int kLineLead = 5; // above the first line and below the second
+constexpr int kProcessLeftViewLineLead = 5; // above the first line and below the second
 constexpr int kIconWidth = 20;
 constexpr int kIconHeight = 23;
 constexpr int kIconGap = 5;
@@ -133,9 +133,9 @@ void ProcessLeftView::resizeEvent(QResizeEvent *event)
 void ProcessLeftView::layoutLines()
 {
     const int lineX = (width() - kLineWidth) / 2;
-    const double lineHeight = (height() - 2.0 * kLineLead) / 2;
-    const double firstCentre = kLineLead + lineHeight / 2;
-    const double secondCentre = kLineLead + lineHeight + lineHeight / 2;
+    const double lineHeight = (height() - 2.0 * kProcessLeftViewLineLead) / 2;
+    const double firstCentre = kProcessLeftViewLineLead + lineHeight / 2;
+    const double secondCentre = kProcessLeftViewLineLead + lineHeight + lineHeight / 2;
     const int textX = lineX + kIconWidth + kIconGap;
 
     theClockImageView()->setGeometry(lineX, qRound(firstCentre - kIconHeight / 2.0), kIconWidth, kIconHeight);

@@ -17,7 +17,7 @@
 namespace {
 const QString kPlaceholder = QStringLiteral("conversation_default");
 
-double screenWidth()
+double gridScreenWidth()
 {
     return Screen::mainScreen()->size().width();
 }
@@ -51,7 +51,7 @@ ProofImageGrid::ProofImageGrid(QWidget *parent)
 
 QRectF ProofImageGrid::slotFrame(int index) const
 {
-    const double W = screenWidth();
+    const double W = gridScreenWidth();
     const double w = thumbnailWidth(W);
     const double t = thumbnailHeight(W);
     const int c = index % 3;

@@ -20,19 +20,19 @@ constexpr int kTitleTop = 10;
 constexpr int kTitleHeight = 15;
 constexpr int kMemberRowHeight = 61;
 constexpr int kAccountsHeight = 129;
-constexpr int kHeadSize = 40;
+constexpr int kTakeoverHarvestDetialViewHeadSize = 40;
 constexpr int kHeadLeft = 8;
 constexpr int kCaptionHeight = 12;
 constexpr QSize kCopyButtonSize(44, 17);
 constexpr QSize kDialButtonSize(66, 14);
 const QString kDefaultHead = QStringLiteral("ico_login_default.png");
 
-int textWidth(const QLabel *label)
+int takeoverHarvestDetialViewTextWidth(const QLabel *label)
 {
     return label->text().isEmpty() ? 0 : label->sizeHint().width();
 }
 
-QLabel *imageView(QWidget *parent, const QString &name)
+QLabel *takeoverHarvestDetialViewImageView(QWidget *parent, const QString &name)
 {
     auto *view = new QLabel(parent);
     view->setScaledContents(true);
@@ -54,9 +54,9 @@ TakeoverHarvestDetialView::TakeoverHarvestDetialView(QWidget *parent)
 
     m_memberRow = new QWidget(m_boxView);
     setBackgroundColor(m_memberRow, Qt::white);
-    m_headerImageView = imageView(m_memberRow, kDefaultHead);
+    m_headerImageView = takeoverHarvestDetialViewImageView(m_memberRow, kDefaultHead);
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
-    m_headerImageView->setMask(QRegion(0, 0, kHeadSize, kHeadSize, QRegion::Ellipse));
+    m_headerImageView->setMask(QRegion(0, 0, kTakeoverHarvestDetialViewHeadSize, kTakeoverHarvestDetialViewHeadSize, QRegion::Ellipse));
     m_userPhoneLabel = createLabel(QString(), 12, m_memberRow);
     m_userPhoneLabel->setObjectName(QStringLiteral("userPhoneLabel"));
     setTextColor(m_userPhoneLabel, kLink);
@@ -65,11 +65,11 @@ TakeoverHarvestDetialView::TakeoverHarvestDetialView(QWidget *parent)
     connect(m_phoneDialButton, &QPushButton::clicked, this, &TakeoverHarvestDetialView::dialTelephoneClick);
     m_nameLabel = createLabel(QString(), 15, m_memberRow);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_honorImageView = imageView(m_memberRow, QStringLiteral("home_honor_words.png"));
+    m_honorImageView = takeoverHarvestDetialViewImageView(m_memberRow, QStringLiteral("home_honor_words.png"));
     m_signatureLabel = createLabel(QString(), 12, m_memberRow);
     m_signatureLabel->setObjectName(QStringLiteral("signatureLabel"));
     setTextColor(m_signatureLabel, kSignature);
-    m_splitLineImageView = imageView(m_memberRow, QStringLiteral("account_ico_fullline.png"));
+    m_splitLineImageView = takeoverHarvestDetialViewImageView(m_memberRow, QStringLiteral("account_ico_fullline.png"));
     m_splitLineImageView->setObjectName(QStringLiteral("splitLineImageView"));
 
     m_accountsView = new QWidget(m_boxView);
@@ -223,24 +223,24 @@ void TakeoverHarvestDetialView::resizeEvent(QResizeEvent *event)
 
 void TakeoverHarvestDetialView::layoutBlock()
 {
-    m_titleLabel->setGeometry(kTitleLeft, kTitleTop, textWidth(m_titleLabel), kTitleHeight);
+    m_titleLabel->setGeometry(kTitleLeft, kTitleTop, takeoverHarvestDetialViewTextWidth(m_titleLabel), kTitleHeight);
     // The box's side borders lie just outside the screen.
     const int boxWidth = width() + 2;
     m_boxView->setGeometry(-1, TakeoverDetailStyle::kBoxTop, boxWidth, kMemberRowHeight + kAccountsHeight);
 
     // Member row: the name over the phone, both beside the head image; the signature under them.
     m_memberRow->setGeometry(0, 0, boxWidth, kMemberRowHeight);
-    const int headTop = (kMemberRowHeight - kHeadSize) / 2;
-    m_headerImageView->setGeometry(kHeadLeft, headTop, kHeadSize, kHeadSize);
-    const int textLeft = kHeadLeft + kHeadSize + 10;
-    const int phoneTop = headTop + kHeadSize / 2 - 7;
-    m_userPhoneLabel->setGeometry(textLeft, phoneTop, textWidth(m_userPhoneLabel), 14);
+    const int headTop = (kMemberRowHeight - kTakeoverHarvestDetialViewHeadSize) / 2;
+    m_headerImageView->setGeometry(kHeadLeft, headTop, kTakeoverHarvestDetialViewHeadSize, kTakeoverHarvestDetialViewHeadSize);
+    const int textLeft = kHeadLeft + kTakeoverHarvestDetialViewHeadSize + 10;
+    const int phoneTop = headTop + kTakeoverHarvestDetialViewHeadSize / 2 - 7;
+    m_userPhoneLabel->setGeometry(textLeft, phoneTop, takeoverHarvestDetialViewTextWidth(m_userPhoneLabel), 14);
     const int phoneBottom = phoneTop + 14;
     m_phoneDialButton->setGeometry(textLeft + m_userPhoneLabel->width(), phoneBottom + 2 - kDialButtonSize.height(),
                                    kDialButtonSize.width(), kDialButtonSize.height());
-    const int nameWidth = qMax(0, qMin(textWidth(m_nameLabel), boxWidth - 10 - textLeft));
+    const int nameWidth = qMax(0, qMin(takeoverHarvestDetialViewTextWidth(m_nameLabel), boxWidth - 10 - textLeft));
     m_nameLabel->setGeometry(textLeft, phoneTop - 1 - 16, nameWidth, 16);
-    const int iconLeft = kHeadLeft + kHeadSize + 11;
+    const int iconLeft = kHeadLeft + kTakeoverHarvestDetialViewHeadSize + 11;
     const int iconTop = phoneBottom + 5;
     m_honorImageView->setGeometry(iconLeft, iconTop, 8, 8);
     const int signatureLeft = iconLeft + 8 + 3;
@@ -252,10 +252,10 @@ void TakeoverHarvestDetialView::layoutBlock()
     int top = 10;
     for (const AccountLine &line : std::as_const(m_lines)) {
         top += line.gapAbove;
-        const int captionWidth = textWidth(line.caption);
+        const int captionWidth = takeoverHarvestDetialViewTextWidth(line.caption);
         line.caption->setGeometry(line.left, top, captionWidth, kCaptionHeight);
         const int valueLeft = line.left + captionWidth;
-        int valueWidth = textWidth(line.value);
+        int valueWidth = takeoverHarvestDetialViewTextWidth(line.value);
         if (line.rightInset)
             valueWidth = qMax(0, qMin(valueWidth, boxWidth - *line.rightInset - valueLeft));
         const int valueTop = top + kCaptionHeight / 2 - line.valueHeight / 2;

@@ -17,9 +17,9 @@
 #include <QRegion>
 
 namespace {
-const QString kTick = QStringLiteral("NOTIFICATION_TIME_CELL");
-const QString kHeadPlaceholder = QStringLiteral("ico_login_default");
-constexpr int kHeadSize = 40;
+const QString kTakeoverOrderCardCellTick = QStringLiteral("NOTIFICATION_TIME_CELL");
+const QString kTakeoverOrderCardCellHeadPlaceholder = QStringLiteral("ico_login_default");
+constexpr int kTakeoverOrderCardCellHeadSize = 40;
 } // namespace
 
 using namespace MarketStyle;
@@ -47,9 +47,9 @@ void TakeoverOrderCardCell::initialViews()
     _headerImageView = new QLabel(m_topBand);
     _headerImageView->setObjectName(QStringLiteral("_headerImageView"));
     _headerImageView->setScaledContents(true);
-    _headerImageView->setPixmap(QPixmap::fromImage(Images::named(kHeadPlaceholder)));
-    _headerImageView->resize(kHeadSize, kHeadSize);
-    _headerImageView->setMask(QRegion(0, 0, kHeadSize, kHeadSize, QRegion::Ellipse));
+    _headerImageView->setPixmap(QPixmap::fromImage(Images::named(kTakeoverOrderCardCellHeadPlaceholder)));
+    _headerImageView->resize(kTakeoverOrderCardCellHeadSize, kTakeoverOrderCardCellHeadSize);
+    _headerImageView->setMask(QRegion(0, 0, kTakeoverOrderCardCellHeadSize, kTakeoverOrderCardCellHeadSize, QRegion::Ellipse));
 
     _phoneLabel = createLabel(QStringLiteral("138-0000-0000"), 0, kBlue, 12, m_topBand);
     _phoneLabel->setObjectName(QStringLiteral("_phoneLabel"));
@@ -77,7 +77,7 @@ void TakeoverOrderCardCell::initialViews()
 
 void TakeoverOrderCardCell::registerNotificationCenter()
 {
-    NotificationCenter::defaultCenter().addObserver(this, kTick, [this](const Notification &) { notificationCutDwonEvent(); });
+    NotificationCenter::defaultCenter().addObserver(this, kTakeoverOrderCardCellTick, [this](const Notification &) { notificationCutDwonEvent(); });
 }
 
 void TakeoverOrderCardCell::removeNotificationCenter()
@@ -101,7 +101,7 @@ void TakeoverOrderCardCell::showContentValueWithModel(const std::shared_ptr<Orde
     if (!order)
         return;
     _orderModel = order;
-    ImageViewCache::imageCache(_headerImageView, order->headImagePath, kHeadPlaceholder);
+    ImageViewCache::imageCache(_headerImageView, order->headImagePath, kTakeoverOrderCardCellHeadPlaceholder);
     _nameLabel->setText(QStringLiteral("%1(%2)").arg(order->realName, order->loginCode));
     _phoneLabel->setText(KXString::formatToPhone(order->phoneNumber));
     _payAcountLabel->setText(kx_formatFixed(order->theCount, 0));
@@ -132,7 +132,7 @@ void TakeoverOrderCardCell::layoutCard()
     const double cardWidth = _backView->width();
     m_topBand->setGeometry(0, 0, int(cardWidth), kBandHeight);
 
-    const QRectF head(8, (kBandHeight - kHeadSize) / 2.0, kHeadSize, kHeadSize);
+    const QRectF head(8, (kBandHeight - kTakeoverOrderCardCellHeadSize) / 2.0, kTakeoverOrderCardCellHeadSize, kTakeoverOrderCardCellHeadSize);
     _headerImageView->setGeometry(pixelRect(head));
     const double textLeft = head.right() + 10;
     const QRectF phone(textLeft, head.center().y() - 11 / 2.0, 92, 11);

@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr int kLineHeight = 40;
+constexpr int kDetailLineHeight = 40;
 constexpr int kLineInset = 14;
 constexpr int kCaptionWidth = 70;
 constexpr int kTextHeight = 15;
 
-int textWidth(const QLabel *label)
+int labelTextWidth(const QLabel *label)
 {
     return label->text().isEmpty() ? 0 : label->sizeHint().width();
 }
@@ -43,7 +43,7 @@ TakeoverOrderDetailView::TakeoverOrderDetailView(QWidget *parent)
     : QWidget(parent)
 {
     using namespace TakeoverDetailStyle;
-    setBackgroundColor(this, kPageBackground);
+    setBackgroundColor(this, TakeoverDetailStyle::kPageBackground);
     m_titleLabel = createLabel(QStringLiteral("订单信息:"), kBlockTitle, 15, this);
     m_boxView = new BoxView(this);
 
@@ -146,20 +146,20 @@ void TakeoverOrderDetailView::resizeEvent(QResizeEvent *event)
 
 void TakeoverOrderDetailView::layoutBlock()
 {
-    m_titleLabel->setGeometry(10, 10, textWidth(m_titleLabel), kTextHeight);
+    m_titleLabel->setGeometry(10, 10, labelTextWidth(m_titleLabel), kTextHeight);
     // The box's side borders lie just outside the screen.
     const int boxWidth = width() + 2;
-    m_boxView->setGeometry(-1, TakeoverDetailStyle::kBoxTop, boxWidth, kLineHeight * int(m_lines.size()));
+    m_boxView->setGeometry(-1, TakeoverDetailStyle::kBoxTop, boxWidth, kDetailLineHeight * int(m_lines.size()));
     const int lineWidth = qMax(0, boxWidth - 2 * kLineInset);
     int top = 0;
     for (const Line &line : std::as_const(m_lines)) {
-        line.view->setGeometry(kLineInset, top, lineWidth, kLineHeight);
-        const int textTop = (kLineHeight - kTextHeight) / 2;
+        line.view->setGeometry(kLineInset, top, lineWidth, kDetailLineHeight);
+        const int textTop = (kDetailLineHeight - kTextHeight) / 2;
         line.caption->setGeometry(0, textTop, kCaptionWidth, kTextHeight);
-        const int valueWidth = qMax(0, qMin(textWidth(line.value), lineWidth - kCaptionWidth));
+        const int valueWidth = qMax(0, qMin(labelTextWidth(line.value), lineWidth - kCaptionWidth));
         line.value->setGeometry(kCaptionWidth, textTop, valueWidth, kTextHeight);
         if (line.hairline)
-            line.hairline->setGeometry(0, kLineHeight - 1, lineWidth, 1);
-        top += kLineHeight;
+            line.hairline->setGeometry(0, kDetailLineHeight - 1, lineWidth, 1);
+        top += kDetailLineHeight;
     }
 }

@@ -23,7 +23,7 @@ QString itemKey(const QString &service, const QString &account)
            QString::fromLatin1(account.toUtf8().toBase64());
 }
 
-QJsonObject load()
+QJsonObject keychainLoad()
 {
     QFile f(fileName());
     if (!f.open(QIODevice::ReadOnly))
@@ -52,7 +52,7 @@ bool save(const QJsonObject &items)
 
 QByteArray Keychain::passwordData(const QString &service, const QString &account)
 {
-    const QJsonValue v = load().value(itemKey(service, account));
+    const QJsonValue v = keychainLoad().value(itemKey(service, account));
     if (!v.isString())
         return {};
     QByteArray data = QByteArray::fromBase64(v.toString().toLatin1());
@@ -63,19 +63,19 @@ QByteArray Keychain::passwordData(const QString &service, const QString &account
 
 bool Keychain::hasItem(const QString &service, const QString &account)
 {
-    return load().contains(itemKey(service, account));
+    return keychainLoad().contains(itemKey(service, account));
 }
 
 bool Keychain::setPasswordData(const QByteArray &data, const QString &service, const QString &account)
 {
-    QJsonObject items = load();
+    QJsonObject items = keychainLoad();
     items.insert(itemKey(service, account), QString::fromLatin1(data.toBase64()));
     return save(items);
 }
 
 bool Keychain::deleteItem(const QString &service, const QString &account)
 {
-    QJsonObject items = load();
+    QJsonObject items = keychainLoad();
     if (!items.contains(itemKey(service, account)))
         return false;
     items.remove(itemKey(service, account));

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 namespace {
-constexpr int kSideMargin = 8;
+constexpr int kNavigationBarSideMargin = 8;
 
 QSize placedSize(const QWidget *view)
 {
@@ -162,16 +162,16 @@ void NavigationBar::refresh()
 void NavigationBar::layoutRow()
 {
     const int top = height() - kRowHeight;
-    int leftEdge = kSideMargin;
-    int rightEdge = width() - kSideMargin;
+    int leftEdge = kNavigationBarSideMargin;
+    int rightEdge = width() - kNavigationBarSideMargin;
     if (m_leftView) {
         const QSize s = placedSize(m_leftView);
-        m_leftView->setGeometry(kSideMargin, top + (kRowHeight - s.height()) / 2, s.width(), s.height());
+        m_leftView->setGeometry(kNavigationBarSideMargin, top + (kRowHeight - s.height()) / 2, s.width(), s.height());
         leftEdge = m_leftView->geometry().right() + 1;
     }
     if (m_rightView) {
         const QSize s = placedSize(m_rightView);
-        m_rightView->setGeometry(width() - kSideMargin - s.width(), top + (kRowHeight - s.height()) / 2, s.width(),
+        m_rightView->setGeometry(width() - kNavigationBarSideMargin - s.width(), top + (kRowHeight - s.height()) / 2, s.width(),
                                  s.height());
         rightEdge = m_rightView->x();
     }

@@ -15,7 +15,7 @@
 #include <cmath>
 
 namespace {
-constexpr double kRubberBand = 0.5; // content moves half the finger's way past an end
+constexpr double kTableViewScrollAreaRubberBand = 0.5; // content moves half the finger's way past an end
 constexpr int kIndicatorWidth = 3;
 constexpr int kIndicatorMargin = 2;
 constexpr int kWheelStep = 20; // pixels per wheel line
@@ -426,9 +426,9 @@ void TableViewScrollArea::mouseMoveEvent(QMouseEvent *event)
     const double maximum = maximumContentOffset();
     double offset = raw;
     if (raw < minimum)
-        offset = m_bounces || m_header ? minimum - (minimum - raw) * kRubberBand : minimum;
+        offset = m_bounces || m_header ? minimum - (minimum - raw) * kTableViewScrollAreaRubberBand : minimum;
     else if (raw > maximum)
-        offset = m_bounces || footerShown() ? maximum + (raw - maximum) * kRubberBand : maximum;
+        offset = m_bounces || footerShown() ? maximum + (raw - maximum) * kTableViewScrollAreaRubberBand : maximum;
     setOffsetInternal(offset, true);
     updatePullStates();
 }

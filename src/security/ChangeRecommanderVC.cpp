@@ -18,10 +18,10 @@ namespace {
 constexpr int kBoxTop = 10;
 constexpr int kBoxHeight = 45;
 constexpr int kFieldInset = 10;
-constexpr int kButtonGap = 18;
+constexpr int kChangeRecommanderVCButtonGap = 18;
 constexpr int kButtonSide = 10;
-constexpr int kButtonHeight = 36;
-constexpr double kButtonRadius = 10;
+constexpr int kChangeRecommanderVCButtonHeight = 36;
+constexpr double kChangeRecommanderVCButtonRadius = 10;
 constexpr int kButtonFontSize = 18;
 } // namespace
 
@@ -57,8 +57,8 @@ void ChangeRecommanderVC::initialViews()
 
     AccentButton *button = theConfirmButton();
     button->setParent(page);
-    button->setGeometry(kButtonSide, kBoxTop + kBoxHeight + kButtonGap, qMax(0, page->width() - 2 * kButtonSide),
-                        kButtonHeight);
+    button->setGeometry(kButtonSide, kBoxTop + kBoxHeight + kChangeRecommanderVCButtonGap, qMax(0, page->width() - 2 * kButtonSide),
+                        kChangeRecommanderVCButtonHeight);
 }
 
 TextField *ChangeRecommanderVC::theTextField()
@@ -91,7 +91,7 @@ TextField *ChangeRecommanderVC::theTextField()
 AccentButton *ChangeRecommanderVC::theConfirmButton()
 {
     if (!m_theConfirmButton) {
-        auto *button = new AccentButton(QStringLiteral("确认"), kButtonRadius, kButtonFontSize, InviteStyle::kDisabledTitle);
+        auto *button = new AccentButton(QStringLiteral("确认"), kChangeRecommanderVCButtonRadius, kButtonFontSize, InviteStyle::kDisabledTitle);
         button->setObjectName(QStringLiteral("theConfirmButton"));
         button->setActive(false);
         connect(button, &QPushButton::clicked, this, [this] { theConfirmButtonDidOnclick(); });

@@ -14,9 +14,9 @@
 #include <QPushButton>
 
 namespace {
-constexpr QSize kArrowSize{6, 11};
+constexpr QSize kIFTextfieldArrowSize{6, 11};
 constexpr int kArrowRightInset = 2;
-constexpr int kFieldRightGap = 5;
+constexpr int kIFTextfieldFieldRightGap = 5;
 constexpr int kArrowFieldHeight = 30;
 constexpr int kPlainFieldHeight = 15;
 } // namespace
@@ -90,17 +90,17 @@ void IFTextfield::layoutViews()
     m_titleLabel->setGeometry(0, (h - InviteStyle::kRowTitleHeight) / 2, InviteStyle::kRowTitleWidth,
                               InviteStyle::kRowTitleHeight);
     if (m_haveArrow) {
-        const int arrowX = width() - kArrowRightInset - kArrowSize.width();
-        m_arrowView->setGeometry(arrowX, (h - kArrowSize.height()) / 2, kArrowSize.width(), kArrowSize.height());
+        const int arrowX = width() - kArrowRightInset - kIFTextfieldArrowSize.width();
+        m_arrowView->setGeometry(arrowX, (h - kIFTextfieldArrowSize.height()) / 2, kIFTextfieldArrowSize.width(), kIFTextfieldArrowSize.height());
         m_contentTextField->setGeometry(titleRight, (h - kArrowFieldHeight) / 2,
-                                        qMax(0, arrowX - kFieldRightGap - titleRight), kArrowFieldHeight);
+                                        qMax(0, arrowX - kIFTextfieldFieldRightGap - titleRight), kArrowFieldHeight);
         m_coverButton->setGeometry(titleRight, 0, qMax(0, width() - titleRight), h);
         m_coverButton->raise();
     } else {
         // Tall enough for the font; the row is laid out as a 15 pt line.
         const int fieldHeight = qMax(kPlainFieldHeight, m_contentTextField->sizeHint().height());
         m_contentTextField->setGeometry(titleRight, (h - fieldHeight) / 2,
-                                        qMax(0, width() - kFieldRightGap - titleRight), fieldHeight);
+                                        qMax(0, width() - kIFTextfieldFieldRightGap - titleRight), fieldHeight);
     }
 }
 

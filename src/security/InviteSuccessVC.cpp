@@ -17,7 +17,7 @@ namespace {
 constexpr int kImageSize = 100;
 constexpr int kImageTop = 76;
 constexpr int kTitleGap = 12;
-constexpr int kTitleWidth = 120;
+constexpr int kInviteSuccessVCTitleWidth = 120;
 constexpr int kTitleHeight = 20;
 constexpr int kMessageGap = 37;
 constexpr int kMessageSide = 35;
@@ -107,7 +107,7 @@ void InviteSuccessVC::initialViews()
     auto layout = [page, image, title, message, button] {
         const int w = page->width();
         image->setGeometry((w - kImageSize) / 2, kImageTop, kImageSize, kImageSize);
-        title->setGeometry((w - kTitleWidth) / 2, image->geometry().bottom() + 1 + kTitleGap, kTitleWidth,
+        title->setGeometry((w - kInviteSuccessVCTitleWidth) / 2, image->geometry().bottom() + 1 + kTitleGap, kInviteSuccessVCTitleWidth,
                            kTitleHeight);
         const int messageWidth = qMax(0, w - 2 * kMessageSide);
         message->setGeometry(kMessageSide, title->geometry().bottom() + 1 + kMessageGap, messageWidth,

@@ -21,7 +21,7 @@
 #include <QPixmap>
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("LoginNumberCell");
+const QString kLoginNumberListVCCellIdentifier = QStringLiteral("LoginNumberCell");
 constexpr int kSmallScreenHeight = 480;
 constexpr int kPictureTop = 25;
 constexpr QSize kPictureSize{124, 100};
@@ -33,7 +33,7 @@ constexpr int kListGap = 16;
 constexpr int kListHeight = 225;
 constexpr int kSmallListHeight = 180;
 constexpr int kRowHeight = 45;
-constexpr int kButtonGap = 15;
+constexpr int kLoginNumberListVCButtonGap = 15;
 } // namespace
 
 LoginNumberListVC::LoginNumberListVC(ValueBlock block, QObject *parent)
@@ -102,7 +102,7 @@ void LoginNumberListVC::initialViews()
                                     InviteStyle::kDisabledTitle, page);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setActive(true);
-    m_saveButton->setGeometry(InviteStyle::kSideMargin, frame->geometry().bottom() + 1 + kButtonGap,
+    m_saveButton->setGeometry(InviteStyle::kSideMargin, frame->geometry().bottom() + 1 + kLoginNumberListVCButtonGap,
                               screenWidth - 2 * InviteStyle::kSideMargin, InviteStyle::kPillHeight);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveLoginNumberClick(); });
 }
@@ -118,7 +118,7 @@ TableView *LoginNumberListVC::loginNumberListTableView()
         table->setSeparatorStyle(TableView::SeparatorStyle::None);
         table->setShowsVerticalScrollIndicator(false);
         table->setBackgroundColor(Qt::white);
-        table->registerClass<LoginNumberCell>(kCellIdentifier);
+        table->registerClass<LoginNumberCell>(kLoginNumberListVCCellIdentifier);
         auto *footer = new QWidget;
         footer->resize(Screen::mainScreen()->size().width(), 1);
         table->setTableFooterView(footer);
@@ -203,7 +203,7 @@ qint64 LoginNumberListVC::numberOfRowsInSection(TableView *, qint64)
 
 TableViewCell *LoginNumberListVC::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<LoginNumberCell>(kCellIdentifier, indexPath);
+    auto *cell = tableView->dequeueReusableCell<LoginNumberCell>(kLoginNumberListVCCellIdentifier, indexPath);
     cell->showContentWithCode(m_dataSource.value(indexPath.row), indexPath.row == m_selectedIndex);
     return cell;
 }

@@ -14,9 +14,9 @@
 
 namespace {
 constexpr int kFieldHeight = 15;
-constexpr int kFieldRightGap = 5;
-constexpr QSize kArrowSize{6, 11};
-constexpr int kArrowRight = 15;
+constexpr int kMPTextFieldViewFieldRightGap = 5;
+constexpr QSize kMPTextFieldViewArrowSize{6, 11};
+constexpr int kMPTextFieldViewArrowRight = 15;
 } // namespace
 
 MPTextFieldView::MPTextFieldView(const QString &leftTitle, const QString &placeText, bool haveArrow,
@@ -92,11 +92,11 @@ void MPTextFieldView::layoutViews()
     const int titleRight = SecurityStyle::kFormLabelLeft + SecurityStyle::kFormLabelWidth;
     m_titleLabel->setGeometry(SecurityStyle::kFormLabelLeft, (h - kFieldHeight) / 2,
                               SecurityStyle::kFormLabelWidth, kFieldHeight);
-    int fieldRight = w - kFieldRightGap;
+    int fieldRight = w - kMPTextFieldViewFieldRightGap;
     if (m_arrowView) {
-        m_arrowView->setGeometry(w - kArrowRight - kArrowSize.width(), (h - kArrowSize.height()) / 2,
-                                 kArrowSize.width(), kArrowSize.height());
-        fieldRight = m_arrowView->x() - kFieldRightGap;
+        m_arrowView->setGeometry(w - kMPTextFieldViewArrowRight - kMPTextFieldViewArrowSize.width(), (h - kMPTextFieldViewArrowSize.height()) / 2,
+                                 kMPTextFieldViewArrowSize.width(), kMPTextFieldViewArrowSize.height());
+        fieldRight = m_arrowView->x() - kMPTextFieldViewFieldRightGap;
     }
     // The field is set a little taller than its text line so the clear button fits.
     const int fieldHeight = kFieldHeight + 10;

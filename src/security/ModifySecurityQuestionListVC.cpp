@@ -13,7 +13,7 @@
 #include <utility>
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("cell");
+const QString kModifySecurityQuestionListVCCellIdentifier = QStringLiteral("cell");
 } // namespace
 
 ModifySecurityQuestionListVC::ModifySecurityQuestionListVC(ValueBlock block, QObject *parent)
@@ -39,7 +39,7 @@ TableView *ModifySecurityQuestionListVC::theTabelView()
         auto *table = new TableView(TableView::Style::Plain);
         table->setObjectName(QStringLiteral("theTabelView"));
         table->setRowHeight(kRowHeight);
-        table->registerClass<TableViewCell>(kCellIdentifier);
+        table->registerClass<TableViewCell>(kModifySecurityQuestionListVCCellIdentifier);
         // A thin grey footer, so no empty rows with separators show below the three.
         auto *footer = new QWidget;
         footer->setObjectName(QStringLiteral("footerLine"));
@@ -76,7 +76,7 @@ qint64 ModifySecurityQuestionListVC::numberOfRowsInSection(TableView *, qint64)
 TableViewCell *ModifySecurityQuestionListVC::cellForRowAtIndexPath(TableView *tableView,
                                                                    const IndexPath &indexPath)
 {
-    TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier, indexPath);
+    TableViewCell *cell = tableView->dequeueReusableCellWithIdentifier(kModifySecurityQuestionListVCCellIdentifier, indexPath);
     cell->textLabel()->setTextFormat(Qt::PlainText);
     cell->textLabel()->setText(theDataArray().value(indexPath.row).theName);
     return cell;

@@ -11,11 +11,11 @@
 #include "session/Encrypt.h"
 
 namespace {
-constexpr int kHeaderGap = 10;
-constexpr int kSecondStepGap = 22;
+constexpr int kModifySecurityViewHeaderGap = 10;
+constexpr int kModifySecurityViewSecondStepGap = 22;
 constexpr int kBoxGap = 8;
-constexpr int kButtonGap = 18;
-constexpr int kContentBottomGap = 18;
+constexpr int kModifySecurityViewButtonGap = 18;
+constexpr int kModifySecurityViewContentBottomGap = 18;
 const QString kChooseQuestion = QStringLiteral("请选择问题");
 const QString kFillAnswer = QStringLiteral("请填写密保答案");
 } // namespace
@@ -52,19 +52,19 @@ void ModifySecurityView::initialViews()
 
     int y = addStepHeader(content, QStringLiteral("ico_amend_step1.png"), QStringLiteral("验证您的身份:"),
                           SecurityStyle::kStepIconTop, QStringLiteral("firstStep"));
-    LayerView *safeBox = addBox(content, y + kHeaderGap, rowHeight, QStringLiteral("safePasswordBox"));
+    LayerView *safeBox = addBox(content, y + kModifySecurityViewHeaderGap, rowHeight, QStringLiteral("safePasswordBox"));
     m_safePwdTextFieldView = row(safeBox, 0, QStringLiteral("安全密码"), QStringLiteral("请输入原安全密码"),
                                  false, QStringLiteral("safePwdTextFieldView"));
 
     y = addStepHeader(content, QStringLiteral("ico_amend_step2.png"), QStringLiteral("请设置新的密保问题:"),
-                      safeBox->geometry().bottom() + 1 + kSecondStepGap, QStringLiteral("secondStep"));
+                      safeBox->geometry().bottom() + 1 + kModifySecurityViewSecondStepGap, QStringLiteral("secondStep"));
     const QStringList titles{QStringLiteral("问题一"), QStringLiteral("问题二"), QStringLiteral("问题三")};
     const QStringList names{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
     MPTextFieldView **questionRows[] = {&m_questionOneTextFieldView, &m_questionTwoTextFieldView,
                                         &m_questionThreeTextFieldView};
     MPTextFieldView **answerRows[] = {&m_answerOneTextFieldView, &m_answerTwoTextFieldView,
                                       &m_answerThreeTextFieldView};
-    int boxTop = y + kHeaderGap;
+    int boxTop = y + kModifySecurityViewHeaderGap;
     LayerView *box = nullptr;
     for (int slot = 0; slot < 3; ++slot) {
         box = addBox(content, boxTop, 2 * rowHeight, QStringLiteral("question%1Box").arg(names.at(slot)));
@@ -77,9 +77,9 @@ void ModifySecurityView::initialViews()
     }
 
     m_saveButton =
-        addSubmitButton(content, QStringLiteral("确认修改"), box->geometry().bottom() + 1 + kButtonGap);
+        addSubmitButton(content, QStringLiteral("确认修改"), box->geometry().bottom() + 1 + kModifySecurityViewButtonGap);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveNewSecurityClick(); });
-    setContentHeight(m_saveButton->geometry().bottom() + 1 + kContentBottomGap);
+    setContentHeight(m_saveButton->geometry().bottom() + 1 + kModifySecurityViewContentBottomGap);
 
     if (m_saveQuestion) {
         const SaveQuestion &saved = *m_saveQuestion;

@@ -11,7 +11,7 @@
 namespace {
 constexpr int kLeft = 15;
 constexpr int kCodeRight = 20; // clear of the letter index
-constexpr int kLabelHeight = 20;
+constexpr int kPhoneAreaTableCellLabelHeight = 20;
 
 QLabel *makeLabel(QWidget *parent, const QString &name, Qt::Alignment alignment)
 {
@@ -44,11 +44,11 @@ void PhoneAreaTableCell::showContentValueWithModel(const CountryList &model)
 void PhoneAreaTableCell::layoutViews()
 {
     const int screenWidth = Screen::mainScreen()->size().width();
-    const int top = (height() - kLabelHeight) / 2;
+    const int top = (height() - kPhoneAreaTableCellLabelHeight) / 2;
     const int areaWidth = screenWidth * 3 / 5;
-    m_areaLabel->setGeometry(kLeft, top, areaWidth, kLabelHeight);
+    m_areaLabel->setGeometry(kLeft, top, areaWidth, kPhoneAreaTableCellLabelHeight);
     const int codeLeft = kLeft + areaWidth;
-    m_codeLabel->setGeometry(codeLeft, top, qMax(0, width() - kCodeRight - codeLeft), kLabelHeight);
+    m_codeLabel->setGeometry(codeLeft, top, qMax(0, width() - kCodeRight - codeLeft), kPhoneAreaTableCellLabelHeight);
 }
 
 void PhoneAreaTableCell::resizeEvent(QResizeEvent *event)

@@ -15,12 +15,12 @@
 namespace {
 constexpr int kSubTitleLeft = 2;
 constexpr QSize kSubTitleSize{90, 15};
-constexpr int kLabelHeight = 15;
+constexpr int kSCLabelViewLabelHeight = 15;
 constexpr int kGap = 5;
-constexpr QSize kArrowSize{6, 11};
-constexpr int kArrowRight = 2;
+constexpr QSize kSCLabelViewArrowSize{6, 11};
+constexpr int kSCLabelViewArrowRight = 2;
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QColor &color, int fontSize)
+QLabel *makeRowLabel(QWidget *parent, const QString &name, const QColor &color, int fontSize)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
@@ -39,7 +39,7 @@ SCLabelView::SCLabelView(const QString &subTitle, const QString &title, const QS
 {
     setObjectName(QStringLiteral("SCLabelView"));
 
-    m_subTitleLabel = makeLabel(this, QStringLiteral("subTitleLabel"), SecurityStyle::kRowLabel, kFontSize);
+    m_subTitleLabel = makeRowLabel(this, QStringLiteral("subTitleLabel"), SecurityStyle::kRowLabel, kFontSize);
     m_subTitleLabel->setText(subTitle);
 
     if (!title.isEmpty()) {
@@ -47,7 +47,7 @@ SCLabelView::SCLabelView(const QString &subTitle, const QString &title, const QS
         m_titleLabel->setText(title);
     }
 
-    m_rightLabel = makeLabel(this, QStringLiteral("rightLabel"), SecurityStyle::kLinkBlue, kFontSize);
+    m_rightLabel = makeRowLabel(this, QStringLiteral("rightLabel"), SecurityStyle::kLinkBlue, kFontSize);
     m_rightLabel->setText(rightTitle);
 
     m_arrowView = new QLabel(this);
@@ -74,7 +74,7 @@ SCLabelView::SCLabelView(const QString &subTitle, const QString &title, const QS
 
 void SCLabelView::makeTitleLabel()
 {
-    m_titleLabel = makeLabel(this, QStringLiteral("titleLabel"), Qt::black, kFontSize);
+    m_titleLabel = makeRowLabel(this, QStringLiteral("titleLabel"), Qt::black, kFontSize);
     if (m_tapButton)
         m_tapButton->raise();
 }
@@ -119,15 +119,15 @@ void SCLabelView::layoutViews()
     m_subTitleLabel->setGeometry(kSubTitleLeft, (h - kSubTitleSize.height()) / 2, kSubTitleSize.width(),
                                  kSubTitleSize.height());
 
-    m_arrowView->setGeometry(w - kArrowRight - kArrowSize.width(), (h - kArrowSize.height()) / 2,
-                             kArrowSize.width(), kArrowSize.height());
-    const int rightWidth = qCeil(KXString::widthWithFontSize(m_rightTitle, kFontSize, kLabelHeight));
+    m_arrowView->setGeometry(w - kSCLabelViewArrowRight - kSCLabelViewArrowSize.width(), (h - kSCLabelViewArrowSize.height()) / 2,
+                             kSCLabelViewArrowSize.width(), kSCLabelViewArrowSize.height());
+    const int rightWidth = qCeil(KXString::widthWithFontSize(m_rightTitle, kFontSize, kSCLabelViewLabelHeight));
     const int rightLeft = m_arrowView->x() - kGap - rightWidth;
-    m_rightLabel->setGeometry(rightLeft, (h - kLabelHeight) / 2, rightWidth, kLabelHeight);
+    m_rightLabel->setGeometry(rightLeft, (h - kSCLabelViewLabelHeight) / 2, rightWidth, kSCLabelViewLabelHeight);
 
     if (m_titleLabel)
-        m_titleLabel->setGeometry(nameRight, (h - kLabelHeight) / 2, qMax(0, rightLeft - kGap - nameRight),
-                                  kLabelHeight);
+        m_titleLabel->setGeometry(nameRight, (h - kSCLabelViewLabelHeight) / 2, qMax(0, rightLeft - kGap - nameRight),
+                                  kSCLabelViewLabelHeight);
 
     // Anywhere right of the name.
     m_tapButton->setGeometry(nameRight, 0, qMax(0, w - nameRight), h);

@@ -9,7 +9,7 @@
 
 namespace {
 constexpr int kFirstBoxTop = 11;
-constexpr int kBoxGap = 14;
+constexpr int kSecurityCenterViewBoxGap = 14;
 constexpr int kRowInset = 9;
 const QString kHiddenValue = QStringLiteral("●●●●●●");
 } // namespace
@@ -80,7 +80,7 @@ void SecurityCenterView::layoutViews()
     }
     m_firstBox->setGeometry(-SecurityStyle::kBoxOverhang, kFirstBoxTop, boxWidth, y);
     m_cancelLabelView->setGeometry(kRowInset, 0, rowWidth, kCancelRowHeight);
-    m_secondBox->setGeometry(-SecurityStyle::kBoxOverhang, m_firstBox->geometry().bottom() + 1 + kBoxGap,
+    m_secondBox->setGeometry(-SecurityStyle::kBoxOverhang, m_firstBox->geometry().bottom() + 1 + kSecurityCenterViewBoxGap,
                              boxWidth, kCancelRowHeight);
 }
 

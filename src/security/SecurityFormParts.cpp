@@ -20,11 +20,11 @@
 namespace SecurityFormParts {
 
 namespace {
-constexpr int kSecondStepGap = 22;
+constexpr int kSecurityFormPartsSecondStepGap = 22;
 constexpr int kHintGap = 10;
 constexpr int kHintLeft = 15;
 constexpr QSize kHintSize{200, 14};
-constexpr int kButtonGap = 22;
+constexpr int kSecurityFormPartsButtonGap = 22;
 } // namespace
 
 void showFormAsPage(ViewController *screen, const QString &name, const QString &title, QWidget *form)
@@ -85,7 +85,7 @@ NewPasswordStep addNewPasswordStep(FormScrollView *form, const QWidget *above, c
     QWidget *content = form->contentView();
     const int y =
         addStepHeader(content, QStringLiteral("ico_amend_step2.png"), caption,
-                      above->geometry().bottom() + 1 + kSecondStepGap, QStringLiteral("secondStep"));
+                      above->geometry().bottom() + 1 + kSecurityFormPartsSecondStepGap, QStringLiteral("secondStep"));
     LayerView *passwordBox =
         addBox(content, y + kStepBoxGap, 2 * SecurityStyle::kFormRowHeight, QStringLiteral("passwordBox"));
     NewPasswordStep step;
@@ -102,7 +102,7 @@ NewPasswordStep addNewPasswordStep(FormScrollView *form, const QWidget *above, c
                       kHintSize.width(), kHintSize.height());
 
     step.saveButton =
-        addSubmitButton(content, QStringLiteral("确认修改"), hint->geometry().bottom() + 1 + kButtonGap);
+        addSubmitButton(content, QStringLiteral("确认修改"), hint->geometry().bottom() + 1 + kSecurityFormPartsButtonGap);
     form->setContentHeight(step.saveButton->geometry().bottom() + 1 + SecurityStyle::kContentBottomGap);
     return step;
 }

@@ -1,7 +1,7 @@
 #include "HomeMessageDBHelper.h"
 
 namespace {
-const NotificationTableStatements kStatements{
+const NotificationTableStatements kHomeMessageDBHelperStatements{
     "create table if not exists HomeRemotePushMessage (userid integer primary key autoincrement, memberId text "
     "DEFAULT NULL,theMessageType integer DEFAULT 0, theOrderId text DEFAULT NULL)",
     "select * from HomeRemotePushMessage where memberId = ?",
@@ -14,7 +14,7 @@ const NotificationTableStatements kStatements{
 } // namespace
 
 HomeMessageDBHelper::HomeMessageDBHelper()
-    : NotificationTable(kStatements)
+    : NotificationTable(kHomeMessageDBHelperStatements)
 {
 }
 

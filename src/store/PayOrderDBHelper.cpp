@@ -1,7 +1,7 @@
 #include "PayOrderDBHelper.h"
 
 namespace {
-const NotificationTableStatements kStatements{
+const NotificationTableStatements kPayOrderDBHelperStatements{
     "create table if not exists PayOrderDBHelperTable (userid integer primary key autoincrement, memberId text "
     "DEFAULT NULL,theMessageType integer DEFAULT 0,theFatherOrderId text DEFAULT NULL, theChildOrderId text DEFAULT "
     "NULL)",
@@ -16,7 +16,7 @@ const NotificationTableStatements kStatements{
 } // namespace
 
 PayOrderDBHelper::PayOrderDBHelper()
-    : OrderNotificationTable(kStatements)
+    : OrderNotificationTable(kPayOrderDBHelperStatements)
 {
 }
 

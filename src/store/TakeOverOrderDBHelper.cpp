@@ -1,7 +1,7 @@
 #include "TakeOverOrderDBHelper.h"
 
 namespace {
-const NotificationTableStatements kStatements{
+const NotificationTableStatements kTakeOverOrderDBHelperStatements{
     "create table if not exists TakeOverOrderDBHelperTable (userid integer primary key autoincrement, memberId text "
     "DEFAULT NULL,theMessageType integer DEFAULT 0, theOrderId text DEFAULT NULL)",
     "select * from TakeOverOrderDBHelperTable where memberId = ?",
@@ -14,7 +14,7 @@ const NotificationTableStatements kStatements{
 } // namespace
 
 TakeOverOrderDBHelper::TakeOverOrderDBHelper()
-    : OrderNotificationTable(kStatements)
+    : OrderNotificationTable(kTakeOverOrderDBHelperStatements)
 {
 }
 

@@ -14,10 +14,10 @@
 namespace {
 
 // The full-screen control: a press and release inside it is a tap.
-class ContentControl final : public QWidget
+class ImageContentControl final : public QWidget
 {
 public:
-    ContentControl(QWidget *parent, std::function<void()> onTap) : QWidget(parent), m_onTap(std::move(onTap))
+    ImageContentControl(QWidget *parent, std::function<void()> onTap) : QWidget(parent), m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("theContentControl"));
     }
@@ -67,7 +67,7 @@ Window *DetailImageShowManager::theKeyWindow()
 QWidget *DetailImageShowManager::theContentControl()
 {
     if (!m_theContentControl) {
-        auto *control = new ContentControl(nullptr, [this] { theContentControlDidOnclick(); });
+        auto *control = new ImageContentControl(nullptr, [this] { theContentControlDidOnclick(); });
         control->resize(Screen::mainScreen()->size());
         ScaledImageView *image = theImageView();
         image->setParent(control);
@@ -107,7 +107,7 @@ void DetailImageShowManager::showContentViewAnnimated(bool)
     if (m_hideAnimation)
         m_hideAnimation->stop();
     Window *window = theKeyWindow();
-    auto *control = static_cast<ContentControl *>(theContentControl());
+    auto *control = static_cast<ImageContentControl *>(theContentControl());
     control->setParent(window);
     control->setGeometry(window->rect());
     auto *fade = new QGraphicsOpacityEffect(control);
@@ -117,7 +117,7 @@ void DetailImageShowManager::showContentViewAnnimated(bool)
     control->raise();
     window->makeKeyAndVisible();
 
-    QPointer<ContentControl> guard(control);
+    QPointer<ImageContentControl> guard(control);
     Animation::animate(0.4)
         ->setOpacity(control, 1)
         ->animateValue(control, control->background, QColor(0, 0, 0, 128),

@@ -30,7 +30,7 @@ QHash<const QObject *, QPointer<ProgressHUD>> &slotsOf(Kind kind)
     return huds[int(kind)];
 }
 
-QFont systemFont(int size)
+QFont hudSystemFont(int size)
 {
     QFont font = QApplication::font();
     font.setPixelSize(size);
@@ -83,9 +83,9 @@ ProgressHUD *hudOf(const Host &host)
     auto *hud = new ProgressHUD(coveredWidget(host));
     hud->setPanelOpacity(0.8);
     hud->setRemoveFromSuperViewOnHide(true);
-    hud->setTitleFont(systemFont(14));
+    hud->setTitleFont(hudSystemFont(14));
     if (host.kind == Kind::Controller)
-        hud->setDetailFont(systemFont(14));
+        hud->setDetailFont(hudSystemFont(14));
     QObject::connect(hud, &ProgressHUD::hudWasHidden, host.object, [host](ProgressHUD *hidden) {
         if (slotsOf(host.kind).value(host.object) == hidden)
             forget(host);

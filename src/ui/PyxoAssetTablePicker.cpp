@@ -25,8 +25,8 @@
 #include <cmath>
 
 namespace {
-const QColor kBackground(240, 240, 240);
-const QString kCellIdentifier = QStringLiteral("Cell");
+const QColor kPyxoAssetTablePickerBackground(240, 240, 240);
+const QString kPyxoAssetTablePickerCellIdentifier = QStringLiteral("Cell");
 
 // Runs work on the thread pool and hands its result to the main thread.
 template <class Result>
@@ -64,14 +64,14 @@ void PyxoAssetTablePicker::viewDidLoad()
     QWidget *root = view();
     root->setAutoFillBackground(true);
     QPalette p = root->palette();
-    p.setColor(QPalette::Window, kBackground);
+    p.setColor(QPalette::Window, kPyxoAssetTablePickerBackground);
     root->setPalette(p);
 
     m_tableView = new TableView(TableView::Style::Plain, root);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(kBackground);
-    m_tableView->registerClass<PyxoAssetCell>(kCellIdentifier);
+    m_tableView->setBackgroundColor(kPyxoAssetTablePickerBackground);
+    m_tableView->registerClass<PyxoAssetCell>(kPyxoAssetTablePickerCellIdentifier);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setGeometry(root->rect());
@@ -205,7 +205,7 @@ qint64 PyxoAssetTablePicker::numberOfRowsInSection(TableView *, qint64)
 
 TableViewCell *PyxoAssetTablePicker::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<PyxoAssetCell>(kCellIdentifier, indexPath);
+    auto *cell = tableView->dequeueReusableCell<PyxoAssetCell>(kPyxoAssetTablePickerCellIdentifier, indexPath);
     const qsizetype first = indexPath.row * m_columns;
     const qsizetype count = qMin<qsizetype>(m_columns, m_pyxoAssets.size() - first);
     cell->setAssets(count > 0 ? m_pyxoAssets.mid(first, count) : QList<PyxoAsset *>());

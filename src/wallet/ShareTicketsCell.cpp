@@ -9,9 +9,9 @@
 #include "platform/Images.h"
 
 namespace {
-constexpr int kImageSize = 40;
+constexpr int kShareTicketsCellImageSize = 40;
 constexpr int kImageLeft = 15;
-constexpr int kTextLeft = kImageLeft + kImageSize + 15;
+constexpr int kShareTicketsCellTextLeft = kImageLeft + kShareTicketsCellImageSize + 15;
 constexpr int kDefaultFontSize = 17;
 } // namespace
 
@@ -27,7 +27,7 @@ void ShareTicketsCell::initialize()
     setSelectionStyle(SelectionStyle::None);
     m_theHeaderImageView = new RoundedLabel(contentView());
     m_theHeaderImageView->setObjectName(QStringLiteral("theHeaderImageView"));
-    m_theHeaderImageView->setCornerRadius(kImageSize / 2.0);
+    m_theHeaderImageView->setCornerRadius(kShareTicketsCellImageSize / 2.0);
     m_theHeaderImageView->setPixmap(QPixmap::fromImage(Images::named(QLatin1String(LedgerStyle::kDefaultHeadImage))));
     m_theRightValueLabel = LedgerStyle::createLabel(QString(), LedgerStyle::kDebitRed, kDefaultFontSize, contentView());
     m_theRightValueLabel->setObjectName(QStringLiteral("theRightValueLabel"));
@@ -69,11 +69,11 @@ void ShareTicketsCell::layoutViews()
     const int width = contentView()->width();
     const int height = contentView()->height();
     const double centre = height / 2.0;
-    m_theHeaderImageView->setGeometry(kImageLeft, qRound(centre - kImageSize / 2.0), kImageSize, kImageSize);
+    m_theHeaderImageView->setGeometry(kImageLeft, qRound(centre - kShareTicketsCellImageSize / 2.0), kShareTicketsCellImageSize, kShareTicketsCellImageSize);
     const int valueWidth = m_theRightValueLabel->sizeHint().width();
     const int valueLeft = width - 10 - valueWidth;
     m_theRightValueLabel->setGeometry(valueLeft, qRound(centre - 10), valueWidth, 20);
-    m_theNameLabel->setGeometry(kTextLeft, qRound(centre - 18), qMax(0, valueLeft - 5 - kTextLeft), 18);
-    m_theTimeLabel->setGeometry(kTextLeft, qRound(centre + 5), 100, 20);
+    m_theNameLabel->setGeometry(kShareTicketsCellTextLeft, qRound(centre - 18), qMax(0, valueLeft - 5 - kShareTicketsCellTextLeft), 18);
+    m_theTimeLabel->setGeometry(kShareTicketsCellTextLeft, qRound(centre + 5), 100, 20);
     m_separator->setGeometry(0, qMax(0, height - 1), width, 1);
 }

@@ -23,7 +23,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kHeadSize = 75;
+constexpr int kShareTicketsOperationVCHeadSize = 75;
 } // namespace
 
 ShareTicketsOperationVC::ShareTicketsOperationVC(QObject *parent)
@@ -48,7 +48,7 @@ void ShareTicketsOperationVC::initialViews()
 
     QLabel *head = theHeaderImageView();
     head->setParent(view());
-    head->setGeometry((width - kHeadSize) / 2, qRound(scale * 35), kHeadSize, kHeadSize);
+    head->setGeometry((width - kShareTicketsOperationVCHeadSize) / 2, qRound(scale * 35), kShareTicketsOperationVCHeadSize, kShareTicketsOperationVCHeadSize);
     QLabel *name = theNameLabel();
     name->setParent(view());
     name->setGeometry(0, head->geometry().bottom() + 1 + 10, width, 20);
@@ -76,7 +76,7 @@ QLabel *ShareTicketsOperationVC::theHeaderImageView()
     if (!m_theHeaderImageView) {
         m_theHeaderImageView = new RoundedLabel;
         m_theHeaderImageView->setObjectName(QStringLiteral("theHeaderImageView"));
-        m_theHeaderImageView->setCornerRadius(kHeadSize / 2.0);
+        m_theHeaderImageView->setCornerRadius(kShareTicketsOperationVCHeadSize / 2.0);
         m_theHeaderImageView->setPixmap(
             QPixmap::fromImage(Images::named(QLatin1String(LedgerStyle::kDefaultHeadImage))));
     }

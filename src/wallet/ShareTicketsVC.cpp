@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("cell");
+const QString kShareTicketsVCCellIdentifier = QStringLiteral("cell");
 constexpr int kSectionHeaderHeight = 27;
 } // namespace
 
@@ -74,7 +74,7 @@ TableView *ShareTicketsVC::theTableView()
         table->setRowHeight(ShareTicketsCell::kRowHeight);
         table->setRefreshHeader(new CustomRefreshHeader(this, &ShareTicketsVC::theHeaderBeginToRefresh));
         table->setLoadMoreFooter(new CustomRefreshFooter(this, &ShareTicketsVC::theFooterBeginToRefresh));
-        table->registerClass<ShareTicketsCell>(kCellIdentifier);
+        table->registerClass<ShareTicketsCell>(kShareTicketsVCCellIdentifier);
         table->setEmptyPlaceholder(Images::named(QLatin1String(LedgerStyle::kEmptyListImage)),
                                    QStringLiteral("您的分享劵明细还空着"));
         table->emptyPlaceholder()->setTitleFont(KXString::systemFontOfSize(15));
@@ -178,7 +178,7 @@ qint64 ShareTicketsVC::numberOfRowsInSection(TableView *, qint64)
 
 TableViewCell *ShareTicketsVC::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
-    auto *cell = tableView->dequeueReusableCell<ShareTicketsCell>(kCellIdentifier, indexPath);
+    auto *cell = tableView->dequeueReusableCell<ShareTicketsCell>(kShareTicketsVCCellIdentifier, indexPath);
     cell->updateCellInfoWithModel(m_theDataArray.at(indexPath.row));
     return cell;
 }

@@ -13,7 +13,7 @@
 namespace {
 constexpr int kIconSize = 40;
 constexpr int kIconLeft = 11;
-constexpr int kTextLeft = kIconLeft + kIconSize + 10;
+constexpr int kWalletFlowListCellTextLeft = kIconLeft + kIconSize + 10;
 } // namespace
 
 WalletFlowListCell::WalletFlowListCell(const QString &reuseIdentifier, QString freshCellIcon,
@@ -84,10 +84,10 @@ void WalletFlowListCell::layoutViews()
     const int timeWidth = m_dateTimeLabel->sizeHint().width();
     const int timeRight = width - 8;
     m_dateTimeLabel->setGeometry(timeRight - timeWidth, amountTop + 15 - 12, timeWidth, 12);
-    const int amountWidth = qMax(0, qMin(m_monyLabel->sizeHint().width(), timeRight - timeWidth - 5 - kTextLeft));
-    m_monyLabel->setGeometry(kTextLeft, amountTop, amountWidth, 15);
+    const int amountWidth = qMax(0, qMin(m_monyLabel->sizeHint().width(), timeRight - timeWidth - 5 - kWalletFlowListCellTextLeft));
+    m_monyLabel->setGeometry(kWalletFlowListCellTextLeft, amountTop, amountWidth, 15);
 
     // The description's centre 10 below the icon's.
-    m_recordLabel->setGeometry(kTextLeft, qRound(iconCentre + 10 - 7.5), qMax(0, width - 5 - kTextLeft), 15);
+    m_recordLabel->setGeometry(kWalletFlowListCellTextLeft, qRound(iconCentre + 10 - 7.5), qMax(0, width - 5 - kWalletFlowListCellTextLeft), 15);
     m_separator->setGeometry(0, qMax(0, height - 1), width, 1);
 }

@@ -12,9 +12,9 @@
 #include <limits>
 
 namespace {
-constexpr double kLabelHeight = 10;
+constexpr double kQoroLineChartLabelHeight = 10;
 constexpr double kYLabelWidth = 0; // the y labels take no room: the x axis has the full width
-constexpr double kPlotTop = 10;
+constexpr double kQoroLineChartPlotTop = 10;
 constexpr int kMaxSlots = 20;
 
 int truncatedInt(double value)
@@ -94,7 +94,7 @@ void QoroLineChart::setYLabels(const QList<QStringList> &yValues)
     const float level = float((m_yValueMax - m_yValueMin) / 4);
     const double levelHeight = h / 4;
     for (int i = 0; i < 5; ++i) {
-        const QRectF frame(0, h - i * levelHeight + 5, kYLabelWidth, kLabelHeight);
+        const QRectF frame(0, h - i * levelHeight + 5, kYLabelWidth, kQoroLineChartLabelHeight);
         const QString text = QString::number(truncatedInt(double(level * float(i)) + m_yValueMin));
         m_items.append(labelItem(QoroChartItem::Kind::YLabel, frame, text));
     }
@@ -102,7 +102,7 @@ void QoroLineChart::setYLabels(const QList<QStringList> &yValues)
     QoroChartItem band;
     band.kind = QoroChartItem::Kind::Band;
     const double span = m_yValueMax - m_yValueMin;
-    band.frame = QRectF(0, h * (1 - (m_markRange.max - m_yValueMin) / span) + kPlotTop, width(),
+    band.frame = QRectF(0, h * (1 - (m_markRange.max - m_yValueMin) / span) + kQoroLineChartPlotTop, width(),
                         h * (m_markRange.max - m_markRange.min) / span);
     band.fillColor = QColor(128, 128, 128, qRound(0.1 * 255));
     m_items.append(band);
@@ -110,7 +110,7 @@ void QoroLineChart::setYLabels(const QList<QStringList> &yValues)
     for (int i = 0; i < 5; ++i) {
         if (QoroChartValue::intValue(m_showHorizonLine.value(i)) < 1)
             continue;
-        const double y = kPlotTop + i * levelHeight;
+        const double y = kQoroLineChartPlotTop + i * levelHeight;
         m_items.append(strokeItem(QoroChartItem::Kind::HorizonLine, QPointF(0, y), QPointF(width(), y),
                                   QColor(0, 0, 0, qRound(0.1 * 255)), 1));
     }
@@ -128,7 +128,7 @@ void QoroLineChart::setXLabels(const QStringList &xLabels)
     for (qsizetype i = 0; i < count; ++i) {
         QoroChartItem item = labelItem(QoroChartItem::Kind::XLabel,
                                        QRectF(i * m_xLabelWidth + kYLabelWidth, height() - 15.0, m_xLabelWidth,
-                                              kLabelHeight),
+                                              kQoroLineChartLabelHeight),
                                        xLabels.at(i));
         item.label.textColor = Qt::white;
         item.label.font = font;
@@ -136,7 +136,7 @@ void QoroLineChart::setXLabels(const QStringList &xLabels)
     }
     for (qsizetype i = 0; i < count; ++i) {
         const double x = kYLabelWidth + i * m_xLabelWidth + m_xLabelWidth / 2;
-        m_items.append(strokeItem(QoroChartItem::Kind::Guide, QPointF(x, kPlotTop), QPointF(x, height() - 20.0),
+        m_items.append(strokeItem(QoroChartItem::Kind::Guide, QPointF(x, kQoroLineChartPlotTop), QPointF(x, height() - 20.0),
                                   QColor(255, 255, 255, qRound(0.3 * 255)), 0.5));
     }
     update();
@@ -145,7 +145,7 @@ void QoroLineChart::setXLabels(const QStringList &xLabels)
 void QoroLineChart::strokeChart()
 {
     const double h = plotHeight();
-    const double bottom = h + kPlotTop;
+    const double bottom = h + kQoroLineChartPlotTop;
     for (int i = 0; i < m_yValues.size(); ++i) {
         const QStringList &series = m_yValues.at(i);
         if (series.isEmpty())
@@ -170,7 +170,7 @@ void QoroLineChart::strokeChart()
         const auto pointAt = [&](qsizetype index, float value) {
             const double x = m_xLabelWidth / 2 + index * m_xLabelWidth + kYLabelWidth;
             const float grade = float((double(value) - m_yValueMin) / (maxF - m_yValueMin));
-            return QPointF(x, h - double(grade) * h + kPlotTop);
+            return QPointF(x, h - double(grade) * h + kQoroLineChartPlotTop);
         };
 
         const float firstValue = QoroChartValue::floatValue(series.first());
@@ -224,7 +224,7 @@ void QoroLineChart::addPoint(const QPointF &point, int index, bool isShow, doubl
     } else {
         dot.fillColor = color;
         QoroChartItem valueLabel = labelItem(QoroChartItem::Kind::ValueLabel,
-                                             QRectF(point.x() - 40, point.y() - 20, 80, kLabelHeight),
+                                             QRectF(point.x() - 40, point.y() - 20, 80, kQoroLineChartLabelHeight),
                                              kx_formatFixed(value, 1));
         valueLabel.series = index;
         valueLabel.label.font = QoroChartLabel::systemFontOfSize(10);
