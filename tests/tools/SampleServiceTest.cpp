@@ -175,6 +175,38 @@ private Q_SLOTS:
         QVERIFY(!answer.json().value(QStringLiteral("info")).toString().isEmpty());
     }
 
+    // A login whose code has a reply file of its own gets it; every other login gets the shared one.
+    void loginReplyFollowsTheCode_data()
+    {
+        QTest::addColumn<QByteArray>("form");
+        QTest::addColumn<QString>("info");
+        const auto ciphertext = [](const QByteArray &inside) {
+            return "p1=" + QUrl::toPercentEncoding(QString::fromLatin1(inside.toBase64())) + "&p2=client";
+        };
+        QTest::newRow("own code") << ciphertext("B20001,1700000000000,ABCDEF") << QStringLiteral("OWN");
+        QTest::newRow("other code") << ciphertext("A10086,1700000000000,ABCDEF") << QStringLiteral("SHARED");
+        QTest::newRow("no ciphertext") << QByteArray("p2=client") << QStringLiteral("SHARED");
+        QTest::newRow("not base64") << QByteArray("p1=%21%21%21") << QStringLiteral("SHARED");
+        QTest::newRow("two fields") << ciphertext("B20001,1700000000000") << QStringLiteral("SHARED");
+        QTest::newRow("path in the code") << ciphertext("/../../secret,1700000000000,ABCDEF") << QStringLiteral("SHARED");
+    }
+
+    void loginReplyFollowsTheCode()
+    {
+        QFETCH(QByteArray, form);
+        QFETCH(QString, info);
+        TestEnvironment env;
+        QVERIFY(writeFile(m_dir->filePath(QStringLiteral("replies/tMemberLogin.thtml.json")),
+                          R"({"result":"success","info":"SHARED"})"));
+        QVERIFY(writeFile(m_dir->filePath(QStringLiteral("replies/tMemberLogin.thtml.B20001.json")),
+                          R"({"result":"success","info":"OWN"})"));
+        // With this folder in place, a code of "/../../secret" would reach secret.json beside the replies.
+        QVERIFY(QDir(repliesDir()).mkpath(QStringLiteral("tMemberLogin.thtml.")));
+        const Answer answer = post(QStringLiteral("tMemberLogin.thtml"), form);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.json().value(QStringLiteral("info")).toString(), info);
+    }
+
     void pathTricksAreRefused_data()
     {
         QTest::addColumn<QByteArray>("target");

@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QTextStream>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -24,6 +25,7 @@ using Status = QHttpServerResponder::StatusCode;
 
 const QString kUploadPath = QStringLiteral("upload");
 const QString kFilesPrefix = QStringLiteral("files/");
+const QString kLoginEndpoint = QStringLiteral("tMemberLogin.thtml");
 
 void writeJson(QHttpServerResponder &responder, const QJsonObject &object, Status status = Status::Ok)
 {
@@ -129,10 +131,21 @@ void SampleService::handle(const QHttpServerRequest &request, QHttpServerRespond
         storeUpload(request, responder);
         return;
     }
-    serveEndpoint(path, responder);
+    serveEndpoint(path, request.body(), responder);
 }
 
-void SampleService::serveEndpoint(const QString &endpoint, QHttpServerResponder &responder)
+QString SampleService::loginCodeOf(const QByteArray &form)
+{
+    const QUrlQuery query(QString::fromLatin1(form));
+    const QByteArray ciphertext = query.queryItemValue(QStringLiteral("p1"), QUrl::FullyDecoded).toLatin1();
+    const auto decoded = QByteArray::fromBase64Encoding(ciphertext, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+    const QList<QByteArray> parts = decoded.decoded.split(',');
+    return parts.size() == 3 ? QString::fromUtf8(parts.first()) : QString();
+}
+
+void SampleService::serveEndpoint(const QString &endpoint, const QByteArray &form, QHttpServerResponder &responder)
 {
     if (!isSafeName(endpoint)) {
         logLine("POST", endpoint, 400, QStringLiteral("refused endpoint name"));
@@ -140,6 +153,13 @@ void SampleService::serveEndpoint(const QString &endpoint, QHttpServerResponder 
         return;
     }
     QFile file(QDir(m_repliesDir).filePath(endpoint + QStringLiteral(".json")));
+    if (endpoint == kLoginEndpoint) {
+        // A second sample member (not yet activated) logs in with a code that has a reply of its own.
+        const QString code = loginCodeOf(form);
+        const QString own = QDir(m_repliesDir).filePath(endpoint + QLatin1Char('.') + code + QStringLiteral(".json"));
+        if (isSafeName(code) && QFile::exists(own))
+            file.setFileName(own);
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         logLine("POST", endpoint, 200, QStringLiteral("no sample reply"));
         writeFail(responder, QStringLiteral("示例服务没有这个接口：%1").arg(endpoint));

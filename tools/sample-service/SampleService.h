@@ -11,7 +11,8 @@ class QHttpServerRequest;
 class QHttpServerResponder;
 
 // A local stand-in for the platform's HTTP service, for trying the client by hand:
-//   POST /<endpoint>   serves <replies>/<endpoint>.json, read anew on every request
+//   POST /<endpoint>   serves <replies>/<endpoint>.json, read anew on every request; a login
+//                      whose code has a reply of its own, <endpoint>.<code>.json, gets that one
 //   POST /upload       stores the multipart "file" under <uploads>/<key>
 //   GET  /files/<key>  serves a stored upload back, else the sample file of that name
 // Listens on 127.0.0.1 only.
@@ -31,9 +32,13 @@ public:
     // Endpoint names and upload keys: letters, digits, ".", "_" and "-", not starting with a dot.
     static bool isSafeName(const QString &name);
 
+    // The login code inside a login form's ciphertext ("p1": base64 of "code,stamp,digest"),
+    // or an empty text when the form holds none.
+    static QString loginCodeOf(const QByteArray &form);
+
 private:
     void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
-    void serveEndpoint(const QString &endpoint, QHttpServerResponder &responder);
+    void serveEndpoint(const QString &endpoint, const QByteArray &form, QHttpServerResponder &responder);
     void storeUpload(const QHttpServerRequest &request, QHttpServerResponder &responder);
     void serveFile(const QString &key, QHttpServerResponder &responder);
 
