@@ -10,8 +10,8 @@
 namespace {
 constexpr int kMargin = 16;
 constexpr int kTopMargin = 20;
-constexpr int kGap = 4;
-const QColor kCover(0, 0, 0, 100);
+constexpr int kAlertViewGap = 4;
+const QColor kAlertViewCover(0, 0, 0, 100);
 
 QList<QPointer<AlertView>> &shownAlerts()
 {
@@ -38,7 +38,7 @@ AlertView::AlertView(const QString &title, const QString &message, const QString
     setAttribute(Qt::WA_NoMousePropagation);
     setAutoFillBackground(true);
     QPalette coverPalette = palette();
-    coverPalette.setColor(QPalette::Window, kCover);
+    coverPalette.setColor(QPalette::Window, kAlertViewCover);
     setPalette(coverPalette);
 
     m_panel = new QWidget(this);
@@ -161,9 +161,9 @@ void AlertView::layoutPanel()
             continue;
         const int height = label->heightForWidth(textWidth);
         label->setGeometry(kMargin, y, textWidth, height);
-        y += height + kGap;
+        y += height + kAlertViewGap;
     }
-    y += kTopMargin - kGap;
+    y += kTopMargin - kAlertViewGap;
     const qsizetype count = m_buttons.size();
     if (count > 0) {
         // Two buttons sit side by side; more stack, as the phone lays them out.

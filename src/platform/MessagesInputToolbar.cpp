@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kMargin = 8;
+constexpr int kMessagesInputToolbarMargin = 8;
 constexpr int kVerticalMargin = 6;
 const QColor kBackground(247, 247, 247);
 const QColor kHairline(191, 192, 191);
@@ -84,20 +84,20 @@ void MessagesInputToolbar::resizeEvent(QResizeEvent *event)
 
 void MessagesInputToolbar::layoutSubviews()
 {
-    int left = kMargin;
-    int right = width() - kMargin;
+    int left = kMessagesInputToolbarMargin;
+    int right = width() - kMessagesInputToolbarMargin;
     const int composerHeight = m_textView->preferredHeight();
     const int bottom = height() - kVerticalMargin;
     if (m_leftBarButtonItem) {
         const QSize size = m_leftBarButtonItem->size();
         m_leftBarButtonItem->move(left, bottom - size.height());
-        left += size.width() + kMargin;
+        left += size.width() + kMessagesInputToolbarMargin;
     }
     if (m_rightBarButtonItem) {
         const QSize size = m_rightBarButtonItem->size();
         right -= size.width();
         m_rightBarButtonItem->move(right, bottom - size.height());
-        right -= kMargin;
+        right -= kMessagesInputToolbarMargin;
     }
     m_textView->setGeometry(left, bottom - composerHeight, qMax(0, right - left), composerHeight);
 }
