@@ -2,16 +2,16 @@
 
 #include "ImageHelpers.h"
 #include "platform/BarButtonItem.h"
+#include "platform/Label.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
+#include "platform/TitleView.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSet>
@@ -24,24 +24,6 @@ QFont systemFont(int size)
     font.setPixelSize(size);
     return font;
 }
-
-// The custom title: a title too long for the label ends in "…" instead of being cut
-// on both sides; text() keeps the whole title.
-class CustomTitleLabel final : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QRect area = contentsRect();
-        painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-    }
-};
 
 enum class Side { Left, Right };
 
@@ -108,11 +90,9 @@ void setCustomTitle(ViewController *controller, const QString &title, const QCol
 
 void setCustomTitle(ViewController *controller, const QString &title, const QColor &color, const QFont &font)
 {
-    auto *label = new CustomTitleLabel;
+    // The bar sizes the title to its text and keeps it clear of its items.
+    auto *label = new TitleView;
     label->setObjectName(QStringLiteral("customTitleLabel"));
-    label->setFixedSize(80, 44);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -124,7 +104,7 @@ void setCustomTitle(ViewController *controller, const QString &title, const QCol
 
 void setCustomTitleImage(ViewController *controller, const QImage &image)
 {
-    auto *imageView = new QLabel;
+    auto *imageView = new Label;
     imageView->setObjectName(QStringLiteral("customTitleImageView"));
     imageView->setFixedSize(100, 200);
     imageView->setAttribute(Qt::WA_TranslucentBackground);

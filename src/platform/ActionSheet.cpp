@@ -1,6 +1,7 @@
 #include "ActionSheet.h"
 
 #include "Animation.h"
+#include "Label.h"
 #include "Screen.h"
 #include "Window.h"
 
@@ -55,7 +56,7 @@ ActionSheet::ActionSheet(const QString &title, ActionSheetDelegate *delegate, co
     m_panel->setPalette(panelPalette);
 
     if (!title.isEmpty()) {
-        auto *label = new QLabel(title, m_panel);
+        auto *label = new Label(title, m_panel);
         label->setObjectName(QStringLiteral("actionSheetTitle"));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);

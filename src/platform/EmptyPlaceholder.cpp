@@ -1,5 +1,7 @@
 #include "EmptyPlaceholder.h"
 
+#include "Label.h"
+
 #include <QLabel>
 #include <QPixmap>
 
@@ -9,7 +11,7 @@ constexpr int kImageTitleGap = 11;
 } // namespace
 
 EmptyPlaceholder::EmptyPlaceholder(QWidget *parent)
-    : QWidget(parent), m_imageLabel(new QLabel(this)), m_titleLabel(new QLabel(this))
+    : QWidget(parent), m_imageLabel(new Label(this)), m_titleLabel(new Label(this))
 {
     setObjectName(QStringLiteral("emptyPlaceholder"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,6 +2,7 @@
 
 #include "AlertView.h"
 #include "CollectionView.h"
+#include "Label.h"
 #include "NavigationItem.h"
 #include "Screen.h"
 #include "TableView.h"
@@ -40,7 +41,7 @@ class PhotoCell final : public CollectionViewCell
 public:
     explicit PhotoCell(const QString &identifier) : CollectionViewCell(identifier)
     {
-        m_image = new QLabel(contentView());
+        m_image = new Label(contentView());
         m_image->setScaledContents(true);
         m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -1,11 +1,12 @@
 #include "LoadMoreFooter.h"
 
+#include "Label.h"
 #include "TableViewScrollArea.h"
 
 #include <QLabel>
 
 LoadMoreFooter::LoadMoreFooter(std::function<void()> refreshingBlock, QWidget *parent)
-    : QWidget(parent), m_action(std::move(refreshingBlock)), m_stateLabel(new QLabel(this))
+    : QWidget(parent), m_action(std::move(refreshingBlock)), m_stateLabel(new Label(this))
 {
     setObjectName(QStringLiteral("loadMoreFooter"));
     resize(width(), kHeight);

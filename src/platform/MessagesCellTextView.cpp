@@ -1,6 +1,7 @@
 #include "MessagesCellTextView.h"
 
 #include <QDesktopServices>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
@@ -25,10 +26,22 @@ QString css(const QColor &color)
 {
     return color.name(QColor::HexRgb);
 }
+
+// The one layout of a bubble's text: measured, drawn and hit-tested alike.
+void fillDocument(QTextDocument &document, const QString &html, const QFont &font, double width)
+{
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setHtml(html);
+    document.setTextWidth(width);
+}
 } // namespace
 
 MessagesCellTextView::MessagesCellTextView(QWidget *parent)
-    : QLabel(parent)
+    : Label(parent)
 {
     setObjectName(QStringLiteral("textView"));
     setTextFormat(Qt::RichText);
@@ -81,10 +94,7 @@ void MessagesCellTextView::refresh()
 QUrl MessagesCellTextView::linkAt(const QPoint &point) const
 {
     QTextDocument document;
-    document.setDefaultFont(font());
-    document.setDocumentMargin(0);
-    document.setHtml(text());
-    document.setTextWidth(width());
+    fillDocument(document, text(), font(), width());
     const QString anchor = document.documentLayout()->anchorAt(point);
     return anchor.isEmpty() ? QUrl() : QUrl(anchor, QUrl::StrictMode);
 }
@@ -125,13 +135,25 @@ QString MessagesCellTextView::htmlForText(const QString &text, const QColor &tex
 QSize MessagesCellTextView::sizeForText(const QString &text, const QFont &font, int maxWidth)
 {
     QTextDocument document;
-    document.setDefaultFont(font);
-    document.setDocumentMargin(0);
-    document.setHtml(htmlForText(text, Qt::black, Qt::black, true));
-    document.setTextWidth(maxWidth);
+    fillDocument(document, htmlForText(text, Qt::black, Qt::black, true), font, maxWidth);
     const int width = qMin(maxWidth, int(std::ceil(document.idealWidth())) + 1);
     document.setTextWidth(width);
     return QSize(width, int(std::ceil(document.size().height())));
+}
+
+int MessagesCellTextView::heightForWidth(int width) const
+{
+    QTextDocument document;
+    fillDocument(document, text(), font(), width);
+    return int(std::ceil(document.size().height()));
+}
+
+void MessagesCellTextView::paintEvent(QPaintEvent *)
+{
+    QTextDocument document;
+    fillDocument(document, text(), font(), width());
+    QPainter painter(this);
+    document.drawContents(&painter, QRectF(rect()));
 }
 
 void MessagesCellTextView::setLinkOpener(Opener opener)

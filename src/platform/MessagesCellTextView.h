@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QLabel>
+#include "Label.h"
+
 #include <QSize>
 #include <QUrl>
 #include <functional>
@@ -10,7 +11,7 @@
 // http and https addresses in it become links (in the link colour, underlined when asked),
 // which a tap opens with the system's handler. Touches pass through to the list: the
 // message screen asks linkAt() where a tap on the bubble landed.
-class MessagesCellTextView final : public QLabel
+class MessagesCellTextView final : public Label
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MessagesCellTextView)
@@ -29,6 +30,8 @@ public:
     bool linkUnderlined() const { return m_linkUnderlined; }
     void setLinkAttributes(const QColor &color, bool underline);
 
+    int heightForWidth(int width) const override;
+
     // The link under a point of the view, or an empty address.
     QUrl linkAt(const QPoint &point) const;
 
@@ -44,6 +47,10 @@ public:
     using Opener = std::function<bool(const QUrl &)>;
     static void setLinkOpener(Opener opener);
     static bool openLink(const QUrl &url); // false for anything but http(s)
+
+protected:
+    // Drawn with the layout sizeForText measures: a run too long for a line breaks inside.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refresh();

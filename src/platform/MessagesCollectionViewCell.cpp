@@ -1,5 +1,6 @@
 #include "MessagesCollectionViewCell.h"
 
+#include "Label.h"
 #include "MessagesCellTextView.h"
 
 #include <QContextMenuEvent>
@@ -41,7 +42,7 @@ MessagesCollectionViewCell::MessagesCollectionViewCell(const QString &reuseIdent
     // Cells of a list take the list's clear background: the bubble screen paints its own.
     setBackgroundColor(Qt::transparent);
 
-    m_cellTopLabel = new QLabel(contentView());
+    m_cellTopLabel = new Label(contentView());
     m_cellTopLabel->setObjectName(QStringLiteral("cellTopLabel"));
     m_cellTopLabel->setTextFormat(Qt::PlainText);
     m_cellTopLabel->setAlignment(Qt::AlignCenter);
@@ -54,7 +55,7 @@ MessagesCollectionViewCell::MessagesCollectionViewCell(const QString &reuseIdent
     m_bubbleContainer->installEventFilter(this);
     m_textView = new MessagesCellTextView(m_bubbleContainer);
 
-    m_avatarImageView = new QLabel(contentView());
+    m_avatarImageView = new Label(contentView());
     m_avatarImageView->setObjectName(QStringLiteral("avatarImageView"));
     m_avatarImageView->setScaledContents(true);
     m_avatarImageView->hide();

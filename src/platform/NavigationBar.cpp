@@ -2,9 +2,10 @@
 
 #include "BarButtonItem.h"
 #include "NavigationItem.h"
+#include "Label.h"
 #include "Screen.h"
+#include "TitleView.h"
 
-#include <QLabel>
 #include <QPainter>
 
 namespace {
@@ -50,7 +51,7 @@ NavigationBar::NavigationBar(QWidget *parent)
     , m_tintColor(0, 122, 255)
 {
     setObjectName(QStringLiteral("navigationBar"));
-    m_titleLabel = new QLabel(this);
+    m_titleLabel = new Label(this);
     m_titleLabel->setObjectName(QStringLiteral("navigationTitle"));
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAlignment(Qt::AlignCenter);
@@ -175,13 +176,17 @@ void NavigationBar::layoutRow()
                                  s.height());
         rightEdge = m_rightView->x();
     }
+    // The plain title is centred on the bar and kept clear of the items.
+    const int half = qMax(0, qMin(width() / 2 - leftEdge, rightEdge - width() / 2));
     if (m_titleView) {
-        const QSize s = placedSize(m_titleView);
+        QSize s = placedSize(m_titleView);
+        if (qobject_cast<TitleView *>(m_titleView)) {
+            // As wide as its text, centred; cut only where it would reach an item.
+            s = QSize(qMin(m_titleView->sizeHint().width(), 2 * half), kRowHeight);
+        }
         m_titleView->setGeometry((width() - s.width()) / 2, top + (kRowHeight - s.height()) / 2, s.width(),
                                  s.height());
     }
-    // The plain title is centred on the bar and kept clear of the items.
-    const int half = qMax(0, qMin(width() / 2 - leftEdge, rightEdge - width() / 2));
     m_titleLabel->setGeometry(width() / 2 - half, top, 2 * half, kRowHeight);
 }
 

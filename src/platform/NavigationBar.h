@@ -9,7 +9,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLabel;
+class Label;
 
 // The bar at the top of a navigation stack: the status-bar strip plus a 44-point row
 // with the left item, the title (or title view) and the right item of the top screen.
@@ -69,7 +69,7 @@ private:
     bool m_imageOpaque = false;
     QPointer<NavigationItem> m_item;
     QPointer<BarButtonItem> m_backItem;
-    QLabel *m_titleLabel = nullptr;
+    Label *m_titleLabel = nullptr;
     QPointer<QWidget> m_leftView;
     QPointer<QWidget> m_titleView;
     QPointer<QWidget> m_rightView;

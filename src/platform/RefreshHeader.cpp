@@ -1,6 +1,7 @@
 #include "RefreshHeader.h"
 
 #include "Clock.h"
+#include "Label.h"
 #include "TableViewScrollArea.h"
 
 #include <QLabel>
@@ -28,8 +29,8 @@ QString lastUpdatedText(const QDateTime &time)
 } // namespace
 
 RefreshHeader::RefreshHeader(std::function<void()> refreshingBlock, QWidget *parent)
-    : QWidget(parent), m_action(std::move(refreshingBlock)), m_stateLabel(new QLabel(this)),
-      m_timeLabel(new QLabel(this))
+    : QWidget(parent), m_action(std::move(refreshingBlock)), m_stateLabel(new Label(this)),
+      m_timeLabel(new Label(this))
 {
     setObjectName(QStringLiteral("refreshHeader"));
     resize(width(), kHeight);

@@ -1,5 +1,6 @@
 #include "TabBar.h"
 
+#include "Label.h"
 #include "Screen.h"
 #include "TabBarItem.h"
 #include "ViewTag.h"
@@ -57,7 +58,7 @@ void TabBar::setItems(const QList<TabBarItem *> &items)
         button->show();
         button->lower(); // views added to the bar (dots, badges) stay above the buttons
         e.button = button;
-        auto *badge = new QLabel(this);
+        auto *badge = new Label(this);
         badge->setObjectName(QStringLiteral("tabBarBadge%1").arg(i));
         badge->setTextFormat(Qt::PlainText);
         badge->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "TableView.h"
 
+#include "Label.h"
 #include "TableViewIndexBar.h"
 #include "UiLogging.h"
 
@@ -287,7 +288,7 @@ QWidget *TableView::makeTitleView(const QString &title, bool header)
     auto *layout = new QHBoxLayout(view);
     const bool grouped = m_style == Style::Grouped;
     layout->setContentsMargins(15, 0, 15, grouped && header ? 6 : 0);
-    auto *label = new QLabel(title, view);
+    auto *label = new Label(title, view);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(grouped ? 13 : 15);

@@ -1,5 +1,7 @@
 #include "TableViewCell.h"
 
+#include "Label.h"
+
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
@@ -27,7 +29,7 @@ TableViewCell::~TableViewCell() = default;
 QLabel *TableViewCell::textLabel()
 {
     if (!m_textLabel) {
-        m_textLabel = new QLabel(m_contentView);
+        m_textLabel = new Label(m_contentView);
         m_textLabel->setObjectName(QStringLiteral("textLabel"));
         m_textLabel->setTextFormat(Qt::PlainText);
         QFont font = m_textLabel->font();

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QFontMetricsF>
 #include <QTest>
 
 namespace {
@@ -237,6 +238,42 @@ private Q_SLOTS:
                  rowBefore + (after.height() - before.height()));
         MessagesCellTextView *label = cellAt(0)->textView();
         QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    }
+
+    // A run without spaces longer than a line (a link, an account) wraps inside itself,
+    // and every line of it is drawn inside the measured bubble.
+    void longUnbrokenTextWrapsWholeInItsBubble_data()
+    {
+        QTest::addColumn<QString>("body");
+        QString token;
+        for (int i = 0; i < 120; ++i)
+            token += QChar(u'a' + i % 26);
+        QTest::newRow("120 letters") << token;
+        QTest::newRow("link") << QStringLiteral("https://example.com/") + token;
+        QTest::newRow("words then digits") << QStringLiteral("账号 ") + QString(120, QLatin1Char('8'));
+    }
+    void longUnbrokenTextWrapsWholeInItsBubble()
+    {
+        QFETCH(QString, body);
+        show({text(QStringLiteral("you"), body)});
+        MessagesCellTextView *label = cellAt(0)->textView();
+        QVERIFY(label);
+        const double line = QFontMetricsF(label->font()).height();
+        QVERIFY(label->height() > 3 * line);
+        QCOMPARE(label->heightForWidth(label->width()),
+                 MessagesCellTextView::sizeForText(body, label->font(), label->width()).height());
+        QVERIFY(label->heightForWidth(label->width()) <= label->height());
+
+        QImage image(label->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int lastInk = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    lastInk = y;
+        QVERIFY2(lastInk > label->height() - 2 * line,
+                 qPrintable(QStringLiteral("ink to row %1 of %2").arg(lastInk).arg(label->height())));
     }
 
     // Taps on the bubble, the avatar and beside them are told apart.

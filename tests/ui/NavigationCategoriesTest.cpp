@@ -8,6 +8,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/Screen.h"
+#include "platform/TitleView.h"
 #include "platform/TabBarController.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
@@ -63,7 +64,7 @@ private Q_SLOTS:
         auto *label = qobject_cast<QLabel *>(screen.navigationItem()->titleView());
         QVERIFY(label);
         QCOMPARE(label->text(), QStringLiteral("登录"));
-        QCOMPARE(label->size(), QSize(80, 44));
+        QVERIFY(qobject_cast<TitleView *>(label)); // the bar sizes it to its text
         QCOMPARE(label->font().pixelSize(), 18);
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
         QCOMPARE(label->alignment(), Qt::AlignCenter);
@@ -84,41 +85,49 @@ private Q_SLOTS:
         QVERIFY(!imageView->pixmap().isNull());
     }
 
-    void longCustomTitleEndsInAnEllipsis_data()
+    void customTitleIsWholeUnlessItReachesTheBarItems_data()
     {
         QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("textButtons");
         QTest::addColumn<bool>("elided");
-        QTest::newRow("fits") << QStringLiteral("登录") << false;
-        QTest::newRow("too long") << QStringLiteral("分享申请记录详情") << true;
-        QTest::newRow("too long, Latin") << QStringLiteral("Order A10086 details") << true;
+        QTest::newRow("2 characters") << QStringLiteral("登录") << false << false;
+        QTest::newRow("5 characters") << QStringLiteral("每日来签到") << false << false;
+        QTest::newRow("8 characters") << QStringLiteral("分享申请记录详情") << false << false;
+        QTest::newRow("Latin") << QStringLiteral("Order A10086 details") << false << false;
+        QTest::newRow("12 characters between text buttons")
+            << QStringLiteral("自由市场订单详情和规则说明") << true << true;
     }
 
-    void longCustomTitleEndsInAnEllipsis()
+    void customTitleIsWholeUnlessItReachesTheBarItems()
     {
         QFETCH(QString, title);
+        QFETCH(bool, textButtons);
         QFETCH(bool, elided);
         TestEnvironment env;
         ViewController screen;
         setCustomTitle(&screen, title);
-        auto *label = qobject_cast<QLabel *>(screen.navigationItem()->titleView());
+        if (textButtons) {
+            setLeftBackButtontitle(&screen, QStringLiteral("返回"));
+            setRightBackButtontile(&screen, QStringLiteral("记录"));
+        } else {
+            setLeftBackButtonImage(&screen, QImage(22, 22, QImage::Format_ARGB32));
+        }
+        auto *label = qobject_cast<TitleView *>(screen.navigationItem()->titleView());
+        QVERIFY(label);
         QCOMPARE(label->text(), title); // the title itself stays whole
+        NavigationBar bar;
+        bar.resize(375, NavigationBar::kHeight);
+        bar.showItem(screen.navigationItem(), nullptr);
 
-        // It shows as a label showing the start of the title and "…" would.
-        const QString shown = label->fontMetrics().elidedText(title, Qt::ElideRight, label->contentsRect().width());
-        QCOMPARE(shown.endsWith(QChar(0x2026)), elided);
-        QLabel expected;
-        expected.setFont(label->font());
-        expected.setPalette(label->palette());
-        expected.setAlignment(Qt::AlignCenter);
-        expected.setFixedSize(label->size());
-        expected.setText(shown);
-        auto render = [](QWidget *widget) {
-            QImage image(widget->size(), QImage::Format_ARGB32);
-            image.fill(Qt::white);
-            widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            return image;
-        };
-        QCOMPARE(render(label), render(&expected));
+        // It shows whole, or as its start and "…" where it would reach the items.
+        const QStringList shown = label->linesForWidth(label->contentsRect().width());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().endsWith(QChar(0x2026)), elided);
+        if (!elided)
+            QCOMPARE(shown.first(), title);
+        QVERIFY(label->geometry().left() > bar.leftView()->geometry().right());
+        if (bar.rightView())
+            QVERIFY(label->geometry().right() < bar.rightView()->geometry().left());
     }
 
     void textButtonsDefaultColoursDifferBySide()

@@ -1,0 +1,246 @@
+#include "Label.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+const QChar kEllipsis(0x2026);
+
+QString chopLineEnd(QString line)
+{
+    while (!line.isEmpty() && line.back() == QChar::LineSeparator)
+        line.chop(1);
+    return line;
+}
+
+struct Range
+{
+    int start;
+    int length;
+};
+} // namespace
+
+QString Label::withLineSeparators(const QString &text)
+{
+    QString result = text;
+    result.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    result.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    result.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    result.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+    return result;
+}
+
+Label::Label(QWidget *parent, Qt::WindowFlags flags)
+    : QLabel(parent, flags)
+{
+}
+
+Label::Label(const QString &text, QWidget *parent, Qt::WindowFlags flags)
+    : QLabel(text, parent, flags)
+{
+}
+
+Label::~Label() = default;
+
+void Label::setNumberOfLines(int lines)
+{
+    lines = qMax(0, lines);
+    if (lines == m_numberOfLines)
+        return;
+    m_numberOfLines = lines;
+    updateGeometry();
+    update();
+}
+
+bool Label::drawsPlainText() const
+{
+    if (text().isEmpty() || buddy())
+        return false;
+    // Links matter only to rich text; selectable text is QLabel's to draw.
+    if (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
+        return false;
+    switch (textFormat()) {
+    case Qt::PlainText:
+        return true;
+    case Qt::AutoText:
+        return !Qt::mightBeRichText(text());
+    default:
+        return false;
+    }
+}
+
+QString Label::elideTail(const QString &text, const QFontMetricsF &metrics, double width, bool more)
+{
+    if (!more && metrics.horizontalAdvance(text) <= width)
+        return text;
+    // Cut at grapheme boundaries, so a surrogate pair or a combining mark is never split.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    int end = int(text.size());
+    while (end > 0) {
+        const QString shown = text.left(end).trimmed() + kEllipsis;
+        if (metrics.horizontalAdvance(shown) <= width)
+            return shown;
+        const qsizetype previous = finder.toPreviousBoundary();
+        end = previous < 0 ? 0 : int(previous);
+    }
+    return QString(kEllipsis);
+}
+
+QStringList Label::layoutLines(const QString &text, const QFont &font, double width, bool wraps, int maxLines)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    width = qMax(1.0, width);
+    const QString laidText = withLineSeparators(text);
+    QTextLayout layout(laidText, font);
+    QTextOption option;
+    option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    QList<Range> ranges;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wraps ? width : 1e9);
+        ranges.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+
+    const QFontMetricsF metrics(font);
+    const int shown = maxLines > 0 ? qMin(maxLines, int(ranges.size())) : int(ranges.size());
+    for (int i = 0; i < shown; ++i) {
+        const Range &range = ranges.at(i);
+        QString line = chopLineEnd(laidText.mid(range.start, range.length));
+        const int end = range.start + range.length;
+        if (range.length > 0 && end < laidText.size() && laidText.at(end - 1) != QChar::LineSeparator) {
+            // Spaces where the text wraps take no room at the line's end.
+            while (!line.isEmpty() && line.back().isSpace())
+                line.chop(1);
+        }
+        const bool last = i == shown - 1;
+        if (last && shown < ranges.size()) {
+            // The rest of the text runs on: what follows on this hard line, then "…".
+            QString rest = laidText.mid(range.start);
+            const qsizetype lineEnd = rest.indexOf(QChar::LineSeparator);
+            const bool moreLines = lineEnd >= 0 && lineEnd + 1 < rest.size();
+            if (lineEnd >= 0)
+                rest.truncate(lineEnd);
+            lines.append(elideTail(rest, metrics, width, moreLines));
+        } else {
+            lines.append(elideTail(line, metrics, width));
+        }
+    }
+    return lines;
+}
+
+double Label::lineHeight() const
+{
+    // Lines follow each other as QTextLayout stacks them, as the text measures do.
+    return QFontMetricsF(font()).height();
+}
+
+int Label::horizontalPadding() const
+{
+    const QMargins margins = contentsMargins();
+    int padding = margins.left() + margins.right() + 2 * margin();
+    int indentation = indent();
+    if (indentation < 0 && frameWidth())
+        indentation = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+    if (indentation > 0 && (alignment() & (Qt::AlignLeft | Qt::AlignRight)))
+        padding += indentation;
+    return padding;
+}
+
+int Label::verticalPadding() const
+{
+    const QMargins margins = contentsMargins();
+    return margins.top() + margins.bottom() + 2 * margin();
+}
+
+QRect Label::textRect() const
+{
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    int indentation = indent();
+    if (indentation < 0 && frameWidth())
+        indentation = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+    if (indentation > 0) {
+        const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+        if (align & Qt::AlignLeft)
+            area.setLeft(area.left() + indentation);
+        if (align & Qt::AlignRight)
+            area.setRight(area.right() - indentation);
+        if (align & Qt::AlignTop)
+            area.setTop(area.top() + indentation);
+        if (align & Qt::AlignBottom)
+            area.setBottom(area.bottom() - indentation);
+    }
+    return area;
+}
+
+QStringList Label::linesForWidth(int textWidth, int maxLines) const
+{
+    if (!drawsPlainText())
+        return {};
+    int limit = m_numberOfLines;
+    if (maxLines > 0)
+        limit = limit > 0 ? qMin(limit, maxLines) : maxLines;
+    return layoutLines(text(), font(), textWidth, wordWrap(), limit);
+}
+
+QSize Label::minimumSizeHint() const
+{
+    QSize size = QLabel::minimumSizeHint();
+    if (drawsPlainText() && wordWrap()) {
+        // A word too long for a line breaks inside it, so it sets no minimum width.
+        const int cap = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 4 + horizontalPadding();
+        size.setWidth(qMin(size.width(), cap));
+    }
+    return size;
+}
+
+int Label::heightForWidth(int width) const
+{
+    if (!drawsPlainText() || !wordWrap())
+        return QLabel::heightForWidth(width);
+    const int lines = int(linesForWidth(width - horizontalPadding()).size());
+    return int(std::ceil(lines * lineHeight())) + verticalPadding();
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    if (!drawsPlainText()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = textRect();
+    const double lineHeight = this->lineHeight();
+    // A label too low for all its lines shows those that fit, the last one ending in "…".
+    const int fitting = qMax(1, int(std::floor(area.height() / lineHeight + 0.05)));
+    const QStringList lines = linesForWidth(area.width(), fitting);
+    const double blockHeight = lines.size() * lineHeight;
+
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    double y = area.top();
+    if (align & Qt::AlignBottom)
+        y = area.bottom() + 1 - blockHeight;
+    else if (!(align & Qt::AlignTop))
+        y = area.top() + (area.height() - blockHeight) / 2.0;
+
+    QStyleOption option;
+    option.initFrom(this);
+    const int flags = int(align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine
+                      | (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    for (const QString &line : lines) {
+        const QRect lineRect(area.left(), int(std::round(y)), area.width(), int(std::ceil(lineHeight)));
+        style()->drawItemText(&painter, lineRect, flags, option.palette, isEnabled(), line, foregroundRole());
+        y += lineHeight;
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QLabel>
+#include <QStringList>
+
+class QFontMetricsF;
+
+// The phone's label. Plain text that does not fit ends in "…" instead of being cut hard:
+// a line too wide for the label is shortened at its tail; with a line limit, or when the
+// label is too low for all its lines, the last line shown ends in "…". Wrapped text
+// breaks inside a word that is too long for a line, and "\n" always starts a new line.
+// sizeHint() is still the size of the whole text, so layouts are as with a QLabel.
+// Rich text, pictures and selectable text are drawn as a QLabel draws them.
+class Label : public QLabel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Label)
+public:
+    explicit Label(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    explicit Label(const QString &text, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    ~Label() override;
+
+    // At most this many lines are shown, the last ending in "…" when text is left over;
+    // 0 (the default) shows every line.
+    int numberOfLines() const { return m_numberOfLines; }
+    void setNumberOfLines(int lines);
+
+    // The lines drawn at that text width, elided as they are drawn; empty for rich text.
+    QStringList linesForWidth(int textWidth, int maxLines = 0) const;
+    // Whether the label draws the text itself (plain text), rather than QLabel.
+    bool drawsPlainText() const;
+
+    // The plain-text lines of `text` at `width`: "\n" breaks a line, `wraps` wraps at
+    // word boundaries or anywhere inside a word too long; `maxLines` > 0 keeps that many,
+    // the last ending in "…" when text is left over. A line too wide ends in "…".
+    static QStringList layoutLines(const QString &text, const QFont &font, double width, bool wraps,
+                                   int maxLines = 0);
+    // The text as QTextLayout takes it: "\n" (and "\r\n") become QChar::LineSeparator.
+    static QString withLineSeparators(const QString &text);
+    // `text` shortened at its tail to fit `width` with "…"; `more` forces the "…".
+    static QString elideTail(const QString &text, const QFontMetricsF &metrics, double width, bool more = false);
+
+    // The height of one line of text, in points.
+    double lineHeight() const;
+
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect textRect() const;
+    int horizontalPadding() const;
+    int verticalPadding() const;
+
+    int m_numberOfLines = 0;
+};

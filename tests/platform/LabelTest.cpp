@@ -1,0 +1,278 @@
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "platform/Label.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+QFont textFont(int pixelSize = 15)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QImage rendered(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// The rows of the picture that hold any ink (anything not white).
+QPair<int, int> inkRows(const QImage &image)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// A run of 120 characters without a space, as an account or a link would be.
+QString unbrokenToken()
+{
+    QString token;
+    for (int i = 0; i < 120; ++i)
+        token += QChar(u'a' + i % 26);
+    return token;
+}
+
+} // namespace
+
+class LabelTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void oneLineThatDoesNotFitEndsInEllipsis_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("fits") << QStringLiteral("张三") << 200 << false;
+        QTest::newRow("name") << QStringLiteral("一个很长很长很长很长很长的会员名字") << 100 << true;
+        QTest::newRow("login code in brackets") << QStringLiteral("李四（KX20180806123456）") << 120 << true;
+        QTest::newRow("latin") << QStringLiteral("The branch of the bank on a long street") << 90 << true;
+    }
+
+    void oneLineThatDoesNotFitEndsInEllipsis()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(bool, elided);
+        TestEnvironment env;
+        Label label(text);
+        label.setFont(textFont());
+        label.resize(width, 30);
+
+        const QStringList lines = label.linesForWidth(label.contentsRect().width());
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().endsWith(kEllipsis), elided);
+        QVERIFY(QFontMetricsF(label.font()).horizontalAdvance(lines.first()) <= width);
+        QVERIFY(text.startsWith(elided ? lines.first().chopped(1) : lines.first()));
+        QCOMPARE(label.text(), text); // the text itself stays whole
+
+        // It is drawn as a label holding the shortened text is, not cut hard.
+        Label shortened(lines.first());
+        shortened.setFont(label.font());
+        shortened.resize(label.size());
+        QCOMPARE(rendered(&label), rendered(&shortened));
+        if (elided) {
+            QLabel hardCut(text);
+            hardCut.setFont(label.font());
+            hardCut.resize(label.size());
+            QVERIFY(rendered(&label) != rendered(&hardCut));
+        }
+    }
+
+    void sizeHintIsTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("one line") << QStringLiteral("一个很长很长很长很长很长的会员名字") << false;
+        QTest::newRow("two lines") << QStringLiteral("第一行\n第二行比较长") << false;
+        QTest::newRow("wrapped") << QStringLiteral("一个很长很长很长很长很长的会员名字") << true;
+    }
+
+    void sizeHintIsTheWholeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wraps);
+        TestEnvironment env;
+        Label label(text);
+        QLabel plain(text);
+        for (QLabel *each : {static_cast<QLabel *>(&label), &plain}) {
+            each->setFont(textFont());
+            each->setWordWrap(wraps);
+            each->setMargin(2);
+        }
+        QCOMPARE(label.sizeHint(), plain.sizeHint());
+    }
+
+    void lineLimitEndsTheLastLineInEllipsis_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("elided");
+        const QString longText = QStringLiteral("这是一段很长的说明文字，它需要好几行才能完整地显示出来，所以最后一行会被截断。");
+        QTest::newRow("two of many") << longText << 2 << 2 << true;
+        QTest::newRow("one of many") << longText << 1 << 1 << true;
+        QTest::newRow("limit above the text") << QStringLiteral("短文字") << 3 << 1 << false;
+        QTest::newRow("hard line after the limit") << QStringLiteral("第一行\n第二行\n第三行") << 2 << 2 << true;
+    }
+
+    void lineLimitEndsTheLastLineInEllipsis()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(int, shown);
+        QFETCH(bool, elided);
+        TestEnvironment env;
+        Label label(text);
+        label.setFont(textFont());
+        label.setWordWrap(true);
+        label.setNumberOfLines(limit);
+        label.resize(150, 200);
+
+        const QStringList lines = label.linesForWidth(150);
+        QCOMPARE(lines.size(), shown);
+        QCOMPARE(lines.last().endsWith(kEllipsis), elided);
+        for (const QString &line : lines)
+            QVERIFY(QFontMetricsF(label.font()).horizontalAdvance(line) <= 150);
+        const double lineSpacing = label.lineHeight();
+        QCOMPARE(label.heightForWidth(150), int(std::ceil(shown * lineSpacing)));
+    }
+
+    void labelTooLowForItsLinesEndsWhatItShowsInEllipsis()
+    {
+        TestEnvironment env;
+        Label label(QStringLiteral("这是一段很长的说明文字，它需要好几行才能完整地显示出来。"));
+        label.setFont(textFont());
+        label.setWordWrap(true);
+        label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const int lineSpacing = int(std::ceil(label.lineHeight()));
+        label.resize(120, lineSpacing * 2);
+        QVERIFY(label.linesForWidth(120).size() > 2);
+        const QStringList twoLines = label.linesForWidth(120, 2);
+        QCOMPARE(twoLines.size(), 2);
+        QVERIFY(twoLines.last().endsWith(kEllipsis));
+
+        Label expected(twoLines.join(QLatin1Char('\n')));
+        expected.setFont(label.font());
+        expected.setAlignment(label.alignment());
+        expected.resize(label.size());
+        QCOMPARE(rendered(&label), rendered(&expected));
+    }
+
+    void unbrokenTokenWrapsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::newRow("120 letters") << unbrokenToken() << 200;
+        QTest::newRow("link after words") << QStringLiteral("请打开 https://example.com/") + unbrokenToken() << 240;
+        QTest::newRow("digits") << QString(120, QLatin1Char('7')) << 180;
+    }
+
+    void unbrokenTokenWrapsWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        TestEnvironment env;
+        Label label(text);
+        label.setFont(textFont());
+        label.setWordWrap(true);
+        label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+        const QStringList lines = label.linesForWidth(width);
+        QVERIFY(lines.size() > 1);
+        QString joined = lines.join(QString());
+        joined.remove(QLatin1Char(' '));
+        QString expected = text;
+        expected.remove(QLatin1Char(' '));
+        QCOMPARE(joined, expected); // nothing dropped, nothing elided
+        for (const QString &line : lines)
+            QVERIFY(QFontMetricsF(label.font()).horizontalAdvance(line) <= width);
+
+        // What is measured is what is drawn: the last line's ink ends inside the measured
+        // height, below the line before it, on a label taller than needed.
+        const int measured = label.heightForWidth(width);
+        const double lineSpacing = label.lineHeight();
+        QCOMPARE(measured, int(std::ceil(lines.size() * lineSpacing)));
+        label.resize(width, measured + 100);
+        const auto [top, bottom] = inkRows(rendered(&label));
+        QVERIFY(top >= 0);
+        QVERIFY2(bottom < measured, qPrintable(QStringLiteral("ink to %1, measured %2").arg(bottom).arg(measured)));
+        QVERIFY(bottom > measured - lineSpacing);
+    }
+
+    void wrappedLabelDoesNotDemandTheTokensWidth()
+    {
+        TestEnvironment env;
+        Label label(unbrokenToken());
+        label.setFont(textFont());
+        label.setWordWrap(true);
+        QVERIFY(label.minimumSizeHint().width() < 200);
+    }
+
+    void lineBreaksAreKept_data()
+    {
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("one-line label") << false;
+        QTest::newRow("wrapped label") << true;
+    }
+
+    void lineBreaksAreKept()
+    {
+        QFETCH(bool, wraps);
+        TestEnvironment env;
+        Label label(QStringLiteral("第一行\n第二行\r\n第三行"));
+        label.setFont(textFont());
+        label.setWordWrap(wraps);
+        QCOMPARE(label.linesForWidth(300),
+                 (QStringList{QStringLiteral("第一行"), QStringLiteral("第二行"), QStringLiteral("第三行")}));
+        if (wraps)
+            QCOMPARE(label.heightForWidth(300), int(std::ceil(3 * label.lineHeight())));
+    }
+
+    void richTextAndPicturesAreDrawnAsQLabelDrawsThem()
+    {
+        TestEnvironment env;
+        const QString html = QStringLiteral("共 <font color=\"#ff0000\">12</font> 张");
+        Label rich(html);
+        QLabel plainRich(html);
+        QImage picture(20, 20, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        Label image;
+        QLabel plainImage;
+        image.setPixmap(QPixmap::fromImage(picture));
+        plainImage.setPixmap(QPixmap::fromImage(picture));
+        for (QLabel *each : {static_cast<QLabel *>(&rich), &plainRich, static_cast<QLabel *>(&image), &plainImage}) {
+            each->setFont(textFont());
+            each->resize(120, 30);
+        }
+        QVERIFY(!rich.drawsPlainText());
+        QCOMPARE(rendered(&rich), rendered(&plainRich));
+        QCOMPARE(rendered(&image), rendered(&plainImage));
+    }
+};
+
+REGISTER_TEST(LabelTest);
+#include "LabelTest.moc"
