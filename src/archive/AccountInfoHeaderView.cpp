@@ -5,6 +5,7 @@
 #include "extensions/ImageViewCache.h"
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "session/MemberManager.h"
 #include "ui/LevelView.h"
@@ -30,14 +31,14 @@ AccountInfoHeaderView::AccountInfoHeaderView(QWidget *parent)
 
 void AccountInfoHeaderView::initialViews()
 {
-    m_headerImageView = new QLabel(this);
+    m_headerImageView = new Label(this);
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
     m_headerImageView->setScaledContents(true);
     m_headerImageView->resize(kHeadSize, kHeadSize);
     m_headerImageView->setMask(QRegion(0, 0, kHeadSize, kHeadSize, QRegion::Ellipse));
     m_headerImageView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_login_default.png"))));
 
-    m_nickNameLabel = new QLabel(this);
+    m_nickNameLabel = new Label(this);
     m_nickNameLabel->setObjectName(QStringLiteral("nickNameLabel"));
     m_nickNameLabel->setTextFormat(Qt::PlainText);
     m_nickNameLabel->setFont(KXString::systemFontOfSize(13));
@@ -49,13 +50,13 @@ void AccountInfoHeaderView::initialViews()
     m_levelView->setAutoFillBackground(false);
     m_levelView->resize(40, 20);
 
-    m_autographLabel = new QLabel(this);
+    m_autographLabel = new Label(this);
     m_autographLabel->setObjectName(QStringLiteral("autographLabel"));
     m_autographLabel->setTextFormat(Qt::PlainText);
     m_autographLabel->setFont(KXString::systemFontOfSize(13));
     ArchiveStyle::setTextColor(m_autographLabel, Qt::black);
 
-    m_editImageView = new QLabel(this);
+    m_editImageView = new Label(this);
     m_editImageView->setObjectName(QStringLiteral("editImageView"));
     m_editImageView->setAlignment(Qt::AlignCenter);
     m_editImageView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_myinfo_edit.png"))));

@@ -6,7 +6,8 @@
 #include <QWidget>
 
 // One line of plain text in a base font, with a second font from one position to the
-// end (an attributed text of two runs), left-aligned and vertically centred.
+// end (an attributed text of two runs), left-aligned and vertically centred; a text
+// wider than the label ends in "…".
 class AttributedTextLabel final : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     QFont baseFont() const { return m_font; }
     QFont tailFont() const { return m_tailFont; }
     void setTextColor(const QColor &color);
+    // What is drawn: the text, or its start and "…" when it is wider than the label.
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,6 +4,7 @@
 
 #include "extensions/KXString.h"
 #include "platform/Animation.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 
@@ -58,7 +59,7 @@ void BranchNavigationView::initialViews()
     m_historicalEvaluationButton->setObjectName(QStringLiteral("historicalEvaluationButton"));
     m_historicalEvaluationButton->move(barWidth - sideInset - kButtonSize.width(), buttonTop);
 
-    m_theEvaluationTagLabel = new QLabel(this);
+    m_theEvaluationTagLabel = new Label(this);
     m_theEvaluationTagLabel->setObjectName(QStringLiteral("theEvaluationTagLabel"));
     m_theEvaluationTagLabel->setGeometry(barWidth - 15 - kDotSize, 10, kDotSize, kDotSize);
     m_theEvaluationTagLabel->setStyleSheet(

@@ -4,6 +4,7 @@
 
 #include "extensions/ImageViewCache.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -19,7 +20,7 @@ ColumnHeaderView::ColumnHeaderView(QWidget *parent)
 
 void ColumnHeaderView::initContentView()
 {
-    m_theHeaderImageView = new QLabel(theRightContentView());
+    m_theHeaderImageView = new Label(theRightContentView());
     m_theHeaderImageView->setObjectName(QStringLiteral("theHeaderImageView"));
     m_theHeaderImageView->setScaledContents(true);
     m_theHeaderImageView->resize(kHeadImageSize, kHeadImageSize);

@@ -1,5 +1,7 @@
 #include "ColumnTextView.h"
 
+#include "platform/Label.h"
+
 #include "ArchiveStyle.h"
 #include "ProfileEditStyle.h"
 
@@ -19,7 +21,7 @@ ColumnTextView::ColumnTextView(const QString &title, const QColor &textColor, co
 
 void ColumnTextView::initContentView(const QColor &textColor)
 {
-    m_theContentLabel = new QLabel(theRightContentView());
+    m_theContentLabel = new Label(theRightContentView());
     m_theContentLabel->setObjectName(QStringLiteral("theContentLabel"));
     m_theContentLabel->setTextFormat(Qt::PlainText);
     m_theContentLabel->setFont(KXString::systemFontOfSize(kRowFontSize));

@@ -5,6 +5,7 @@
 
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,14 +18,14 @@ CustomColumnView::CustomColumnView(const QString &title, QWidget *parent)
 {
     ArchiveStyle::setBackgroundColor(this, Qt::white);
 
-    m_theTitleLabel = new QLabel(this);
+    m_theTitleLabel = new Label(this);
     m_theTitleLabel->setObjectName(QStringLiteral("theTitleLabel"));
     m_theTitleLabel->setTextFormat(Qt::PlainText);
     m_theTitleLabel->setFont(KXString::systemFontOfSize(kRowFontSize));
     ArchiveStyle::setTextColor(m_theTitleLabel, Qt::black);
     m_theTitleLabel->setText(title);
 
-    m_theRightImageView = new QLabel(this);
+    m_theRightImageView = new Label(this);
     m_theRightImageView->setObjectName(QStringLiteral("theRightImageView"));
     m_theRightImageView->setScaledContents(true);
     m_theRightImageView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_arrow"))));

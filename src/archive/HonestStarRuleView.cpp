@@ -7,6 +7,7 @@
 #include "extensions/KXString.h"
 #include "platform/Animation.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
 
@@ -68,7 +69,7 @@ void HonestStarRuleView::paintEvent(QPaintEvent *)
 
 QLabel *HonestStarRuleView::createLabel(const QString &text, const QColor &color, double fontSize)
 {
-    auto *label = new QLabel;
+    auto *label = new Label;
     label->setTextFormat(Qt::PlainText);
     label->setFont(KXString::systemFontOfSize(fontSize));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -82,7 +83,7 @@ QWidget *HonestStarRuleView::createStartLevelViewWith(int starCount, const QStri
 {
     auto *line = new QWidget;
     line->setObjectName(QStringLiteral("starLine"));
-    auto *icon = new QLabel(line);
+    auto *icon = new Label(line);
     icon->setObjectName(QStringLiteral("starIcon"));
     icon->setScaledContents(true);
     icon->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_star_lv%1.png").arg(starCount))));
@@ -120,7 +121,7 @@ void HonestStarRuleView::initialViews()
     m_closeButton->setGeometry(panel->geometry().right() + 1 - 10, panel->y() + 8 - 44, 44, 44);
     connect(m_closeButton, &QPushButton::clicked, this, [this] { closeViewOnClick(); });
 
-    auto *headerImage = new QLabel(panel);
+    auto *headerImage = new Label(panel);
     headerImage->setObjectName(QStringLiteral("headerImageView"));
     headerImage->setScaledContents(true);
     headerImage->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("profile_level_bg.png"))));

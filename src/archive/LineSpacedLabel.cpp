@@ -14,6 +14,9 @@ void fill(QTextDocument &document, const QString &text, const QFont &font, doubl
 {
     document.setDocumentMargin(0);
     document.setDefaultFont(font);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
     document.setPlainText(text);
     QTextBlockFormat format;
     format.setLineHeight(lineSpacing, QTextBlockFormat::LineDistanceHeight);

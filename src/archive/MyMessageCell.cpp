@@ -8,6 +8,7 @@
 #include "extensions/KXNumber.h"
 #include "extensions/KXString.h"
 #include "platform/Clock.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 
@@ -22,7 +23,7 @@ constexpr int kBottomGap = 11;
 
 QLabel *makeLabel(QWidget *parent, const QString &name, double fontSize, bool wraps)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setFont(KXString::systemFontOfSize(fontSize));

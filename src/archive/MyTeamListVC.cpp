@@ -8,6 +8,7 @@
 #include "extensions/NavigationCategories.h"
 #include "platform/EmptyPlaceholder.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "ui/HUD.h"
@@ -84,7 +85,7 @@ QWidget *MyTeamListVC::makeTableHeaderView() const
         auto *box = new QWidget(strip);
         ArchiveStyle::setBackgroundColor(box, ArchiveStyle::kTeamHeader);
         box->setGeometry(i * half, 0, half, MyTeamCell::kLineHeight);
-        auto *label = new QLabel(box);
+        auto *label = new Label(box);
         label->setTextFormat(Qt::PlainText);
         label->setFont(KXString::systemFontOfSize(13));
         ArchiveStyle::setTextColor(label, Qt::white);

@@ -6,6 +6,7 @@
 #include "ProfileEditStyle.h"
 
 #include "extensions/KXString.h"
+#include "platform/Label.h"
 #include "platform/TextField.h"
 #include "security/SubmitButton.h"
 
@@ -35,7 +36,7 @@ void NicknameEditVC::viewDidLoad()
 
 void NicknameEditVC::initialInputViews(QWidget *inputView, int width, int height)
 {
-    m_theInputLabel = new QLabel(QStringLiteral("昵称"), inputView);
+    m_theInputLabel = new Label(QStringLiteral("昵称"), inputView);
     m_theInputLabel->setObjectName(QStringLiteral("theInputLabel"));
     m_theInputLabel->setFont(KXString::systemFontOfSize(kNickFontSize));
     m_theInputLabel->setAlignment(Qt::AlignCenter);

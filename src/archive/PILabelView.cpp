@@ -6,6 +6,7 @@
 
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "ui/CreditgradeView.h"
 
@@ -53,7 +54,7 @@ PILabelView::PILabelView(const QString &subTitle, const QString &title, const QS
         m_gradeView = new CreditgradeView(1, this);
         m_gradeView->setObjectName(QStringLiteral("gradeView"));
         m_gradeView->resize(kGradeSize);
-        m_rightTitleLabel = new QLabel(this);
+        m_rightTitleLabel = new Label(this);
         m_rightTitleLabel->setObjectName(QStringLiteral("rightTitleLabel"));
         m_rightTitleLabel->setTextFormat(Qt::PlainText);
         m_rightTitleLabel->setFont(KXString::systemFontOfSize(kFontSize));
@@ -65,7 +66,7 @@ PILabelView::PILabelView(const QString &subTitle, const QString &title, const QS
         m_kind = Kind::Image;
         m_infoLabel = makeValueLabel(false);
         setContentTitle(title);
-        m_qrcodeImageView = new QLabel(this);
+        m_qrcodeImageView = new Label(this);
         m_qrcodeImageView->setObjectName(QStringLiteral("qrcodeImageView"));
         m_qrcodeImageView->setScaledContents(true);
         m_qrcodeImageView->resize(kImageSlot, kImageSlot);
@@ -99,7 +100,7 @@ double PILabelView::valueHeight(const QString &text)
 void PILabelView::buildSubTitleLabel()
 {
     setObjectName(QStringLiteral("PILabelView"));
-    m_subTitleLabel = new QLabel(this);
+    m_subTitleLabel = new Label(this);
     m_subTitleLabel->setObjectName(QStringLiteral("subTitleLabel"));
     m_subTitleLabel->setTextFormat(Qt::PlainText);
     m_subTitleLabel->setFont(KXString::systemFontOfSize(kFontSize));
@@ -110,7 +111,7 @@ void PILabelView::buildSubTitleLabel()
 
 QLabel *PILabelView::makeValueLabel(bool wraps)
 {
-    auto *label = new QLabel(this);
+    auto *label = new Label(this);
     label->setObjectName(QStringLiteral("infoLabel"));
     label->setTextFormat(Qt::PlainText);
     label->setFont(KXString::systemFontOfSize(kFontSize));
@@ -122,7 +123,7 @@ QLabel *PILabelView::makeValueLabel(bool wraps)
 
 void PILabelView::addArrowAndTapButton(void (PILabelView::*action)())
 {
-    m_arrowView = new QLabel(this);
+    m_arrowView = new Label(this);
     m_arrowView->setObjectName(QStringLiteral("arrowView"));
     m_arrowView->setScaledContents(true);
     m_arrowView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_arrow.png"))));

@@ -7,6 +7,7 @@
 
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -54,9 +55,9 @@ void PersonalInfoView::initialViews()
     m_content->setObjectName(QStringLiteral("personalInfoContent"));
     ArchiveStyle::setBackgroundColor(m_content, ArchiveStyle::kPageBackground);
 
-    m_bannerView = new QLabel(m_content);
+    m_bannerView = new Label(m_content);
     m_bannerView->setObjectName(QStringLiteral("inviteBannerView"));
-    m_inviteImageView = new QLabel(m_bannerView);
+    m_inviteImageView = new Label(m_bannerView);
     m_inviteImageView->setObjectName(QStringLiteral("inviteImageView"));
     m_inviteImageView->setScaledContents(true);
     m_inviteImageView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("btn_invite.png"))));

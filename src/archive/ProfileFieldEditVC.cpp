@@ -6,6 +6,7 @@
 #include "extensions/KXString.h"
 #include "extensions/NavigationCategories.h"
 #include "network/KXBaseRequest.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
@@ -41,7 +42,7 @@ void ProfileFieldEditVC::initialViews()
     setAutomaticallyAdjustsScrollViewInsets(false);
     setCustomTitle(this, m_frame.title, Qt::black);
 
-    m_theTitleLabel = new QLabel(m_frame.prompt, root);
+    m_theTitleLabel = new Label(m_frame.prompt, root);
     m_theTitleLabel->setObjectName(QStringLiteral("theTitleLabel"));
     m_theTitleLabel->setFont(KXString::systemFontOfSize(m_frame.promptFontSize));
     ArchiveStyle::setTextColor(m_theTitleLabel, kPromptText);

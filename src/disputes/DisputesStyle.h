@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Label.h"
+
 #include "extensions/KXString.h"
 #include "extensions/ViewColors.h"
 #include "platform/Images.h"
@@ -52,7 +54,7 @@ using KXView::setTextColor;
 inline QLabel *createLabel(QWidget *parent, const QString &text, double fontSize, const QColor &color = Qt::black,
                            bool bold = false)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = KXString::systemFontOfSize(fontSize);
     font.setBold(bold);
@@ -66,7 +68,7 @@ inline QLabel *createLabel(QWidget *parent, const QString &text, double fontSize
 // The round head image of a person, showing the default head until its picture comes.
 inline QLabel *createHeadImageView(QWidget *parent, int size)
 {
-    auto *view = new QLabel(parent);
+    auto *view = new Label(parent);
     view->setScaledContents(true);
     view->setPixmap(QPixmap::fromImage(Images::named(kDefaultHead)));
     view->setMask(QRegion(0, 0, size, size, QRegion::Ellipse));

@@ -1,5 +1,7 @@
 #include "SubmitAppealView.h"
 
+#include "platform/Label.h"
+
 #include "DisputesStyle.h"
 #include "FormBoxView.h"
 #include "OrderReport.h"
@@ -46,7 +48,7 @@ SubmitAppealView::SubmitAppealView(QWidget *parent)
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_userPhoneLabel = DisputesStyle::createLabel(m_card, QString(), 14, DisputesStyle::kPhone);
     m_userPhoneLabel->setObjectName(QStringLiteral("userPhoneLabel"));
-    m_arrowView = new QLabel(m_card);
+    m_arrowView = new Label(m_card);
     m_arrowView->setScaledContents(true);
     m_arrowView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("account_arrow.png"))));
     m_hintLabel = DisputesStyle::createLabel(m_card, QStringLiteral("查看订单详情"), 12, DisputesStyle::kCaption);

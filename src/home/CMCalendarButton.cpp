@@ -3,6 +3,7 @@
 #include "HomeStyle.h"
 
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "ui/ScaledImageView.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ CMCalendarButton::CMCalendarButton(QWidget *parent)
     : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    m_titleLabel = new QLabel(this);
+    m_titleLabel = new Label(this);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAlignment(Qt::AlignCenter);

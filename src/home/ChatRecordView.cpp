@@ -4,12 +4,25 @@
 #include "HomeStyle.h"
 #include "WrappedTextView.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
+#include <cmath>
 
 namespace {
 constexpr int kTextLeft = 5 + 26 + 4;
 constexpr int kTextTop = 13;
 constexpr int kRightGap = 4;
+
+QString captionText()
+{
+    return QStringLiteral("客服回复：");
+}
+
+// The reply's first line starts after the caption laid over it.
+double captionWidth()
+{
+    return QFontMetricsF(HomeStyle::systemFont(12)).horizontalAdvance(captionText());
+}
 } // namespace
 
 ChatRecordView::ChatRecordView(QWidget *parent)
@@ -24,9 +37,10 @@ ChatRecordView::ChatRecordView(QWidget *parent)
     m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
     m_messageLabel->setFont(HomeStyle::systemFont(12));
     m_messageLabel->setTextColor(QColor(55, 56, 55));
+    m_messageLabel->setFirstLineIndent(captionWidth());
     m_captionLabel = HomeStyle::plainLabel(this, HomeStyle::systemFont(12), QColor(78, 198, 120),
                                            Qt::AlignLeft | Qt::AlignTop, QStringLiteral("replyCaptionLabel"));
-    m_captionLabel->setText(QStringLiteral("客服回复："));
+    m_captionLabel->setText(captionText());
     m_dateTimeLabel = HomeStyle::plainLabel(this, HomeStyle::systemFont(12), QColor(162, 162, 162),
                                             Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("dateTimeLabel"));
 }
@@ -35,13 +49,13 @@ ChatRecordView::~ChatRecordView() = default;
 
 QString ChatRecordView::messageText(const QString &content)
 {
-    return QString(18, QLatin1Char(' ')) + content;
+    return content;
 }
 
 int ChatRecordView::heightForContent(const QString &content, int boxWidth)
 {
     const int message = WrappedTextView::heightForText(messageText(content), HomeStyle::systemFont(12),
-                                                       boxWidth - kTextLeft - kRightGap);
+                                                       boxWidth - kTextLeft - kRightGap, captionWidth());
     return kTextTop + message + 6 + 14 + 10;
 }
 
@@ -63,9 +77,10 @@ void ChatRecordView::layoutViews()
     const int w = width();
     m_backgroundView->setGeometry(rect());
     m_iconView->setGeometry(5, 7, 26, 26);
-    m_captionLabel->setGeometry(kTextLeft, kTextTop, 60, 14 + 2);
+    m_captionLabel->setGeometry(kTextLeft, kTextTop, int(std::ceil(captionWidth())), 14 + 2);
     const int messageWidth = qMax(0, w - kTextLeft - kRightGap);
-    const int message = WrappedTextView::heightForText(m_messageLabel->text(), HomeStyle::systemFont(12), messageWidth);
+    const int message = WrappedTextView::heightForText(m_messageLabel->text(), HomeStyle::systemFont(12), messageWidth,
+                                                       m_messageLabel->firstLineIndent());
     m_messageLabel->setGeometry(kTextLeft, kTextTop, messageWidth, message);
     m_dateTimeLabel->setGeometry(w - kRightGap - 150, kTextTop + message + 6, 150, 14 + 2);
     m_captionLabel->raise();

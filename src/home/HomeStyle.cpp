@@ -4,6 +4,7 @@
 #include "extensions/KXNumber.h"
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -44,7 +45,7 @@ QWidget *colorView(QWidget *parent, const QColor &color, const QString &name)
 
 QLabel *imageView(QWidget *parent, const QString &imageName, const QString &name)
 {
-    auto *view = new QLabel(parent);
+    auto *view = new Label(parent);
     if (!name.isEmpty())
         view->setObjectName(name);
     view->setScaledContents(true);
@@ -60,7 +61,7 @@ void setImage(QLabel *view, const QString &imageName)
 QLabel *plainLabel(QWidget *parent, const QFont &font, const QColor &color, Qt::Alignment alignment,
                    const QString &name)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     if (!name.isEmpty())
         label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);

@@ -6,6 +6,7 @@
 #include "HonorRollListModel.h"
 
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QLabel>
@@ -49,7 +50,7 @@ QLabel *HonorListController::theHeaderImageView()
     if (!m_theHeaderImageView) {
         const int w = Screen::mainScreen()->width();
         const QSize size(w, qRound(w / 5.0));
-        m_theHeaderImageView = new QLabel;
+        m_theHeaderImageView = new Label;
         m_theHeaderImageView->setObjectName(QStringLiteral("theHeaderImageView"));
         m_theHeaderImageView->setGeometry(QRect(QPoint(0, 0), size));
         m_theHeaderImageView->setPixmap(aspectFill(Images::named(QStringLiteral("home_honor_bg")), size));

@@ -1,5 +1,7 @@
 #include "WrappedTextView.h"
 
+#include "platform/Label.h"
+
 #include <QPainter>
 #include <QTextLayout>
 
@@ -61,7 +63,7 @@ int WrappedTextView::heightForText(const QString &text, const QFont &font, doubl
 {
     if (text.isEmpty())
         return 0;
-    QTextLayout layout(text, font);
+    QTextLayout layout(Label::withLineSeparators(text), font);
     return int(std::ceil(layoutText(layout, width, firstLineIndent)));
 }
 
@@ -69,7 +71,7 @@ void WrappedTextView::paintEvent(QPaintEvent *)
 {
     if (m_text.isEmpty())
         return;
-    QTextLayout layout(m_text, m_font);
+    QTextLayout layout(Label::withLineSeparators(m_text), m_font);
     layoutText(layout, width(), m_firstLineIndent);
     QPainter painter(this);
     painter.setPen(m_color);

@@ -6,6 +6,7 @@
 
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/TextField.h"
 
 #include <QLabel>
@@ -40,7 +41,7 @@ QWidget *plainView(QWidget *parent, const QColor &color)
 
 QLabel *label(QWidget *parent, const QString &text, int fontSize, const QColor &color, Qt::Alignment alignment)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(systemFont(fontSize));

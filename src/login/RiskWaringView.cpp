@@ -18,6 +18,8 @@ constexpr double kLineSpacing = 3;
 const QColor kTermsColor(72, 72, 72);
 const QColor kDeclarationColor(59, 173, 252);
 constexpr int kButtonWidth = 140;
+// The check box lies over the start of the declaration, which leaves it that much room.
+constexpr int kAgreeBoxSize = 28;
 
 const QString kIndent = QStringLiteral("       ");
 
@@ -49,8 +51,7 @@ QString termsText()
 
 QString declarationText()
 {
-    return kIndent
-        + QStringLiteral("本人已阅读以上全部内容并通过引荐人了解系统其它相关服务信息，该投资在自身资金风险承受能力范围内，出现以上风险将独立承担！");
+    return QStringLiteral("本人已阅读以上全部内容并通过引荐人了解系统其它相关服务信息，该投资在自身资金风险承受能力范围内，出现以上风险将独立承担！");
 }
 
 } // namespace
@@ -81,7 +82,7 @@ void RiskWaringView::initialViews()
     const QFont textFont = LoginWidgets::systemFont(13);
     const double h1 = getHeightWithAttributes(headingFont, w - 16, headingText());
     const double h2 = getHeightWithAttributes(textFont, w - 16, termsText());
-    const double h3 = getHeightWithAttributes(textFont, w - 16, declarationText());
+    const double h3 = SpacedTextLabel::heightForText(declarationText(), textFont, kLineSpacing, w - 16, kAgreeBoxSize);
 
     QWidget *content = contentView();
     auto place = [](QWidget *view, double x, double y, double width, double height) {
@@ -103,13 +104,14 @@ void RiskWaringView::initialViews()
     const double declarationTop = termsTop + h2 + 19;
     _declarationLabel = new SpacedTextLabel(declarationText(), textFont, kDeclarationColor, kLineSpacing, content);
     _declarationLabel->setObjectName(QStringLiteral("declarationLabel"));
+    _declarationLabel->setFirstLineIndent(kAgreeBoxSize);
     place(_declarationLabel, 8, declarationTop, w - 16, h3);
 
     _agreeIconButton = new ImageButton(content);
     _agreeIconButton->setObjectName(QStringLiteral("agreeIconButton"));
     _agreeIconButton->setImage(Images::named(QStringLiteral("ico_risk_agree.png")));
     _agreeIconButton->setSelectedImage(Images::named(QStringLiteral("ico_risk_agree_selected.png")));
-    place(_agreeIconButton, 8, declarationTop - 5, 28, 28);
+    place(_agreeIconButton, 8, declarationTop - 5, kAgreeBoxSize, kAgreeBoxSize);
     connect(_agreeIconButton, &QAbstractButton::clicked, this, [this] { agreeRemakClick(_agreeIconButton); });
 
     // The buttons sit near the bottom of the visible area when the text leaves room,

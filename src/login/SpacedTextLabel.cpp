@@ -7,7 +7,8 @@ namespace {
 
 // Lays the text out at the width; calls draw for every line with its top.
 template <class Draw>
-double layOut(const QString &text, const QFont &font, double lineSpacing, double width, Draw draw)
+double layOut(const QString &text, const QFont &font, double lineSpacing, double width, double firstLineIndent,
+             Draw draw)
 {
     double y = 0;
     bool first = true;
@@ -19,11 +20,12 @@ double layOut(const QString &text, const QFont &font, double lineSpacing, double
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
+            const double indent = first ? qBound(0.0, firstLineIndent, width) : 0;
+            line.setLineWidth(qMax(1.0, width - indent));
             if (!first)
                 y += lineSpacing;
             first = false;
-            line.setPosition(QPointF(0, y));
+            line.setPosition(QPointF(indent, y));
             y += line.height();
         }
         layout.endLayout();
@@ -44,14 +46,21 @@ SpacedTextLabel::SpacedTextLabel(const QString &text, const QFont &font, const Q
     setFont(font);
 }
 
-double SpacedTextLabel::heightForText(const QString &text, const QFont &font, double lineSpacing, double width)
+void SpacedTextLabel::setFirstLineIndent(double indent)
 {
-    return layOut(text, font, lineSpacing, width, [](QTextLayout &) {}) + 1;
+    m_firstLineIndent = indent;
+    update();
+}
+
+double SpacedTextLabel::heightForText(const QString &text, const QFont &font, double lineSpacing, double width,
+                                      double firstLineIndent)
+{
+    return layOut(text, font, lineSpacing, width, firstLineIndent, [](QTextLayout &) {}) + 1;
 }
 
 void SpacedTextLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(m_color);
-    layOut(m_text, font(), m_lineSpacing, width(), [&painter](QTextLayout &layout) { layout.draw(&painter, QPointF()); });
+    layOut(m_text, font(), m_lineSpacing, width(), m_firstLineIndent, [&painter](QTextLayout &layout) { layout.draw(&painter, QPointF()); });
 }

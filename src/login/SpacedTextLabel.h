@@ -17,9 +17,13 @@ public:
 
     QString text() const { return m_text; }
     QColor color() const { return m_color; }
+    // Room left free before the text's first line (for a control laid over it).
+    double firstLineIndent() const { return m_firstLineIndent; }
+    void setFirstLineIndent(double indent);
 
     // The height the text needs at that width, plus 1 (not rounded).
-    static double heightForText(const QString &text, const QFont &font, double lineSpacing, double width);
+    static double heightForText(const QString &text, const QFont &font, double lineSpacing, double width,
+                                double firstLineIndent = 0);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -28,4 +32,5 @@ private:
     QString m_text;
     QColor m_color;
     double m_lineSpacing;
+    double m_firstLineIndent = 0;
 };

@@ -1,5 +1,7 @@
 #include "AccountHeaderBarButton.h"
 
+#include "platform/Label.h"
+
 #include "AccountStyle.h"
 
 #include "extensions/KXString.h"
@@ -26,7 +28,7 @@ void AccountHeaderBarButton::initializeViews()
     // Taps go through to the button.
     m_theContentView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_theTitleLabel = new QLabel(m_theContentView);
+    m_theTitleLabel = new Label(m_theContentView);
     m_theTitleLabel->setObjectName(QStringLiteral("theTitleLabel"));
     m_theTitleLabel->setTextFormat(Qt::PlainText);
     m_theTitleLabel->setText(m_theTitle);

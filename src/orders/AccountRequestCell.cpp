@@ -5,6 +5,7 @@
 
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "store/BadgeLabel.h"
 #include "store/FatherBadgeModel.h"
 #include "store/OrderRequestMessageManager.h"
@@ -43,7 +44,7 @@ void AccountRequestCell::updateContentValueWithModel(const WalletListRecord *rec
 
 QLabel *AccountRequestCell::labelFactory()
 {
-    auto *label = new QLabel(m_theContentView);
+    auto *label = new Label(m_theContentView);
     label->setTextFormat(Qt::PlainText);
     label->setFont(KXString::systemFontOfSize(14));
     QPalette colours = label->palette();
@@ -86,7 +87,7 @@ void AccountRequestCell::placeLine(int index, QLabel *title, int width, QWidget 
 
 QLabel *AccountRequestCell::makeArrow()
 {
-    auto *arrow = new QLabel(m_theContentView);
+    auto *arrow = new Label(m_theContentView);
     arrow->setObjectName(QStringLiteral("theRightArrowImageView"));
     arrow->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_arrow"))));
     arrow->setScaledContents(true);

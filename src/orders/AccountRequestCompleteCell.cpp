@@ -1,5 +1,7 @@
 #include "AccountRequestCompleteCell.h"
 
+#include "platform/Label.h"
+
 #include "OrderTime.h"
 #include "WalletListRecord.h"
 
@@ -48,7 +50,7 @@ AccountRequestCompleteCell::AccountRequestCompleteCell(const AccountRequestSide 
     m_theRightArrowImageView = makeArrow();
     m_theBadgeLabel = makeBadge(7);
 
-    m_theCompleteTagLabel = new QLabel(QStringLiteral("已完成"), theContentView());
+    m_theCompleteTagLabel = new Label(QStringLiteral("已完成"), theContentView());
     m_theCompleteTagLabel->setObjectName(QStringLiteral("theCompleteTagLabel"));
     m_theCompleteTagLabel->setTextFormat(Qt::PlainText);
     m_theCompleteTagLabel->setAlignment(Qt::AlignCenter);

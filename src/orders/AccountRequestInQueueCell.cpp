@@ -5,6 +5,7 @@
 
 #include "extensions/KXNumber.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -34,7 +35,7 @@ AccountRequestInQueueCell::AccountRequestInQueueCell(const AccountRequestSide &s
     m_theMoneyContentLabel = labelFactory();
     setLabelColor(m_theMoneyTitleLabel, kAmount);
     setLabelColor(m_theMoneyContentLabel, kAmount);
-    m_theTagImageView = new QLabel(theContentView());
+    m_theTagImageView = new Label(theContentView());
     m_theTagImageView->setObjectName(QStringLiteral("theTagImageView"));
     m_theTagImageView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_state_waiting"))));
     m_theTagImageView->setScaledContents(true);

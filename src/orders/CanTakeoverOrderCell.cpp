@@ -37,3 +37,8 @@ void CanTakeoverOrderCell::layoutRightControls(double separatorBottom)
     const double cardWidth = backView()->width();
     m_takeoverButton->setGeometry(MarketStyle::pixelRect(QRectF(cardWidth - 8 - 67, separatorBottom + 23, 67, 29)));
 }
+
+double CanTakeoverOrderCell::rightControlsLeft() const
+{
+    return m_takeoverButton ? m_takeoverButton->x() : backView()->width();
+}

@@ -27,6 +27,7 @@ public:
 
 protected:
     void layoutRightControls(double separatorBottom) override;
+    double rightControlsLeft() const override;
 
 private:
     InterfacePointer<CanTakeoverOrderCellDelegate> m_delegate;

@@ -8,6 +8,7 @@
 #include "extensions/KXNumber.h"
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 
@@ -45,7 +46,7 @@ void FreeMarketCell::initialViews()
     m_backView = new MarketCardView(this);
     m_backView->setObjectName(QStringLiteral("backView"));
     m_topBand = new QWidget(m_backView);
-    _headerImageView = new QLabel(m_topBand);
+    _headerImageView = new Label(m_topBand);
     _headerImageView->setObjectName(QStringLiteral("_headerImageView"));
     _headerImageView->setScaledContents(true);
     _headerImageView->setPixmap(QPixmap::fromImage(Images::named(kHeadPlaceholder)));
@@ -154,14 +155,15 @@ void FreeMarketCell::layoutCard()
     const double centre = width() / 2.0 + 1;
     const double timeCaptionWidth = textWidth(m_timeCaption);
     m_timeCaption->setGeometry(pixelRect(QRectF(centre - timeCaptionWidth / 2, captionTop, timeCaptionWidth, 12)));
-    placeRestTime();
     m_takeoverButton->setGeometry(pixelRect(QRectF(cardWidth - 8 - 64, lineBottom + 23, 64, 29)));
+    placeRestTime();
 }
 
 void FreeMarketCell::placeRestTime()
 {
     const double centre = width() / 2.0 + 1;
     const double top = kBandHeight + kLineHeight + 46 - 6 - 20;
-    const double restWidth = textWidth(_restTimeLabel);
+    const double amountRight = _payAcountLabel->geometry().right() + 1;
+    const double restWidth = countdownWidth(_restTimeLabel, centre, amountRight, m_takeoverButton->x());
     _restTimeLabel->setGeometry(pixelRect(QRectF(centre - restWidth / 2, top, restWidth, 20)));
 }

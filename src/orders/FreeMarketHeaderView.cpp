@@ -3,6 +3,7 @@
 #include "MarketStyle.h"
 
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -18,11 +19,11 @@ FreeMarketHeaderView::FreeMarketHeaderView(QWidget *parent)
 
 void FreeMarketHeaderView::initialViews()
 {
-    m_ruleIcon = new QLabel(this);
+    m_ruleIcon = new Label(this);
     m_ruleIcon->setScaledContents(true);
     m_ruleIcon->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("home_freemarket_rule.png"))));
     m_textLabel = MarketStyle::createLabel(QStringLiteral("规则说明与操作手册"), 0, MarketStyle::kAccent, 16, this);
-    m_arrow = new QLabel(this);
+    m_arrow = new Label(this);
     m_arrow->setScaledContents(true);
     m_arrow->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("home_freemarket_arrow.png"))));
     // Last, so it lies over the rest.

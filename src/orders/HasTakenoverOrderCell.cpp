@@ -5,6 +5,7 @@
 
 #include "network/OrderDisplayState.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "store/BadgeLabel.h"
 #include "store/TakeOverOrderMessageManager.h"
 
@@ -15,7 +16,7 @@
 HasTakenoverOrderCell::HasTakenoverOrderCell(const QString &reuseIdentifier)
     : TakeoverOrderCardCell(reuseIdentifier)
 {
-    m_arrow = new QLabel(backView());
+    m_arrow = new Label(backView());
     m_arrow->setScaledContents(true);
     m_arrow->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_arrow.png"))));
     _theBadgeLabel = new BadgeLabel(backView());
@@ -81,4 +82,9 @@ void HasTakenoverOrderCell::layoutRightControls(double separatorBottom)
     const double tapLeft = state.left() - 5;
     m_detailButton->setGeometry(MarketStyle::pixelRect(QRectF(tapLeft, centre - 15, arrow.right() + 5 - tapLeft, 30)));
     m_detailButton->raise();
+}
+
+double HasTakenoverOrderCell::rightControlsLeft() const
+{
+    return m_detailButton ? m_detailButton->x() : backView()->width();
 }

@@ -33,6 +33,7 @@ public:
 protected:
     void showExtraContent(const OrderDivisionList &order) override;
     void layoutRightControls(double separatorBottom) override;
+    double rightControlsLeft() const override;
 
 private:
     InterfacePointer<HasTakenoverOrderCellDelegate> m_delegate;

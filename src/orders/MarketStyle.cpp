@@ -1,5 +1,7 @@
 #include "MarketStyle.h"
 
+#include "platform/Label.h"
+
 #include "extensions/KXString.h"
 
 #include <QFontMetrics>
@@ -23,7 +25,7 @@ QFont boldSystemFont(double size)
 
 QLabel *createLabel(const QString &text, int alignment, const QColor &color, int fontSize, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(systemFont(fontSize));
@@ -72,6 +74,13 @@ QWidget *createPlainView(const QColor &color, QWidget *parent)
 int textWidth(const QLabel *label)
 {
     return QFontMetrics(label->font()).horizontalAdvance(label->text()) + 1;
+}
+
+double countdownWidth(const QLabel *countdown, double centre, double leftLimit, double rightLimit)
+{
+    constexpr double kGap = 4;
+    const double room = 2 * qMin(centre - leftLimit, rightLimit - centre) - 2 * kGap;
+    return qMax(0.0, qMin(double(textWidth(countdown)), room));
 }
 
 QRect pixelRect(const QRectF &rect)

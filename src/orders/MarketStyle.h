@@ -45,6 +45,9 @@ using KXView::setBackgroundColor;
 
 // The text's width in the label's font, so a label can be sized "from its text".
 int textWidth(const QLabel *label);
+// The countdown's width: its text's, centred on `centre`, but never reaching the amount
+// (which ends at `leftLimit`) nor the controls on the right (from `rightLimit`).
+double countdownWidth(const QLabel *countdown, double centre, double leftLimit, double rightLimit);
 // Points to whole pixels, each edge rounded on its own so neighbours stay flush.
 QRect pixelRect(const QRectF &rect);
 

@@ -9,6 +9,7 @@
 #include "extensions/KXNumber.h"
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QLabel>
@@ -44,7 +45,7 @@ protected:
 
 QLabel *imageView(QWidget *parent, const QString &name)
 {
-    auto *view = new QLabel(parent);
+    auto *view = new Label(parent);
     view->setScaledContents(true);
     view->setPixmap(QPixmap::fromImage(Images::named(name)));
     return view;

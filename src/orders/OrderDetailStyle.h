@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Label.h"
+
 #include "extensions/KXString.h"
 
 #include <QColor>
@@ -44,7 +46,7 @@ inline void setTextColor(QWidget *widget, const QColor &color)
 inline QLabel *createLabel(QWidget *parent, const QString &text, double fontSize, const QColor &color = Qt::black,
                            bool bold = false)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = KXString::systemFontOfSize(fontSize);
     font.setBold(bold);

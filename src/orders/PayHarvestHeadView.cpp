@@ -7,6 +7,7 @@
 
 #include "extensions/KXNumber.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressView.h"
 
@@ -20,7 +21,7 @@ const QString kPayHarvestHeadViewTick = QStringLiteral("NOTIFICATION_TIME_DETAIL
 
 QLabel *iconView(QWidget *parent, const QString &name)
 {
-    auto *icon = new QLabel(parent);
+    auto *icon = new Label(parent);
     icon->setPixmap(QPixmap::fromImage(Images::named(name)));
     icon->setScaledContents(true);
     return icon;

@@ -3,6 +3,7 @@
 #include "extensions/KXNumber.h"
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/ProgressView.h"
 
 #include <QLabel>
@@ -20,7 +21,7 @@ constexpr int kBgCap = 6;
 
 QLabel *iconLabel(const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setPixmap(QPixmap::fromImage(Images::named(name)));
     label->setScaledContents(true);
     return label;
@@ -28,7 +29,7 @@ QLabel *iconLabel(const QString &name, QWidget *parent)
 
 QLabel *whiteLabel(double fontSize, Qt::Alignment alignment, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(KXString::systemFontOfSize(fontSize));
     label->setAlignment(alignment | Qt::AlignVCenter);

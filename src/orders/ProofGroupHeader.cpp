@@ -7,6 +7,7 @@
 #include "extensions/KXString.h"
 #include "platform/Dialer.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -23,7 +24,7 @@ ProofGroupHeader::ProofGroupHeader(QWidget *parent)
     : QWidget(parent)
 {
     AccountStyle::setBackgroundColor(this, Qt::white);
-    m_theHeaderImageView = new QLabel(this);
+    m_theHeaderImageView = new Label(this);
     m_theHeaderImageView->setObjectName(QStringLiteral("theHeaderImageView"));
     m_theHeaderImageView->setScaledContents(true);
     m_theHeaderImageView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_login_default.png"))));
@@ -35,7 +36,7 @@ ProofGroupHeader::ProofGroupHeader(QWidget *parent)
     m_thePhoneButton = OrderDetailStyle::createTextButton(this, QStringLiteral("拨打电话"), 10, kGrey);
     m_thePhoneButton->setObjectName(QStringLiteral("thePhoneButton"));
     connect(m_thePhoneButton, &QPushButton::clicked, this, &ProofGroupHeader::thePhoneButtonDidOnclick);
-    m_theStateImageView = new QLabel(this);
+    m_theStateImageView = new Label(this);
     m_theStateImageView->setScaledContents(true);
     m_theStateImageView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("account_bg_deatail_state"))));
     m_theStateLabel = OrderDetailStyle::createLabel(m_theStateImageView, QString(), 10, Qt::white);

@@ -1,5 +1,7 @@
 #include "TakeoverDetailHeaderView.h"
 
+#include "platform/Label.h"
+
 #include "TakeoverDetailHeaderViewDelegate.h"
 #include "TakeoverDetailStyle.h"
 
@@ -44,7 +46,7 @@ TakeoverDetailHeaderView::TakeoverDetailHeaderView(QWidget *parent)
     : QWidget(parent)
 {
     TakeoverDetailStyle::setBackgroundColor(this, TakeoverDetailStyle::kPageBackground);
-    m_titleLabel = new QLabel(this);
+    m_titleLabel = new Label(this);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(KXString::systemFontOfSize(14));

@@ -6,6 +6,7 @@
 #include "extensions/ImageViewCache.h"
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QLabel>
@@ -34,7 +35,7 @@ int takeoverHarvestDetialViewTextWidth(const QLabel *label)
 
 QLabel *takeoverHarvestDetialViewImageView(QWidget *parent, const QString &name)
 {
-    auto *view = new QLabel(parent);
+    auto *view = new Label(parent);
     view->setScaledContents(true);
     view->setPixmap(QPixmap::fromImage(Images::named(name)));
     return view;
@@ -113,7 +114,7 @@ QSize TakeoverHarvestDetialView::sizeHint() const
 
 QLabel *TakeoverHarvestDetialView::createLabel(const QString &text, int fontSize, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(KXString::systemFontOfSize(fontSize));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

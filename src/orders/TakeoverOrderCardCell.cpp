@@ -8,6 +8,7 @@
 #include "extensions/KXNumber.h"
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 
@@ -44,7 +45,7 @@ void TakeoverOrderCardCell::initialViews()
     _backView->setObjectName(QStringLiteral("_backView"));
     m_topBand = new QWidget(_backView);
     m_topBand->setObjectName(QStringLiteral("topBand"));
-    _headerImageView = new QLabel(m_topBand);
+    _headerImageView = new Label(m_topBand);
     _headerImageView->setObjectName(QStringLiteral("_headerImageView"));
     _headerImageView->setScaledContents(true);
     _headerImageView->setPixmap(QPixmap::fromImage(Images::named(kTakeoverOrderCardCellHeadPlaceholder)));
@@ -58,7 +59,7 @@ void TakeoverOrderCardCell::initialViews()
     connect(m_dialButton, &QPushButton::clicked, this, [this] { dialTelephoneClick(); });
     _nameLabel = createLabel(QStringLiteral("姓名(登录号)"), 0, Qt::black, 14, m_topBand);
     _nameLabel->setObjectName(QStringLiteral("_nameLabel"));
-    m_signatureIcon = new QLabel(m_topBand);
+    m_signatureIcon = new Label(m_topBand);
     m_signatureIcon->setScaledContents(true);
     m_signatureIcon->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("home_honor_words.png"))));
     _signatureLabel = createLabel(QStringLiteral("个性签名"), 0, kSignature, 12, m_topBand);
@@ -157,15 +158,15 @@ void TakeoverOrderCardCell::layoutCard()
     const double centre = width() / 2.0 + 1;
     const double timeCaptionWidth = textWidth(m_timeCaption);
     m_timeCaption->setGeometry(pixelRect(QRectF(centre - timeCaptionWidth / 2, captionTop, timeCaptionWidth, 12)));
-    placeRestTime();
-
     layoutRightControls(separatorBottom);
+    placeRestTime();
 }
 
 void TakeoverOrderCardCell::placeRestTime()
 {
     const double centre = width() / 2.0 + 1;
     const double top = kBandHeight + kLineHeight + 46 - 6 - 20;
-    const double restWidth = textWidth(_restTimeLabel);
+    const double amountRight = _payAcountLabel->geometry().right() + 1;
+    const double restWidth = countdownWidth(_restTimeLabel, centre, amountRight, rightControlsLeft());
     _restTimeLabel->setGeometry(pixelRect(QRectF(centre - restWidth / 2, top, restWidth, 20)));
 }

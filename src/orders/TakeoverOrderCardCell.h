@@ -47,6 +47,8 @@ protected:
     virtual void showExtraContent(const OrderDivisionList &order) { Q_UNUSED(order); }
     // Places the subclass's controls; the card's frame is set, the separator's bottom is given.
     virtual void layoutRightControls(double separatorBottom) = 0;
+    // Where the subclass's controls begin in the card (the countdown stays left of it).
+    virtual double rightControlsLeft() const = 0;
 
     // The card's distance from the cell's bottom.
     void setCardBottomMargin(double margin);

@@ -8,6 +8,7 @@
 #include "network/OrderDivisionForTakingOverDetail.h"
 #include "orders/OrderTime.h"
 #include "platform/Clock.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QLabel>
@@ -75,7 +76,7 @@ QSize TakeoverOrderDetailView::sizeHint() const
 
 QLabel *TakeoverOrderDetailView::createLabel(const QString &text, const QColor &color, int fontSize, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(KXString::systemFontOfSize(fontSize));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

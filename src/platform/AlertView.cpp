@@ -1,5 +1,6 @@
 #include "AlertView.h"
 
+#include "Label.h"
 #include "Window.h"
 
 #include <QLabel>
@@ -21,7 +22,7 @@ QList<QPointer<AlertView>> &shownAlerts()
 
 QLabel *makeLabel(const QString &text, const QString &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new Label(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

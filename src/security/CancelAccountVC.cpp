@@ -9,6 +9,7 @@
 #include "extensions/NavigationCategories.h"
 #include "platform/Images.h"
 #include "platform/Keyboard.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/TextField.h"
 #include "session/MemberManager.h"
@@ -176,7 +177,7 @@ QWidget *CancelAccountVC::columnViewCreate(QWidget *content, const QString &titl
     titleLabel->setObjectName(QStringLiteral("columnTitleLabel"));
     titleLabel->setGeometry(kTitleLeft, 0, kTitleWidth, kRowHeight);
 
-    auto *arrowView = new QLabel(row);
+    auto *arrowView = new Label(row);
     arrowView->setScaledContents(true);
     arrowView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_arrow"))));
     arrowView->setGeometry(width - kArrowRight - kArrowSize.width(), (kRowHeight - kArrowSize.height()) / 2,

@@ -7,6 +7,7 @@
 
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -38,7 +39,7 @@ IFTextfield::IFTextfield(const QString &title, const QString &placeText, bool ha
 
 void IFTextfield::initalViews()
 {
-    m_titleLabel = new QLabel(this);
+    m_titleLabel = new Label(this);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(KXString::systemFontOfSize(InviteStyle::kRowFontSize));
@@ -49,7 +50,7 @@ void IFTextfield::initalViews()
     createTextFieldWithPlaceText(m_placeText, InviteStyle::kRowFontSize);
 
     if (m_haveArrow) {
-        m_arrowView = new QLabel(this);
+        m_arrowView = new Label(this);
         m_arrowView->setObjectName(QStringLiteral("arrowView"));
         m_arrowView->setScaledContents(true);
         m_arrowView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_arrow.png"))));

@@ -10,6 +10,7 @@
 #include "extensions/NavigationCategories.h"
 #include "platform/EmptyPlaceholder.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "ui/HUD.h"
@@ -144,7 +145,7 @@ QWidget *InviteFriendPhoneAreaListVC::viewForHeaderInSection(TableView *, qint64
     header->setObjectName(QStringLiteral("sectionHeader"));
     header->resize(width, kHeaderHeight);
     SecurityStyle::setBackgroundColor(header, InviteStyle::kPageBackground);
-    auto *label = new QLabel(header);
+    auto *label = new Label(header);
     label->setObjectName(QStringLiteral("sectionLetterLabel"));
     label->setTextFormat(Qt::PlainText);
     label->setFont(KXString::systemFontOfSize(13));

@@ -12,6 +12,7 @@
 #include "extensions/KXString.h"
 #include "extensions/NavigationCategories.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
 #include "platform/Window.h"
@@ -83,7 +84,7 @@ void InviteFriendPhoneNumberVC::initialViews()
         line->setGeometry(0, i == 3 ? kPanelHeight - 1 : rowTop(i), width, 1);
     }
     auto caption = [&](int row, const QString &text) {
-        auto *label = new QLabel(panel);
+        auto *label = new Label(panel);
         label->setTextFormat(Qt::PlainText);
         label->setFont(KXString::systemFontOfSize(kFontSize));
         SecurityStyle::setTextColor(label, Qt::black);
@@ -101,7 +102,7 @@ void InviteFriendPhoneNumberVC::initialViews()
     const QRect areaRow = rowRect(0);
     const int arrowX = width - kInviteFriendPhoneNumberVCArrowRight - kInviteFriendPhoneNumberVCArrowSize.width();
     area->setGeometry(fieldLeft, areaRow.top(), qMax(0, arrowX - kFieldGap - fieldLeft), areaRow.height());
-    auto *arrow = new QLabel(panel);
+    auto *arrow = new Label(panel);
     arrow->setObjectName(QStringLiteral("areaArrow"));
     arrow->setScaledContents(true);
     arrow->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_arrow"))));
@@ -139,7 +140,7 @@ void InviteFriendPhoneNumberVC::initialViews()
 QLabel *InviteFriendPhoneNumberVC::theAreaLabel()
 {
     if (!m_theAreaLabel) {
-        auto *label = new QLabel;
+        auto *label = new Label;
         label->setObjectName(QStringLiteral("theAreaLabel"));
         label->setTextFormat(Qt::PlainText);
         label->setFont(KXString::systemFontOfSize(kFontSize));

@@ -9,6 +9,7 @@
 
 #include "archive/LayerView.h"
 #include "extensions/KXString.h"
+#include "platform/Label.h"
 #include "platform/ViewTag.h"
 #include "ui/CustomAlertView.h"
 #include "ui/HUD.h"
@@ -36,7 +37,7 @@ InviteFriendView::InviteFriendView(QWidget *parent)
 
 QLabel *InviteFriendView::createLabelWith(const QString &text, double fontsize)
 {
-    auto *label = new QLabel;
+    auto *label = new Label;
     label->setTextFormat(Qt::PlainText);
     label->setFont(KXString::systemFontOfSize(fontsize));
     SecurityStyle::setTextColor(label, Qt::black);

@@ -7,6 +7,7 @@
 #include "extensions/KXString.h"
 #include "extensions/NavigationCategories.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 
 #include <QLabel>
@@ -73,12 +74,12 @@ void InviteSuccessVC::initialNavigationItems()
 void InviteSuccessVC::initialViews()
 {
     QWidget *page = view();
-    auto *image = new QLabel(page);
+    auto *image = new Label(page);
     image->setObjectName(QStringLiteral("successImageView"));
     image->setScaledContents(true);
     image->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("profile_invite_success.png"))));
 
-    auto *title = new QLabel(page);
+    auto *title = new Label(page);
     title->setObjectName(QStringLiteral("successTitleLabel"));
     title->setTextFormat(Qt::PlainText);
     QFont bold = KXString::systemFontOfSize(16);
@@ -88,7 +89,7 @@ void InviteSuccessVC::initialViews()
     title->setAlignment(Qt::AlignCenter);
     title->setText(QStringLiteral("邀请成功"));
 
-    auto *message = new QLabel(page);
+    auto *message = new Label(page);
     message->setObjectName(QStringLiteral("successMessageLabel"));
     message->setTextFormat(Qt::PlainText);
     message->setFont(KXString::systemFontOfSize(14));

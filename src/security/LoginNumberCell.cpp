@@ -5,6 +5,7 @@
 
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -22,7 +23,7 @@ LoginNumberCell::LoginNumberCell(const QString &reuseIdentifier, QWidget *parent
 {
     setBackgroundColor(Qt::white);
     setSelectionStyle(SelectionStyle::None);
-    m_loginNumberLabel = new QLabel(contentView());
+    m_loginNumberLabel = new Label(contentView());
     m_loginNumberLabel->setObjectName(QStringLiteral("loginNumberLabel"));
     m_loginNumberLabel->setTextFormat(Qt::PlainText);
     m_loginNumberLabel->setFont(KXString::systemFontOfSize(14));
@@ -30,7 +31,7 @@ LoginNumberCell::LoginNumberCell(const QString &reuseIdentifier, QWidget *parent
     SecurityStyle::setTextColor(m_loginNumberLabel, Qt::black);
     m_loginNumberLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_selectedImageView = new QLabel(contentView());
+    m_selectedImageView = new Label(contentView());
     m_selectedImageView->setObjectName(QStringLiteral("selectedImageView"));
     m_selectedImageView->setScaledContents(true);
     showContentWithCode(QString(), false);

@@ -11,6 +11,7 @@
 #include "extensions/KXString.h"
 #include "extensions/NavigationCategories.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshHeader.h"
 #include "platform/Screen.h"
@@ -63,7 +64,7 @@ void LoginNumberListVC::initialViews()
     const bool small = Screen::mainScreen()->size().height() <= kSmallScreenHeight;
     const QSize pictureSize = small ? kSmallPictureSize.toSize() : kPictureSize;
 
-    auto *picture = new QLabel(page);
+    auto *picture = new Label(page);
     picture->setObjectName(QStringLiteral("chooseCodeImageView"));
     picture->setScaledContents(true);
     picture->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_choose_code.png"))));
@@ -71,7 +72,7 @@ void LoginNumberListVC::initialViews()
                          pictureSize.height());
 
     auto line = [&](const QString &text, int top, const QString &name) {
-        auto *label = new QLabel(page);
+        auto *label = new Label(page);
         label->setObjectName(name);
         label->setTextFormat(Qt::PlainText);
         label->setFont(KXString::systemFontOfSize(12));

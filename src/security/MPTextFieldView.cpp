@@ -5,6 +5,7 @@
 
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/TextField.h"
 #include "platform/ViewTag.h"
 
@@ -27,7 +28,7 @@ MPTextFieldView::MPTextFieldView(const QString &leftTitle, const QString &placeT
     setObjectName(QStringLiteral("MPTextFieldView"));
     SecurityStyle::setBackgroundColor(this, Qt::white);
 
-    m_titleLabel = new QLabel(this);
+    m_titleLabel = new Label(this);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(KXString::systemFontOfSize(SecurityStyle::kFormFontSize));
@@ -48,7 +49,7 @@ MPTextFieldView::MPTextFieldView(const QString &leftTitle, const QString &placeT
         m_contentTextField->setFocusPolicy(Qt::NoFocus);
         m_contentTextField->setReadOnly(true);
 
-        m_arrowView = new QLabel(this);
+        m_arrowView = new Label(this);
         m_arrowView->setObjectName(QStringLiteral("arrowView"));
         m_arrowView->setScaledContents(true);
         m_arrowView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_arrow.png"))));

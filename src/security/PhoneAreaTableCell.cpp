@@ -4,6 +4,7 @@
 #include "SecurityStyle.h"
 
 #include "extensions/KXString.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ constexpr int kPhoneAreaTableCellLabelHeight = 20;
 
 QLabel *makeLabel(QWidget *parent, const QString &name, Qt::Alignment alignment)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setFont(KXString::systemFontOfSize(14));

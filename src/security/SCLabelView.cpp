@@ -5,6 +5,7 @@
 
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/ViewTag.h"
 
 #include <QLabel>
@@ -22,7 +23,7 @@ constexpr int kSCLabelViewArrowRight = 2;
 
 QLabel *makeRowLabel(QWidget *parent, const QString &name, const QColor &color, int fontSize)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setFont(KXString::systemFontOfSize(fontSize));
@@ -50,7 +51,7 @@ SCLabelView::SCLabelView(const QString &subTitle, const QString &title, const QS
     m_rightLabel = makeRowLabel(this, QStringLiteral("rightLabel"), SecurityStyle::kLinkBlue, kFontSize);
     m_rightLabel->setText(rightTitle);
 
-    m_arrowView = new QLabel(this);
+    m_arrowView = new Label(this);
     m_arrowView->setObjectName(QStringLiteral("arrowView"));
     m_arrowView->setScaledContents(true);
     m_arrowView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_arrow.png"))));

@@ -9,6 +9,7 @@
 #include "extensions/NavigationCategories.h"
 #include "login/FormScrollView.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/TextField.h"
 #include "platform/ViewController.h"
 
@@ -44,7 +45,7 @@ int addStepHeader(QWidget *content, const QString &imageName, const QString &cap
                   const QString &name)
 {
     using namespace SecurityStyle;
-    auto *icon = new QLabel(content);
+    auto *icon = new Label(content);
     icon->setObjectName(name + QStringLiteral("Icon"));
     icon->setScaledContents(true);
     icon->setPixmap(QPixmap::fromImage(Images::named(imageName)));
@@ -109,7 +110,7 @@ NewPasswordStep addNewPasswordStep(FormScrollView *form, const QWidget *above, c
 
 QLabel *createLabel(QWidget *parent, const QString &text, double fontSize)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(KXString::systemFontOfSize(fontSize));
     SecurityStyle::setTextColor(label, Qt::black);

@@ -8,6 +8,7 @@
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
 #include "session/Encrypt.h"
@@ -83,10 +84,10 @@ protected:
 };
 
 // An image view that shows its picture as a circle of its own size.
-class RoundImageLabel final : public QLabel
+class RoundImageLabel final : public Label
 {
 public:
-    using QLabel::QLabel;
+    using Label::Label;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -154,7 +155,7 @@ QLabel *LockScreenView::theHeaderImageView()
 QLabel *LockScreenView::theTipLabel()
 {
     if (!m_theTipLabel) {
-        m_theTipLabel = new QLabel(this);
+        m_theTipLabel = new Label(this);
         m_theTipLabel->setObjectName(QStringLiteral("theTipLabel"));
         m_theTipLabel->setTextFormat(Qt::PlainText);
         m_theTipLabel->setText(QStringLiteral("欢迎回来!"));
@@ -217,7 +218,7 @@ void LockScreenView::buildContents()
     row->setObjectName(QStringLiteral("passwordRow"));
     row->setGeometry(kRowMargin, tip->geometry().bottom() + 1 + kRowGap, width - 2 * kRowMargin, kRowHeight);
 
-    auto *icon = new QLabel(row);
+    auto *icon = new Label(row);
     icon->setObjectName(QStringLiteral("passwordIcon"));
     icon->setScaledContents(true);
     icon->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("ico_login_pw_selected"))));
@@ -237,7 +238,7 @@ void LockScreenView::buildContents()
     confirm->setGeometry((width - kButtonWidth) / 2, row->geometry().bottom() + 1 + kButtonGap, kButtonWidth,
                          kButtonHeight);
 
-    auto *bottom = new QLabel(this);
+    auto *bottom = new Label(this);
     bottom->setObjectName(QStringLiteral("bottomImageView"));
     bottom->setGeometry(0, height - kBottomHeight, width, kBottomHeight);
     bottom->setPixmap(aspectFill(Images::named(QStringLiteral("bg_login_bottom2")), bottom->size()));

@@ -1,5 +1,7 @@
 #include "BadgeLabel.h"
 
+#include "platform/Label.h"
+
 #include "extensions/KXString.h"
 
 #include <QPainter>
@@ -14,7 +16,7 @@ constexpr double kMeasureHeight = 20;
 } // namespace
 
 BadgeLabel::BadgeLabel(QWidget *parent)
-    : QLabel(parent)
+    : Label(parent)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/Label.h"
+
 #include <QLabel>
 
 // The numeric badge of list cells, header buttons and tool buttons: hidden below 1,
 // the count up to 99, "99+" above. Its width follows its text unless the owner fixes
 // it; origin and height stay where the owner put them.
-class BadgeLabel final : public QLabel
+class BadgeLabel final : public Label
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BadgeLabel)

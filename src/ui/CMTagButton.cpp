@@ -3,6 +3,7 @@
 #include "ComponentsStyle.h"
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -13,7 +14,7 @@ CMTagButton::CMTagButton(const QString &title, QWidget *parent) : QAbstractButto
     setObjectName(QStringLiteral("CMTagButton"));
     setFocusPolicy(Qt::NoFocus);
 
-    m_newLabel = new QLabel(this);
+    m_newLabel = new Label(this);
     m_newLabel->setObjectName(QStringLiteral("newLabel"));
     m_newLabel->setTextFormat(Qt::PlainText);
     m_newLabel->setText(title);
@@ -23,7 +24,7 @@ CMTagButton::CMTagButton(const QString &title, QWidget *parent) : QAbstractButto
     m_newLabel->setForegroundRole(QPalette::WindowText);
     m_newLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_arrowImageView = new QLabel(this);
+    m_arrowImageView = new Label(this);
     m_arrowImageView->setObjectName(QStringLiteral("arrowImageView"));
     m_arrowImageView->setScaledContents(true);
     m_arrowImageView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("account_report_reason_selected.png"))));

@@ -1,13 +1,14 @@
 #include "CreditgradeView.h"
 
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPixmap>
 
 CreditgradeView::CreditgradeView(int grade, QWidget *parent) : QWidget(parent), m_grade(grade)
 {
-    m_imageView = new QLabel(this);
+    m_imageView = new Label(this);
     m_imageView->setObjectName(QStringLiteral("imageView"));
     m_imageView->setScaledContents(true);
     m_imageView->setGeometry(rect());

@@ -1,6 +1,7 @@
 #include "CustomAlertView.h"
 
 #include "platform/Animation.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
@@ -99,14 +100,14 @@ CustomAlertView::CustomAlertView(const QString &title, const QString &detailText
     m_mainAlertView->setAttribute(Qt::WA_StyledBackground);
     m_mainAlertView->setGeometry((width() - kPanelWidth) / 2, (height() - 200) / 2, kPanelWidth, 200);
 
-    m_titleLabel = new QLabel(m_mainAlertView);
+    m_titleLabel = new Label(m_mainAlertView);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(systemFont(15, true));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setText(title);
 
-    m_detailLabel = new QLabel(m_mainAlertView);
+    m_detailLabel = new Label(m_mainAlertView);
     m_detailLabel->setObjectName(QStringLiteral("detailLabel"));
     m_detailLabel->setTextFormat(Qt::PlainText);
     m_detailLabel->setFont(systemFont(13));

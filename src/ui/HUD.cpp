@@ -2,6 +2,7 @@
 
 #include "ProgressHUD.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
@@ -121,7 +122,7 @@ void imageMessage(const Host &host, const QString &imageName, const QString &tex
 {
     ProgressHUD *hud = hudOf(host);
     hud->setBlocksKeys(false);
-    auto *imageView = new QLabel;
+    auto *imageView = new Label;
     imageView->setPixmap(QPixmap::fromImage(Images::named(imageName)));
     hud->setCustomView(imageView);
     hud->setMode(ProgressHUD::Mode::CustomView);

@@ -1,6 +1,7 @@
 #include "LevelView.h"
 
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -23,7 +24,7 @@ LevelView::LevelView(int level, QWidget *parent) : LevelView(parent)
 QLabel *LevelView::theLevelImageView()
 {
     if (!m_theLevelImageView) {
-        m_theLevelImageView = new QLabel(this);
+        m_theLevelImageView = new Label(this);
         m_theLevelImageView->setObjectName(QStringLiteral("theLevelImageView"));
         m_theLevelImageView->setScaledContents(true);
         m_theLevelImageView->resize(kImageSize);

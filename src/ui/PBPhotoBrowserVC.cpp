@@ -1,6 +1,7 @@
 #include "PBPhotoBrowserVC.h"
 
 #include "extensions/KXString.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QEvent>
@@ -65,7 +66,7 @@ PagingView *PBPhotoBrowserVC::photoBrowserCollectionView()
 QLabel *PBPhotoBrowserVC::pageNumberLabel()
 {
     if (!m_pageNumberLabel) {
-        auto *label = new QLabel;
+        auto *label = new Label;
         label->setObjectName(QStringLiteral("pageNumberLabel"));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);

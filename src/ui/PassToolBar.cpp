@@ -1,6 +1,7 @@
 #include "PassToolBar.h"
 
 #include "ComponentsStyle.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QEvent>
@@ -37,7 +38,7 @@ PassToolBar::PassToolBar(const QRect &frame, QWidget *parent) : QWidget(parent)
     m_theTitleView->setObjectName(QStringLiteral("theTitleView"));
     fill(m_theTitleView, Qt::white);
 
-    m_titleLabel = new QLabel(QStringLiteral("输入安全密码"), m_theTitleView);
+    m_titleLabel = new Label(QStringLiteral("输入安全密码"), m_theTitleView);
     m_titleLabel->setAlignment(Qt::AlignCenter);
 
     m_theCancelButton = new QPushButton(QStringLiteral("取消"), m_theTitleView);

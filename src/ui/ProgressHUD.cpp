@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/KeyWindowInput.h"
+#include "platform/Label.h"
 #include "platform/Timer.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ private:
 
 QLabel *makeLabel(QWidget *parent, bool wraps)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(wraps);

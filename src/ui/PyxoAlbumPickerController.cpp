@@ -6,6 +6,7 @@
 #include "PyxoImagePickerController.h"
 #include "extensions/ImageHelpers.h"
 #include "extensions/NavigationCategories.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 
@@ -23,10 +24,10 @@ class AlbumCell final : public TableViewCell
 public:
     explicit AlbumCell(const QString &identifier) : TableViewCell(identifier)
     {
-        m_poster = new QLabel(contentView());
+        m_poster = new Label(contentView());
         m_poster->setObjectName(QStringLiteral("imageView"));
         m_poster->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_text = new QLabel(contentView());
+        m_text = new Label(contentView());
         m_text->setObjectName(QStringLiteral("textLabel"));
         m_text->setTextFormat(Qt::PlainText);
         m_text->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "PyxoAsset.h"
 #include "PyxoConsole.h"
 #include "PyxoOverlayImageView.h"
+#include "platform/Label.h"
 #include "platform/PhotoLibrary.h"
 #include "platform/Screen.h"
 
@@ -52,7 +53,7 @@ void PyxoAssetCell::setAssets(const QList<PyxoAsset *> &assets)
         PyxoAsset *asset = assets.at(k);
         m_rowAssets.append(asset);
         if (k >= m_imageViewArray.size()) {
-            auto *thumbnail = new QLabel(contentView());
+            auto *thumbnail = new Label(contentView());
             thumbnail->setObjectName(QStringLiteral("thumbnail"));
             thumbnail->setScaledContents(true);
             thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);

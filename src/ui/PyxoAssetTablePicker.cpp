@@ -11,6 +11,7 @@
 #include "extensions/NavigationCategories.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/NotificationCenter.h"
@@ -81,7 +82,7 @@ void PyxoAssetTablePicker::viewDidLoad()
     // Title view: the label and a spinner 15 points left of the right edge.
     auto *titleView = new QWidget;
     titleView->setFixedSize(140, 30);
-    m_titleLabel = new QLabel(QStringLiteral("选择照片"), titleView);
+    m_titleLabel = new Label(QStringLiteral("选择照片"), titleView);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setGeometry(25, 0, 90, 30);
     m_titleLabel->setAlignment(Qt::AlignCenter);

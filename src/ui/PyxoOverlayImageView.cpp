@@ -1,10 +1,11 @@
 #include "PyxoOverlayImageView.h"
 
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QPixmap>
 
-PyxoOverlayImageView::PyxoOverlayImageView(QWidget *parent) : QLabel(parent), m_imageView(new QLabel(this))
+PyxoOverlayImageView::PyxoOverlayImageView(QWidget *parent) : Label(parent), m_imageView(new Label(this))
 {
     setObjectName(QStringLiteral("PyxoOverlayImageView"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/Label.h"
+
 #include <QLabel>
 
 // The selection mark over one thumbnail of the picker's grid, stretched to the tile.
-class PyxoOverlayImageView final : public QLabel
+class PyxoOverlayImageView final : public Label
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PyxoOverlayImageView)

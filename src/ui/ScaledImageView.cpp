@@ -1,9 +1,11 @@
 #include "ScaledImageView.h"
 
+#include "platform/Label.h"
+
 #include <QPainter>
 #include <QPixmap>
 
-ScaledImageView::ScaledImageView(QWidget *parent) : QLabel(parent)
+ScaledImageView::ScaledImageView(QWidget *parent) : Label(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/Label.h"
+
 #include <QColor>
 #include <QLabel>
 
 // An image view that draws its picture to fill, fit or cover its bounds (the label's
 // own drawing only stretches or centres). It stays a QLabel, so the server-image
 // loading puts pictures on it as on any other image view.
-class ScaledImageView final : public QLabel
+class ScaledImageView final : public Label
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ScaledImageView)

@@ -8,6 +8,7 @@
 #include "extensions/KXNumber.h"
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QPushButton>
 
@@ -125,7 +126,7 @@ void FinanceDetailRecordCell::initialPayPartyInformatioView()
     m_moneyLabel->setFont(bold);
     m_moneyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    m_splitLine1ImageView = new QLabel(m_memberView);
+    m_splitLine1ImageView = new Label(m_memberView);
     m_splitLine1ImageView->setObjectName(QStringLiteral("splitLine1ImageView"));
     m_splitLine1ImageView->setScaledContents(true);
     m_splitLine1ImageView->setPixmap(QPixmap::fromImage(Images::named(QStringLiteral("account_ico_fullline.png"))));

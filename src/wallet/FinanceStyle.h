@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Label.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -56,7 +58,7 @@ inline void setTextColor(QLabel *label, const QColor &color, const QColor &backg
 // A plain-text label that lets touches through to the control under it.
 inline QLabel *makeLabel(const QString &objectName, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

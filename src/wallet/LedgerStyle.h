@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Label.h"
+
 #include "extensions/ViewColors.h"
 
 #include "extensions/KXString.h"
@@ -44,7 +46,7 @@ inline QColor textColor(const QWidget *label)
 // on a clear background.
 inline QLabel *createLabel(const QString &text, const QColor &color, int fontSize, QWidget *parent = nullptr)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "ApplicationSheetStyle.h"
 
 #include "extensions/KXString.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QLabel>
@@ -24,7 +25,7 @@ PayToolBar::~PayToolBar() = default;
 
 QLabel *PayToolBar::getInputAccessoryView()
 {
-    m_theHintLabel = new QLabel(QStringLiteral("每分享1000需要1张分享券"));
+    m_theHintLabel = new Label(QStringLiteral("每分享1000需要1张分享券"));
     m_theHintLabel->setObjectName(QStringLiteral("theHintLabel"));
     m_theHintLabel->resize(Screen::mainScreen()->width(), kAccessoryHeight);
     m_theHintLabel->setAlignment(Qt::AlignCenter);

@@ -1,10 +1,12 @@
 #include "RoundedLabel.h"
 
+#include "platform/Label.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 RoundedLabel::RoundedLabel(QWidget *parent)
-    : QLabel(parent)
+    : Label(parent)
 {
     setTextFormat(Qt::PlainText);
 }

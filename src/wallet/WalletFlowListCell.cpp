@@ -6,6 +6,7 @@
 #include "extensions/ImageViewCache.h"
 #include "platform/ImageLoader.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -23,7 +24,7 @@ WalletFlowListCell::WalletFlowListCell(const QString &reuseIdentifier, QString f
     , m_types(std::move(types))
 {
     setBackgroundColor(Qt::white);
-    m_typeImageView = new QLabel(contentView());
+    m_typeImageView = new Label(contentView());
     m_typeImageView->setObjectName(QStringLiteral("typeImageView"));
     m_typeImageView->setScaledContents(true);
     m_typeImageView->setPixmap(QPixmap::fromImage(Images::named(m_freshCellIcon)));

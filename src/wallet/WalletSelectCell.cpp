@@ -6,6 +6,7 @@
 #include "extensions/KXNumber.h"
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "ui/ScaledImageView.h"
 
 #include <QLabel>
@@ -58,12 +59,12 @@ void WalletSelectCell::initializeViews()
     m_theImageView->setObjectName(QStringLiteral("theImageView"));
     m_theImageView->setContentMode(ScaledImageView::ContentMode::AspectFit);
 
-    m_theTitleLabel = new QLabel(this);
+    m_theTitleLabel = new Label(this);
     m_theTitleLabel->setObjectName(QStringLiteral("theTitleLabel"));
     m_theTitleLabel->setFont(KXString::systemFontOfSize(17));
     m_theTitleLabel->setStyleSheet(QStringLiteral("color:black"));
 
-    m_theSubTitleLabel = new QLabel(this);
+    m_theSubTitleLabel = new Label(this);
     m_theSubTitleLabel->setObjectName(QStringLiteral("theSubTitleLabel"));
     m_theSubTitleLabel->setFont(KXString::systemFontOfSize(12));
     m_theSubTitleLabel->setStyleSheet(QStringLiteral("color:%1").arg(css(kBalanceText)));

@@ -6,6 +6,7 @@
 
 #include "extensions/KXString.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "session/MemberManager.h"
 
@@ -75,7 +76,7 @@ void WalletSelectView::initializeViews()
     m_theBackButton->setFocusPolicy(Qt::NoFocus);
     connect(m_theBackButton, &QPushButton::clicked, this, &WalletSelectView::backButtonDidOnclick);
 
-    auto *title = new QLabel(QStringLiteral("选择钱包"), m_theTitleView);
+    auto *title = new Label(QStringLiteral("选择钱包"), m_theTitleView);
     title->setObjectName(QStringLiteral("theTitleLabel"));
     title->setAlignment(Qt::AlignCenter);
     title->setFont(KXString::systemFontOfSize(17));

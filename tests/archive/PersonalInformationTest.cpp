@@ -11,9 +11,11 @@
 #include "archive/PersonalInformationVC.h"
 #include "security/InviteFriendVC.h"
 #include "extensions/KXString.h"
+#include "platform/Label.h"
 #include "ui/CreditgradeView.h"
 #include "ui/DetailImageShowManager.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 
@@ -101,6 +103,51 @@ private Q_SLOTS:
         row.setContentTitle(QStringLiteral("x"));
         QCOMPARE(row.height(), height);
         QCOMPARE(row.contentTitle(), QStringLiteral("x"));
+    }
+
+    // An account without spaces (an e-mail, a card number) longer than a line wraps inside
+    // itself and every line of it is drawn in the row, none cut at the edge or dropped.
+    void longValueWithoutSpacesShowsWhole_data()
+    {
+        QTest::addColumn<QString>("value");
+        QString account;
+        for (int i = 0; i < 100; ++i)
+            account += QChar(u'a' + i % 26);
+        QTest::newRow("e-mail") << account + QStringLiteral("@example.com");
+        QTest::newRow("digits") << QString(120, QLatin1Char('6'));
+    }
+    void longValueWithoutSpacesShowsWhole()
+    {
+        QFETCH(QString, value);
+        PILabelView row(QStringLiteral("电子邮箱"), value, QString(), QString(), false);
+        row.resize(Screen::mainScreen()->width() - 16, row.height());
+        row.show();
+        QCOMPARE(row.kind(), PILabelView::Kind::Wrapped);
+        QLabel *label = row.infoLabel();
+        const double line = QFontMetricsF(label->font()).height();
+        QVERIFY(label->height() >= 3 * line);
+
+        QImage image(label->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        label->render(&image);
+        int firstInk = -1;
+        int lastInk = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                    lastInk = y;
+                    if (firstInk < 0)
+                        firstInk = y;
+                }
+            }
+        }
+        // Ink from the first line to the last one of the measured height.
+        QVERIFY2(firstInk >= 0 && firstInk < line, qPrintable(QString::number(firstInk)));
+        QVERIFY2(lastInk > label->height() - 1.5 * line,
+                 qPrintable(QStringLiteral("ink to row %1 of %2").arg(lastInk).arg(label->height())));
+        auto *shown = qobject_cast<Label *>(label);
+        QVERIFY(shown);
+        QCOMPARE(shown->linesForWidth(label->width()).join(QString()), value);
     }
 
     void gradeClampsAndOnlyTheRightSideIsTappable_data()

@@ -15,10 +15,15 @@
 #include "platform/LoadMoreFooter.h"
 #include "platform/NavigationItem.h"
 #include "platform/RefreshHeader.h"
+#include "platform/TableViewScrollArea.h"
 #include "shell/ArchiveControllerHelper.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QJsonArray>
+#include <cmath>
 #include <QLabel>
 
 using namespace DisputesTest;
@@ -247,6 +252,47 @@ private Q_SLOTS:
         QVERIFY(cell->bottomLineView()->isHidden());
         QCOMPARE(cell->evaluationLabel()->text(), longText);
         QCOMPARE(cell->nameLabel()->text(), QStringLiteral("b(A1)"));
+    }
+
+    // A run without spaces longer than a line wraps inside itself: the row grows by its
+    // lines and the label draws all of them inside the measured height.
+    void aLongRunWithoutSpacesWrapsWholeInItsRow()
+    {
+        QString token;
+        for (int i = 0; i < 120; ++i)
+            token += QChar(u'a' + i % 26);
+        m_fx.service->setJsonReply(kEvaluationList,
+                                   json({{"result", "success"}, {"pageNumber", 1}, {"totalPage", 1},
+                                         {"orderEvaluationList", QJsonArray{evaluation("a", "好"), evaluation("b", token)}}}));
+        OrderEvaluationListVC *list = pushList(true);
+        QTRY_COMPARE(list->dataSource().size(), 2);
+        TableView *table = list->evaluationListTableView();
+        const double shortRow = list->heightForRowAtIndexPath(table, IndexPath{0, 0});
+        const double longRow = list->heightForRowAtIndexPath(table, IndexPath{0, 1});
+        const QFont font = list->evaluationCell()->evaluationLabel()->font();
+        const double line = QFontMetricsF(font).height();
+        const int width = Screen::mainScreen()->width() - 18;
+        const int lines = int(std::ceil(QFontMetricsF(font).horizontalAdvance(token) / width));
+        QVERIFY(lines > 1);
+        QVERIFY2(longRow - shortRow >= (lines - 1) * line - 1,
+                 qPrintable(QStringLiteral("%1 lines, rows %2 and %3").arg(lines).arg(shortRow).arg(longRow)));
+
+        table->scrollToRowAtIndexPath(IndexPath{0, 1}, TableViewScrollArea::ScrollPosition::None);
+        QApplication::processEvents();
+        auto *cell = qobject_cast<HistoryEvaluationCell *>(table->cellForRowAtIndexPath(IndexPath{0, 1}));
+        QVERIFY(cell);
+        QLabel *label = cell->evaluationLabel();
+        QImage image(label->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        label->render(&image);
+        int lastInk = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    lastInk = y;
+        QVERIFY2(lastInk > label->heightForWidth(label->width()) - 1.5 * line,
+                 qPrintable(QStringLiteral("ink to row %1 of %2").arg(lastInk).arg(label->height())));
+        QVERIFY(lastInk < label->heightForWidth(label->width()));
     }
 
     void theWriteButtonUntilAnEvaluation()

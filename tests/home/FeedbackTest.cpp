@@ -19,6 +19,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QFontMetricsF>
+#include <QTextLayout>
 
 using namespace ApplicationTestSupport;
 using HomeTestSupport::failure;
@@ -373,10 +375,69 @@ private Q_SLOTS:
         QCOMPARE(CustomServiceRecordCell::heightForRecord(model, W), base + pictures + replyBox);
         if (!reply.isEmpty()) {
             // A one-line reply: the line plus 43.
-            const int line = WrappedTextView::heightForText(QString(18, QLatin1Char(' ')) + reply,
-                                                            HomeStyle::systemFont(12), W - 22 - 39);
+            const double caption = QFontMetricsF(HomeStyle::systemFont(12)).horizontalAdvance(QStringLiteral("客服回复："));
+            const int line = WrappedTextView::heightForText(reply, HomeStyle::systemFont(12), W - 22 - 39, caption);
             QCOMPARE(ChatRecordView::heightForContent(reply, W - 22), line + 43);
         }
+    }
+
+    void replyCaptionDoesNotCoverTheReply_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("Chinese") << QStringLiteral("好的，已经处理");
+        QTest::newRow("Latin") << QStringLiteral("OK, done");
+        QTest::newRow("long") << QString(60, QChar(0x597D));
+    }
+    void replyCaptionDoesNotCoverTheReply()
+    {
+        QFETCH(QString, reply);
+        ChatRecordView box;
+        box.resize(375 - 22, ChatRecordView::heightForContent(reply, 375 - 22));
+        box.updateInfoWithContent(reply, QStringLiteral("2015-12-13 17:46"));
+        auto *caption = box.findChild<QLabel *>(QStringLiteral("replyCaptionLabel"));
+        QVERIFY(caption);
+        const double captionRight =
+            caption->x() + QFontMetricsF(caption->font()).horizontalAdvance(caption->text());
+
+        // Where the reply's first visible character is drawn on its first line.
+        WrappedTextView *message = box.messageLabel();
+        const QString text = message->text();
+        qsizetype first = 0;
+        while (first < text.size() && text.at(first).isSpace())
+            ++first;
+        QTextLayout layout(text, HomeStyle::systemFont(12));
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(message->width() - message->firstLineIndent());
+        layout.endLayout();
+        const double glyphLeft = message->x() + message->firstLineIndent() + line.cursorToX(int(first));
+        QVERIFY2(glyphLeft >= captionRight - 0.5,
+                 qPrintable(QStringLiteral("reply at %1, caption to %2").arg(glyphLeft).arg(captionRight)));
+        QCOMPARE(message->height(), WrappedTextView::heightForText(text, HomeStyle::systemFont(12), message->width(),
+                                                                   message->firstLineIndent()));
+    }
+
+    void historyTextKeepsItsLineBreaks()
+    {
+        const QFont font = HomeStyle::systemFont(12);
+        const int one = WrappedTextView::heightForText(QStringLiteral("第一行"), font, 300);
+        QCOMPARE(WrappedTextView::heightForText(QStringLiteral("第一行\n第二行"), font, 300), 2 * one);
+        QCOMPARE(WrappedTextView::heightForText(QStringLiteral("第一行\n第二行\n第三行"), font, 300, 40), 3 * one);
+
+        // The lines are drawn as measured: the second line's ink lies below the first's.
+        WrappedTextView view;
+        view.setFont(font);
+        view.setText(QStringLiteral("第一行\n第二行"));
+        view.resize(300, 2 * one);
+        QImage image(view.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        view.render(&image);
+        int lastInk = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    lastInk = y;
+        QVERIFY2(lastInk >= one, qPrintable(QStringLiteral("ink to row %1, one line is %2").arg(lastInk).arg(one)));
     }
 
     void recordRowsOnScreen()

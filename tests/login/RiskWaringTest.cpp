@@ -9,6 +9,9 @@
 #include "login/RiskWaringViewController.h"
 #include "login/SpacedTextLabel.h"
 
+#include <QTextLayout>
+#include <cmath>
+
 class RiskWaringTest : public QObject
 {
     Q_OBJECT
@@ -89,6 +92,36 @@ private Q_SLOTS:
         QCOMPARE(view.disagreeButton()->geometry().left(), 10);
         // The box covers the declaration's leading spaces, 5 above its first line.
         QCOMPARE(view.agreeIconButton()->geometry(), QRect(8, declaration.top() - 5, 28, 28));
+    }
+
+    void declarationStartsClearOfTheBox_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("short phone") << QSize(320, 480);
+        QTest::newRow("default phone") << QSize(375, 667);
+    }
+    void declarationStartsClearOfTheBox()
+    {
+        QFETCH(QSize, screen);
+        Screen::mainScreen()->setScreenSize(screen);
+        RiskWaringView view;
+        SpacedTextLabel *declaration = view.declarationLabel();
+        const QString text = declaration->text();
+        qsizetype first = 0;
+        while (first < text.size() && text.at(first).isSpace())
+            ++first;
+        QTextLayout layout(text, declaration->font());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(declaration->width() - declaration->firstLineIndent());
+        layout.endLayout();
+        const double glyphLeft = declaration->x() + declaration->firstLineIndent() + line.cursorToX(int(first));
+        const int boxRight = view.agreeIconButton()->geometry().right() + 1;
+        QVERIFY2(glyphLeft >= boxRight, qPrintable(QStringLiteral("text at %1, box to %2").arg(glyphLeft).arg(boxRight)));
+        // Its height is measured with the room it leaves the box.
+        QCOMPARE(declaration->height(),
+                 int(std::ceil(SpacedTextLabel::heightForText(text, declaration->font(), 3, declaration->width(),
+                                                              declaration->firstLineIndent()))));
     }
 };
 

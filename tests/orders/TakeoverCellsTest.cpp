@@ -2,7 +2,9 @@
 #include "TestRegistry.h"
 
 #include "orders/CanTakeoverOrderCell.h"
+#include "orders/FreeMarketCell.h"
 #include "orders/HasTakenoverOrderCell.h"
+#include "platform/Label.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 
@@ -100,6 +102,69 @@ private Q_SLOTS:
         if (secondsLeft > 60)
             QCOMPARE(cell.restTimeLabel()->text(), QStringLiteral("100:00:04"));
         QVERIFY(cell.takeoverButton()->isEnabled());
+    }
+
+    // An amount wider than its label and a countdown to an absurd deadline stay inside the
+    // room the card gives them and end in "…", instead of being cut or running over.
+    void cardLabelsStayInTheirRoom_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("amountRoom");
+        QTest::newRow("can take over") << QStringLiteral("can") << 85;
+        QTest::newRow("taken over") << QStringLiteral("has") << 85;
+        QTest::newRow("free market") << QStringLiteral("market") << 90;
+    }
+    void cardLabelsStayInTheirRoom()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, amountRoom);
+        TestEnvironment env;
+        auto order = makeOrder(1, 0, QStringLiteral("谢谢"), 60);
+        order->theCount = 123456789012.0;
+        order->timeoutDatetime = QStringLiteral("9223372036854775807");
+        std::unique_ptr<TableViewCell> cell;
+        QLabel *amount = nullptr;
+        QLabel *countdown = nullptr;
+        QWidget *rightControl = nullptr;
+        if (kind == QLatin1String("market")) {
+            auto *market = new FreeMarketCell(QStringLiteral("cell"));
+            cell.reset(market);
+            market->resize(375, 140);
+            market->showContentValueWithModel(order);
+            amount = market->payAcountLabel();
+            countdown = market->restTimeLabel();
+            rightControl = market->takeoverButton();
+        } else if (kind == QLatin1String("can")) {
+            auto *can = new CanTakeoverOrderCell(QStringLiteral("CanTakeoverOrderCell"));
+            cell.reset(can);
+            can->resize(375, 145);
+            can->showContentValueWithModel(order);
+            amount = can->payAcountLabel();
+            countdown = can->restTimeLabel();
+            rightControl = can->takeoverButton();
+        } else {
+            auto *has = new HasTakenoverOrderCell(QStringLiteral("HasTakenoverOrderCell"));
+            cell.reset(has);
+            has->resize(375, 145);
+            has->showContentValueWithModel(order);
+            amount = has->payAcountLabel();
+            countdown = has->restTimeLabel();
+            rightControl = has->detailButton();
+        }
+        QCOMPARE(amount->text(), QStringLiteral("123456789012"));
+        QVERIFY(amount->width() <= amountRoom);
+        QVERIFY(!countdown->geometry().intersects(amount->geometry()));
+        QVERIFY(!countdown->geometry().intersects(rightControl->geometry()));
+
+        // Both show their start and "…", never a middle cut from both ends.
+        for (QLabel *label : {amount, countdown}) {
+            auto *shown = qobject_cast<Label *>(label);
+            QVERIFY2(shown, qPrintable(label->objectName()));
+            const QStringList lines = shown->linesForWidth(shown->contentsRect().width());
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines.first().endsWith(QChar(0x2026)), qPrintable(lines.first()));
+            QVERIFY(label->text().startsWith(lines.first().chopped(1)));
+        }
     }
 
     // Without a delegate, or with one that answers nothing, taps do nothing.
