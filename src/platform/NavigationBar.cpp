@@ -64,6 +64,27 @@ NavigationBar::NavigationBar(QWidget *parent)
     resize(Screen::mainScreen()->width(), kHeight);
 }
 
+NavigationBar::Look NavigationBar::look() const
+{
+    return {m_backgroundColor, m_backgroundImage, m_titleColor, m_tintColor,
+            m_translucentSet ? std::optional<bool>(m_translucent) : std::nullopt};
+}
+
+void NavigationBar::setLook(const Look &look)
+{
+    const bool was = isTranslucent();
+    m_backgroundColor = look.backgroundColor;
+    m_backgroundImage = look.backgroundImage;
+    m_imageOpaque = !look.backgroundImage.isNull() && isOpaque(look.backgroundImage);
+    m_translucentSet = look.translucent.has_value();
+    m_translucent = look.translucent.value_or(true);
+    m_tintColor = look.tintColor;
+    setTitleColor(look.titleColor);
+    update();
+    if (was != isTranslucent())
+        emit translucencyChanged();
+}
+
 void NavigationBar::setBackgroundColor(const QColor &color)
 {
     m_backgroundColor = color;

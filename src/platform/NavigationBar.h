@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QHBoxLayout;
 class Label;
@@ -21,7 +22,20 @@ public:
     static constexpr int kRowHeight = 44;
     static constexpr int kHeight = 64; // status-bar strip + row
 
+    // Everything a screen may restyle on the bar it shares with its stack.
+    struct Look
+    {
+        QColor backgroundColor;
+        QImage backgroundImage;
+        QColor titleColor;
+        QColor tintColor;
+        std::optional<bool> translucent; // set explicitly, else follows the image
+    };
+
     explicit NavigationBar(QWidget *parent = nullptr);
+
+    Look look() const;
+    void setLook(const Look &look);
 
     QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor &color);

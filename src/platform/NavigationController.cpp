@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 constexpr double kPushDuration = 0.3;
 }
@@ -157,6 +159,31 @@ void NavigationController::refreshBar()
                               viewControllers().size() > 1 ? defaultBackItem() : nullptr);
 }
 
+void NavigationController::switchBarLook(ViewController *oldTop, ViewController *newTop,
+                                         const QList<ViewController *> &newStack)
+{
+    NavigationBar *bar = navigationBar();
+    m_barLooks.removeIf([&newStack](const auto &entry) { return !entry.first || !newStack.contains(entry.first); });
+    auto recorded = [this](ViewController *controller) {
+        return std::find_if(m_barLooks.begin(), m_barLooks.end(),
+                            [controller](const auto &entry) { return entry.first == controller; });
+    };
+    if (oldTop && newStack.contains(oldTop)) {
+        if (auto it = recorded(oldTop); it != m_barLooks.end())
+            it->second = bar->look();
+        else
+            m_barLooks.append({oldTop, bar->look()});
+    }
+    if (!newTop)
+        return;
+    if (auto it = recorded(newTop); it != m_barLooks.end()) {
+        bar->setLook(it->second);
+        return;
+    }
+    if (auto root = recorded(newStack.first()); root != m_barLooks.end())
+        bar->setLook(root->second);
+}
+
 QList<ViewController *> NavigationController::childViewControllersForAppearance() const
 {
     if (ViewController *top = topViewController())
@@ -245,6 +272,8 @@ void NavigationController::replaceStack(const QList<ViewController *> &newStack,
 
     const bool onScreen = appearState() == AppearState::Appeared || appearState() == AppearState::Appearing;
     const bool topChanges = oldTop != newTop;
+    if (topChanges)
+        switchBarLook(oldTop, newTop, newStack);
     if (topChanges && onScreen) {
         if (oldTop)
             oldTop->beginAppearanceTransition(false, animated);

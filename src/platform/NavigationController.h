@@ -6,6 +6,8 @@
 
 // A stack of screens under a navigation bar. The bar shows the top screen's item; when
 // the top has no left item and is not the root, a default back item pops it.
+// A screen may restyle the shared bar; the stack gives the bar back its look when the
+// screen goes, and never hands one screen's look on to the next pushed one.
 // No swipe-back.
 class NavigationController : public ViewController
 {
@@ -54,10 +56,14 @@ private:
     void refreshBar();
     void layoutContent();
     void placeTopView(ViewController *top, QWidget *topView);
+    void switchBarLook(ViewController *oldTop, ViewController *newTop, const QList<ViewController *> &newStack);
 
     QList<QPointer<ViewController>> m_stack;
     QPointer<NavigationBar> m_bar; // inside the view once loaded, which may go first
     QPointer<QWidget> m_content;
     QPointer<BarButtonItem> m_backItem;
     bool m_barHidden = false;
+    // The bar's look each covered screen had while it was on top, given back when it is
+    // on top again; a screen pushed anew starts from the root's look.
+    QList<QPair<QPointer<ViewController>, NavigationBar::Look>> m_barLooks;
 };

@@ -6,7 +6,6 @@
 #include "SecurityFormParts.h"
 #include "SecurityStyle.h"
 
-#include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
 #include "session/MemberManager.h"
@@ -37,28 +36,11 @@ void ModifySecurityVC::initialViews()
                                       QStringLiteral("修改密保问题"), m_modifySecurityView);
 }
 
-void ModifySecurityVC::viewWillAppear(bool animated)
-{
-    ViewController::viewWillAppear(animated);
-    // Back from the picker, which leaves the shared bar translucent: the screens below
-    // this one are laid out under an opaque bar.
-    NavigationController *navigation = navigationController();
-    if (navigation && m_barLook) {
-        NavigationBar *bar = navigation->navigationBar();
-        bar->setBackgroundImage(m_barLook->backgroundImage);
-        bar->setTranslucent(m_barLook->translucent);
-        m_barLook.reset();
-    }
-}
-
 void ModifySecurityVC::selectQuestionWithIndex(qint64 index)
 {
     NavigationController *navigation = navigationController();
     if (!navigation || index < 1 || index > 3)
         return;
-    if (!m_barLook)
-        m_barLook = BarLook{navigation->navigationBar()->backgroundImage(),
-                            navigation->navigationBar()->isTranslucent()};
     m_selectIndex = index;
     auto *picker = new SelectQuestionController;
     picker->setDelegate(this);

@@ -7,10 +7,7 @@
 #include "login/SelectQuestionController.h"
 #include "platform/ViewController.h"
 
-#include <QImage>
 #include <QPointer>
-
-#include <optional>
 
 // The change of the three security questions and their answers, authorised with the
 // safe password. The server's question picker greys the questions already in a slot.
@@ -26,7 +23,6 @@ public:
     explicit ModifySecurityVC(QObject *parent = nullptr);
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
     ModifySecurityView *modifySecurityView() const { return m_modifySecurityView; }
     qint64 selectIndex() const { return m_selectIndex; }
@@ -48,11 +44,4 @@ private:
     qint64 m_selectIndex = 0;
     UpdateQuestionForm m_updateForm;
     BankInformationFormPtr m_questionForm;
-    // The bar as it was before the picker restyled it.
-    struct BarLook
-    {
-        QImage backgroundImage;
-        bool translucent = false;
-    };
-    std::optional<BarLook> m_barLook;
 };

@@ -1,7 +1,10 @@
 #include "ActivationTestSupport.h"
 #include "TestRegistry.h"
 
+#include "login/CheckAccountController.h"
+#include "login/ForgetPasswordController.h"
 #include "login/ImageButton.h"
+#include "login/LoginController.h"
 #include "login/LoginStyle.h"
 #include "login/PerfectBankcardInfoController.h"
 #include "login/PillButton.h"
@@ -58,6 +61,37 @@ private Q_SLOTS:
         QTest::mouseClick(risk->riskWaringView()->disagreeButton(), Qt::LeftButton);
         // Without animation: the login screen is on top at once.
         QCOMPARE(f.stack->topViewController(), f.root.data());
+    }
+
+    // Whatever the screens before it did to the login stack's bar, the warning lies below it.
+    void theWarningStartsBelowTheBar_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("straight from the login") << QString();
+        QTest::newRow("after the forgotten-password steps") << QStringLiteral("forgotten");
+        QTest::newRow("back from the first activation step") << QStringLiteral("activation");
+    }
+    void theWarningStartsBelowTheBar()
+    {
+        QFETCH(QString, before);
+        LoginController *login = nullptr;
+        ActivationFixture f([&login] { return login = new LoginController; });
+        f.stack->loadViewIfNeeded();
+        if (before == QLatin1String("forgotten")) {
+            f.push(new CheckAccountController);
+            auto *three = new ForgetPasswordController;
+            three->setMemberId(QStringLiteral("M2"));
+            f.push(three);
+            f.stack->popToRootViewControllerAnimated(false);
+        }
+        auto *risk = f.push(new RiskWaringViewController);
+        if (before == QLatin1String("activation")) {
+            f.push(new PerfectBankcardInfoController);
+            f.stack->popViewControllerAnimated(false);
+        }
+        QVERIFY(!f.stack->navigationBar()->isTranslucent());
+        QCOMPARE(risk->riskWaringView()->mapTo(f.window, QPoint(0, 0)).y(), 64);
+        QCOMPARE(risk->riskWaringView()->height(), Screen::mainScreen()->height() - 64);
     }
 
     void buttonsSitLowOnATallScreenAndScrollOnAShortOne_data()

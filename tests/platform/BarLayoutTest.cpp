@@ -100,6 +100,25 @@ void dress(NavigationBar *bar, BarLook look)
     }
 }
 
+// A screen that restyles the shared bar when its view loads, as the form screens do.
+class RestylingScreen final : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit RestylingScreen(BarLook look) : m_look(look) {}
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        NavigationBar *bar = navigationController()->navigationBar();
+        dress(bar, m_look);
+        bar->setTintColor(Qt::red);
+        bar->setBackgroundColor(Qt::green);
+    }
+
+private:
+    BarLook m_look;
+};
+
 int windowY(const QWidget *widget, const Window *window)
 {
     return widget->mapTo(window, QPoint(0, 0)).y();
@@ -236,6 +255,69 @@ private slots:
         TableViewCell *last = list->table->cellForRowAtIndexPath({0, 29});
         QVERIFY(last);
         QCOMPARE(windowY(last, &window) + 44, 667 - TabBar::kHeight);
+    }
+
+    // Each step: "push" a screen that makes the bar translucent, "plain" pushes one that
+    // leaves the bar alone, "pop" goes back one, "root" pops to the root.
+    void theBarLookGoesWithTheScreen_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("translucent");
+        QTest::addColumn<bool>("restyled");
+
+        QTest::newRow("the restyling screen went") << QStringList{"push", "pop"} << false << false;
+        QTest::newRow("a plain screen after one that went") << QStringList{"push", "pop", "plain"} << false << false;
+        QTest::newRow("a plain screen over a restyling one") << QStringList{"push", "plain"} << false << false;
+        QTest::newRow("back to the restyling screen") << QStringList{"push", "plain", "pop"} << true << true;
+        QTest::newRow("two restyling screens, back to the root")
+            << QStringList{"push", "plain", "push", "root"} << false << false;
+        QTest::newRow("the restyling screen on top") << QStringList{"plain", "push"} << true << true;
+    }
+    void theBarLookGoesWithTheScreen()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, translucent);
+        QFETCH(bool, restyled);
+        TestEnvironment env;
+        Screen::mainScreen()->show();
+        Window window;
+        auto *nav = new NavigationController(new ViewController);
+        dress(nav->navigationBar(), BarLook::OpaqueImage);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        const QColor rootTint = nav->navigationBar()->tintColor();
+        for (const QString &step : steps) {
+            if (step == QLatin1String("push"))
+                nav->pushViewController(new RestylingScreen(BarLook::OpaqueImageMadeTranslucent), false);
+            else if (step == QLatin1String("plain"))
+                nav->pushViewController(new ViewController, false);
+            else if (step == QLatin1String("pop"))
+                nav->popViewControllerAnimated(false);
+            else
+                nav->popToRootViewControllerAnimated(false);
+        }
+        NavigationBar *bar = nav->navigationBar();
+        QCOMPARE(bar->isTranslucent(), translucent);
+        QCOMPARE(bar->tintColor(), restyled ? QColor(Qt::red) : rootTint);
+        QCOMPARE(bar->backgroundColor() == QColor(Qt::green), restyled);
+        QCOMPARE(windowY(nav->topViewController()->view(), &window), translucent ? 0 : 64);
+    }
+
+    void whatTheRootChangedLaterIsKept()
+    {
+        TestEnvironment env;
+        Screen::mainScreen()->show();
+        Window window;
+        auto *nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        dress(nav->navigationBar(), BarLook::MadeOpaque);
+        nav->pushViewController(new RestylingScreen(BarLook::OpaqueImageMadeTranslucent), true);
+        QVERIFY(nav->navigationBar()->isTranslucent());
+        nav->popViewControllerAnimated(true);
+        QVERIFY(!nav->navigationBar()->isTranslucent());
+        QVERIFY(nav->navigationBar()->backgroundImage().isNull());
+        QTRY_COMPARE(windowY(nav->topViewController()->view(), &window), 64);
     }
 
     void scrollIndicatorShowsWhileScrollingThenFades()
