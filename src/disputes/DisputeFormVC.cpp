@@ -6,7 +6,6 @@
 #include "extensions/NavigationCategories.h"
 #include "network/KXBaseRequest.h"
 #include "ui/HUD.h"
-#include "ui/PyxoAlbumPickerController.h" // completes the picker header's inline getter
 #include "ui/PyxoImagePickerController.h"
 
 #include <QVBoxLayout>

@@ -14,7 +14,6 @@
 #include "session/MemberManager.h"
 #include "ui/CustomAlertView.h"
 #include "ui/HUD.h"
-#include "ui/PyxoAlbumPickerController.h" // completes the picker header's inline getter
 #include "ui/PyxoImagePickerController.h"
 
 ContactCustomServiceVC::ContactCustomServiceVC(QObject *parent)

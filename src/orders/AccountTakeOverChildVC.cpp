@@ -22,7 +22,6 @@
 #include "ui/HUD.h"
 
 #include <QLabel>
-#include <QWidget>
 
 namespace {
 const QString kCanCell = QStringLiteral("CanTakeoverOrderCell");

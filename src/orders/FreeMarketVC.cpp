@@ -22,8 +22,6 @@
 #include "ui/CustomRefreshHeader.h"
 #include "ui/HUD.h"
 
-#include <QWidget>
-
 namespace {
 const QString kCell = QStringLiteral("cell");
 const QString kFreeMarketVCTick = QStringLiteral("FREEMARKET_TIME_CELL");

@@ -10,7 +10,6 @@
 #include "platform/NavigationController.h"
 #include "ui/BottomPassManager.h"
 #include "ui/HUD.h"
-#include "ui/PyxoAlbumPickerController.h" // completes the picker header's inline getter
 #include "ui/PyxoImagePickerController.h"
 
 namespace {

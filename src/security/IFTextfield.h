@@ -1,12 +1,13 @@
 #pragma once
 
+#include "IFTextfieldDelegate.h"
+
 #include "platform/InterfacePointer.h"
 #include "platform/TextField.h"
 
 #include <QString>
 #include <QWidget>
 
-class IFTextfieldDelegate;
 class QLabel;
 class QPushButton;
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "IFTextfieldDelegate.h"
+#include "InviteFriendViewDelegate.h"
 
 #include "login/FormScrollView.h"
 #include "platform/InterfacePointer.h"
 
 class IFTextfield;
-class InviteFriendViewDelegate;
 class QLabel;
 #include "AccentButton.h"
 

@@ -3,10 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 class PassToolBar;
-class QWidget;
 
 // Asks for the safe password in a bar that rides on the keyboard over a dimmed cover
 // in the key window. The block receives the text exactly as typed; the caller hashes

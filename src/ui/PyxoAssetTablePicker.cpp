@@ -53,6 +53,11 @@ PyxoAssetTablePicker::~PyxoAssetTablePicker()
     qDeleteAll(m_pyxoAssets);
 }
 
+PyxoAlbumPickerController *PyxoAssetTablePicker::parent() const
+{
+    return m_parent;
+}
+
 double PyxoAssetTablePicker::rowHeight()
 {
     return (Screen::mainScreen()->width() - 20) * 0.25 + 5;

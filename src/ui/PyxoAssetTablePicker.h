@@ -31,7 +31,7 @@ public:
 
     static constexpr int kMaxPixelSize = 1080;
 
-    PyxoAlbumPickerController *parent() const { return m_parent; }
+    PyxoAlbumPickerController *parent() const;
     PhotoLibrary::Group assetGroup() const { return m_assetGroup; }
     QList<PyxoAsset *> pyxoAssets() const { return m_pyxoAssets; }
     int columns() const { return m_columns; }
