@@ -108,7 +108,7 @@ private Q_SLOTS:
         screen->messageListTableView()->loadMoreFooter()->beginRefreshing();
         QTRY_VERIFY(shownHudTexts().contains(QStringLiteral("没有更多数据")));
         QVERIFY(!screen->messageListTableView()->loadMoreFooter()->isRefreshing());
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(kEndpoint), 2);
     }
 
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(m_world->service->waitForRequests(3));
         QTRY_COMPARE(screen->dataSource().size(), 4);
         // The slow page 2 arrives after the fresh page 1 and changes nothing.
-        QTest::qWait(900);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(screen->dataSource().size(), 4);
         QCOMPARE(screen->noticeListModel()->pageNumber, 1);
         QVERIFY(waitForIdle(screen));

@@ -109,7 +109,7 @@ private Q_SLOTS:
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(!field->isEditing());
         QTRY_COMPARE(!isOnTop(screen), pops);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(kNickName), requests);
         if (requests) {
             const RecordedRequest request = m_world->service->requestsTo(kNickName).first();

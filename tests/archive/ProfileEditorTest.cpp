@@ -339,7 +339,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!shownPicker());
             QVERIFY(showsDefaultHead(headRow(editor)->theHeaderImageView()));
         }
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(service()->requestCount(), 0);
     }
 
@@ -491,7 +491,7 @@ private Q_SLOTS:
         QTRY_COMPARE(service()->requestCount(kHeadImage), 1);
         const QString url = service()->requestsTo(kHeadImage).first().field(QStringLiteral("p1"));
         QVERIFY(url.startsWith(downloadPrefix()));
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         const std::shared_ptr<Member> now = MemberManager::shareInstance()->member();
         if (meanwhile == QLatin1String("back"))
             QCOMPARE(now->headImagePath, url);

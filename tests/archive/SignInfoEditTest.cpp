@@ -142,7 +142,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen->theConfirmButton(), Qt::LeftButton);
         QCOMPARE(hudSeconds(kFormatToast), 2);
         QVERIFY(isOnTop(screen));
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(kSignature), 0);
     }
 
@@ -186,7 +186,7 @@ private Q_SLOTS:
         text->becomeFirstResponder();
         QVERIFY(text->replaceRange(2, 0, QStringLiteral("\n好")));
         QCOMPARE(text->text(), QStringLiteral("诚信\n好"));
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(), 0);
     }
 
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen->theConfirmButton(), Qt::LeftButton);
         if (!sent) {
             QCOMPARE(hudSeconds(kFormatToast), 2);
-            QTest::qWait(50);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QCOMPARE(m_world->service->requestCount(kSignature), 0);
             QVERIFY(isOnTop(screen));
             QVERIFY(m_delegate->signs.isEmpty());
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen->theConfirmButton(), Qt::LeftButton);
         QVERIFY(!isOnTop(screen));
         QVERIFY(!shownHudWithText(kFormatToast));
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(), 0);
         QVERIFY(m_delegate->signs.isEmpty());
     }

@@ -126,7 +126,7 @@ private Q_SLOTS:
         TirnWebPhotoMediaItem web(service.baseUrl() + QStringLiteral("files/y.png"));
         QVERIFY(relative.mediaView() && file.mediaView() && web.mediaView());
         QTRY_COMPARE(service.requestCount(QStringLiteral("files/y.png")), 1);
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(service.requestCount(), 1);
     }
 

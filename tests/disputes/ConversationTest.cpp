@@ -487,7 +487,7 @@ private Q_SLOTS:
         QCOMPARE(composer()->text(), QStringLiteral("draft"));
         QVERIFY(m_chat->inputToolbar()->rightBarButtonItem()->isEnabled());
         QCOMPARE(sounds.size(), 0);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QVERIFY(m_chat->theMessageArray().isEmpty());
         QCOMPARE(m_service->requestCount(kAdd), 0);
         QCOMPARE(m_service->requestCount(kToken), 0);
@@ -547,7 +547,7 @@ private Q_SLOTS:
         m_chat->customImageControllerDidFinishedPickingImage(QImage(20, 20, QImage::Format_RGB32));
         m_stack->popViewControllerAnimated(false);
         QTRY_VERIFY(!m_chat);
-        QTest::qWait(700);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(kAdd), 0);
     }
 
@@ -595,7 +595,7 @@ private Q_SLOTS:
         m_chat->didDeleteMessageAtIndex(0);
         m_chat->collectionView()->reloadData();
         QCOMPARE(texts(), QStringList{"two"});
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(), 0);
     }
 

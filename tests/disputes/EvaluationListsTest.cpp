@@ -145,7 +145,7 @@ private Q_SLOTS:
         footer->beginRefreshing();
         QCOMPARE(hudText(list), QStringLiteral("没有更多数据"));
         QVERIFY(footer->isHidden());
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(pagesAsked(), (QStringList{"1", "2", "3"}));
         // A fresh first page with more to come brings the footer back.
         list->evaluationListTableView()->refreshHeader()->beginRefreshing();
@@ -190,7 +190,7 @@ private Q_SLOTS:
         list->evaluationListTableView()->refreshHeader()->beginRefreshing();
         QTRY_COMPARE(list->dataSource().size(), 1);
         QTRY_VERIFY(idle(list));
-        QTest::qWait(600); // the page-2 reply has come meanwhile
+        QVERIFY(FakeService::waitForTransfersToEnd()); // the page-2 reply has come meanwhile
         QCOMPARE(names(list->dataSource()), QStringList{"p1-0"});
         QCOMPARE(list->resultModel()->pageNumber, 1);
     }

@@ -207,7 +207,7 @@ private Q_SLOTS:
         Timer *wait = handler.theWaitTimer();
         QVERIFY(wait && wait->isValid());
         QCOMPARE(wait->interval(), 2000);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(stage.service()->requestCount(kPayoutPath), 0);
         wait->fire();
         QTRY_COMPARE(outcome.successes, QStringList{QStringLiteral("分享申请已提交")});
@@ -431,7 +431,7 @@ private Q_SLOTS:
         confirmPassword(handler.thePassManager(), kPassword);
         QCOMPARE(outcome.begins, 1);
         QCOMPARE(handler.theWaitTimer()->interval(), 2000);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(stage.service()->requestCount(), 0);
         handler.theWaitTimer()->fire();
         QTRY_COMPARE(outcome.successes, QStringList{QStringLiteral("收获申请已提交")});
@@ -484,7 +484,7 @@ private Q_SLOTS:
         QPointer<Timer> wait = handler->theWaitTimer();
         delete handler;
         QVERIFY(!wait);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(stage.service()->requestCount(), 0);
         QVERIFY(outcome.successes.isEmpty() && outcome.failures.isEmpty());
     }
@@ -516,7 +516,7 @@ private Q_SLOTS:
         confirmPassword(handler.thePassManager(), kPassword);
         HomeTestSupport::resetSession();
         handler.theWaitTimer()->fire();
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(stage.service()->requestCount(), 0);
         QVERIFY(!handler.hasBlocks());
     }

@@ -15,6 +15,8 @@
 #include "platform/TextView.h"
 #include "ui/CMTagButton.h"
 #include "ui/PBPhotoBrowserVC.h"
+#include "ui/PyxoImagePickerController.h"
+#include "ui/SelectPhotoView.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -223,7 +225,7 @@ private Q_SLOTS:
             QCOMPARE(service()->requestsTo(kFeedbackPath).first().field(QStringLiteral("p2")).size(), 120);
         } else {
             QTRY_VERIFY(shownHudWithText(QStringLiteral("您最多只能输入120个字")));
-            QTest::qWait(50);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QCOMPARE(service()->requestCount(kFeedbackPath), 0);
         }
     }
@@ -265,6 +267,38 @@ private Q_SLOTS:
         // A topic alone does not enable it again.
         QTest::mouseClick(tag(form, QStringLiteral("其他")), Qt::LeftButton);
         QVERIFY(!form->messageButton()->isEnabled());
+    }
+
+    // The picker offers what the grid of five still takes; its photos join the grid after
+    // those already there, in the order they were picked.
+    void thePickerTopsTheGridUpToFive_data()
+    {
+        QTest::addColumn<int>("present");
+        QTest::newRow("empty grid") << 0;
+        QTest::newRow("one present") << 1;
+        QTest::newRow("three present") << 3;
+    }
+    void thePickerTopsTheGridUpToFive()
+    {
+        QFETCH(int, present);
+        ContactCustomServiceVC *screen = showForm();
+        ContactCustomServiceView *form = screen->contactView();
+        QList<QImage> before;
+        for (int i = 0; i < present; ++i)
+            before.append(photo(QColor(10 * i, 10 * i, 10 * i)));
+        if (present > 0)
+            form->addNewImages(before);
+        form->photoView()->openPhotoAlbumClick();
+        auto *picker = qobject_cast<PyxoImagePickerController *>(m_navigation->presentedViewController());
+        QVERIFY(picker);
+        QCOMPARE(picker->maximumImagesCount(), 5 - present);
+        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+        QList<QImage> picked;
+        for (int i = 0; i < 5 - present; ++i)
+            picked.append(photo(colours.at(i)));
+        screen->pyxoImagePickerController(picker, picked);
+        QTRY_VERIFY(!m_navigation->presentedViewController());
+        QCOMPARE(form->photoView()->allImageArray(), before + picked);
     }
 
     void uploadFailureKeepsTheForm()

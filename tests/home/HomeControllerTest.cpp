@@ -170,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(alert->otherButtonTitles(), QStringList{QStringLiteral("确定")});
         QTest::mouseClick(alert->buttonAtIndex(0), Qt::LeftButton);
         QTRY_VERIFY(!shownAlert());
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(service()->requestCount(QStringLiteral("tLogout.thtml")), 0);
         QVERIFY(MemberManager::shareInstance()->member());
 
@@ -189,7 +189,7 @@ private Q_SLOTS:
     {
         HomeController *controller = showHomeTab();
         QTRY_COMPARE(service()->requestCount(kTipPath), 1);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         const int requests = service()->requestCount();
         HomeHeadView *head = controller->homeHeadView();
         const QStringList before = stripTexts(head);
@@ -398,7 +398,7 @@ private Q_SLOTS:
         QCOMPARE(line->text(), cached.isNull() ? kDefaultTip : cached);
         QTRY_COMPARE(service()->requestCount(kTipPath), 1);
         QTRY_COMPARE(line->text(), shownAfterReply);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(line->text(), shownAfterReply);
         QCOMPARE(service()->requestCount(kTipPath), 1); // never retried
 

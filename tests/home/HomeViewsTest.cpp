@@ -133,7 +133,7 @@ private Q_SLOTS:
         Member record = HomeTestSupport::sampleMember();
         record.headImagePath = QStringLiteral("javascript:x");
         head.updateMemberInfo(&record);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(head.theHeadImageView()->pixmap().toImage(), placeholder);
         QCOMPARE(m_fixture->service->requestCount(), 0);
     }

@@ -141,7 +141,7 @@ private Q_SLOTS:
         QTRY_COMPARE(lucky->theTitleLabel()->text(), title);
         QCOMPARE(lucky->theSubTitleLabel()->text(), QStringLiteral("获得1次抽奖机会！"));
         QTRY_COMPARE(lucky->theLuckyButton()->isEnabled(), enabled);
-        QTest::qWait(20);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(lucky->theLuckyButton()->isEnabled(), enabled);
         const RecordedRequest request = service()->requestsTo(kCountPath).value(0);
         QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160302"));
@@ -274,6 +274,7 @@ private Q_SLOTS:
     {
         service()->setJsonReply(kCountPath, count({}));
         LuckyController *lucky = showLucky();
+        QTRY_COMPARE(service()->requestCount(kCountPath), 1);
         auto *title = qobject_cast<QLabel *>(lucky->navigationItem()->titleView());
         QCOMPARE(title->text(), QStringLiteral("抽奖"));
         QCOMPARE(lucky->theRuleLabel()->text(), QStringLiteral("本次活动和奖品与Apple Inc.无关"));
@@ -282,7 +283,7 @@ private Q_SLOTS:
         // Coming back does not ask for the count again.
         m_stack->popViewControllerAnimated(false);
         QTRY_VERIFY(lucky->isAppeared());
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(service()->requestCount(kCountPath), 1);
     }
 

@@ -167,7 +167,7 @@ private Q_SLOTS:
         pullUp(controller);
         QVERIFY(shownHudWithText(QStringLiteral("无更多数据")));
         QVERIFY(!controller->theTableView()->loadMoreFooter()->isRefreshing());
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(requestedPages(screen.path), (QList<int>{1, 2, 3, 3}));
 
         // Pull-down replaces the rows with page 1.
@@ -199,7 +199,7 @@ private Q_SLOTS:
             pullUp(controller);
             QVERIFY(shownHudWithText(QStringLiteral("无更多数据")));
         }
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(service()->requestCount(QStringLiteral("tTheNewsList.thtml")), 1);
     }
 
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QTRY_COMPARE(service()->requestCount(path), 2);
         pullDown(controller);
         QTRY_COMPARE(controller->theTableView()->numberOfRows(), 3);
-        QTest::qWait(500); // the late page arrives and must be dropped
+        QVERIFY(FakeService::waitForTransfersToEnd()); // the late page arrives and must be dropped
         QCOMPARE(controller->theTableView()->numberOfRows(), 3);
         QCOMPARE(controller->theCurrentPage(), 1);
         auto *news = qobject_cast<HomeNewsController *>(controller);
@@ -431,7 +431,7 @@ private Q_SLOTS:
             QTRY_COMPARE(web->toPlainText().trimmed(), QStringLiteral("文章正文"));
             QCOMPARE(service()->requestsTo(QStringLiteral("news/a b 公告.html")).size(), 1);
         } else {
-            QTest::qWait(50);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QVERIFY(web->toPlainText().trimmed().isEmpty());
             QCOMPARE(service()->requestCount(), 0);
         }

@@ -190,7 +190,7 @@ private Q_SLOTS:
         QTest::mouseClick(form()->nextButton(), Qt::LeftButton);
         if (!passes) {
             QVERIFY(shownHudWithText(QStringLiteral("请输入正确的手机号")));
-            QTest::qWait(50);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QVERIFY(f->service->requests().isEmpty());
             return;
         }

@@ -162,7 +162,7 @@ private Q_SLOTS:
             QVERIFY(hud);
             QCOMPARE(hud->pendingHide()->interval(), 2000);
             QCOMPARE(shownHudTexts(), QStringList{toast});
-            QTest::qWait(50);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QVERIFY(f->service->requests().isEmpty());
             return;
         }
@@ -308,7 +308,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shownHudWithText(QStringLiteral("系统繁忙")));
         QCOMPARE(shownHudWithText(QStringLiteral("系统繁忙"))->pendingHide()->interval(), 1000);
         QCOMPARE(picker->questionListTableVIew()->numberOfRows(), 0);
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(f->service->requestCount(QStringLiteral("tSecurityQuestionList.thtml")), 1);
     }
 };

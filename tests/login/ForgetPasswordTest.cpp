@@ -166,7 +166,7 @@ private Q_SLOTS:
         ProgressHUD *hud = shownHudWithText(toast);
         QVERIFY(hud);
         QCOMPARE(hud->pendingHide()->interval(), 3000);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QVERIFY(f->service->requests().isEmpty());
     }
 

@@ -366,7 +366,7 @@ private Q_SLOTS:
         QCOMPARE(outcome->failures, 1);
         QCOMPARE(outcome->message, QStringLiteral("网络错误"));
         QCOMPARE(delegate.calls, QStringList({"网络错误"}));
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(other.requestCount(), 0); // the form never reached it
         QCOMPARE(f.service.requestCount(), 1);
     }
@@ -684,7 +684,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, "a request in flight is not started again \"tEcho.thtml\"");
         request->start();
         QVERIFY(spinUntil([&] { return outcome->calls() > 0; }));
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(outcome->calls(), 1);
         QCOMPARE(f.service.requestCount(), 1);
     }
@@ -782,7 +782,7 @@ private Q_SLOTS:
         if (fromCache) {
             QCOMPARE(second->successes, 1); // before the start call returned
             QCOMPARE(second->reply.value(QStringLiteral("n")).toInt(), 1);
-            QTest::qWait(20);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QCOMPARE(f.service.requestCount(), 1);
             return;
         }

@@ -31,6 +31,8 @@
 #include "ui/BottomPassManager.h"
 #include "ui/PassToolBar.h"
 #include "ui/ProgressHUD.h"
+#include "ui/PyxoImagePickerController.h"
+#include "ui/SelectPhotoView.h"
 #include "ui/HUD.h"
 
 #include <QApplication>
@@ -475,7 +477,7 @@ private Q_SLOTS:
         }
         if (scenario == QLatin1String("cancel")) {
             answerSheet(screen, password, false);
-            QTest::qWait(200);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QCOMPARE(m_service->requestCount(endpoint), 0);
             QCOMPARE(m_service->requestCount(kToken), 0);
             QVERIFY(hudText(screen).isEmpty());
@@ -485,7 +487,7 @@ private Q_SLOTS:
 
         if (scenario == QLatin1String("token failure") || scenario == QLatin1String("second photo failing")) {
             QTRY_COMPARE(hudText(screen), QStringLiteral("上传失败"));
-            QTest::qWait(100);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QCOMPARE(m_service->requestCount(endpoint), 0);
             QCOMPARE(m_service->requestCount(kUpload), scenario == QLatin1String("token failure") ? 0 : 2);
             QCOMPARE(qobject_cast<OrderConformVC *>(screen.data())->conformView()->photoView()->allImageArray().size(), 3);
@@ -526,7 +528,7 @@ private Q_SLOTS:
             if (confirm)
                 QCOMPARE(qobject_cast<OrderConformVC *>(screen.data())->conformView()->photoView()->allImageArray().size(), 3);
             QCOMPARE(opener.calls, QStringList());
-            QTest::qWait(300);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QCOMPARE(m_service->requestCount(kGainList), listLoads);
             // The confirmation failure shows for two seconds, the approval's for three.
             QTest::qWait(confirm ? 1200 : 2200);
@@ -574,6 +576,42 @@ private Q_SLOTS:
         form->deleteAllPhoto(true);
         QVERIFY(!form->conformButton()->isEnabled());
         QCOMPARE(form->conformTitleColor(), QColor(255, 181, 169));
+    }
+
+    // The picker offers what the grid of five still takes; its photos join the grid after
+    // those already there, in the order they were picked.
+    void thePickerTopsTheGridUpToFive_data()
+    {
+        QTest::addColumn<int>("present");
+        QTest::newRow("empty grid") << 0;
+        QTest::newRow("two present") << 2;
+        QTest::newRow("four present") << 4;
+    }
+    void thePickerTopsTheGridUpToFive()
+    {
+        QFETCH(int, present);
+        showStack();
+        auto *conform = new OrderConformVC;
+        m_stack->pushViewController(conform, false);
+        OrderConformView *form = conform->conformView();
+        const QList<QImage> before = photos(present);
+        if (present > 0)
+            form->addNewImages(before);
+        form->photoView()->openPhotoAlbumClick();
+        auto *picker = qobject_cast<PyxoImagePickerController *>(m_stack->presentedViewController());
+        QVERIFY(picker);
+        QCOMPARE(picker->maximumImagesCount(), 5 - present);
+        QList<QImage> picked;
+        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+        for (int i = 0; i < 5 - present; ++i) {
+            QImage image(12, 12, QImage::Format_RGB32);
+            image.fill(colours.at(i));
+            picked.append(image);
+        }
+        conform->pyxoImagePickerController(picker, picked);
+        QTRY_VERIFY(!m_stack->presentedViewController());
+        QCOMPARE(form->photoView()->allImageArray(), before + picked);
+        QVERIFY(form->conformButton()->isEnabled());
     }
 
     void addressesAreJoinedWithoutATrailingComma()

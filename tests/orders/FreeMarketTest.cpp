@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(pagesAsked(), (QStringList{"1", "2", "3"}));
         QCOMPARE(idsOf(m_market->dataSource()), range("A", 15) + range("B", 15) + range("C", 4));
         footer()->beginRefreshing();
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(kPageEndpoint), 3);
         QCOMPARE(hudText(m_market.data()), QStringLiteral("没有更多数据"));
         QVERIFY(footer()->isHidden());
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(idsOf(m_market->dataSource()), rows);
         const int before = m_service->requestCount(kPageEndpoint);
         footer()->beginRefreshing();
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         if (nextAsked.isEmpty()) {
             QCOMPARE(m_service->requestCount(kPageEndpoint), before);
             QVERIFY(footer()->isHidden());
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return m_service->requestCount(kPageEndpoint) == 2; }, 5000));
         header()->beginRefreshing();
         QTRY_COMPARE(idsOf(m_market->dataSource()), range("C", 3));
-        QTest::qWait(700);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(idsOf(m_market->dataSource()), range("C", 3));
         QCOMPARE(m_market->resultModel()->pageNumber, 1);
         QVERIFY(idle());
@@ -374,7 +374,7 @@ private Q_SLOTS:
         typeText(sheet->theToolBar()->theInputTextField(), QStringLiteral("密码 9"));
         if (cancel) {
             QTest::mouseClick(sheet->theToolBar()->theCancelButton(), Qt::LeftButton);
-            QTest::qWait(200);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QCOMPARE(m_service->requestCount(kTakeOverEndpoint), 0);
             QCOMPARE(idsOf(m_market->dataSource()), rows);
             return;

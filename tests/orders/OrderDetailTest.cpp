@@ -351,7 +351,7 @@ private Q_SLOTS:
         // Coming back into view loads nothing more.
         m_stack->pushViewController(new ViewController, false);
         m_stack->popViewControllerAnimated(false);
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(kDetail), 1);
     }
 

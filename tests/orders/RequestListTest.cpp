@@ -330,7 +330,7 @@ private Q_SLOTS:
         list->theTabelView()->refreshHeader()->beginRefreshing();
         QVERIFY(m_service->waitForRequests(2));
         QTRY_COMPARE(list->rows().size(), 2);
-        QTest::qWait(900);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(list->rows().size(), 2);
         QCOMPARE(list->rows().at(1).tableId, QStringLiteral("NEW"));
         QCOMPARE(storedCount(true, kMember, QStringLiteral("NEW")), 3);
@@ -353,11 +353,11 @@ private Q_SLOTS:
         // The payout side's notice is not this list's.
         NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_PayPairedSuccess"));
         QTRY_VERIFY(!list->theTabelView()->refreshHeader()->isRefreshing());
-        QTest::qWait(400);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestsTo(kGainEndpoint).size(), 3);
         // A stored-notification notice only redraws.
         NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_PayAndGain"));
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestsTo(kGainEndpoint).size(), 3);
     }
 
@@ -483,6 +483,48 @@ private Q_SLOTS:
         QCOMPARE(cell->theCompleteTagLabel()->text(), QStringLiteral("已完成"));
     }
 
+    // Times in the test's time zone (UTC+8): the apply date is the record's "datetime", the
+    // pairing date its "matchedTime", both as "yy.M.d HH:mm".
+    void cardsShowTheirDates_data()
+    {
+        QTest::addColumn<bool>("payout");
+        QTest::addColumn<QString>("datetime");
+        QTest::addColumn<QString>("matchedTime");
+        QTest::addColumn<QString>("applied");
+        QTest::addColumn<QString>("paired");
+        QTest::newRow("payout, one-digit month and day") << true << "1772669220000" << "1772812740000"
+                                                         << "26.3.5 08:07" << "26.3.6 23:59";
+        QTest::newRow("harvest, across the new year") << false << "1767195000000" << "1772669220000"
+                                                      << "25.12.31 23:30" << "26.3.5 08:07";
+    }
+    void cardsShowTheirDates()
+    {
+        QFETCH(bool, payout);
+        QFETCH(QString, datetime);
+        QFETCH(QString, matchedTime);
+        QFETCH(QString, applied);
+        QFETCH(QString, paired);
+        QJsonArray records;
+        for (const auto &[id, state] : {std::pair{"Q", 0}, std::pair{"P", 3}, std::pair{"D", 4}}) {
+            QJsonObject record = request(QLatin1String(id), state, state == 3 ? msFromNow(90) : QString());
+            record.insert("datetime", datetime);
+            record.insert("matchedTime", matchedTime);
+            records.append(record);
+        }
+        m_service->setJsonReply(payout ? kPayEndpoint : kGainEndpoint, reply(payout, records));
+        AccountRequestListVC *list = showList(payout);
+        QVERIFY(list);
+        auto *queued = qobject_cast<AccountRequestInQueueCell *>(cellAt(list, 0));
+        auto *process = qobject_cast<AccountRequestProcessCell *>(cellAt(list, 1));
+        auto *done = qobject_cast<AccountRequestCompleteCell *>(cellAt(list, 2));
+        QVERIFY(queued && process && done);
+        QCOMPARE(queued->theDateContentLabel()->text(), applied);
+        QCOMPARE(process->theApplyDateContentLabel()->text(), applied);
+        QCOMPARE(process->theCreateDateContentLabel()->text(), paired);
+        QCOMPARE(done->theApplyDateContentLabel()->text(), applied);
+        QCOMPARE(done->theCreateDateContentLabel()->text(), paired);
+    }
+
     void cardsShowTheirRecord()
     {
         m_service->setJsonReply(kGainEndpoint, reply(false, {request("Q", 0), request("P", 3, msFromNow(90)), request("D", 4)}));
@@ -494,7 +536,7 @@ private Q_SLOTS:
         QVERIFY(queued && process && done);
         QCOMPARE(queued->theNumberContentLabel()->text(), QStringLiteral("F-Q"));
         // 1765677000000 ms is 2025-12-14 09:50 in the test's time zone.
-        QCOMPARE(queued->theDateContentLabel()->text(), OrderTime::dateText(QStringLiteral("1765677000000")));
+        QCOMPARE(queued->theDateContentLabel()->text(), QStringLiteral("25.12.14 09:50"));
         QCOMPARE(queued->theMoneyTitleLabel()->text(), QStringLiteral("收获数额："));
         QCOMPARE(queued->theMoneyContentLabel()->text(), QStringLiteral("1000"));
         QCOMPARE(process->theLeftTipView()->theBgImageName(), QStringLiteral("ico_state_bg2"));

@@ -366,12 +366,12 @@ private Q_SLOTS:
         OrderConformVC::requestOrderDivisionConfirm(conform, conform->orderId(), screen, screen,
                                                     QStringLiteral("http://a/1.png"), Encrypt::md5Encrypt("123456"));
         QVERIFY(QTest::qWaitFor([&] { return m_service->requestCount(kConfirm) == 1; }, 5000));
-        QTest::qWait(200);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(kDetail), 1);
         QCOMPARE(m_stack->viewControllers().size(), 4);
         m_stack->popToViewController(screen, false);
         QVERIFY(waitForLoads(screen, 2));
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(kDetail), 2);
     }
 

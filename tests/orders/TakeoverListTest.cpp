@@ -348,7 +348,7 @@ private Q_SLOTS:
             QVERIFY(hudText(m_list.data()).isEmpty());
         } else {
             QTRY_COMPARE(hudText(m_list.data()), message);
-            QTest::qWait(200);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QCOMPARE(m_service->requestCount(kListEndpoint), 1);
             QCOMPARE(idsOf(m_list->canDataSource()), (QStringList{"A", "B"}));
         }
@@ -382,7 +382,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QTest::mouseClick(sheet->theToolBar()->theCancelButton(), Qt::LeftButton);
         QVERIFY(!sheet->isShowing());
-        QTest::qWait(200);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(kTakeOverEndpoint), 0);
         QCOMPARE(idsOf(m_list->canDataSource()), QStringList{"A"});
     }
@@ -403,7 +403,7 @@ private Q_SLOTS:
         m_list->takeoverTableView()->refreshHeader()->beginRefreshing();
         waitForLoads(2);
         QTRY_VERIFY(ScreenTest::keyWindowHudWithText(QStringLiteral("接管成功")));
-        QTest::qWait(200);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(idsOf(m_list->canDataSource()), (QStringList{"A", "B"}));
         QCOMPARE(m_service->requestCount(kListEndpoint), 2);
     }
@@ -547,7 +547,7 @@ private Q_SLOTS:
         NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_TakeOver"));
         cell = cellAt<HasTakenoverOrderCell>(0, 0);
         QCOMPARE(cell->theBadgeLabel()->text(), QStringLiteral("99+"));
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(kListEndpoint), 1);
     }
 };

@@ -177,7 +177,7 @@ private Q_SLOTS:
         QTest::mouseClick(m_view->theConfirmButton(), Qt::LeftButton);
         QVERIFY(lockHud()->isVisible());
         QCOMPARE(hudText(lockHud()), QStringLiteral("请输入登录密码"));
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(), 0);
         QVERIFY(MemberManager::shareInstance()->openLockScreen());
     }

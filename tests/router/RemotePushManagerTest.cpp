@@ -497,7 +497,7 @@ private Q_SLOTS:
         MemberManager::shareInstance()->setMember(std::shared_ptr<Member>());
         router()->handleRemotePushMessage(orderPayload(16, 0), false);
         QVERIFY(!router()->isRefreshingMember());
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(), 0);
         QVERIFY(posted().isEmpty());
         QCOMPARE(sounds(), 1);

@@ -189,7 +189,7 @@ private Q_SLOTS:
         typeInto(phone(), digits);
         submit();
         QCOMPARE(shownHudTexts(), QStringList{QStringLiteral("请输入正确的手机号")});
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(), 0);
         QVERIFY(form()->saveButton()->isEnabled());
     }

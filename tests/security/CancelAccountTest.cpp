@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(session->token().isNull());
         QCOMPARE(session->loginCode(), QStringLiteral("A10086"));
         QCOMPARE(m_world->service->requestCount(QStringLiteral("tLogout.thtml")), 0);
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(shownHudTexts(), QStringList());
     }
 

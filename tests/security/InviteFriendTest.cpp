@@ -186,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(hud->mode() == ProgressHUD::Mode::Text, !error);
         QCOMPARE(hudSeconds(shown), 3);
         QVERIFY(shownAlerts().isEmpty());
-        QTest::qWait(30);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(), 0);
         QCOMPARE(field(form()->loginPwdTextfield())->text(), login);
         QVERIFY(sendEnabled());
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(shownAlerts().first()->detailText(),
                  QStringLiteral("您好，请仔细检查注册信息，确保真实准确有效，恶意注册将予以封号!"));
         QVERIFY(tapAlertButton(0));
-        QTest::qWait(30);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(), 0);
         QCOMPARE(m_world->stack->topViewController(), m_screen.data());
     }

@@ -75,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(shownHudTexts(), QStringList{message});
         // A toast: the text alone.
         QCOMPARE(shownHudWithText(message)->mode(), ProgressHUD::Mode::Text);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(), 0);
         QVERIFY(form()->saveButton()->isEnabled());
         QCOMPARE(form()->newPasswordTextField()->text(), password);

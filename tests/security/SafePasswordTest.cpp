@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(shownHudTexts(), QStringList{message});
         // An error message of the form view, over the key window.
         QCOMPARE(shownHudWithText(message)->mode(), ProgressHUD::Mode::CustomView);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(), 0);
         QCOMPARE(m_world->stack->topViewController(), m_screen.data());
         QCOMPARE(field(form()->newPwdTextFieldView())->text(), password);

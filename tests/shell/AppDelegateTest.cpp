@@ -121,7 +121,7 @@ private Q_SLOTS:
         m_service->setJsonReply(QStringLiteral("tConstantList.thtml"), R"({"result":"fail","info":"维护中"})");
         launch();
         QVERIFY(m_service->waitForRequests(1));
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QVERIFY(MemberManager::shareInstance()->feedbackTypeList().isEmpty());
         QVERIFY(MemberManager::shareInstance()->orderReportTypeList().isEmpty());
     }

@@ -1,5 +1,7 @@
 #include "FakeService.h"
 
+#include "platform/Network.h"
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QHttpServer>
@@ -7,10 +9,15 @@
 #include <QHttpServerResponder>
 #include <QLoggingCategory>
 #include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcFakeService, "client.tests.fakeservice")
 
@@ -130,6 +137,16 @@ int FakeService::requestCount(const QString &path) const
     if (path.isNull())
         return int(m_requests.size());
     return int(requestsTo(path).size());
+}
+
+bool FakeService::waitForTransfersToEnd(int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [] {
+            const auto replies = Network::accessManager()->findChildren<QNetworkReply *>();
+            return std::none_of(replies.begin(), replies.end(), [](QNetworkReply *reply) { return reply->isRunning(); });
+        },
+        timeoutMs);
 }
 
 bool FakeService::waitForRequests(int count, int timeoutMs)

@@ -95,6 +95,10 @@ public:
     QList<RecordedRequest> requestsTo(const QString &path) const;
     int requestCount(const QString &path = {}) const; // null path: all requests
     bool waitForRequests(int count, int timeoutMs = 5000); // spins the event loop until count requests in all
+    // Spins the event loop until no transfer of the app's network access manager runs, so
+    // whatever the client has sent by now has been answered (and counted here). A check
+    // that nothing more was sent waits for this, never for a fixed time.
+    static bool waitForTransfersToEnd(int timeoutMs = 5000);
 
     // Bytes of body written for streamed and dripped replies so far, over all of them.
     qint64 bodyBytesWritten() const { return m_bodyBytesWritten; }

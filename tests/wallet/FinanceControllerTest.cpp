@@ -192,7 +192,7 @@ private Q_SLOTS:
         m_env->advanceSeconds(7200);
         switchAwayAndBack();
         QVERIFY(shownHudTexts().isEmpty());
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(kEndpoint), 1);
         QCOMPARE(ticketText(), QStringLiteral("分享券x9"));
         QCOMPARE(payoutText(), QStringLiteral("12"));
@@ -367,7 +367,7 @@ private Q_SLOTS:
 
         // Coming back within two hours fetches nothing.
         m_stack->popViewControllerAnimated(false);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(kEndpoint), 1);
     }
 

@@ -162,7 +162,7 @@ private Q_SLOTS:
         table->loadMoreFooter()->beginRefreshing();
         QTRY_VERIFY(shownHudTexts().contains(QStringLiteral("没有更多数据")));
         QVERIFY(!table->loadMoreFooter()->isRefreshing());
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(m_kind.endpoint), 2);
 
         // A pull-down leaves page 1 alone on the screen; appearing again loads nothing.
@@ -174,7 +174,7 @@ private Q_SLOTS:
         NavigationController *stack = screen->navigationController();
         stack->pushViewController(new ViewController, false);
         stack->popViewControllerAnimated(false);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(m_kind.endpoint), 3);
     }
 
@@ -329,7 +329,7 @@ private Q_SLOTS:
         QTRY_COMPARE(table->numberOfRows(), qint64(4));
         // Both indicators ended with the fresh page.
         QVERIFY(waitForIdle(table));
-        QTest::qWait(800);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(table->numberOfRows(), qint64(4));
         // The fresh page's paging holds: the next pull-up asks for page 2 again.
         enqueue(listPage(m_kind, 2, 2, 1));

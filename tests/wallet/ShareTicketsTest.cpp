@@ -283,7 +283,7 @@ private Q_SLOTS:
             QCOMPARE(HUD::progressHUD(screen)->mode(), ProgressHUD::Mode::CustomView);
             QVERIFY(!table->loadMoreFooter()->isRefreshing());
         }
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(kTickets), 3);
     }
 
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QVERIFY(waitForTicketRequests(3));
         QTRY_COMPARE(table->numberOfRows(), qint64(3));
         QVERIFY(waitForIdle(table));
-        QTest::qWait(800);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(table->numberOfRows(), qint64(3));
         QCOMPARE(screen->theCurrentPage(), 1);
         QCOMPARE(memberTickets(), 4);
@@ -458,7 +458,7 @@ private Q_SLOTS:
         QVERIFY(first && first->isShowing());
         QTest::mouseClick(first->theToolBar()->theCancelButton(), Qt::LeftButton);
         QVERIFY(!first->isShowing());
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(kTransfer), 0);
 
         // Confirming again asks again, on a new sheet.
@@ -528,7 +528,7 @@ private Q_SLOTS:
         QPointer<ShareTicketsOperationVC> gone(operation);
         m_stack->popViewControllerAnimated(false);
         QTRY_VERIFY(!gone);
-        QTest::qWait(500);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QVERIFY(!shownAlert());
         QCOMPARE(m_world->service->requestCount(kTransfer), 1);
     }
