@@ -1,7 +1,6 @@
 #include "SubmitReportView.h"
 
 #include "DisputesStyle.h"
-#include "FormBoxView.h"
 
 #include <QLabel>
 
@@ -23,10 +22,8 @@ SubmitReportView::SubmitReportView(QWidget *parent)
     const int W = screenWidth();
     m_reasonCaption = DisputesStyle::createLabel(column(), QStringLiteral("请选择举报原因"), 12,
                                                  DisputesStyle::kCaption, true);
-    // The cloud's border, drawn behind it.
-    m_tagBorder = new FormBoxView(Qt::white, column());
-    m_tagBorder->setBorderColor(DisputesStyle::kHairline);
     m_tagListView = new TagListView(QRect(-1, 27, W + 2, 130), column());
+    m_tagListView->setBorderColor(DisputesStyle::kHairline);
     m_tagListView->setObjectName(QStringLiteral("tagListView"));
     m_tagListView->setDelegate(this);
     addEvidencePart();
@@ -65,6 +62,5 @@ void SubmitReportView::layoutForm()
     const int W = screenWidth();
     m_reasonCaption->setGeometry(13, 7, W - 26, 13);
     const QRect tags = m_tagListView->geometry();
-    m_tagBorder->setGeometry(-1, tags.y(), W + 2, tags.height());
     layoutEvidence(tags.y() + tags.height() + 7);
 }

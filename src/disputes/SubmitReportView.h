@@ -7,7 +7,6 @@
 
 #include <QStringList>
 
-class FormBoxView;
 class QLabel;
 
 // The report form: a cloud of reasons (one to choose) above the explanation and the
@@ -45,7 +44,6 @@ protected:
 
 private:
     QLabel *m_reasonCaption = nullptr;
-    FormBoxView *m_tagBorder = nullptr;
     TagListView *m_tagListView = nullptr;
     QString m_reportTag;
     bool m_haveSelectReason = false;

@@ -1,6 +1,7 @@
 #include "SafePasswordVerityController.h"
 
 #include "FormScreenSupport.h"
+#include "LoginLogging.h"
 #include "MemberActivateModel.h"
 #include "MemberActivateModelAPI.h"
 
@@ -16,6 +17,11 @@
 SafePasswordVerityController::SafePasswordVerityController(QObject *parent)
     : ViewController(parent)
 {
+}
+
+SafePasswordVerityController::~SafePasswordVerityController()
+{
+    qCDebug(lcLogin) << "SafePasswordVerityController dealloc";
 }
 
 void SafePasswordVerityController::viewDidLoad()

@@ -17,6 +17,7 @@ class SafePasswordVerityController final : public ViewController, public SafePas
     Q_DISABLE_COPY_MOVE(SafePasswordVerityController)
 public:
     explicit SafePasswordVerityController(QObject *parent = nullptr);
+    ~SafePasswordVerityController() override;
 
     BankInformationFormPtr bankInfoForm() const { return m_bankInfoForm; }
     void setBankInfoForm(const BankInformationFormPtr &form) { m_bankInfoForm = form; }

@@ -90,9 +90,6 @@ void InviteFriendPhoneAreaListVC::requestCountryList()
             m_sectionTitleArray.clear();
             m_areaGroups.clear();
             for (const CountryMap &group : model.countryInfo) {
-                // A group without its letter has no place in the index.
-                if (group.theFirstLetter.isEmpty())
-                    continue;
                 m_sectionTitleArray.append(group.theFirstLetter);
                 m_areaGroups.append(group.countryList);
             }

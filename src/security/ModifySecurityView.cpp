@@ -42,7 +42,6 @@ void ModifySecurityView::initialViews()
                           rowHeight);
         if (!arrow) {
             TextField *field = view->contentTextField();
-            field->setSecureTextEntry(true);
             for (auto signal : {&TextField::editingDidBegin, &TextField::editingChanged,
                                 &TextField::editingDidEnd, &TextField::editingDidEndOnExit})
                 connect(field, signal, this, [this] { changeButtonState(); });
@@ -55,6 +54,8 @@ void ModifySecurityView::initialViews()
     LayerView *safeBox = addBox(content, y + kModifySecurityViewHeaderGap, rowHeight, QStringLiteral("safePasswordBox"));
     m_safePwdTextFieldView = row(safeBox, 0, QStringLiteral("安全密码"), QStringLiteral("请输入原安全密码"),
                                  false, QStringLiteral("safePwdTextFieldView"));
+    // Only the password is masked: the answers are plain, so they can be typed in Chinese.
+    m_safePwdTextFieldView->contentTextField()->setSecureTextEntry(true);
 
     y = addStepHeader(content, QStringLiteral("ico_amend_step2.png"), QStringLiteral("请设置新的密保问题:"),
                       safeBox->geometry().bottom() + 1 + kModifySecurityViewSecondStepGap, QStringLiteral("secondStep"));

@@ -5,6 +5,8 @@
 #include "extensions/KXString.h"
 #include "platform/ViewTag.h"
 
+#include <QPainter>
+
 #include <cmath>
 #include <limits>
 
@@ -16,6 +18,22 @@ TagListView::TagListView(const QRect &frame, QWidget *parent) : QWidget(parent)
 }
 
 TagListView::~TagListView() = default;
+
+void TagListView::setBorderColor(const QColor &color)
+{
+    m_borderColor = color;
+    update();
+}
+
+void TagListView::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_borderColor.isValid())
+        return;
+    QPainter painter(this);
+    painter.setPen(m_borderColor);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 QList<TagListView::Placement> TagListView::fillRows(const QStringList &list, double *lastRowTop)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPointer>
@@ -63,7 +64,14 @@ public:
 
     QList<CMTagButton *> tagButtons() const;
 
+    // A hairline round the view's own bounds; invalid (the default) for none.
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &color);
+
     QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct Placement
@@ -88,4 +96,5 @@ private:
     double previousTagRight = 0;
     double previousLineBottom = 0;
     QPointer<QObject> m_delegate;
+    QColor m_borderColor;
 };

@@ -14,6 +14,7 @@
 #include "network/OrderDivisionForHarvestListModel.h"
 #include "network/OrderDivisionForPayoutListModel.h"
 #include "ui/CMTagButton.h"
+#include "ui/TagListView.h"
 #include "ui/PyxoAlbumPickerController.h"
 #include "ui/PyxoImagePickerController.h"
 
@@ -110,6 +111,23 @@ private Q_SLOTS:
         for (CMTagButton *tag : vc->reportView()->tagListView()->tagButtons())
             shown << tag->title();
         QCOMPARE(shown, tags);
+    }
+
+    void theReasonCloudsBorderLiesOnItsLeftEdge()
+    {
+        ReportVC *vc = pushReport();
+        TagListView *cloud = vc->reportView()->tagListView();
+        const int W = Screen::mainScreen()->width();
+        QCOMPARE(cloud->geometry().x(), 0);
+        QCOMPARE(cloud->width(), W + 2);
+        // As the form shows it: the left line on screen at x 0, white inside it.
+        const QImage shot = vc->reportView()->grab().toImage();
+        const QPoint cloudTop = cloud->mapTo(vc->reportView(), QPoint(0, 0));
+        const int middle = cloudTop.y() + cloud->height() / 2;
+        QCOMPARE(QColor(shot.pixel(0, middle)), DisputesStyle::kHairline);
+        QCOMPARE(QColor(shot.pixel(1, middle)), QColor(Qt::white));
+        QCOMPARE(QColor(shot.pixel(W / 2, cloudTop.y())), DisputesStyle::kHairline);
+        QCOMPARE(QColor(shot.pixel(W / 2, cloudTop.y() + cloud->height() - 1)), DisputesStyle::kHairline);
     }
 
     // Each step is one event of the form; the button after the last step. A report also
@@ -259,7 +277,7 @@ private Q_SLOTS:
                 QCOMPARE(m_fx.service->requestsTo(kEvaluationAdd).first().field("p4"), text);
             } else {
                 QCOMPARE(viewToast(vc->evaluationView()), QStringLiteral("您最多只能输入30个字"));
-                QTest::qWait(100);
+                QVERIFY(FakeService::waitForTransfersToEnd());
                 QCOMPARE(m_fx.service->requestCount(kEvaluationAdd), 0);
             }
             return;
@@ -517,7 +535,7 @@ private Q_SLOTS:
         fillReport(vc);
         QTest::mouseClick(vc->reportView()->reportButton(), Qt::LeftButton);
         QVERIFY(Fixture::answerSheet(vc->thePassManager(), QStringLiteral("123456"), false));
-        QTest::qWait(150);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_fx.service->requestCount(), 0);
         QVERIFY(hudText(vc).isNull());
         QCOMPARE(vc->reportView()->reportTag(), QStringLiteral("其他"));

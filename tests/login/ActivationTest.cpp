@@ -23,7 +23,19 @@
 #include "store/MessageModel.h"
 #include "store/PayOrderMessageManager.h"
 
+#include <QScopeGuard>
+
 namespace {
+
+// The log lines written while a recorder is installed, as "category: message".
+QStringList s_logLines;
+QtMessageHandler s_previousHandler = nullptr;
+void recordLogLine(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    s_logLines.append(QStringLiteral("%1: %2").arg(QLatin1String(context.category), message));
+    if (s_previousHandler)
+        s_previousHandler(type, context, message);
+}
 
 QJsonObject activatedMember(const QString &memberId)
 {
@@ -286,7 +298,7 @@ private Q_SLOTS:
         // A forced logout clears the session meanwhile.
         MemberManager::shareInstance()->setMember(nullptr);
         MemberManager::shareInstance()->setToken(QString());
-        QTest::qWait(600);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QVERIFY(!MemberManager::shareInstance()->member());
         QCOMPARE(f->window->rootViewController(), f->stack.data());
         QVERIFY(shownAlertTexts().isEmpty());
@@ -300,6 +312,18 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<BaseTabBarController *>(f->window->rootViewController()));
         QVERIFY(!MemberManager::shareInstance()->member());
         QCOMPARE(shownAlertTexts(), QStringList{QStringLiteral("为了您的账户安全，请您及时修改密码")});
+    }
+
+    void leavingTheStepWritesItsDiagnosticLine()
+    {
+        QPointer<SafePasswordVerityController> last = pushLastStep(std::make_shared<BankInformationForm>());
+        s_logLines.clear();
+        s_previousHandler = qInstallMessageHandler(recordLogLine);
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(s_previousHandler); });
+        last->leftbarButtonItemOnclick(nullptr);
+        QTRY_VERIFY(!last);
+        QVERIFY2(s_logLines.contains(QStringLiteral("client.login: SafePasswordVerityController dealloc")),
+                 qPrintable(s_logLines.join(QLatin1Char('\n'))));
     }
 
     void theButtonFollowsTheField()

@@ -100,18 +100,22 @@ private Q_SLOTS:
     }
     void cleanup() { m_world.reset(); }
 
-    void prefilledMaskedAndDisabled()
+    void prefilledAnswersPlainPasswordMaskedAndDisabled()
     {
         open();
         for (int slot = 1; slot <= 3; ++slot) {
             QCOMPARE(ViewTag::tag(form()->questionTextFieldView(slot)), 100 + slot);
-            QVERIFY(answer(slot)->isSecureTextEntry());
+            // Plain entries, open to the input method, so a Chinese answer can be typed.
+            QVERIFY(!answer(slot)->isSecureTextEntry());
+            QCOMPARE(answer(slot)->echoMode(), QLineEdit::Normal);
+            QVERIFY(answer(slot)->testAttribute(Qt::WA_InputMethodEnabled));
         }
         QCOMPARE(question(1)->text(), QStringLiteral("您母亲的姓名是？"));
         QCOMPARE(question(3)->text(), QStringLiteral("您小学班主任的名字是？"));
         QCOMPARE(answer(1)->text(), QStringLiteral("王"));
         QCOMPARE(answer(2)->text(), QStringLiteral("北京"));
         QVERIFY(safePassword()->isSecureTextEntry());
+        QVERIFY(!safePassword()->testAttribute(Qt::WA_InputMethodEnabled));
         QVERIFY(safePassword()->text().isEmpty());
         QVERIFY(!form()->saveButton()->isEnabled());
         typeInto(safePassword(), QStringLiteral("123456"));

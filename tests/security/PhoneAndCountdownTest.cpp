@@ -282,7 +282,7 @@ private Q_SLOTS:
         QTest::mouseClick(m_screen->theNextAreaListButton(), Qt::LeftButton);
         auto *list = m_world->top<InviteFriendPhoneAreaListVC>();
         QVERIFY(list);
-        QTRY_COMPARE(list->sectionTitleArray().size(), 4);
+        QTRY_COMPARE(list->sectionTitleArray().size(), 5);
         QVERIFY(tapRow(list->phoneAreaTableView(), 0));
         QTRY_COMPARE(m_world->stack->topViewController(), m_screen.data());
         QCOMPARE(m_screen->theAreaLabel()->text(), QStringLiteral("香港 +852"));
@@ -325,14 +325,18 @@ private Q_SLOTS:
         QList<CountryList> chosen;
         InviteFriendPhoneAreaListVC *list = openAreaList(&chosen);
         TableView *table = list->phoneAreaTableView();
+        // The group without a letter keeps its place and its countries, under an empty title.
         QTRY_COMPARE(list->sectionTitleArray(),
-                     (QStringList{QStringLiteral("X"), QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("Z")}));
+                     (QStringList{QStringLiteral("X"), QStringLiteral("A"), QStringLiteral("X"), QString(),
+                                  QStringLiteral("Z")}));
         QCOMPARE(m_world->service->requestsTo(kCountries).value(0).field(QStringLiteral("interfaceVersion")),
                  QStringLiteral("20160406"));
-        QCOMPARE(table->numberOfSections(), 4);
+        QCOMPARE(table->numberOfSections(), 5);
         QCOMPARE(table->numberOfRowsInSection(0), 2);
         QCOMPARE(table->numberOfRowsInSection(2), 1);
-        QCOMPARE(table->numberOfRowsInSection(3), 0);
+        QCOMPARE(table->numberOfRowsInSection(3), 1);
+        QCOMPARE(table->numberOfRowsInSection(4), 0);
+        QCOMPARE(list->titleForHeaderInSection(table, 3), QString());
         QCOMPARE(list->sectionIndexTitlesForTableView(table), list->sectionTitleArray());
         QCOMPARE(list->sectionForSectionIndexTitle(table, QStringLiteral("X"), 2), 2);
         auto *cell = qobject_cast<PhoneAreaTableCell *>(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(1, 0)));
@@ -346,11 +350,16 @@ private Q_SLOTS:
         auto *index = table->findChild<TableViewIndexBar *>();
         QVERIFY(index);
         QCOMPARE(index->titles(), list->sectionTitleArray());
+        emit index->titleTouched(4);
         emit index->titleTouched(3);
         emit index->titleTouched(2);
         QVERIFY(table->contentOffset().y() <= table->rectForHeaderInSection(2).top());
 
         QVERIFY(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 2)));
+        auto *unlettered =
+            qobject_cast<PhoneAreaTableCell *>(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 3)));
+        QVERIFY(unlettered);
+        QCOMPARE(unlettered->areaLabel()->text(), QStringLiteral("无字母"));
         QTest::mouseClick(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 2)), Qt::LeftButton);
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.first().theName, QStringLiteral("匈牙利"));
@@ -366,7 +375,7 @@ private Q_SLOTS:
         auto *list = new InviteFriendPhoneAreaListVC;
         m_world->stack->pushViewController(list, false);
         list->loadViewIfNeeded();
-        QTRY_COMPARE(list->phoneAreaTableView()->numberOfRows(), 4);
+        QTRY_COMPARE(list->phoneAreaTableView()->numberOfRows(), 5);
         QVERIFY(tapRow(list->phoneAreaTableView(), 0));
         QTRY_COMPARE(m_world->stack->topViewController(), m_screen.data());
     }
@@ -376,7 +385,7 @@ private Q_SLOTS:
         m_world->reply(kCountries, sampleCountries());
         QList<CountryList> chosen;
         InviteFriendPhoneAreaListVC *first = openAreaList(&chosen);
-        QTRY_COMPARE(first->sectionTitleArray().size(), 4);
+        QTRY_COMPARE(first->sectionTitleArray().size(), 5);
         m_world->stack->popViewControllerAnimated(false);
         QCOMPARE(m_world->service->requestCount(kCountries), 1);
 
@@ -384,9 +393,9 @@ private Q_SLOTS:
         m_world->env->advanceSeconds(3599);
         InviteFriendPhoneAreaListVC *second = openAreaList(&chosen);
         // Answered inside the start, before the screen's loading step returned.
-        QCOMPARE(second->sectionTitleArray().size(), 4);
+        QCOMPARE(second->sectionTitleArray().size(), 5);
         QVERIFY(!shownHudWithText(QStringLiteral("加载中...")));
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_world->service->requestCount(kCountries), 1);
         m_world->stack->popViewControllerAnimated(false);
 

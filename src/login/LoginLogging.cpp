@@ -1,0 +1,3 @@
+#include "LoginLogging.h"
+
+Q_LOGGING_CATEGORY(lcLogin, "client.login")
