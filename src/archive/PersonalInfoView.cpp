@@ -36,7 +36,7 @@ QPixmap aspectFill(const QImage &image, const QSize &size)
 } // namespace
 
 PersonalInfoView::PersonalInfoView(std::shared_ptr<Member> member, PILabelViewDelegate *delegate, QWidget *parent)
-    : QScrollArea(parent)
+    : ScrollView(parent)
     , m_member(std::move(member))
 {
     m_mdelegate = delegate;
@@ -107,7 +107,7 @@ void PersonalInfoView::initialViews()
 
 void PersonalInfoView::resizeEvent(QResizeEvent *event)
 {
-    QScrollArea::resizeEvent(event);
+    ScrollView::resizeEvent(event);
     layoutContent();
 }
 

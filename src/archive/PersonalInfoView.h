@@ -3,7 +3,7 @@
 #include "platform/InterfacePointer.h"
 #include "session/Member.h"
 
-#include <QScrollArea>
+#include "platform/ScrollView.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class QPushButton;
 
 // The scrolling body of the personal information page: the invitation banner and the
 // rows of the member record it was built with, which it keeps for its whole life.
-class PersonalInfoView final : public QScrollArea
+class PersonalInfoView final : public ScrollView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PersonalInfoView)

@@ -15,7 +15,7 @@ const QString kLimitMessage = QStringLiteral("您最多只能输入120个字");
 } // namespace
 
 DisputeFormView::DisputeFormView(const EvidencePart &part, QWidget *parent)
-    : QScrollArea(parent)
+    : ScrollView(parent)
     , m_part(part)
 {
     setFrameShape(QFrame::NoFrame);
@@ -123,7 +123,7 @@ void DisputeFormView::changeButtonState(bool enabled)
 
 void DisputeFormView::resizeEvent(QResizeEvent *event)
 {
-    QScrollArea::resizeEvent(event);
+    ScrollView::resizeEvent(event);
     layoutForm();
 }
 

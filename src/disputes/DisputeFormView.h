@@ -2,11 +2,11 @@
 
 #include "ui/CMTextView.h"
 #include "ui/SelectPhotoView.h"
+#include "platform/ScrollView.h"
 
 #include <QImage>
 #include <QList>
 #include <QPointer>
-#include <QScrollArea>
 
 class DisputeFormViewDelegate;
 class FormBoxView;
@@ -17,7 +17,7 @@ class QPushButton;
 // on top, then a caption over a white box holding a text of at most 120 characters and up
 // to ten evidence photos, and the submit button. The button is enabled only while the
 // form's own condition holds, the text holds the member's words and a photo is in the grid.
-class DisputeFormView : public QScrollArea, public CMTextViewDelegate, public SelectPhotoViewDelegate
+class DisputeFormView : public ScrollView, public CMTextViewDelegate, public SelectPhotoViewDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DisputeFormView)

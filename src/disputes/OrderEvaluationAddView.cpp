@@ -25,7 +25,7 @@ int evaluationScreenWidth()
 } // namespace
 
 OrderEvaluationAddView::OrderEvaluationAddView(const Marlo *orderModel, const QString &orderType, QWidget *parent)
-    : QScrollArea(parent)
+    : ScrollView(parent)
     , m_orderType(orderType)
 {
     setFrameShape(QFrame::NoFrame);
@@ -119,7 +119,7 @@ void OrderEvaluationAddView::sendEvaluationClick()
 
 void OrderEvaluationAddView::resizeEvent(QResizeEvent *event)
 {
-    QScrollArea::resizeEvent(event);
+    ScrollView::resizeEvent(event);
     layoutForm();
 }
 

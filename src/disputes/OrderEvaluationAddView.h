@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ui/CMTextView.h"
+#include "platform/ScrollView.h"
 
 #include <QPointer>
-#include <QScrollArea>
 
 class FormBoxView;
 class Marlo;
@@ -13,7 +13,7 @@ class QPushButton;
 
 // The evaluation form: who is evaluated (head image, name with login code, phone), a text
 // of at most 30 characters and "发布评价", enabled only while the text holds the member's words.
-class OrderEvaluationAddView final : public QScrollArea, public CMTextViewDelegate
+class OrderEvaluationAddView final : public ScrollView, public CMTextViewDelegate
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OrderEvaluationAddView)

@@ -42,7 +42,7 @@ protected:
 } // namespace
 
 ContactCustomServiceView::ContactCustomServiceView(QWidget *parent)
-    : QScrollArea(parent)
+    : ScrollView(parent)
 {
     setObjectName(QStringLiteral("contactView"));
     setFrameShape(QFrame::NoFrame);
@@ -97,7 +97,7 @@ ContactCustomServiceView::~ContactCustomServiceView() = default;
 
 void ContactCustomServiceView::resizeEvent(QResizeEvent *event)
 {
-    QScrollArea::resizeEvent(event);
+    ScrollView::resizeEvent(event);
     layoutForm();
 }
 

@@ -6,16 +6,16 @@
 #include "ui/CMTextView.h"
 #include "ui/SelectPhotoView.h"
 #include "ui/TagListView.h"
+#include "platform/ScrollView.h"
 
 #include <QImage>
-#include <QScrollArea>
 
 class QLabel;
 class QPushButton;
 
 // The feedback form: a topic from the tag cloud, a text of at most 120 characters and up
 // to five photos; "留言" is enabled exactly while a topic is chosen and text is typed.
-class ContactCustomServiceView final : public QScrollArea,
+class ContactCustomServiceView final : public ScrollView,
                                        public TagListViewDelegate,
                                        public CMTextViewDelegate,
                                        public SelectPhotoViewDelegate

@@ -21,6 +21,7 @@
 #include "platform/Screen.h"
 #include "platform/TabBar.h"
 #include "platform/TabBarController.h"
+#include "platform/ScrollView.h"
 #include "session/MemberManager.h"
 #include "shell/AppDelegate.h"
 #include "ui/CustomAlertView.h"
@@ -28,7 +29,6 @@
 #include "wallet/HomeGainHandler.h"
 #include "wallet/HomePayHandler.h"
 
-#include <QScrollArea>
 #include <QWidget>
 
 
@@ -103,10 +103,10 @@ void HomeController::viewWillAppear(bool animated)
 
 // Views
 
-QScrollArea *HomeController::homeContentScrollView()
+ScrollView *HomeController::homeContentScrollView()
 {
     if (!m_homeContentScrollView) {
-        m_homeContentScrollView = new QScrollArea;
+        m_homeContentScrollView = new ScrollView;
         m_homeContentScrollView->setObjectName(QStringLiteral("homeContentScrollView"));
         m_homeContentScrollView->setFrameShape(QFrame::NoFrame);
         m_homeContentScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -178,7 +178,7 @@ void HomeController::initializeViews()
     HomeStyle::setBackgroundColor(view(), HomeStyle::kPageBackground);
     setAutomaticallyAdjustsScrollViewInsets(false);
 
-    QScrollArea *scrollView = homeContentScrollView();
+    ScrollView *scrollView = homeContentScrollView();
     scrollView->setParent(view());
     QWidget *contentView = homeContentView();
     homeHeadView()->setParent(contentView);

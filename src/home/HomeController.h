@@ -4,6 +4,7 @@
 #include "HomeOperationDelegate.h"
 #include "HomeToolViewDelegate.h"
 
+#include "platform/ScrollView.h"
 #include "platform/ViewController.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@ class HomeHeadView;
 class HomePayHandler;
 class HomeOperationView;
 class HomeToolView;
-class QScrollArea;
 class QWidget;
 struct Notification;
 
@@ -53,7 +53,7 @@ public:
     // The result of an application: the server's message with "知道了".
     void showAlertViewWithInfo(const QString &info);
 
-    QScrollArea *homeContentScrollView();
+    ScrollView *homeContentScrollView();
     QWidget *homeContentView();
     HomeHeadView *homeHeadView();
     HomeOperationView *homeOperationView();
@@ -77,7 +77,7 @@ private:
     void showLogoutConfirmation();
     void applicationDidSucceed(const QString &info);
 
-    QPointer<QScrollArea> m_homeContentScrollView;
+    QPointer<ScrollView> m_homeContentScrollView;
     QPointer<QWidget> m_homeContentView;
     QPointer<HomeHeadView> m_homeHeadView;
     QPointer<HomeOperationView> m_homeOperationView;

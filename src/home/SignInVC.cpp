@@ -24,9 +24,9 @@
 #include "platform/Screen.h"
 #include "session/MemberManager.h"
 #include "ui/HUD.h"
+#include "platform/ScrollView.h"
 
 #include <QLabel>
-#include <QScrollArea>
 
 #include <algorithm>
 #include <limits>
@@ -171,7 +171,7 @@ void SignInVC::initialViews()
                                         kx_formatFixed(screen.height() * scale, 0));
     m_backgroundView = HomeStyle::imageView(view(), background, QStringLiteral("backgroundView"));
 
-    m_scrollView = new QScrollArea(view());
+    m_scrollView = new ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("signInScrollView"));
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

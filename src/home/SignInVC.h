@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CollectionView.h"
+#include "platform/ScrollView.h"
 #include "platform/ViewController.h"
 
 #include <QDateTime>
@@ -12,7 +13,6 @@ class CheckInHistoryAddModel;
 class CheckInHistoryListForMeModel;
 class ImageButton;
 class QLabel;
-class QScrollArea;
 class SignInHeaderView;
 
 // The daily check-in: the month with the member's check-ins, the check-in button, the
@@ -88,7 +88,7 @@ private:
 
     QPointer<QLabel> m_backgroundView;
     QPointer<SignInHeaderView> m_headerView;
-    QPointer<QScrollArea> m_scrollView;
+    QPointer<ScrollView> m_scrollView;
     QPointer<QWidget> m_columnView;
     QPointer<CollectionView> m_calendarCollectionView;
     QPointer<ImageButton> m_signInButton;

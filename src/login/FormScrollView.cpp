@@ -6,7 +6,7 @@
 #include <QEvent>
 
 FormScrollView::FormScrollView(QWidget *parent)
-    : QScrollArea(parent)
+    : ScrollView(parent)
     , m_contentView(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
@@ -39,5 +39,5 @@ bool FormScrollView::eventFilter(QObject *watched, QEvent *event)
         endEditing();
         backgroundTouched();
     }
-    return QScrollArea::eventFilter(watched, event);
+    return ScrollView::eventFilter(watched, event);
 }

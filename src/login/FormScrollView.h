@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QScrollArea>
+#include "platform/ScrollView.h"
 
 // The scrolling base of the login flow's forms: one content view as wide as the screen,
 // whose height the form sets once it is built, no scroll indicators, and a touch on the
 // background ends editing.
-class FormScrollView : public QScrollArea
+class FormScrollView : public ScrollView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FormScrollView)

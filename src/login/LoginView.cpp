@@ -56,7 +56,7 @@ QWidget *plainView(QWidget *parent, const QString &name, const QColor &color)
 } // namespace
 
 LoginView::LoginView(QWidget *parent)
-    : QScrollArea(parent)
+    : ScrollView(parent)
 {
     setObjectName(QStringLiteral("_loginView"));
     setFrameShape(QFrame::NoFrame);
@@ -250,7 +250,7 @@ bool LoginView::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    return QScrollArea::eventFilter(watched, event);
+    return ScrollView::eventFilter(watched, event);
 }
 
 void LoginView::updateLoginButton()

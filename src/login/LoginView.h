@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/ScrollView.h"
+
 #include <QPointer>
-#include <QScrollArea>
 
 class HighlightedImageView;
 class LoginInputView;
@@ -14,7 +15,7 @@ class QPushButton;
 // "忘记密码" link. It pre-fills the last login code, keeps "登录" enabled only while both
 // rows hold text, checks once more for empty rows on the tap, and hands both texts,
 // exactly as typed, to its delegate. It sends nothing itself.
-class LoginView final : public QScrollArea
+class LoginView final : public ScrollView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LoginView)

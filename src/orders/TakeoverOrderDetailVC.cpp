@@ -19,10 +19,10 @@
 #include "platform/NavigationController.h"
 #include "platform/Pasteboard.h"
 #include "platform/Screen.h"
+#include "platform/ScrollView.h"
 #include "store/TakeOverOrderMessageManager.h"
 #include "ui/HUD.h"
 
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -63,7 +63,7 @@ void TakeoverOrderDetailVC::initialViews()
 
     QWidget *holder = view();
     if (Screen::mainScreen()->height() <= kTallScreenHeight) {
-        m_scrollView = new QScrollArea(view());
+        m_scrollView = new ScrollView(view());
         m_scrollView->setObjectName(QStringLiteral("scrollView"));
         m_scrollView->setFrameShape(QFrame::NoFrame);
         m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -6,6 +6,7 @@
 #include "TakeoverHarvestDetialViewDelegate.h"
 
 #include "network/OrderDivisionForTakingOverDetail.h"
+#include "platform/ScrollView.h"
 #include "platform/ViewController.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@
 
 class InteractiveButtonView;
 class QJsonObject;
-class QScrollArea;
 class TakeoverDetailHeaderView;
 class TakeoverHarvestDetialView;
 class TakeoverOrderDetailView;
@@ -46,7 +46,7 @@ public:
     InteractiveButtonView *buttonView() const { return m_buttonView; }
     QWidget *lineView() const { return m_lineView; }
     // Only on screens of 480 points or less, where the content scrolls.
-    QScrollArea *scrollView() const { return m_scrollView; }
+    ScrollView *scrollView() const { return m_scrollView; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -89,7 +89,7 @@ private:
     TakeoverOrderDetailView *m_orderInfoView = nullptr;
     InteractiveButtonView *m_buttonView = nullptr;
     QWidget *m_lineView = nullptr;
-    QScrollArea *m_scrollView = nullptr;
+    ScrollView *m_scrollView = nullptr;
     QWidget *m_contentView = nullptr;
     quint64 m_lastStarted = 0;
 };

@@ -18,6 +18,7 @@ PagingView::PagingView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pagingView"));
     setFocusPolicy(Qt::StrongFocus);
+    setDragArea(this);
 }
 
 PagingView::~PagingView() = default;
@@ -209,38 +210,14 @@ void PagingView::showEvent(QShowEvent *event)
 
 void PagingView::mousePressEvent(QMouseEvent *event)
 {
+    // Only a press that did not become a drag gets here (the drag handling holds it back).
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
     m_pressed = true;
-    m_dragging = false;
     m_pressPos = event->position();
-    m_pressOffset = m_offset;
     event->accept();
-}
-
-void PagingView::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_pressed) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    const double dx = event->position().x() - m_pressPos.x();
-    if (!m_dragging) {
-        if (std::abs(dx) < QApplication::startDragDistance() || !m_scrollEnabled)
-            return;
-        m_dragging = true;
-    }
-    const double raw = m_pressOffset - dx;
-    const double maximum = maximumOffset();
-    double offset = raw;
-    if (raw < 0)
-        offset = raw * kRubberBand;
-    else if (raw > maximum)
-        offset = maximum + (raw - maximum) * kRubberBand;
-    setOffsetInternal(offset);
 }
 
 void PagingView::mouseReleaseEvent(QMouseEvent *event)
@@ -251,11 +228,43 @@ void PagingView::mouseReleaseEvent(QMouseEvent *event)
     }
     event->accept();
     m_pressed = false;
-    if (!m_dragging) {
-        if (m_pages > 0)
-            Q_EMIT didTapPage(pageAt(m_offset + event->position().x()));
+    // A press cancelled by a drag is released far away: no tap.
+    if ((event->position() - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
         return;
-    }
+    if (m_pages > 0)
+        Q_EMIT didTapPage(pageAt(m_offset + event->position().x()));
+}
+
+bool PagingView::canDragAlong(Qt::Orientation orientation) const
+{
+    return orientation == Qt::Horizontal && m_scrollEnabled;
+}
+
+void PagingView::dragBegan()
+{
+    m_pressed = false;
+    m_dragging = true;
+    m_pressOffset = m_offset;
+}
+
+void PagingView::dragMoved(const QPointF &delta)
+{
+    if (!m_dragging)
+        return;
+    const double raw = m_pressOffset - delta.x();
+    const double maximum = maximumOffset();
+    double offset = raw;
+    if (raw < 0)
+        offset = raw * kRubberBand;
+    else if (raw > maximum)
+        offset = maximum + (raw - maximum) * kRubberBand;
+    setOffsetInternal(offset);
+}
+
+void PagingView::dragEnded()
+{
+    if (!m_dragging)
+        return;
     m_dragging = false;
     const double w = pageWidth();
     if (w <= 0 || m_pages == 0) {

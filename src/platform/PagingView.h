@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CollectionViewCell.h"
+#include "DragScrolling.h"
 #include "InterfacePointer.h"
 #include "TableViewReusePool.h"
 
@@ -24,9 +25,9 @@ public:
 // A horizontal row of equal pages that snaps to whole pages, for a photo browser.
 // Only the pages on screen have cells, dequeued by identifier like a collection view's.
 // The current page is the whole part of (offset / page width + 0.5), so it changes
-// once a swipe passes half a page. Dragging with the mouse swipes; a tap or double tap
+// once a swipe passes half a page. A drag swipes, from anywhere on a page (see DragScrollable); a tap or double tap
 // without a drag is reported for its page. Left/Right keys and the wheel turn pages.
-class PagingView final : public QWidget
+class PagingView final : public QWidget, public DragScrollable
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PagingView)
@@ -77,11 +78,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool canDragAlong(Qt::Orientation orientation) const override;
+    void dragBegan() override;
+    void dragMoved(const QPointF &delta) override;
+    void dragEnded() override;
 
 private:
     double maximumOffset() const;

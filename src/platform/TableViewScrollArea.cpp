@@ -64,6 +64,7 @@ TableViewScrollArea::TableViewScrollArea(QWidget *parent) : QAbstractScrollArea(
     m_indicatorTimer->setInterval(kIndicatorLingerMs);
     connect(m_indicatorTimer, &QTimer::timeout, this, &TableViewScrollArea::fadeIndicator);
     setBackgroundColor(m_backgroundColor);
+    setDragArea(viewport());
 }
 
 TableViewScrollArea::~TableViewScrollArea() = default;
@@ -397,30 +398,51 @@ void TableViewScrollArea::resizeEvent(QResizeEvent *event)
 
 void TableViewScrollArea::mousePressEvent(QMouseEvent *event)
 {
+    // Only a press that did not become a drag gets here (the drag handling holds it back).
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
     m_pressed = true;
-    m_dragging = false;
     m_pressPos = event->position();
-    m_pressOffset = m_offset;
     event->accept();
 }
 
-void TableViewScrollArea::mouseMoveEvent(QMouseEvent *event)
+void TableViewScrollArea::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_pressed) {
+    if (!m_pressed || event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
     event->accept();
-    const QPointF delta = event->position() - m_pressPos;
-    if (!m_dragging) {
-        if (delta.manhattanLength() < QApplication::startDragDistance() || !canDrag())
-            return;
-        m_dragging = true;
+    m_pressed = false;
+    // A press cancelled by a drag is released far away: no tap.
+    if ((event->position() - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
+        return;
+    const QPoint pos = event->position().toPoint();
+    if (footerShown() && m_footer->geometry().contains(pos)) {
+        m_footer->beginRefreshing();
+        return;
     }
+    didTapAt(pos);
+}
+
+bool TableViewScrollArea::canDragAlong(Qt::Orientation orientation) const
+{
+    return orientation == Qt::Vertical && canDrag();
+}
+
+void TableViewScrollArea::dragBegan()
+{
+    m_pressed = false;
+    m_dragging = true;
+    m_pressOffset = m_offset;
+}
+
+void TableViewScrollArea::dragMoved(const QPointF &delta)
+{
+    if (!m_dragging)
+        return;
     const double raw = m_pressOffset - delta.y();
     const double minimum = minimumContentOffset();
     const double maximum = maximumContentOffset();
@@ -433,23 +455,10 @@ void TableViewScrollArea::mouseMoveEvent(QMouseEvent *event)
     updatePullStates();
 }
 
-void TableViewScrollArea::mouseReleaseEvent(QMouseEvent *event)
+void TableViewScrollArea::dragEnded()
 {
-    if (!m_pressed || event->button() != Qt::LeftButton) {
-        event->ignore();
+    if (!m_dragging)
         return;
-    }
-    event->accept();
-    m_pressed = false;
-    if (!m_dragging) {
-        const QPoint pos = event->position().toPoint();
-        if (footerShown() && m_footer->geometry().contains(pos)) {
-            m_footer->beginRefreshing();
-            return;
-        }
-        didTapAt(pos);
-        return;
-    }
     m_dragging = false;
     m_indicatorTimer->start();
     if (m_header && m_header->state() == RefreshHeader::State::Pulling) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DragScrolling.h"
 #include "LoadMoreFooter.h"
 #include "RefreshHeader.h"
 
@@ -15,13 +16,14 @@ class EmptyPlaceholder;
 class QTimer;
 
 // The vertical scrolling surface that TableView and CollectionView share: the content
-// offset (negative while the refresh header shows), dragging with the mouse (with a
-// rubber band past either end), taps, the wheel, a thin scroll indicator drawn over the
+// offset (negative while the refresh header shows), dragging as every scroll view drags
+// (from anywhere in it, a row's buttons too; with a rubber band past either end), taps,
+// the wheel, a thin scroll indicator drawn over the
 // content (it takes no width from the rows), the pull-down refresh header, the
 // load-more footer and the empty-list placeholder. Subclasses say how high their
 // content is and place their children for the current offset.
 // The scroll indicator shows while the content moves and fades out shortly after.
-class TableViewScrollArea : public QAbstractScrollArea
+class TableViewScrollArea : public QAbstractScrollArea, public DragScrollable
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TableViewScrollArea)
@@ -105,8 +107,11 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool canDragAlong(Qt::Orientation orientation) const override;
+    void dragBegan() override;
+    void dragMoved(const QPointF &delta) override;
+    void dragEnded() override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;

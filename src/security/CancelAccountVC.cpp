@@ -14,10 +14,10 @@
 #include "platform/TextField.h"
 #include "session/MemberManager.h"
 #include "ui/HUD.h"
+#include "platform/ScrollView.h"
 
 #include <QLabel>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -201,7 +201,7 @@ void CancelAccountVC::initialViews()
     view()->setObjectName(QStringLiteral("cancelAccountPage"));
     SecurityStyle::setBackgroundColor(view(), SecurityStyle::kPageBackground);
 
-    m_theScrollView = new QScrollArea;
+    m_theScrollView = new ScrollView;
     m_theScrollView->setObjectName(QStringLiteral("theScrollView"));
     m_theScrollView->setFrameShape(QFrame::NoFrame);
     m_theScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

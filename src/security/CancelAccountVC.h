@@ -2,13 +2,13 @@
 
 #include "platform/ViewController.h"
 #include "session/SaveQuestion.h"
+#include "platform/ScrollView.h"
 
 #include <QPointer>
 
 #include <optional>
 
 class QLabel;
-class QScrollArea;
 class SubmitButton;
 class TextField;
 
@@ -60,6 +60,6 @@ private:
     QPointer<SubmitButton> m_theConfirmButton;
     QPointer<QLabel> m_theTipLabel;
     std::optional<SaveQuestion> m_theSaveQuestionModel;
-    QPointer<QScrollArea> m_theScrollView;
+    QPointer<ScrollView> m_theScrollView;
     QPointer<QWidget> m_theContentView;
 };

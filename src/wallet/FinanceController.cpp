@@ -19,10 +19,10 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
+#include "platform/ScrollView.h"
 #include "session/MemberManager.h"
 #include "ui/HUD.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,7 +80,7 @@ void FinanceController::initializeViews()
     setCustomTitle(this, QStringLiteral("财务管理"), Qt::black);
     FinanceStyle::setBackgroundColor(view(), FinanceStyle::kPageBackground);
 
-    auto *scroll = new QScrollArea;
+    auto *scroll = new ScrollView;
     scroll->setObjectName(QStringLiteral("theContentScrollView"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

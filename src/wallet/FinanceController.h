@@ -5,10 +5,10 @@
 #include "FinanceToolView.h"
 #include "FinanceToolViewDelegate.h"
 
+#include "platform/ScrollView.h"
 #include "platform/ViewController.h"
 
 #include <QPointer>
-#include <QScrollArea>
 
 class BonusDailyEarningsListForMeModel;
 
@@ -29,7 +29,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    QScrollArea *theContentScrollView() const { return m_theContentScrollView; }
+    ScrollView *theContentScrollView() const { return m_theContentScrollView; }
     FinanceChartView *theChartHeaderView() const { return m_theChartHeaderView; }
     FinanceToolView *theToolView() const { return m_theToolView; }
 
@@ -50,7 +50,7 @@ private:
     void updateTicketsFromMember();
     void dailyEarningsArrived(const BonusDailyEarningsListForMeModel &model);
 
-    QPointer<QScrollArea> m_theContentScrollView;
+    QPointer<ScrollView> m_theContentScrollView;
     QPointer<FinanceChartView> m_theChartHeaderView;
     QPointer<FinanceToolView> m_theToolView;
 };

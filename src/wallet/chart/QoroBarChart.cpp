@@ -4,10 +4,10 @@
 #include "QoroChartValue.h"
 
 #include "extensions/KXNumber.h"
+#include "platform/ScrollView.h"
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollArea>
 
 namespace {
 constexpr double kLabelHeight = 10;
@@ -34,7 +34,7 @@ QoroBarChart::QoroBarChart(const QRect &frame, QWidget *parent)
 {
     setObjectName(QStringLiteral("barChart"));
     setGeometry(frame);
-    m_scrollView = new QScrollArea(this);
+    m_scrollView = new ScrollView(this);
     m_scrollView->setObjectName(QStringLiteral("myScrollView"));
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setGeometry(0, 0, frame.width(), frame.height());

@@ -3,13 +3,13 @@
 #include "QoroChartItem.h"
 #include "QoroChartLabel.h"
 #include "Range.h"
+#include "platform/ScrollView.h"
 
 #include <QColor>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
-class QScrollArea;
 class QoroBar;
 
 // The bar style of a chart: x labels and bars in a scroll view that fills the chart, at
@@ -37,7 +37,7 @@ public:
 
     void strokeChart();
 
-    QScrollArea *myScrollView() const { return m_scrollView; }
+    ScrollView *myScrollView() const { return m_scrollView; }
     // The x-axis labels made so far, in order.
     QList<QoroChartLabel> chartLabelsForX() const;
     // The y labels (on the chart) and the x labels (in the scroll view), in the order made.
@@ -60,7 +60,7 @@ private:
     float m_xLabelWidth = 0;
     float m_yValueMax = 0;
     float m_yValueMin = 0;
-    QScrollArea *m_scrollView = nullptr;
+    ScrollView *m_scrollView = nullptr;
     Canvas *m_canvas = nullptr;
     QList<QoroChartItem> m_yLabelItems;
 };

@@ -1,0 +1,149 @@
+// The member's payout list (1,000 in-progress requests from the fake service) scrolled by
+// one screen, by a drag that starts on a row (through the window, as the pointer arrives
+// in the running client: held back, handed to the list's drag, the rows laid out and
+// repainted) and by the wheel over the same distance in the same number of steps.
+// Goal: the drag costs no more than the wheel (a ratio of at most 1.0, with a little
+// room for noise).
+//
+//     bench_DragScrollBench [runs]
+#include "FakeService.h"
+#include "TestEnvironment.h"
+
+#include "network/AppConfig.h"
+#include "orders/AccountController.h"
+#include "orders/AccountRequestListVC.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+#include "platform/TableView.h"
+#include "platform/Window.h"
+#include "session/MemberManager.h"
+#include "store/PayOrderMessageManager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+constexpr double kGoal = 1.1;
+constexpr int kRows = 1000;
+constexpr int kSteps = 20; // pointer moves or wheel notches per screen
+const QString kEndpoint = QStringLiteral("tuWalletPayoutListForMe.tuhtml");
+
+QByteArray payoutReply(int count)
+{
+    QJsonArray requests;
+    for (int i = 0; i < count; ++i) {
+        requests.append(QJsonObject{{"tableId", QStringLiteral("WP%1").arg(i)},
+                                    {"flowNumber", QStringLiteral("P2026121400%1").arg(i)},
+                                    {"datetime", "1765700000000"},
+                                    {"matchedTime", "1765701800000"},
+                                    {"timeoutDatetime", "4102444800000"},
+                                    {"finishedCount", 1000},
+                                    {"theCount", 3000},
+                                    {"orderStar", "0"},
+                                    {"theState", 3}});
+    }
+    return QJsonDocument(QJsonObject{{"result", "success"}, {"info", ""}, {"walletPayoutList", requests}})
+        .toJson(QJsonDocument::Compact);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void wheelBy(QWidget *viewport, QPoint at, int pixels)
+{
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(0, pixels), QPoint(0, pixels / 20 * 120 / 3),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 21;
+    Screen::mainScreen()->show();
+
+    TestEnvironment env;
+    FakeService service;
+    if (!service.start())
+        qFatal("fake service did not start");
+    Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), service.baseUrl());
+    Member member;
+    member.memberId = QStringLiteral("4711");
+    MemberManager::shareInstance()->setMember(member);
+    PayOrderMessageManager::shareInstance()->start();
+    service.setJsonReply(kEndpoint, payoutReply(kRows));
+
+    int applied = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("RefreshAccountTabbarAndHeaderBadge"),
+                                                    [&](const Notification &) { ++applied; });
+    auto *account = new AccountController;
+    auto *window = new Window;
+    window->setRootViewController(new NavigationController(account));
+    window->makeKeyAndVisible();
+    auto *list = qobject_cast<AccountRequestListVC *>(account->theChildViewControllerArray().value(0));
+    if (!QTest::qWaitFor([&] { return applied > 0; }, 30000))
+        qFatal("first load did not arrive");
+    TableView *table = list->theTabelView();
+    QWidget *viewport = table->viewport();
+    QWindow *handle = viewport->window()->windowHandle();
+    const int screenHeight = viewport->height() - 20;
+    const int step = screenHeight / kSteps;
+    const QPoint x(viewport->width() / 2, 0);
+    table->setContentOffset(QPointF(0, 200));
+    QApplication::processEvents();
+
+    std::vector<double> drags, wheels;
+    QElapsedTimer timer;
+    for (int run = 0; run < runs; ++run) {
+        const double before = table->contentOffset().y();
+        const QPoint from = viewport->mapTo(viewport->window(), x + QPoint(0, 10 + kSteps * step));
+        timer.start();
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= kSteps; ++i) {
+            QTest::mouseMove(handle, from - QPoint(0, i * step));
+            QApplication::processEvents();
+        }
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from - QPoint(0, kSteps * step));
+        QApplication::processEvents();
+        drags.push_back(timer.nsecsElapsed() / 1e6);
+        if (table->contentOffset().y() - before != kSteps * step)
+            qFatal("the drag moved the list by %f, not %d", table->contentOffset().y() - before, kSteps * step);
+
+        timer.start();
+        for (int i = 1; i <= kSteps; ++i) {
+            wheelBy(viewport, x + QPoint(0, 100), -step);
+            QApplication::processEvents();
+        }
+        wheels.push_back(timer.nsecsElapsed() / 1e6);
+        if (table->contentOffset().y() - before != 2 * kSteps * step)
+            qFatal("the wheel did not move the list by a screen");
+        if (table->contentOffset().y() > (kRows - 20) * 90.0)
+            table->setContentOffset(QPointF(0, 200));
+    }
+    const double drag = median(drags);
+    const double wheel = median(wheels);
+    std::printf("payout list of %d rows, one screen (%d px) in %d steps, median of %d runs (ms)\n", kRows,
+                kSteps * step, kSteps, runs);
+    std::printf("%-8s %10.3f\n%-8s %10.3f\n", "drag", drag, "wheel", wheel);
+    const double ratio = wheel > 0 ? drag / wheel : 0;
+    std::printf("drag / wheel: %.2f (goal at most %.1f): %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "missed");
+    delete window;
+    MemberManager::shareInstance()->setMember(nullptr);
+    return 0;
+}

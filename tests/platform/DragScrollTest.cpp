@@ -1,0 +1,411 @@
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "platform/LoadMoreFooter.h"
+#include "platform/RefreshHeader.h"
+#include "platform/ScrollView.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "platform/TextField.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+#include <memory>
+
+namespace {
+
+// A proof thumbnail: taps on release inside itself, as the screens' image views do.
+class Thumbnail final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int taps = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()))
+            ++taps;
+    }
+};
+
+// The pointer as the member moves it: either as the window system delivers it (through
+// the window, the way the running client gets it) or handed straight to the widget
+// under it (the way widget tests send it).
+enum class Path { Window, Widget };
+
+class Pointer
+{
+public:
+    // The pointer over a point of the window; the widget pressed is the one under it.
+    Pointer(Path path, QWidget *top, QPoint at) : m_path(path), m_top(top), m_at(at) {}
+    // Over a point of a widget, given in the widget's coordinates.
+    static Pointer over(Path path, QWidget *widget, QPoint at)
+    {
+        return Pointer(path, widget->window(), widget->mapTo(widget->window(), at));
+    }
+
+    void press()
+    {
+        QWidget *child = m_top->childAt(m_at);
+        m_target = child ? child : m_top;
+        event(QTest::MousePress, m_at);
+    }
+    void moveBy(QPoint delta, int steps = 6)
+    {
+        const QPoint from = m_at;
+        for (int i = 1; i <= steps; ++i) {
+            m_at = from + delta * i / steps;
+            event(QTest::MouseMove, m_at);
+        }
+    }
+    void release() { event(QTest::MouseRelease, m_at); }
+    QPoint position() const { return m_at; }
+
+private:
+    void event(QTest::MouseAction action, QPoint at)
+    {
+        // Moves and the release go to the widget pressed, wherever the pointer is.
+        if (m_path == Path::Widget)
+            QTest::mouseEvent(action, m_target, Qt::LeftButton, {}, m_target->mapFrom(m_top, at));
+        else
+            QTest::mouseEvent(action, m_top->windowHandle(), Qt::LeftButton, {}, at);
+    }
+
+    Path m_path;
+    QWidget *m_top;
+    QPoint m_at; // in the window
+    QWidget *m_target = nullptr;
+};
+
+// From a point of the widget (in its coordinates); returns where the pointer let go, in the window.
+QPoint drag(Path path, QWidget *widget, QPoint at, QPoint by)
+{
+    Pointer pointer = Pointer::over(path, widget, at);
+    pointer.press();
+    pointer.moveBy(by);
+    pointer.release();
+    return pointer.position();
+}
+
+void dragInWindow(Path path, QWidget *top, QPoint at, QPoint by)
+{
+    Pointer pointer(path, top, at);
+    pointer.press();
+    pointer.moveBy(by);
+    pointer.release();
+}
+
+void tap(Path path, QWidget *target, QPoint at)
+{
+    Pointer pointer = Pointer::over(path, target, at);
+    pointer.press();
+    pointer.release();
+}
+
+void showAndWait(QWidget *widget)
+{
+    widget->show();
+    if (!QTest::qWaitForWindowExposed(widget))
+        qWarning("window not exposed");
+}
+
+// A plain page: a button, a thumbnail and a text field on content taller than the page.
+struct PlainPage
+{
+    std::unique_ptr<ScrollView> scroll = std::make_unique<ScrollView>();
+    QWidget *content = new QWidget;
+    QPushButton *button = new QPushButton(QStringLiteral("同意"), content);
+    Thumbnail *thumbnail = new Thumbnail(content);
+    QLineEdit *field = new QLineEdit(content);
+
+    PlainPage()
+    {
+        content->resize(375, 1500);
+        button->setGeometry(20, 40, 200, 44);
+        thumbnail->setGeometry(20, 120, 80, 80);
+        field->setGeometry(20, 220, 300, 40);
+        scroll->setWidget(content);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->resize(375, 400);
+        showAndWait(scroll.get());
+    }
+    double offset() const { return scroll->verticalScrollBar()->value(); }
+};
+
+// A list whose rows are cards: a button and a thumbnail over the cell.
+class CardCell final : public TableViewCell
+{
+public:
+    explicit CardCell(const QString &identifier) : TableViewCell(identifier)
+    {
+        button = new QPushButton(QStringLiteral("复制"), contentView());
+        button->setGeometry(10, 10, 120, 40);
+        thumbnail = new Thumbnail(contentView());
+        thumbnail->setGeometry(150, 10, 60, 60);
+        connect(button, &QPushButton::clicked, button, [] { ++clicks; });
+    }
+    QPushButton *button;
+    Thumbnail *thumbnail;
+    static inline int clicks = 0;
+};
+
+class Cards final : public QObject, public TableViewDataSource, public TableViewDelegate
+{
+public:
+    qint64 selections = 0;
+    int refreshes = 0;
+    int loadMores = 0;
+    qint64 numberOfRowsInSection(TableView *, qint64) override { return 30; }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &ip) override
+    {
+        return table->dequeueReusableCellWithIdentifier(QStringLiteral("card"), ip);
+    }
+    void didSelectRowAtIndexPath(TableView *, const IndexPath &) override { ++selections; }
+    void theHeaderBeginToRefresh() { ++refreshes; }
+    void theFooterBeginToRefresh() { ++loadMores; }
+};
+
+struct CardList
+{
+    Cards cards;
+    std::unique_ptr<TableView> table = std::make_unique<TableView>();
+    RefreshHeader *header = new RefreshHeader(&cards, &Cards::theHeaderBeginToRefresh);
+    LoadMoreFooter *footer = new LoadMoreFooter(&cards, &Cards::theFooterBeginToRefresh);
+
+    CardList()
+    {
+        CardCell::clicks = 0;
+        table->registerClass<CardCell>(QStringLiteral("card"));
+        table->setRowHeight(80);
+        table->setDataSource(&cards);
+        table->setDelegate(&cards);
+        table->setRefreshHeader(header);
+        table->setLoadMoreFooter(footer);
+        table->resize(375, 667);
+        showAndWait(table.get());
+        table->reloadData();
+    }
+    double offset() const { return table->contentOffset().y(); }
+    // The second row's card (the first is kept clear of the top edge).
+    CardCell *card(qint64 row = 1) const { return static_cast<CardCell *>(table->cellForRowAtIndexPath(IndexPath{0, row})); }
+};
+
+void addPaths()
+{
+    QTest::addColumn<Path>("path");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Path)
+
+class DragScrollTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void aDragFromAnyPartOfAPlainPageScrollsIt_data()
+    {
+        addPaths();
+        QTest::addColumn<QString>("start");
+        for (const auto &[path, name] : {std::pair{Path::Window, "window"}, std::pair{Path::Widget, "widget"}}) {
+            for (const char *start : {"button", "thumbnail", "empty"})
+                QTest::addRow("%s from %s", start, name) << path << QString::fromLatin1(start);
+        }
+    }
+    void aDragFromAnyPartOfAPlainPageScrollsIt()
+    {
+        QFETCH(Path, path);
+        QFETCH(QString, start);
+        TestEnvironment env;
+        PlainPage page;
+        QSignalSpy clicks(page.button, &QPushButton::clicked);
+        QWidget *target = start == QLatin1String("button")      ? static_cast<QWidget *>(page.button)
+                          : start == QLatin1String("thumbnail") ? static_cast<QWidget *>(page.thumbnail)
+                                                                : page.content;
+        const QPoint at = start == QLatin1String("empty") ? QPoint(300, 250) : target->rect().center();
+
+        const QPoint pressedAt = target->mapTo(target->window(), at);
+        drag(path, target, at, QPoint(0, -150));
+        QCOMPARE(page.offset(), 150.0);
+        QCOMPARE(clicks.size(), 0);
+        QCOMPARE(page.thumbnail->taps, 0);
+        QVERIFY(!page.button->isDown());
+
+        dragInWindow(path, target->window(), pressedAt, QPoint(0, 100)); // and back down
+        QCOMPARE(page.offset(), 50.0);
+        QCOMPARE(clicks.size(), 0);
+    }
+
+    void aDragFromAnyPartOfACardScrollsTheList_data()
+    {
+        aDragFromAnyPartOfAPlainPageScrollsIt_data();
+    }
+    void aDragFromAnyPartOfACardScrollsTheList()
+    {
+        QFETCH(Path, path);
+        QFETCH(QString, start);
+        TestEnvironment env;
+        CardList list;
+        CardCell *card = list.card();
+        QVERIFY(card);
+        QWidget *target = start == QLatin1String("button")      ? static_cast<QWidget *>(card->button)
+                          : start == QLatin1String("thumbnail") ? static_cast<QWidget *>(card->thumbnail)
+                                                                : static_cast<QWidget *>(card);
+        const QPoint at = start == QLatin1String("empty") ? QPoint(300, 40) : target->rect().center();
+
+        drag(path, target, at, QPoint(0, -200));
+        QCOMPARE(list.offset(), 200.0);
+        QCOMPARE(CardCell::clicks, 0);
+        QCOMPARE(card->thumbnail->taps, 0);
+        QCOMPARE(list.cards.selections, 0);
+        QVERIFY(!list.table->isDragging());
+    }
+
+    void aTapThatDoesNotMoveStillReachesTheControl_data()
+    {
+        addPaths();
+        QTest::newRow("window") << Path::Window;
+        QTest::newRow("widget") << Path::Widget;
+    }
+    void aTapThatDoesNotMoveStillReachesTheControl()
+    {
+        QFETCH(Path, path);
+        TestEnvironment env;
+        {
+            PlainPage page;
+            QSignalSpy clicks(page.button, &QPushButton::clicked);
+            tap(path, page.button, page.button->rect().center());
+            QCOMPARE(clicks.size(), 1);
+            tap(path, page.thumbnail, QPoint(40, 40));
+            QCOMPARE(page.thumbnail->taps, 1);
+            // A wobble within the drag distance is still a tap.
+            Pointer wobble = Pointer::over(path, page.button, QPoint(100, 20));
+            wobble.press();
+            wobble.moveBy(QPoint(3, 2), 2);
+            wobble.release();
+            QCOMPARE(clicks.size(), 2);
+            QCOMPARE(page.offset(), 0.0);
+        }
+        CardList list;
+        tap(path, list.card()->button, QPoint(60, 20));
+        QCOMPARE(CardCell::clicks, 1);
+        QCOMPARE(list.cards.selections, 0); // the button took the tap, not the row
+        tap(path, list.card(), QPoint(300, 40));
+        QCOMPARE(list.cards.selections, 1);
+        QCOMPARE(list.offset(), 0.0);
+    }
+
+    void aPressHeldStillReachesTheControlAndADragThenCancelsIt()
+    {
+        TestEnvironment env;
+        PlainPage page;
+        QSignalSpy clicks(page.button, &QPushButton::clicked);
+        Pointer pointer = Pointer::over(Path::Window, page.button, QPoint(100, 20));
+        pointer.press();
+        QVERIFY(!page.button->isDown()); // held back for a moment
+        QTRY_VERIFY(page.button->isDown());
+        pointer.moveBy(QPoint(0, -120));
+        QVERIFY(!page.button->isDown());
+        pointer.release();
+        QCOMPARE(clicks.size(), 0);
+        QCOMPARE(page.offset(), 120.0);
+    }
+
+    void aTapFocusesATextFieldButADragDoesNot()
+    {
+        TestEnvironment env;
+        PlainPage page;
+        page.scroll->setFocusPolicy(Qt::NoFocus);
+        drag(Path::Window, page.field, QPoint(50, 20), QPoint(0, -100));
+        QCOMPARE(page.offset(), 100.0);
+        QVERIFY(!page.field->hasFocus());
+        tap(Path::Window, page.field, QPoint(50, 20));
+        QVERIFY(page.field->hasFocus());
+    }
+
+    void aPageThatFitsLeavesTheDragToItsContent()
+    {
+        TestEnvironment env;
+        PlainPage page;
+        page.content->resize(375, 300);
+        QSignalSpy clicks(page.button, &QPushButton::clicked);
+        Pointer pointer = Pointer::over(Path::Window, page.button, QPoint(100, 20));
+        pointer.press();
+        pointer.moveBy(QPoint(0, -60));
+        QCOMPARE(page.offset(), 0.0);
+        QVERIFY(!page.button->isDown()); // the content follows the pointer: off the button now
+        pointer.moveBy(QPoint(40, 60));
+        QVERIFY(page.button->isDown());
+        pointer.release();
+        QCOMPARE(clicks.size(), 1); // let go on the button: it clicks
+    }
+
+    void theInnermostViewThatScrollsThatWayTakesTheDrag()
+    {
+        TestEnvironment env;
+        PlainPage page;
+        // A strip that scrolls sideways inside the page (a chart's bars).
+        auto *strip = new ScrollView(page.content);
+        auto *bars = new QWidget;
+        bars->resize(1000, 100);
+        auto *bar = new QPushButton(QStringLiteral("8月"), bars);
+        bar->setGeometry(10, 10, 60, 60);
+        strip->setWidget(bars);
+        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setGeometry(0, 280, 375, 100);
+        strip->show();
+
+        const QPoint start = bar->mapTo(page.scroll.get(), QPoint(30, 30));
+        drag(Path::Window, bar, QPoint(30, 30), QPoint(-200, 10));
+        QCOMPARE(strip->contentOffset(), QPoint(200, 0));
+        QCOMPARE(page.offset(), 0.0);
+
+        dragInWindow(Path::Window, page.scroll.get(), start, QPoint(10, -150));
+        QCOMPARE(strip->contentOffset(), QPoint(200, 0));
+        QCOMPARE(page.offset(), 150.0);
+    }
+
+    void aDragFromACardsButtonPullsTheRefreshHeader_data()
+    {
+        aTapThatDoesNotMoveStillReachesTheControl_data();
+    }
+    void aDragFromACardsButtonPullsTheRefreshHeader()
+    {
+        QFETCH(Path, path);
+        TestEnvironment env;
+        CardList list;
+        drag(path, list.card()->button, QPoint(60, 20), QPoint(0, 200));
+        QCOMPARE(list.cards.refreshes, 1);
+        QVERIFY(list.header->isRefreshing());
+        QCOMPARE(list.offset(), -double(RefreshHeader::kHeight));
+        QCOMPARE(CardCell::clicks, 0);
+    }
+
+    void aDragFromACardsButtonPullsTheLoadMoreFooter()
+    {
+        TestEnvironment env;
+        CardList list;
+        const double end = 30 * 80 - 667.0;
+        list.table->setContentOffset(QPointF(0, end));
+        QCOMPARE(list.offset(), end);
+        const qint64 lastVisible = 29;
+        CardCell *card = list.card(lastVisible - 2);
+        QVERIFY(card);
+        drag(Path::Window, card->button, QPoint(60, 20), QPoint(0, -150));
+        QCOMPARE(list.cards.loadMores, 1);
+        QVERIFY(list.footer->isRefreshing());
+        QCOMPARE(CardCell::clicks, 0);
+    }
+};
+
+REGISTER_TEST(DragScrollTest);
+#include "DragScrollTest.moc"
