@@ -12,7 +12,9 @@
 #include "login/RiskWaringViewController.h"
 #include "login/SpacedTextLabel.h"
 
+#include <QScrollBar>
 #include <QTextLayout>
+#include <QWindow>
 #include <cmath>
 
 class RiskWaringTest : public QObject
@@ -156,6 +158,39 @@ private Q_SLOTS:
         QCOMPARE(declaration->height(),
                  int(std::ceil(SpacedTextLabel::heightForText(text, declaration->font(), 3, declaration->width(),
                                                               declaration->firstLineIndent()))));
+    }
+
+    void aDragBringsTheButtonsIntoViewOnAShortScreenAndADragFromTheBoxDoesNotTickIt()
+    {
+        Screen::mainScreen()->setScreenSize(QSize(320, 480));
+        ActivationFixture f;
+        auto *risk = f.push(new RiskWaringViewController);
+        RiskWaringView *view = risk->riskWaringView();
+        const auto inView = [view](QWidget *widget) {
+            const QRect shown(widget->mapTo(view->viewport(), QPoint(0, 0)), widget->size());
+            return view->viewport()->rect().contains(shown);
+        };
+        QVERIFY(!inView(view->agreeButton()));
+        // Through the window, as the pointer reaches the running client.
+        QWindow *window = view->window()->windowHandle();
+        const auto dragBy = [window](QPoint at, int dy) {
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            for (int i = 1; i <= 10; ++i)
+                QTest::mouseMove(window, at + QPoint(0, dy * i / 10));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(0, dy));
+        };
+
+        dragBy(view->mapTo(view->window(), QPoint(160, 400)), -400); // from the statement's text
+        QVERIFY(inView(view->agreeButton()));
+        QVERIFY(inView(view->disagreeButton()));
+        QVERIFY(inView(view->agreeIconButton()));
+
+        const int bottom = view->verticalScrollBar()->value();
+        ImageButton *box = view->agreeIconButton();
+        dragBy(box->mapTo(view->window(), box->rect().center()), 100);
+        QCOMPARE(view->verticalScrollBar()->value(), bottom - 100);
+        QVERIFY(!box->isSelected()); // the drag did not tick the box
+        QCOMPARE(f.stack->topViewController(), risk);
     }
 };
 
