@@ -79,7 +79,8 @@ std::optional<double> MarloValueTransformer::NSNumberFromNSString(const QString 
 {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok)
+    // "nan", "inf" and overflowing texts are no amount anyone can show.
+    if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;
 }
@@ -135,6 +136,8 @@ std::optional<double> MarloValueTransformer::doubleFromValue(const QJsonValue &v
     case QJsonValue::Bool:
         return value.toBool() ? 1.0 : 0.0;
     case QJsonValue::Double:
+        if (!std::isfinite(value.toDouble()))
+            return std::nullopt;
         return value.toDouble();
     case QJsonValue::String:
         return NSNumberFromNSString(value.toString());

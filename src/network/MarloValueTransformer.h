@@ -25,7 +25,8 @@ public:
     // True when the number's integer value is nonzero; false for an absent value.
     static bool BOOLFromNSNumber(const QJsonValue &number);
 
-    // A text read as a number ("12", " 7.5 ", "1e3"); nothing for text that is no number.
+    // A text read as a number ("12", " 7.5 ", "1e3"); nothing for text that is no number
+    // or no finite one ("NaN", "inf", "1e400").
     static std::optional<double> NSNumberFromNSString(const QString &text);
 
     // Readers for primitive fields, from a JSON number, boolean or numeric text.

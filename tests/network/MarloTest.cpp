@@ -66,6 +66,17 @@ public:
     MARLO_MODEL(Defaulted, Marlo, text, number, card, imageList)
 };
 
+// Numbers of the model's own, which a reply that holds no finite number must leave alone.
+class Preset final : public Marlo
+{
+public:
+    double amount = 2.5;
+    float rate = 0.5f;
+    qint64 count = 9;
+    int state = 4;
+    MARLO_MODEL(Preset, Marlo, amount, rate, count, state)
+};
+
 // Redeclares a base field with another type: the subclass's declaration wins.
 class Redeclared final : public BaseModel
 {
@@ -172,6 +183,30 @@ private Q_SLOTS:
             << QByteArray(R"({"orderId":1e300,"theOrderState":99999999999})") << std::numeric_limits<qint64>::max()
             << std::numeric_limits<int>::max() << 0.0 << false;
     }
+    void textsOfNoFiniteNumberKeepTheField_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : {"NaN", "nan", "inf", "-inf", "Infinity", "-INF", "1e400", "-1e400", " 1e999 "})
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+    void textsOfNoFiniteNumberKeepTheField()
+    {
+        TestEnvironment env;
+        QFETCH(QString, text);
+        QJsonObject json;
+        for (const char *key : {"amount", "rate", "count", "state"})
+            json.insert(QLatin1String(key), text);
+        const Preset model(json);
+        QVERIFY(model.isValid());
+        QCOMPARE(model.amount, 2.5);
+        QCOMPARE(model.rate, 0.5f);
+        QCOMPARE(model.count, qint64(9));
+        QCOMPARE(model.state, 4);
+        QVERIFY(!MarloValueTransformer::NSNumberFromNSString(text));
+        QVERIFY(!MarloValueTransformer::doubleFromValue(QJsonValue(text)));
+        QVERIFY(!MarloValueTransformer::integerFromValue(QJsonValue(text)));
+    }
+
     void numbersFromTexts()
     {
         TestEnvironment env;
