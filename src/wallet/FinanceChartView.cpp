@@ -13,6 +13,18 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+#include <limits>
+
+namespace {
+// A count beyond single precision is held at its limit: a float infinity would blank the chart.
+float saturatedFloat(double value)
+{
+    constexpr double kLimit = std::numeric_limits<float>::max();
+    return float(std::clamp(value, -kLimit, kLimit));
+}
+} // namespace
+
 FinanceChartView::FinanceChartView(QWidget *parent)
     : QWidget(parent)
 {
@@ -59,18 +71,19 @@ void FinanceChartView::updateDailyEarningsWithArray(const QList<BonusDailyEarnin
     m_theMinValue = 0;
     for (const BonusDailyEarningList &day : array) {
         if (day.theCount > double(m_theMaxValue))
-            m_theMaxValue = float(day.theCount);
+            m_theMaxValue = saturatedFloat(day.theCount);
         if (day.theCount < double(m_theMinValue))
-            m_theMinValue = float(day.theCount);
+            m_theMinValue = saturatedFloat(day.theCount);
         // A missing month or day leaves its part of the label empty.
         m_theXValueArray.append(day.month + QLatin1Char('.') + day.day);
         m_theYValueArray.append(kx_formatFixed(day.theCount, 2));
     }
-    float e = (m_theMaxValue - m_theMinValue) * 0.25f;
+    // In double, then saturated: the quarter of a span near the float limit would overflow.
+    float e = saturatedFloat((double(m_theMaxValue) - double(m_theMinValue)) * 0.25);
     if (e == 0)
         e = 10;
-    m_theMaxValue += e;
-    m_theMinValue -= e;
+    m_theMaxValue = saturatedFloat(double(m_theMaxValue) + double(e));
+    m_theMinValue = saturatedFloat(double(m_theMinValue) - double(e));
     m_theChartView->strokeChart();
 }
 

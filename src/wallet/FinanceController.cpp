@@ -157,13 +157,14 @@ void FinanceController::startDailyEarninRequest()
 
 void FinanceController::dailyEarningsArrived(const BonusDailyEarningsListForMeModel &model)
 {
-    if (model.isValid()) {
-        m_theChartHeaderView->updateDailyEarningsWithArray(model.bonusDailyEarningList);
-        FinanceHelper::saveBonusDailyEarningsListForMeModel(model, memberId());
-    } else {
-        // A list that is no list: the chart and the cache keep what they had.
+    if (!model.isValid()) {
+        // A list that is no list is a failure: the chart, the cache and the stamp keep what
+        // they had, so the next appearance asks again.
         HUD::showErrorMessage(this, QStringLiteral("数据错误"));
+        return;
     }
+    m_theChartHeaderView->updateDailyEarningsWithArray(model.bonusDailyEarningList);
+    FinanceHelper::saveBonusDailyEarningsListForMeModel(model, memberId());
     FinanceHelper::saveCurrentLocalTime();
 }
 

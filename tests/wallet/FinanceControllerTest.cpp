@@ -234,34 +234,44 @@ private Q_SLOTS:
         QVERIFY(waitForFetches(4));
     }
 
-    void badListsChangeNothingButTheStamp_data()
+    void aBadListIsAFailureAnEmptyOneIsNot_data()
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("hud");
         QTest::addColumn<QList<double>>("cacheAfter");
+        QTest::addColumn<bool>("stamped");
         QTest::newRow("a list that is no list")
             << QByteArray(R"({"result":"success","bonusDailyEarningList":{"theCount":3}})")
-            << QStringList{QStringLiteral("数据错误")} << QList<double>{4, 4};
+            << QStringList{QStringLiteral("数据错误")} << QList<double>{4, 4} << false;
         QTest::newRow("a text for a list")
             << QByteArray(R"({"result":"success","bonusDailyEarningList":"seven days"})")
-            << QStringList{QStringLiteral("数据错误")} << QList<double>{4, 4};
+            << QStringList{QStringLiteral("数据错误")} << QList<double>{4, 4} << false;
         // A reply without days is a good reply: it is cached, and the chart keeps its days.
         QTest::newRow("no list") << QByteArray(R"({"result":"success","info":""})") << QStringList()
-                                 << QList<double>();
+                                 << QList<double>() << true;
         QTest::newRow("an empty list") << QByteArray(R"({"result":"success","bonusDailyEarningList":[]})")
-                                       << QStringList() << QList<double>();
+                                       << QStringList() << QList<double>() << true;
     }
-    void badListsChangeNothingButTheStamp()
+    void aBadListIsAFailureAnEmptyOneIsNot()
     {
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, hud);
         QFETCH(QList<double>, cacheAfter);
+        QFETCH(bool, stamped);
         FinanceHelper::saveBonusDailyEarningsListForMeModel(cachedModel({4, 4}), QStringLiteral("4711"));
         m_service->setJsonReply(kEndpoint, reply);
         showFinanceTab();
         QVERIFY(waitForFetches(1));
-        QTRY_VERIFY(!stamp().isNull());
-        QCOMPARE(shownHudTexts(), hud);
+        if (stamped) {
+            QTRY_VERIFY(!stamp().isNull());
+            QCOMPARE(shownHudTexts(), hud);
+        } else {
+            QTRY_COMPARE(shownHudTexts(), hud);
+            QVERIFY(stamp().isNull());
+            // Unstamped, the next appearance asks again.
+            switchAwayAndBack();
+            QVERIFY(waitForFetches(2));
+        }
         QCOMPARE(chartValues(), QStringList({QStringLiteral("4.00"), QStringLiteral("4.00")}));
         QCOMPARE(cachedCounts(QStringLiteral("4711")), cacheAfter);
     }

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 struct Header
@@ -92,6 +94,48 @@ private Q_SLOTS:
             QCOMPARE(header.line()->yValueMin(), double(min));
             QCOMPARE(header.view.theXValueArray().size(), counts.size());
             QCOMPARE(header.line()->chartItems(QoroChartItem::Kind::Dot).size(), counts.size());
+        }
+    }
+
+    void anAbsurdDayKeepsTheRangeFinite_data()
+    {
+        QTest::addColumn<QList<double>>("counts");
+        QTest::addColumn<int>("absurdDay");
+        QTest::newRow("1e39 on the third day") << QList<double>{1, 2, 1e39, 4, 5, 6, 7} << 2;
+        QTest::newRow("3e38, whose margin overflows") << QList<double>{1, 2, 3, 3e38, 5, 6, 7} << 3;
+        QTest::newRow("the float limit itself")
+            << QList<double>{1, 2, 3, 4, 5, 6, double(std::numeric_limits<float>::max())} << 6;
+        QTest::newRow("a loss of -1e39") << QList<double>{1, 2, 3, 4, -1e39, 6, 7} << 4;
+    }
+    void anAbsurdDayKeepsTheRangeFinite()
+    {
+        QFETCH(QList<double>, counts);
+        QFETCH(int, absurdDay);
+        TestEnvironment env;
+        Header header;
+        header.view.updateDailyEarningsWithArray(daysWithCounts(counts));
+        QVERIFY(std::isfinite(header.view.theMaxValue()));
+        QVERIFY(std::isfinite(header.view.theMinValue()));
+        QVERIFY(header.view.theMaxValue() > header.view.theMinValue());
+        QVERIFY(std::isfinite(header.line()->yValueMax()));
+        QVERIFY(std::isfinite(header.line()->yValueMin()));
+
+        const QList<QoroChartItem> dots = header.line()->chartItems(QoroChartItem::Kind::Dot);
+        QCOMPARE(dots.size(), counts.size());
+        const QRectF plot = header.line()->rect();
+        for (const QoroChartItem &dot : dots)
+            QVERIFY2(plot.contains(dot.frame.center()), qPrintable(QStringLiteral("dot at %1,%2")
+                                                                        .arg(dot.frame.center().x())
+                                                                        .arg(dot.frame.center().y())));
+        // The absurd day stands apart from the other six, which are drawn, not blanked.
+        const double absurdY = dots.at(absurdDay).frame.center().y();
+        for (int i = 0; i < dots.size(); ++i) {
+            if (i == absurdDay)
+                continue;
+            if (counts.at(absurdDay) > 0)
+                QVERIFY(dots.at(i).frame.center().y() > absurdY);
+            else
+                QVERIFY(dots.at(i).frame.center().y() < absurdY);
         }
     }
 
