@@ -265,12 +265,12 @@ void LuckyController::startLuckyDrawAddRequest()
                 screen->updateOpportunity(model.luckydrawCount);
                 (new HomeLuckyAlertView)->showAlertView(model.awards, model.prize);
             }
-            // Without "totalTickets" the member keeps the count; a changed session gets nothing.
-            const QJsonValue total = responseObject.value(QStringLiteral("totalTickets"));
+            // Without a "totalTickets" count the member keeps the stored one; a changed session gets nothing.
+            const std::optional<int> total = Member::ticketCount(responseObject.value(QStringLiteral("totalTickets")));
             const std::shared_ptr<Member> member = MemberManager::shareInstance()->member();
-            if (member && member->memberId == memberId && !total.isUndefined() && !total.isNull()) {
-                member->tTicket = model.totalTickets;
-                qCDebug(lcHome) << "totalTickets" << model.totalTickets;
+            if (total && member && member->memberId == memberId) {
+                member->tTicket = *total;
+                qCDebug(lcHome) << "totalTickets" << *total;
             }
         },
         [screen](KXBaseRequest *, const QString &message) {

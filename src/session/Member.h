@@ -5,6 +5,10 @@
 
 #include "network/Marlo.h"
 
+#include "network/MarloValueTransformer.h"
+
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 // The member record as the service sends it; kept in memory only (MemberManager::member()).
@@ -34,6 +38,16 @@ public:
     int tTicket = 0;           // share tickets
     double monthTotalHarvest = 0;
     double monthTotalPayout = 0;
+
+    // A ticket count as a reply holds it: a number or numeric text, held to int's range;
+    // nothing for null, a missing key or any other value, so the stored count stays.
+    static std::optional<int> ticketCount(const QJsonValue &value)
+    {
+        const std::optional<qint64> count = MarloValueTransformer::integerFromValue(value);
+        if (!count)
+            return std::nullopt;
+        return int(std::clamp<qint64>(*count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
 
     MARLO_MODEL(Member, Marlo, memberId, loginCode, theName, realName, theLevel, personalSignature,
                 headImagePath, lastOrderStar, idNumber, alipay, alipayImagePath, theState, bankCard, referrer,

@@ -6,14 +6,11 @@
 #include "WalletPayoutGAddApi.h"
 #include "WalletPayoutGAddModel.h"
 
-#include "network/MarloValueTransformer.h"
 #include "platform/Timer.h"
 #include "session/MemberManager.h"
 #include <QWidget> // BottomPassManager.h needs it complete
 #include "ui/BottomPassManager.h"
 
-#include <algorithm>
-#include <limits>
 
 HomePayHandler::HomePayHandler(QObject *parent)
     : QObject(parent)
@@ -104,12 +101,10 @@ void HomePayHandler::startPayOperationRequestWithMoney(int money, const QString 
             const WalletPayoutGAddModel model(responseObject);
             // A reply without a count leaves the record's; a late one after a change of
             // session writes to no member.
-            const std::optional<qint64> tickets =
-                MarloValueTransformer::integerFromValue(responseObject.value(QStringLiteral("tTicket")));
+            const std::optional<int> tickets = Member::ticketCount(responseObject.value(QStringLiteral("tTicket")));
             const std::shared_ptr<Member> current = theMember();
             if (tickets && current && current->memberId == memberId)
-                current->tTicket = int(std::clamp<qint64>(*tickets, std::numeric_limits<int>::min(),
-                                                          std::numeric_limits<int>::max()));
+                current->tTicket = *tickets;
             succeedWith(model.info);
         },
         [this](KXBaseRequest *, const QString &message) { failWith(message); }, this);

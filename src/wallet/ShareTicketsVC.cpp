@@ -131,9 +131,9 @@ void ShareTicketsVC::startRequestWithPage(int page)
                 HUD::showErrorMessage(self.data(), QStringLiteral("数据错误"));
                 return;
             }
-            // A reply that names no count leaves the count shown and stored as it is.
-            if (responseObject.contains(QLatin1String("tTicket")))
-                self->showTickets(model.tTicket);
+            // A reply that holds no count (none, null, no number) leaves the count shown and stored.
+            if (const std::optional<int> tickets = Member::ticketCount(responseObject.value(QStringLiteral("tTicket"))))
+                self->showTickets(*tickets);
             self->m_theMaxPages = model.totalPage;
             self->m_theCurrentPage = page;
             if (page <= 1)

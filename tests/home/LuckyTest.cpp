@@ -171,6 +171,11 @@ private Q_SLOTS:
         QTest::newRow("third prize, fewer tickets") << 3 << "恭喜您抽中了三等奖!" << 1 << QJsonValue(2) << 2;
         QTest::newRow("zero: participation") << 0 << "恭喜您抽中了参与奖!" << 1 << QJsonValue(0) << 0;
         QTest::newRow("seven: participation, no total") << 7 << "恭喜您抽中了参与奖!" << 1 << QJsonValue() << 6;
+        // A total that is no number keeps the stored count.
+        QTest::newRow("a text for the total") << 1 << "恭喜您抽中了一等奖!" << 1 << QJsonValue(QStringLiteral("many")) << 6;
+        QTest::newRow("an object for the total") << 1 << "恭喜您抽中了一等奖!" << 1 << QJsonValue(QJsonObject{{"n", 3}})
+                                                 << 6;
+        QTest::newRow("a numeric text total") << 1 << "恭喜您抽中了一等奖!" << 1 << QJsonValue(QStringLiteral("12")) << 12;
     }
     void aDrawShowsTheCardAndWritesTheTickets()
     {

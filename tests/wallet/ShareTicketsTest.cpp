@@ -236,11 +236,27 @@ private Q_SLOTS:
         QCOMPARE(screen->theTableView()->numberOfRows(), qint64(1));
     }
 
+    void aReplyWithoutACountKeepsIt_data()
+    {
+        QTest::addColumn<QByteArray>("count"); // the page's "tTicket" member, if any
+        QTest::addColumn<int>("after");
+        QTest::newRow("no key") << QByteArray() << 9;
+        QTest::newRow("null") << QByteArray(R"("tTicket":null,)") << 9;
+        QTest::newRow("a text") << QByteArray(R"("tTicket":"many",)") << 9;
+        QTest::newRow("an empty text") << QByteArray(R"("tTicket":"",)") << 9;
+        QTest::newRow("an object") << QByteArray(R"("tTicket":{"n":3},)") << 9;
+        QTest::newRow("a list") << QByteArray(R"("tTicket":[3],)") << 9;
+        QTest::newRow("a number") << QByteArray(R"("tTicket":7,)") << 7;
+        QTest::newRow("a numeric text") << QByteArray(R"("tTicket":"7",)") << 7;
+    }
     void aReplyWithoutACountKeepsIt()
     {
+        QFETCH(QByteArray, count);
+        QFETCH(int, after);
         m_world->service->enqueueReply(kTickets, reply(ticketPage(1, 2, 20, 9)));
         m_world->service->enqueueReply(
-            kTickets, reply(R"({"result":"success","pageNumber":2,"totalPage":2,"walletFlowTList":[{"theCount":"+1"}]})"));
+            kTickets, reply(R"({"result":"success","pageNumber":2,"totalPage":2,)" + count +
+                            R"("walletFlowTList":[{"theCount":"+1"}]})"));
         ShareTicketsVC *screen = openTickets();
         waitForTicketReply(1);
         QTRY_COMPARE(memberTickets(), 9);
@@ -248,8 +264,9 @@ private Q_SLOTS:
         QVERIFY(waitForTicketRequests(2));
         QVERIFY(waitForIdle(screen->theTableView()));
         QTRY_COMPARE(screen->theTableView()->numberOfRows(), qint64(21));
-        QCOMPARE(memberTickets(), 9);
-        QCOMPARE(runs(screen->theHeaderView()->theContentLabel()).value(0).first, QStringLiteral("9"));
+        QCOMPARE(memberTickets(), after);
+        QCOMPARE(runs(screen->theHeaderView()->theContentLabel()).value(0).first, QString::number(after));
+        QCOMPARE(screen->theHeaderView()->theConfirmButton()->isEnabled(), after > 0);
     }
 
     void pagesAreCountedAsRequested()
