@@ -18,6 +18,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "session/MemberManager.h"
+#include "session/OutcomeOwner.h"
 #include "shell/AppDelegate.h"
 #include "ui/HUD.h"
 
@@ -26,15 +27,6 @@
 using namespace ProfileEditStyle;
 
 namespace {
-
-// The logged-in member, when it is still the one a change was started for.
-std::shared_ptr<Member> memberWithId(const QString &memberId)
-{
-    std::shared_ptr<Member> member = MemberManager::shareInstance()->member();
-    if (!member || member->memberId != memberId)
-        return nullptr;
-    return member;
-}
 
 } // namespace
 
@@ -241,12 +233,17 @@ void PersonalInfoEditVC::startUploadImage(const QImage &image)
     HUD::showProgress(this);
 
     // The upload and the request carry the change; the editor and its row are only told.
-    const std::shared_ptr<Member> member = theMember();
-    const QString memberId = member ? member->memberId : QString();
+    const OutcomeOwner owner = OutcomeOwner::current();
     QPointer<PersonalInfoEditVC> self(this);
     QPointer<ColumnHeaderView> row(static_cast<ColumnHeaderView *>(theHeaderView()));
     uploader->startUploadWithSuccess(
-        [self, row, memberId](const QiniuFileList &photos) {
+        [self, row, owner](const QiniuFileList &photos) {
+            // Another member's photo must not become this one's: nothing is sent.
+            if (!owner.isCurrent()) {
+                if (self)
+                    HUD::hideHud(self.data());
+                return;
+            }
             if (photos.isEmpty() || !photos.first()) {
                 if (self)
                     HUD::hideHud(self.data());
@@ -254,7 +251,7 @@ void PersonalInfoEditVC::startUploadImage(const QImage &image)
                     reloadStoredHeaderImage(row);
                 return;
             }
-            sendHeadImage(self, row, photos.first()->theImageUrl(), memberId);
+            sendHeadImage(self, row, photos.first()->theImageUrl(), owner);
         },
         [self, row](const QString &message) {
             if (self)
@@ -266,21 +263,19 @@ void PersonalInfoEditVC::startUploadImage(const QImage &image)
 
 void PersonalInfoEditVC::startUploadImageRequestWithImageUrl(const QString &imageUrl)
 {
-    const std::shared_ptr<Member> member = theMember();
-    sendHeadImage(this, static_cast<ColumnHeaderView *>(theHeaderView()), imageUrl,
-                  member ? member->memberId : QString());
+    sendHeadImage(this, static_cast<ColumnHeaderView *>(theHeaderView()), imageUrl, OutcomeOwner::current());
 }
 
 void PersonalInfoEditVC::sendHeadImage(QPointer<PersonalInfoEditVC> self, QPointer<ColumnHeaderView> row,
-                                       const QString &imageUrl, const QString &memberId)
+                                       const QString &imageUrl, const OutcomeOwner &owner)
 {
     auto *api = new MemberUpdateHeadImageApi(imageUrl);
     api->startRequestWithCompletionBlockWithSuccess(
-        [self, imageUrl, memberId](KXBaseRequest *, const QJsonObject &) {
+        [self, imageUrl, owner](KXBaseRequest *, const QJsonObject &) {
             if (self)
                 HUD::hideHud(self.data());
             // A reply after a logout or a change of member writes to nobody's record.
-            if (const std::shared_ptr<Member> member = memberWithId(memberId))
+            if (const std::shared_ptr<Member> member = owner.member())
                 member->headImagePath = imageUrl;
         },
         [self, row](KXBaseRequest *, const QString &message) {

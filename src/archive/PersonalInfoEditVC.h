@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <memory>
 
+class OutcomeOwner;
+
 class ColumnHeaderView;
 class CustomColumnView;
 class Member;
@@ -76,7 +78,7 @@ private:
     // The head row back to the member's stored image (the default picture when none).
     static void reloadStoredHeaderImage(ColumnHeaderView *row);
     static void sendHeadImage(QPointer<PersonalInfoEditVC> self, QPointer<ColumnHeaderView> row,
-                              const QString &imageUrl, const QString &memberId);
+                              const QString &imageUrl, const OutcomeOwner &owner);
 
     QPointer<CustomColumnView> m_theHeaderView;
     QPointer<CustomColumnView> m_theRealNameView;

@@ -22,6 +22,7 @@
 #include "platform/MessagesInputToolbar.h"
 #include "platform/MessagesPhotoMediaItem.h"
 #include "session/MemberManager.h"
+#include "session/OutcomeOwner.h"
 #include "ui/CustomRefreshHeader.h"
 #include "ui/HUD.h"
 
@@ -287,9 +288,12 @@ void ConversationController::uploadPhoto(const QImage &image)
 {
     const QiniuFileList files{std::make_shared<QiniuFile>(image)};
     auto *uploader = new QiniuUploader(files);
+    const OutcomeOwner owner = OutcomeOwner::current();
     // Tied to the screen: a photo whose upload ends after the screen has gone is not sent.
     uploader->startUploadWithSuccess(
-        [this](const QiniuFileList &photos) {
+        [this, owner](const QiniuFileList &photos) {
+            if (!owner.isCurrent())
+                return;
             const QString address = photos.isEmpty() || !photos.first() ? QString() : photos.first()->theImageUrl();
             if (address.isEmpty()) {
                 HUD::showErrorMessage(this, kUploadFailed);

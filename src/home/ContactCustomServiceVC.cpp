@@ -12,6 +12,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "session/MemberManager.h"
+#include "session/OutcomeOwner.h"
 #include "ui/CustomAlertView.h"
 #include "ui/HUD.h"
 #include "ui/PyxoImagePickerController.h"
@@ -124,9 +125,15 @@ void ContactCustomServiceVC::uploadImagesToAWS()
         files.append(file);
     }
     auto *uploader = new QiniuUploader(files);
+    const OutcomeOwner owner = OutcomeOwner::current();
     // Context: a screen popped meanwhile drops the result.
     uploader->startUploadWithSuccess(
-        [this](const QiniuFileList &uploaded) {
+        [this, owner](const QiniuFileList &uploaded) {
+            // Sent now, the form would go out under whoever is logged in by then.
+            if (!owner.isCurrent()) {
+                HUD::hideHud(this);
+                return;
+            }
             QStringList addresses;
             for (const auto &file : uploaded)
                 addresses.append(file->theImageUrl());

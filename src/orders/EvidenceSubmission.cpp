@@ -3,6 +3,7 @@
 #include "network/QiniuUploader.h"
 #include "platform/ViewController.h"
 #include "session/Encrypt.h"
+#include "session/OutcomeOwner.h"
 #include "ui/BottomPassManager.h"
 #include "ui/HUD.h"
 
@@ -38,9 +39,15 @@ void EvidenceSubmission::uploadAndSend(ViewController *host, const QList<QImage>
     // Only the digest travels on; the typed text stays in this function.
     const QString digest = Encrypt::md5Encrypt(password);
     QPointer<ViewController> weakHost(host);
+    const OutcomeOwner owner = OutcomeOwner::current();
     auto *uploader = new QiniuUploader(files);
     uploader->startUploadWithSuccess(
-        [send, digest](const QiniuFileList &uploaded) {
+        [send, digest, owner, weakHost](const QiniuFileList &uploaded) {
+            if (!owner.isCurrent()) {
+                if (weakHost)
+                    HUD::hideHud(weakHost.data());
+                return;
+            }
             QStringList addresses;
             for (const auto &file : uploaded)
                 addresses.append(file->theImageUrl());

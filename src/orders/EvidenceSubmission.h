@@ -13,7 +13,7 @@ class ViewController;
 // send block with the photos' addresses joined by "," and the digest of the typed password.
 // A failed upload shows "上传失败" for 3 seconds and sends nothing; a cancelled sheet does
 // nothing. The upload and the send go on when the host has gone meanwhile; only the HUD
-// needs the host.
+// needs the host. The send is dropped when another member (or none) is logged in by then.
 class EvidenceSubmission final
 {
 public:

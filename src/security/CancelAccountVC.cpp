@@ -13,6 +13,7 @@
 #include "platform/Screen.h"
 #include "platform/TextField.h"
 #include "session/MemberManager.h"
+#include "session/OutcomeOwner.h"
 #include "ui/HUD.h"
 #include "platform/ScrollView.h"
 
@@ -280,14 +281,15 @@ void CancelAccountVC::theConfirmButtonDidOnClick()
     model.theAnswerNumber_3 = theSecurityAnswerThreeTextField()->text();
 
     auto *api = new MemberCancelApi(model);
-    // The consent ends the login even after a back tap; the screen is only touched
-    // while it is there, and never after the logout has discarded it.
+    // The consent ends the login even after a back tap, but only the asker's; the screen
+    // is only touched while it is there, and never after the logout has discarded it.
     QPointer<CancelAccountVC> self(this);
+    const OutcomeOwner asker = OutcomeOwner::current();
     api->startRequestWithCompletionBlockWithSuccess(
-        [self](KXBaseRequest *, const QJsonObject &) {
+        [self, asker](KXBaseRequest *, const QJsonObject &) {
             if (self)
                 HUD::hideHud(self.data());
-            MemberManager::logout();
+            asker.logoutIfCurrent();
         },
         [self](KXBaseRequest *, const QString &message) {
             if (self)

@@ -22,6 +22,7 @@
 #include "session/ConstantListModel.h"
 #include "session/LogoutApi.h"
 #include "session/MemberManager.h"
+#include "session/OutcomeOwner.h"
 #include "ui/CustomAlertView.h"
 #include "ui/HUD.h"
 
@@ -294,12 +295,14 @@ void AppDelegate::logout()
     if (window)
         HUD::showProgress(window);
     QPointer<Window> guard(window);
+    const OutcomeOwner asker = OutcomeOwner::current();
     auto *api = new LogoutApi;
     api->startRequestWithCompletionBlockWithSuccess(
-        [guard](KXBaseRequest *, const QJsonObject &) {
+        [guard, asker](KXBaseRequest *, const QJsonObject &) {
             if (guard)
                 HUD::hideHud(guard.data());
-            MemberManager::logout();
+            // A late answer ends the asker's session, not the one of whoever logged in since.
+            asker.logoutIfCurrent();
         },
         [guard](KXBaseRequest *, const QString &message) {
             if (guard)

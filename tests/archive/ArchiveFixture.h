@@ -12,6 +12,8 @@ namespace ArchiveFixture {
 
 using ScreenTest::shownHudTexts;
 using ScreenTest::tapThroughWindow;
+using ScreenTest::AnswerWatch;
+using ScreenTest::nothingSentTo;
 
 // The member of the sample replies, with every field the archive shows.
 inline Member sampleMember()

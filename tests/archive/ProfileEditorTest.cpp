@@ -464,18 +464,26 @@ private Q_SLOTS:
         QCOMPARE(MemberManager::shareInstance()->member()->headImagePath, member.headImagePath);
     }
 
+    // The change outlives the editor, but only for the member who picked the photo: when
+    // another member (or none, or a new session) is logged in by the time the upload
+    // ends, nothing is sent and nobody's record is written.
     void aChangeGoesOnAfterTheEditorIsGone_data()
     {
         QTest::addColumn<QString>("meanwhile");
-        QTest::newRow("went back") << QStringLiteral("back");
-        QTest::newRow("logged out") << QStringLiteral("logout");
-        QTest::newRow("another member") << QStringLiteral("member");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("went back") << QStringLiteral("back") << true;
+        QTest::newRow("logged out") << QStringLiteral("logout") << false;
+        QTest::newRow("another member") << QStringLiteral("member") << false;
+        QTest::newRow("logged in again") << QStringLiteral("again") << false;
     }
     void aChangeGoesOnAfterTheEditorIsGone()
     {
         QFETCH(QString, meanwhile);
+        QFETCH(bool, sent);
+        MemberManager::shareInstance()->setToken(QStringLiteral("session-1"));
         ScriptedReply slowUpload(200, R"({"hash":"Fh8x"})", "application/json", 300);
         service()->setReply(kUpload, slowUpload);
+        AnswerWatch upload(kUpload);
         PersonalInfoEditVC *editor = openEditor();
         QPointer<PersonalInfoEditVC> guard(editor);
         pickPhoto(editor);
@@ -483,22 +491,31 @@ private Q_SLOTS:
         QTRY_VERIFY(!guard);
         Member other = sampleMember();
         other.memberId = QStringLiteral("20001");
-        if (meanwhile == QLatin1String("logout"))
-            MemberManager::shareInstance()->setMember(nullptr);
-        else if (meanwhile == QLatin1String("member"))
+        if (meanwhile == QLatin1String("logout")) {
+            MemberManager::logout();
+        } else if (meanwhile == QLatin1String("member")) {
+            MemberManager::logout();
             MemberManager::shareInstance()->setMember(other);
+            MemberManager::shareInstance()->setToken(QStringLiteral("session-2"));
+        } else if (meanwhile == QLatin1String("again")) {
+            MemberManager::logout();
+            MemberManager::shareInstance()->setMember(sampleMember());
+            MemberManager::shareInstance()->setToken(QStringLiteral("session-2"));
+        }
 
+        QVERIFY(upload.wait());
+        const std::shared_ptr<Member> now = MemberManager::shareInstance()->member();
+        if (!sent) {
+            QVERIFY(nothingSentTo(*service(), kHeadImage));
+            if (now)
+                QVERIFY(now->headImagePath.isEmpty());
+            return;
+        }
         QTRY_COMPARE(service()->requestCount(kHeadImage), 1);
         const QString url = service()->requestsTo(kHeadImage).first().field(QStringLiteral("p1"));
         QVERIFY(url.startsWith(downloadPrefix()));
-        QVERIFY(FakeService::waitForTransfersToEnd());
-        const std::shared_ptr<Member> now = MemberManager::shareInstance()->member();
-        if (meanwhile == QLatin1String("back"))
-            QCOMPARE(now->headImagePath, url);
-        else if (meanwhile == QLatin1String("member"))
-            QVERIFY(now->headImagePath.isEmpty());
-        else
-            QVERIFY(!now);
+        QCOMPARE(service()->requestsTo(kHeadImage).first().field(QStringLiteral("token")), QStringLiteral("session-1"));
+        QTRY_COMPARE(now->headImagePath, url);
     }
 
     // Nickname and signature news

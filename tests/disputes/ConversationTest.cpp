@@ -1,5 +1,6 @@
 #include "ChatTestSupport.h"
 #include "FakeService.h"
+#include "ScreenTestHelpers.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -549,6 +550,21 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_chat);
         QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_service->requestCount(kAdd), 0);
+    }
+
+    // A photo picked by a member who is no longer logged in when it is up is not sent.
+    void aPhotoOfAnEarlierMemberIsNotSent()
+    {
+        m_service->setReply(kUpload, ScriptedReply(200, R"({"hash":"Fh8x"})", "application/json", 300));
+        ScreenTest::AnswerWatch upload(kUpload);
+        QVERIFY(open());
+        m_chat->customImageControllerDidFinishedPickingImage(QImage(20, 20, QImage::Format_RGB32));
+        QTRY_COMPARE(m_service->requestCount(kUpload), 1);
+        Member other;
+        other.memberId = QStringLiteral("20002");
+        MemberManager::shareInstance()->setMember(other);
+        QVERIFY(upload.wait());
+        QVERIFY(ScreenTest::nothingSentTo(*m_service, kAdd));
     }
 
     // A photo from the history opens from its address (a relative one against the service),

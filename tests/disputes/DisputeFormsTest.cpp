@@ -467,6 +467,62 @@ private Q_SLOTS:
         }
     }
 
+    // A submission belongs to the member who confirmed it: when another member (or none) is
+    // logged in by the time its photos are up, the form is not sent.
+    void aSubmissionOfAnEarlierMemberSendsNothing_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("sent");
+        for (const char *screen : {"report", "appeal"}) {
+            QTest::addRow("%s, same member", screen) << screen << "nothing" << true;
+            QTest::addRow("%s, logged out", screen) << screen << "logout" << false;
+            QTest::addRow("%s, another member", screen) << screen << "member" << false;
+        }
+    }
+    void aSubmissionOfAnEarlierMemberSendsNothing()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, sent);
+        const bool appeal = screen == QLatin1String("appeal");
+        const QString endpoint = appeal ? kComplainAdd : kReportAdd;
+        m_fx.service->setJsonReply(endpoint, R"({"result":"success","info":"提交成功"})");
+        m_fx.service->setJsonReply(kReportDetail, R"({"result":"success","orderReport":{"theReason":"其他"}})");
+        m_fx.service->setReply(kUpload, ScriptedReply(200, R"({"hash":"Fh8x"})", "application/json", 300));
+        ScreenTest::AnswerWatch upload(kUpload);
+        BottomPassManager *sheet = nullptr;
+        if (appeal) {
+            AppealVC *a = pushAppeal();
+            QTRY_COMPARE(a->appealView()->orderId(), QStringLiteral("OD3"));
+            enterText(a->appealView()->appealReasonTextView(), QStringLiteral("已付款"));
+            a->appealView()->addNewImages(photos(1));
+            QTest::mouseClick(a->appealView()->submitButton(), Qt::LeftButton);
+            sheet = a->thePassManager();
+        } else {
+            ReportVC *r = pushReport();
+            fillReport(r);
+            QTest::mouseClick(r->reportView()->reportButton(), Qt::LeftButton);
+            sheet = r->thePassManager();
+        }
+        QVERIFY(Fixture::answerSheet(sheet, QStringLiteral("123456"), true));
+        QVERIFY(m_fx.waitForRequest(kUpload));
+        if (meanwhile != QLatin1String("nothing"))
+            MemberManager::shareInstance()->setMember(nullptr);
+        if (meanwhile == QLatin1String("member")) {
+            Member other;
+            other.memberId = QStringLiteral("20002");
+            MemberManager::shareInstance()->setMember(other);
+        }
+        QVERIFY(upload.wait());
+        if (sent) {
+            QVERIFY(m_fx.waitForRequest(endpoint));
+            QCOMPARE(m_fx.service->requestsTo(endpoint).value(0).field(QStringLiteral("memberId")), kMember);
+        } else {
+            QVERIFY(ScreenTest::nothingSentTo(*m_fx.service, endpoint));
+        }
+    }
+
     // The picker offers what the grid still takes; at ten photos the add button goes.
     void thePickerTopsTheGridUpToTen_data()
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeService.h"
+#include "ScreenTestHelpers.h"
 #include "TestEnvironment.h"
 
 #include "network/AppConfig.h"

@@ -1,4 +1,5 @@
 #include "ApplicationTestSupport.h"
+#include "ScreenTestHelpers.h"
 #include "TestRegistry.h"
 
 #include "home/ChatRecordView.h"
@@ -320,6 +321,41 @@ private Q_SLOTS:
         QTest::mouseClick(form->messageButton(), Qt::LeftButton);
         QTRY_COMPARE(service()->requestCount(kFeedbackPath), 1);
         QCOMPARE(service()->requestCount(kUploadPath), 2);
+    }
+
+    // The form belongs to the member who sent it: a session that changed while its photos
+    // were going up sends nothing (the same member's new login is another session).
+    void aFormOfAnEarlierSessionSendsNothing_data()
+    {
+        QTest::addColumn<QString>("memberId");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("logged out") << QString() << QString();
+        QTest::newRow("another member") << QStringLiteral("20002") << QStringLiteral("session-token-2");
+        QTest::newRow("logged in again") << QString() << QStringLiteral("session-token-2");
+    }
+    void aFormOfAnEarlierSessionSendsNothing()
+    {
+        QFETCH(QString, memberId);
+        QFETCH(QString, token);
+        ContactCustomServiceView *form = showForm()->contactView();
+        fill(form, QStringLiteral("见截图"));
+        form->addNewImages({photo(Qt::red)});
+        service()->setReply(kUploadPath, ScriptedReply(200, R"({"hash":"a","key":"k"})", "application/json", 300));
+        ScreenTest::AnswerWatch upload(kUploadPath);
+        QTest::mouseClick(form->messageButton(), Qt::LeftButton);
+        QTRY_COMPARE(service()->requestCount(kUploadPath), 1);
+        MemberManager *session = MemberManager::shareInstance();
+        if (token.isNull()) {
+            HomeTestSupport::resetSession();
+        } else {
+            Member member = *session->member();
+            if (!memberId.isNull())
+                member.memberId = memberId;
+            session->setMember(member);
+            session->setToken(token);
+        }
+        QVERIFY(upload.wait());
+        QVERIFY(ScreenTest::nothingSentTo(*service(), kFeedbackPath));
     }
 
     void feedbackFailureKeepsTheForm()

@@ -560,6 +560,38 @@ private Q_SLOTS:
         }
     }
 
+    // A confirmation belongs to the member who gave the password: when another member (or
+    // none) is logged in by the time its photos are up, it is not sent.
+    void aConfirmationOfAnEarlierMemberSendsNothing_data()
+    {
+        QTest::addColumn<bool>("anotherMember");
+        QTest::newRow("logged out") << false;
+        QTest::newRow("another member") << true;
+    }
+    void aConfirmationOfAnEarlierMemberSendsNothing()
+    {
+        QFETCH(bool, anotherMember);
+        showStack();
+        auto *conform = new OrderConformVC;
+        conform->setOrderId(QStringLiteral("OD1"));
+        m_stack->pushViewController(conform, false);
+        conform->conformView()->addNewImages(photos(1));
+        m_service->setReply(kUpload, ScriptedReply(200, R"({"hash":"a"})", "application/json", 300));
+        m_service->setJsonReply(kConfirm, R"({"result":"success","info":"确认分享成功"})");
+        ScreenTest::AnswerWatch upload(kUpload);
+        QTest::mouseClick(conform->conformView()->conformButton(), Qt::LeftButton);
+        answerSheet(conform, QStringLiteral("123456"), true);
+        QTRY_COMPARE(m_service->requestCount(kUpload), 1);
+        MemberManager::shareInstance()->setMember(nullptr);
+        if (anotherMember) {
+            Member other;
+            other.memberId = QStringLiteral("20002");
+            MemberManager::shareInstance()->setMember(other);
+        }
+        QVERIFY(upload.wait());
+        QVERIFY(ScreenTest::nothingSentTo(*m_service, kConfirm));
+    }
+
     void confirmButtonFollowsTheGrid()
     {
         showStack();

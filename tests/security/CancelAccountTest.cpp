@@ -184,6 +184,55 @@ private Q_SLOTS:
         QCOMPARE(shownHudTexts(), QStringList());
     }
 
+    // A consent that answers late ends only the session of the member who gave it.
+    void aLateSuccessEndsOnlyTheAskersSession_data()
+    {
+        QTest::addColumn<bool>("otherLogsIn");
+        QTest::newRow("logged out, typing at the login") << false;
+        QTest::newRow("another member logged in") << true;
+    }
+    void aLateSuccessEndsOnlyTheAskersSession()
+    {
+        QFETCH(bool, otherLogsIn);
+        AnswerWatch cancellation(kEndpoint);
+        m_world->reply(kEndpoint, success(QStringLiteral("账号已注销")), 300);
+        open();
+        fillAll();
+        submit();
+        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
+
+        MemberManager *session = MemberManager::shareInstance();
+        MemberManager::logout();
+        Window *window = m_delegate->window();
+        QVERIFY(showsLoginStack(window));
+        QPointer<ViewController> shownRoot = window->rootViewController();
+        QPointer<LoginController> login =
+            qobject_cast<LoginController *>(qobject_cast<NavigationController *>(shownRoot.data())->topViewController());
+        QVERIFY(login);
+        Member other = sampleMember();
+        other.memberId = QStringLiteral("20002");
+        if (otherLogsIn) {
+            session->setMember(other);
+            session->setToken(QStringLiteral("session-token-2"));
+            auto *tabs = new BaseTabBarController;
+            window->setRootViewController(tabs);
+            shownRoot = tabs;
+        }
+
+        QVERIFY(cancellation.wait());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(shownRoot);
+        QCOMPARE(window->rootViewController(), shownRoot.data());
+        if (otherLogsIn) {
+            QVERIFY(session->member());
+            QCOMPARE(session->member()->memberId, QStringLiteral("20002"));
+            QCOMPARE(session->token(), QStringLiteral("session-token-2"));
+        } else {
+            QVERIFY(login);
+            QVERIFY(!session->member());
+        }
+    }
+
     void aRefusalStaysThreeSeconds()
     {
         m_world->reply(kEndpoint, failure(QStringLiteral("安全密码错误")));

@@ -11,6 +11,8 @@ using ScreenTest::shownHudWithText;
 using ScreenTest::tapRow;
 using ScreenTest::tapThroughWindow;
 using ScreenTest::typeInto;
+using ScreenTest::AnswerWatch;
+using ScreenTest::nothingSentTo;
 
 // The member of the sample replies: a bank card with its phone and three saved questions.
 inline Member sampleMember()

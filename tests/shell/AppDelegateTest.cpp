@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "ScreenTestHelpers.h"
 #include "TestRegistry.h"
 
 #include "login/LoginController.h"
@@ -332,6 +333,34 @@ private Q_SLOTS:
         QCOMPARE(request.field(QStringLiteral("memberId")), QStringLiteral("4711"));
         QVERIFY(session->token().isNull());
         QVERIFY(showsLoginStack(m_delegate->window()));
+    }
+
+    // A logout that answers after its session has ended already ends no later one.
+    void aLateLogoutEndsOnlyTheAskersSession()
+    {
+        m_service->setReply(QStringLiteral("tLogout.thtml"),
+                            ScriptedReply(200, R"({"result":"success","info":""})", "application/json", 300));
+        ScreenTest::AnswerWatch answer(QStringLiteral("tLogout.thtml"));
+        launch();
+        MemberManager *session = MemberManager::shareInstance();
+        session->setMember(activatedMember());
+        session->setToken(QStringLiteral("session-token"));
+        m_delegate->logout();
+        QTRY_COMPARE(m_service->requestCount(QStringLiteral("tLogout.thtml")), 1);
+        // Meanwhile the session ended (a forced logout) and another member logged in.
+        MemberManager::logout();
+        Member other = activatedMember();
+        other.memberId = QStringLiteral("20002");
+        session->setMember(other);
+        session->setToken(QStringLiteral("session-token-2"));
+        auto *shown = new NavigationController(new ViewController);
+        m_delegate->window()->setRootViewController(shown);
+
+        QVERIFY(answer.wait());
+        QVERIFY(session->member());
+        QCOMPARE(session->member()->memberId, QStringLiteral("20002"));
+        QCOMPARE(session->token(), QStringLiteral("session-token-2"));
+        QCOMPARE(m_delegate->window()->rootViewController(), shown);
     }
 
     void failedMemberLogoutKeepsTheSession()

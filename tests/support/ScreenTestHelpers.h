@@ -9,6 +9,7 @@
 #include "platform/AlertView.h"
 #include "platform/Animation.h"
 #include "platform/Dialer.h"
+#include "platform/Network.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -23,6 +24,8 @@
 #include <QInputMethodEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -123,6 +126,53 @@ inline bool tapRow(TableView *table, qint64 row)
         return false;
     QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
     return true;
+}
+
+// Watches the client's answers from one address path (the last part of the address), from
+// its creation on. Once wait() returns true, the client's handlers of that answer have run:
+// what they would have sent is on its way (requestOnItsWay) or already at the service.
+class AnswerWatch
+{
+public:
+    explicit AnswerWatch(QString path)
+        : m_path(std::move(path))
+    {
+        m_connection = QObject::connect(Network::accessManager(), &QNetworkAccessManager::finished,
+                                        [this](QNetworkReply *reply) {
+                                            if (reply->url().path().endsWith(QLatin1Char('/') + m_path))
+                                                ++m_answers;
+                                        });
+    }
+    ~AnswerWatch() { QObject::disconnect(m_connection); }
+    AnswerWatch(const AnswerWatch &) = delete;
+    AnswerWatch &operator=(const AnswerWatch &) = delete;
+
+    bool wait(int count = 1, int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor([&] { return m_answers >= count; }, timeoutMs);
+    }
+    int answers() const { return m_answers; }
+
+private:
+    QString m_path;
+    int m_answers = 0;
+    QMetaObject::Connection m_connection;
+};
+
+// Whether the client has a request to that address path on its way now.
+inline bool requestOnItsWay(const QString &path)
+{
+    for (QNetworkReply *reply : Network::accessManager()->findChildren<QNetworkReply *>()) {
+        if (reply->isRunning() && reply->url().path().endsWith(QLatin1Char('/') + path))
+            return true;
+    }
+    return false;
+}
+
+// Nothing was sent to that path: none on its way and none at the service.
+inline bool nothingSentTo(const FakeService &service, const QString &path)
+{
+    return !requestOnItsWay(path) && service.requestCount(path) == 0;
 }
 
 // One test's world: its own folders and clock, the fake service as the base address, a

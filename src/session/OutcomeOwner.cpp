@@ -1,0 +1,45 @@
+#include "OutcomeOwner.h"
+
+#include "MemberManager.h"
+#include "SessionLogging.h"
+
+OutcomeOwner OutcomeOwner::current()
+{
+    MemberManager *session = MemberManager::shareInstance();
+    OutcomeOwner owner;
+    if (const std::shared_ptr<Member> member = session->member()) {
+        owner.m_loggedIn = true;
+        owner.m_memberId = member->memberId;
+    }
+    owner.m_token = session->token();
+    return owner;
+}
+
+bool OutcomeOwner::isCurrent() const
+{
+    MemberManager *session = MemberManager::shareInstance();
+    const std::shared_ptr<Member> member = session->member();
+    if (bool(member) != m_loggedIn)
+        return false;
+    if (member && member->memberId != m_memberId)
+        return false;
+    // A new login of the same member is another session: its token differs.
+    return session->token() == m_token;
+}
+
+std::shared_ptr<Member> OutcomeOwner::member() const
+{
+    if (!m_loggedIn || !isCurrent())
+        return nullptr;
+    return MemberManager::shareInstance()->member();
+}
+
+bool OutcomeOwner::logoutIfCurrent() const
+{
+    if (!m_loggedIn || !isCurrent()) {
+        qCInfo(lcSession) << "a session end for an earlier session is dropped";
+        return false;
+    }
+    MemberManager::logout();
+    return true;
+}
