@@ -92,14 +92,21 @@ void MyMessageListVC::theFooterBeginToRefresh()
 
 void MyMessageListVC::requestNoticeInfoSendResultListWithPageNumber(int pageNumber, int countPerPage)
 {
-    if (pageNumber <= 1)
-        ++m_loadGeneration;
-    const quint64 generation = m_loadGeneration;
+    PageLoads::Ticket generation = 0;
+    if (pageNumber <= 1) {
+        generation = m_pageLoads.beginFirstPage();
+    } else if (const std::optional<PageLoads::Ticket> next = m_pageLoads.beginNextPage()) {
+        generation = *next;
+    } else {
+        // The next page of the rows a pull-down is replacing would follow nothing on show.
+        messageListTableView()->loadMoreFooter()->endRefreshing();
+        return;
+    }
     QPointer<MyMessageListVC> self(this);
     auto *api = new NoticeInfoSendResultListForMeAPI(0, pageNumber, countPerPage);
     api->startRequestWithCompletionBlockWithSuccess(
         [self, generation](KXBaseRequest *, const QJsonObject &responseObject) {
-            if (!self || generation != self->m_loadGeneration)
+            if (!self || !self->m_pageLoads.takeReply(generation))
                 return;
             NoticeInfoSendResultListForMeModel model(responseObject);
             if (!model.isValid()) {
@@ -118,7 +125,7 @@ void MyMessageListVC::requestNoticeInfoSendResultListWithPageNumber(int pageNumb
             self->endRefreshing();
         },
         [self, generation](KXBaseRequest *, const QString &message) {
-            if (!self || generation != self->m_loadGeneration)
+            if (!self || !self->m_pageLoads.takeReply(generation))
                 return;
             HUD::showErrorMessage(self.data(), message);
             self->endRefreshing();

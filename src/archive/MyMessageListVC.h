@@ -4,6 +4,7 @@
 
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
+#include "ui/PageLoads.h"
 
 #include <QList>
 #include <QPointer>
@@ -46,6 +47,5 @@ private:
     QList<NoticeInfoSendResultList> m_dataSource;
     std::optional<NoticeInfoSendResultListForMeModel> m_noticeListModel;
     QPointer<TableView> m_messageListTableView;
-    // Bumped by every load of page 1: a reply of an older load is dropped.
-    quint64 m_loadGeneration = 0;
+    PageLoads m_pageLoads;
 };

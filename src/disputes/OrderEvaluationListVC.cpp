@@ -150,13 +150,20 @@ void OrderEvaluationListVC::theFooterBeginToRefresh()
 
 void OrderEvaluationListVC::requestHistoricalEvaluationList(qint64 pageNumber, qint64 countPerPage)
 {
-    if (pageNumber <= 1)
-        ++m_loadGeneration;
-    const quint64 generation = m_loadGeneration;
+    PageLoads::Ticket generation = 0;
+    if (pageNumber <= 1) {
+        generation = m_pageLoads.beginFirstPage();
+    } else if (const std::optional<PageLoads::Ticket> next = m_pageLoads.beginNextPage()) {
+        generation = *next;
+    } else {
+        // The next page of the rows a pull-down is replacing would follow nothing on show.
+        evaluationListTableView()->loadMoreFooter()->endRefreshing();
+        return;
+    }
     auto *api = new OrderEvaluationListAPI(m_memberId, m_orderType, pageNumber, countPerPage);
     api->startRequestWithCompletionBlockWithSuccess(
         [this, generation](KXBaseRequest *, const QJsonObject &responseObject) {
-            if (generation != m_loadGeneration)
+            if (!m_pageLoads.takeReply(generation))
                 return;
             OrderEvaluationListModel model(responseObject);
             if (!model.isValid()) {
@@ -177,7 +184,7 @@ void OrderEvaluationListVC::requestHistoricalEvaluationList(qint64 pageNumber, q
             endRefreshing();
         },
         [this, generation](KXBaseRequest *, const QString &message) {
-            if (generation != m_loadGeneration)
+            if (!m_pageLoads.takeReply(generation))
                 return;
             HUD::showErrorMessage(this, message);
             endRefreshing();

@@ -6,6 +6,7 @@
 #include "network/Marlo.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
+#include "ui/PageLoads.h"
 
 #include <QList>
 #include <QPointer>
@@ -83,6 +84,5 @@ private:
     QWidget *m_tableTopLine = nullptr;
     std::optional<OrderEvaluationListModel> m_resultModel;
     QList<OrderEvaluationList> m_dataSource;
-    // Bumped by every load of page 1: a reply of an older load is dropped.
-    quint64 m_loadGeneration = 0;
+    PageLoads m_pageLoads;
 };

@@ -99,13 +99,20 @@ void HomePagedListController::theFooterBeginToRefresh()
 
 void HomePagedListController::startRequestWithPage(int page)
 {
-    if (page <= 1)
-        ++m_generation;
-    const int generation = m_generation;
+    PageLoads::Ticket generation = 0;
+    if (page <= 1) {
+        generation = m_pageLoads.beginFirstPage();
+    } else if (const std::optional<PageLoads::Ticket> next = m_pageLoads.beginNextPage()) {
+        generation = *next;
+    } else {
+        // The next page of the rows a pull-down is replacing would follow nothing on show.
+        theTableView()->loadMoreFooter()->endRefreshing();
+        return;
+    }
     KXRequest *request = requestWithPage(page);
     request->startRequestWithCompletionBlockWithSuccess(
         [this, page, generation](KXBaseRequest *, const QJsonObject &responseObject) {
-            if (generation != m_generation)
+            if (!m_pageLoads.takeReply(generation))
                 return; // a newer pull-down owns the list now
             endRefreshing();
             int totalPage = 0;
@@ -118,7 +125,7 @@ void HomePagedListController::startRequestWithPage(int page)
             theTableView()->reloadData();
         },
         [this, generation](KXBaseRequest *, const QString &message) {
-            if (generation != m_generation)
+            if (!m_pageLoads.takeReply(generation))
                 return;
             endRefreshing();
             HUD::showErrorMessage(this, message);

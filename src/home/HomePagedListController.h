@@ -2,6 +2,7 @@
 
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
+#include "ui/PageLoads.h"
 
 #include "network/Marlo.h"
 
@@ -91,5 +92,5 @@ private:
     QPointer<TableView> m_theTableView;
     int m_theCurrentPage = 1;
     int m_theMaxPages = 0;
-    int m_generation = 0; // raised by every page-1 load
+    PageLoads m_pageLoads;
 };

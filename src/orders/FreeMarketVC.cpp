@@ -154,7 +154,6 @@ void FreeMarketVC::theCuntDownTimerEvent()
 
 void FreeMarketVC::theHeaderBeginToRefresh()
 {
-    ++m_generation;
     requestOrderListWithPageNumber(1, kCountPerPage);
 }
 
@@ -174,21 +173,30 @@ void FreeMarketVC::theFooterBeginToRefresh()
 
 void FreeMarketVC::requestOrderListWithPageNumber(qint64 pageNumber, qint64 countPerPage)
 {
-    const quint64 generation = m_generation;
+    PageLoads::Ticket ticket = 0;
+    if (pageNumber <= 1) {
+        ticket = m_pageLoads.beginFirstPage();
+    } else if (const std::optional<PageLoads::Ticket> next = m_pageLoads.beginNextPage()) {
+        ticket = *next;
+    } else {
+        // The next page of the list the pull-down is replacing would follow nothing on show.
+        orderListTableView()->loadMoreFooter()->endRefreshing();
+        return;
+    }
     auto *api = new OrderDivisionInFreeMarketListAPI(pageNumber, countPerPage);
     api->startRequestWithCompletionBlockWithSuccess(
-        [this, generation](KXBaseRequest *, const QJsonObject &reply) { pageSucceeded(generation, reply); },
-        [this, generation](KXBaseRequest *, const QString &message) { pageFailed(generation, message); }, this);
+        [this, ticket](KXBaseRequest *, const QJsonObject &reply) { pageSucceeded(ticket, reply); },
+        [this, ticket](KXBaseRequest *, const QString &message) { pageFailed(ticket, message); }, this);
 }
 
-void FreeMarketVC::pageSucceeded(quint64 generation, const QJsonObject &reply)
+void FreeMarketVC::pageSucceeded(PageLoads::Ticket ticket, const QJsonObject &reply)
 {
     // A newer pull-down owns the list: an older page must not land on its page 1.
-    if (generation != m_generation)
+    if (!m_pageLoads.takeReply(ticket))
         return;
     OrderDivisionInFreeMarketListModel model(reply);
     if (!model.isValid()) {
-        pageFailed(generation, QStringLiteral("数据错误"));
+        showFailure(QStringLiteral("数据错误"));
         return;
     }
     QList<Order> orders;
@@ -210,10 +218,14 @@ void FreeMarketVC::pageSucceeded(quint64 generation, const QJsonObject &reply)
     endRefreshing();
 }
 
-void FreeMarketVC::pageFailed(quint64 generation, const QString &message)
+void FreeMarketVC::pageFailed(PageLoads::Ticket ticket, const QString &message)
 {
-    if (generation != m_generation)
-        return;
+    if (m_pageLoads.takeReply(ticket))
+        showFailure(message);
+}
+
+void FreeMarketVC::showFailure(const QString &message)
+{
     HUD::showErrorMessage(this, message);
     endRefreshing();
 }

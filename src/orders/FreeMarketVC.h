@@ -6,6 +6,7 @@
 
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
+#include "ui/PageLoads.h"
 
 #include <QList>
 #include <QPointer>
@@ -73,8 +74,9 @@ private:
     void initialViews();
     void stopCutDown();
     void endRefreshing();
-    void pageSucceeded(quint64 generation, const QJsonObject &reply);
-    void pageFailed(quint64 generation, const QString &message);
+    void pageSucceeded(PageLoads::Ticket ticket, const QJsonObject &reply);
+    void pageFailed(PageLoads::Ticket ticket, const QString &message);
+    void showFailure(const QString &message);
 
     std::optional<OrderDivisionInFreeMarketListModel> _resultModel;
     QList<Order> _dataSource;
@@ -82,5 +84,5 @@ private:
     QPointer<TableView> m_orderListTableView;
     QPointer<FreeMarketHeaderView> m_headerView;
     QPointer<Timer> m_theCuntDownTimer;
-    quint64 m_generation = 0; // raised by every pull-down; a page of an older one is dropped
+    PageLoads m_pageLoads;
 };

@@ -92,20 +92,27 @@ void LastReplyPagedListVC::theFooterBeginToRefresh()
 
 void LastReplyPagedListVC::requestPage(int pageNumber, int countPerPage)
 {
-    if (pageNumber <= 1)
-        ++m_loadGeneration;
-    const quint64 generation = m_loadGeneration;
+    PageLoads::Ticket ticket = 0;
+    if (pageNumber <= 1) {
+        ticket = m_pageLoads.beginFirstPage();
+    } else if (const std::optional<PageLoads::Ticket> next = m_pageLoads.beginNextPage()) {
+        ticket = *next;
+    } else {
+        // The next page of the rows a pull-down is replacing would follow nothing on show.
+        listTableView()->loadMoreFooter()->endRefreshing();
+        return;
+    }
     QPointer<LastReplyPagedListVC> self(this);
     KXRequest *api = makeRequest(pageNumber, countPerPage);
     api->startRequestWithCompletionBlockWithSuccess(
-        [self, generation](KXBaseRequest *, const QJsonObject &responseObject) {
+        [self, ticket](KXBaseRequest *, const QJsonObject &responseObject) {
             // A load begun before the last pull-down: its rows would mix with the fresh page.
-            if (!self || generation != self->m_loadGeneration)
+            if (!self || !self->m_pageLoads.takeReply(ticket))
                 return;
             self->showReply(responseObject);
         },
-        [self, generation](KXBaseRequest *, const QString &message) {
-            if (!self || generation != self->m_loadGeneration)
+        [self, ticket](KXBaseRequest *, const QString &message) {
+            if (!self || !self->m_pageLoads.takeReply(ticket))
                 return;
             HUD::showErrorMessage(self.data(), message);
             self->endRefreshing();

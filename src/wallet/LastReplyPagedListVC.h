@@ -2,6 +2,7 @@
 
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
+#include "ui/PageLoads.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -105,6 +106,5 @@ private:
 
     const Look m_look;
     QPointer<TableView> m_tableView;
-    // Bumped by every load of page 1: a reply of a load begun before it is dropped.
-    quint64 m_loadGeneration = 0;
+    PageLoads m_pageLoads;
 };

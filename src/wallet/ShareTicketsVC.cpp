@@ -113,15 +113,22 @@ void ShareTicketsVC::theFooterBeginToRefresh()
 
 void ShareTicketsVC::startRequestWithPage(int page)
 {
-    if (page <= 1)
-        ++m_loadGeneration;
-    const quint64 generation = m_loadGeneration;
+    PageLoads::Ticket generation = 0;
+    if (page <= 1) {
+        generation = m_pageLoads.beginFirstPage();
+    } else if (const std::optional<PageLoads::Ticket> next = m_pageLoads.beginNextPage()) {
+        generation = *next;
+    } else {
+        // The next page of the rows a pull-down is replacing would follow nothing on show.
+        theTableView()->loadMoreFooter()->endRefreshing();
+        return;
+    }
     QPointer<ShareTicketsVC> self(this);
     auto *api = new WalletFlowTListForMeApi(page);
     api->startRequestWithCompletionBlockWithSuccess(
         [self, generation, page](KXBaseRequest *, const QJsonObject &responseObject) {
             // A load begun before the last reload of page 1: its rows would mix with the fresh page.
-            if (!self || generation != self->m_loadGeneration)
+            if (!self || !self->m_pageLoads.takeReply(generation))
                 return;
             HUD::hideHud(self.data());
             self->endRefreshing();
@@ -143,7 +150,7 @@ void ShareTicketsVC::startRequestWithPage(int page)
             self->theTableView()->reloadData();
         },
         [self, generation](KXBaseRequest *, const QString &message) {
-            if (!self || generation != self->m_loadGeneration)
+            if (!self || !self->m_pageLoads.takeReply(generation))
                 return;
             HUD::showErrorMessage(self.data(), message);
             self->endRefreshing();

@@ -4,6 +4,7 @@
 
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
+#include "ui/PageLoads.h"
 
 #include <QList>
 #include <QPointer>
@@ -55,6 +56,5 @@ private:
     QList<WalletFlowTList> m_theDataArray;
     int m_theCurrentPage = 1;
     int m_theMaxPages = 0;
-    // Bumped by every load of page 1: a reply of a load begun before it is dropped.
-    quint64 m_loadGeneration = 0;
+    PageLoads m_pageLoads;
 };

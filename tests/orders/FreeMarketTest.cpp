@@ -237,6 +237,36 @@ private Q_SLOTS:
         QVERIFY(idle());
     }
 
+    // A pull-up while a pull-down is on its way is dropped: its page would follow the old list.
+    void aPullUpDuringAPullDownIsDropped()
+    {
+        m_service->enqueueReply(kPageEndpoint, {200, pageReply(1, 3, orders("A", 15))});
+        m_service->enqueueReply(kPageEndpoint, {200, pageReply(2, 3, orders("B", 15))});
+        ScriptedReply fresh{200, pageReply(1, 3, orders("C", 15))};
+        fresh.delayMs = 200;
+        m_service->enqueueReply(kPageEndpoint, fresh);
+        m_service->enqueueReply(kPageEndpoint, {200, pageReply(2, 3, orders("D", 15))});
+        QVERIFY(showMarket());
+        QTRY_VERIFY(idle());
+        pullUp(2);
+        QCOMPARE(m_market->resultModel()->pageNumber, 2);
+
+        header()->beginRefreshing();
+        QVERIFY(QTest::qWaitFor([&] { return m_service->requestCount(kPageEndpoint) == 3; }, 5000));
+        footer()->beginRefreshing();
+        QVERIFY(!footer()->isRefreshing());
+        QVERIFY(header()->isRefreshing());
+        QTRY_COMPARE(idsOf(m_market->dataSource()), range("C", 15));
+        QTRY_VERIFY(idle());
+        QCOMPARE(pagesAsked(), (QStringList{"1", "2", "1"}));
+
+        // The fresh list pages on from its own page 1.
+        pullUp(4);
+        QCOMPARE(pagesAsked(), (QStringList{"1", "2", "1", "2"}));
+        QCOMPARE(idsOf(m_market->dataSource()), range("C", 15) + range("D", 15));
+        QCOMPARE(m_market->resultModel()->pageNumber, 2);
+    }
+
     // A pull-up before any page arrived finds nothing; a later first page with more brings the footer back.
     void theFooterComesBackAfterAFailedFirstPage()
     {

@@ -339,6 +339,42 @@ private Q_SLOTS:
         QCOMPARE(table->numberOfRows(), qint64(5));
     }
 
+    // A pull-up while a pull-down is on its way is dropped: its page would follow the old rows.
+    void aPullUpDuringAPullDownIsDropped_data() { addKinds(); }
+    void aPullUpDuringAPullDownIsDropped()
+    {
+        QFETCH(QString, kindName);
+        m_kind = kind(kindName);
+        enqueue(listPage(m_kind, 1, 3, 15));
+        enqueue(listPage(m_kind, 2, 3, 15));
+        enqueue(listPage(m_kind, 1, 3, 4), 200);
+        enqueue(listPage(m_kind, 2, 3, 2));
+        LastReplyPagedListVC *screen = open();
+        TableView *table = screen->listTableView();
+        QVERIFY(waitForRequests(1));
+        QVERIFY(waitForIdle(table));
+        table->loadMoreFooter()->beginRefreshing();
+        QVERIFY(waitForRequests(2));
+        QVERIFY(waitForIdle(table));
+        QCOMPARE(table->numberOfRows(), qint64(30));
+
+        table->refreshHeader()->beginRefreshing();
+        QVERIFY(waitForRequests(3));
+        table->loadMoreFooter()->beginRefreshing();
+        QVERIFY(!table->loadMoreFooter()->isRefreshing());
+        QVERIFY(table->refreshHeader()->isRefreshing());
+        QTRY_COMPARE(table->numberOfRows(), qint64(4));
+        QVERIFY(waitForIdle(table));
+        QCOMPARE(pagesAsked(m_world->service.get(), m_kind.endpoint), (QStringList{"1/15", "2/15", "1/15"}));
+
+        // The fresh rows page on from their own page 1.
+        table->loadMoreFooter()->beginRefreshing();
+        QVERIFY(waitForRequests(4));
+        QVERIFY(waitForIdle(table));
+        QCOMPARE(pagesAsked(m_world->service.get(), m_kind.endpoint).last(), QStringLiteral("2/15"));
+        QCOMPARE(table->numberOfRows(), qint64(6));
+    }
+
     void aTapSelectsNothing()
     {
         m_kind = kind(QStringLiteral("P"));
