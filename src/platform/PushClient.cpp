@@ -2,6 +2,7 @@
 
 #include "UserDefaults.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -23,6 +24,15 @@ bool usedByAnotherClient(const QString &socketName, int waitMs)
         return false;
     probe.disconnectFromServer();
     return true;
+}
+
+// The file the server listens on: a name starting with "/" is the path itself, any other
+// name lives in the temporary folder, as QLocalServer places it.
+QString socketPath(const QString &socketName)
+{
+    if (socketName.startsWith(QLatin1Char('/')))
+        return socketName;
+    return QDir::tempPath() + QLatin1Char('/') + socketName;
 }
 } // namespace
 
@@ -62,7 +72,11 @@ bool PushClient::startWithAppId(const QString &appId, const QString &appKey, con
                 connect(m_watch, &QTimer::timeout, this, &PushClient::watchListening);
                 m_watch->start(m_limits.watchIntervalMs);
             } else {
-                qCWarning(lcPush) << "cannot listen on push socket" << socketName << m_server->errorString();
+                const QString path = socketPath(socketName);
+                const QString reason = QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
+                                                               : m_server->errorString();
+                qCWarning(lcPush).noquote() << "cannot listen for push messages on" << path << "-" << reason
+                                            << "- push messages will not arrive";
                 delete m_server;
                 m_server = nullptr;
             }
@@ -110,6 +124,9 @@ void PushClient::setLimits(const Limits &limits)
 
 bool PushClient::listen()
 {
+    // A folder of that name is no stale socket file: it is never removed.
+    if (QFileInfo(socketPath(m_socketName)).isDir())
+        return false;
     bool listening = m_server->listen(m_socketName);
     if (!listening && m_server->serverError() == QAbstractSocket::AddressInUseError) {
         // A client that ended without closing left its socket file behind.

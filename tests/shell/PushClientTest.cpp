@@ -3,7 +3,10 @@
 
 #include "platform/PushClient.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLocalServer>
 #include <QRegularExpression>
 #include <QLocalSocket>
@@ -111,6 +114,33 @@ private Q_SLOTS:
             QVERIFY(id > previousId);
             previousId = id;
         }
+    }
+
+    // A name that cannot be listened on says so at start with the path it tried, and
+    // leaves what lies there alone.
+    void aNameThatCannotBeListenedOnSaysWhere_data()
+    {
+        QTest::addColumn<bool>("absolute");
+        QTest::newRow("a folder given as a path") << true;
+        QTest::newRow("a folder in the temporary folder") << false;
+    }
+    void aNameThatCannotBeListenedOnSaysWhere()
+    {
+        QFETCH(bool, absolute);
+        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/push-folder-XXXXXX"));
+        QVERIFY(folder.isValid());
+        QFile inside(folder.filePath(QStringLiteral("kept")));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.close();
+        m_socketName = absolute ? folder.path() : QFileInfo(folder.path()).fileName();
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("cannot listen for push messages on ")
+                                                + QRegularExpression::escape(folder.path())
+                                                + QStringLiteral(" - it is a folder")));
+        QVERIFY(!start());
+        QVERIFY(!PushClient::sharedClient()->isListening());
+        QVERIFY(QFileInfo(folder.path()).isDir());
+        QVERIFY(inside.exists());
     }
 
     void payloadIsHandedOutOnce()
