@@ -92,16 +92,13 @@ void MyMessageListVC::theFooterBeginToRefresh()
 
 void MyMessageListVC::requestNoticeInfoSendResultListWithPageNumber(int pageNumber, int countPerPage)
 {
-    PageLoads::Ticket generation = 0;
-    if (pageNumber <= 1) {
-        generation = m_pageLoads.beginFirstPage();
-    } else if (const std::optional<PageLoads::Ticket> next = m_pageLoads.beginNextPage()) {
-        generation = *next;
-    } else {
+    const std::optional<PageLoads::Ticket> begun = m_pageLoads.beginPage(pageNumber);
+    if (!begun) {
         // The next page of the rows a pull-down is replacing would follow nothing on show.
         messageListTableView()->loadMoreFooter()->endRefreshing();
         return;
     }
+    const PageLoads::Ticket generation = *begun;
     QPointer<MyMessageListVC> self(this);
     auto *api = new NoticeInfoSendResultListForMeAPI(0, pageNumber, countPerPage);
     api->startRequestWithCompletionBlockWithSuccess(

@@ -150,16 +150,13 @@ void OrderEvaluationListVC::theFooterBeginToRefresh()
 
 void OrderEvaluationListVC::requestHistoricalEvaluationList(qint64 pageNumber, qint64 countPerPage)
 {
-    PageLoads::Ticket generation = 0;
-    if (pageNumber <= 1) {
-        generation = m_pageLoads.beginFirstPage();
-    } else if (const std::optional<PageLoads::Ticket> next = m_pageLoads.beginNextPage()) {
-        generation = *next;
-    } else {
+    const std::optional<PageLoads::Ticket> begun = m_pageLoads.beginPage(pageNumber);
+    if (!begun) {
         // The next page of the rows a pull-down is replacing would follow nothing on show.
         evaluationListTableView()->loadMoreFooter()->endRefreshing();
         return;
     }
+    const PageLoads::Ticket generation = *begun;
     auto *api = new OrderEvaluationListAPI(m_memberId, m_orderType, pageNumber, countPerPage);
     api->startRequestWithCompletionBlockWithSuccess(
         [this, generation](KXBaseRequest *, const QJsonObject &responseObject) {

@@ -173,16 +173,13 @@ void FreeMarketVC::theFooterBeginToRefresh()
 
 void FreeMarketVC::requestOrderListWithPageNumber(qint64 pageNumber, qint64 countPerPage)
 {
-    PageLoads::Ticket ticket = 0;
-    if (pageNumber <= 1) {
-        ticket = m_pageLoads.beginFirstPage();
-    } else if (const std::optional<PageLoads::Ticket> next = m_pageLoads.beginNextPage()) {
-        ticket = *next;
-    } else {
+    const std::optional<PageLoads::Ticket> begun = m_pageLoads.beginPage(pageNumber);
+    if (!begun) {
         // The next page of the list the pull-down is replacing would follow nothing on show.
         orderListTableView()->loadMoreFooter()->endRefreshing();
         return;
     }
+    const PageLoads::Ticket ticket = *begun;
     auto *api = new OrderDivisionInFreeMarketListAPI(pageNumber, countPerPage);
     api->startRequestWithCompletionBlockWithSuccess(
         [this, ticket](KXBaseRequest *, const QJsonObject &reply) { pageSucceeded(ticket, reply); },

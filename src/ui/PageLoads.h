@@ -9,9 +9,8 @@
 // while no page 1 is on its way, so it always follows the page on show and can never be
 // appended to a fresh page 1 that answered before it.
 //
-//     const PageLoads::Ticket ticket = m_pageLoads.beginFirstPage();
-//     const std::optional<PageLoads::Ticket> next = m_pageLoads.beginNextPage();
-//     if (!next) { footer->endRefreshing(); return; }    // dropped by the pull-down
+//     const std::optional<PageLoads::Ticket> ticket = m_pageLoads.beginPage(pageNumber);
+//     if (!ticket) { footer->endRefreshing(); return; }  // dropped by the pull-down
 //     ... in each reply handler:
 //     if (!m_pageLoads.takeReply(ticket)) return;       // superseded
 class PageLoads final
@@ -31,6 +30,14 @@ public:
         if (m_firstPageInFlight)
             return std::nullopt;
         return m_generation;
+    }
+
+    // Page 1 (or below) begins a first page, any other the next page.
+    std::optional<Ticket> beginPage(qint64 pageNumber)
+    {
+        if (pageNumber <= 1)
+            return beginFirstPage();
+        return beginNextPage();
     }
 
     // Whether the reply (success or failure) of that load may still change the rows; the

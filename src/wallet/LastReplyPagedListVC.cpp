@@ -92,16 +92,13 @@ void LastReplyPagedListVC::theFooterBeginToRefresh()
 
 void LastReplyPagedListVC::requestPage(int pageNumber, int countPerPage)
 {
-    PageLoads::Ticket ticket = 0;
-    if (pageNumber <= 1) {
-        ticket = m_pageLoads.beginFirstPage();
-    } else if (const std::optional<PageLoads::Ticket> next = m_pageLoads.beginNextPage()) {
-        ticket = *next;
-    } else {
+    const std::optional<PageLoads::Ticket> begun = m_pageLoads.beginPage(pageNumber);
+    if (!begun) {
         // The next page of the rows a pull-down is replacing would follow nothing on show.
         listTableView()->loadMoreFooter()->endRefreshing();
         return;
     }
+    const PageLoads::Ticket ticket = *begun;
     QPointer<LastReplyPagedListVC> self(this);
     KXRequest *api = makeRequest(pageNumber, countPerPage);
     api->startRequestWithCompletionBlockWithSuccess(

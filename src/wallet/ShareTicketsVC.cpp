@@ -113,16 +113,13 @@ void ShareTicketsVC::theFooterBeginToRefresh()
 
 void ShareTicketsVC::startRequestWithPage(int page)
 {
-    PageLoads::Ticket generation = 0;
-    if (page <= 1) {
-        generation = m_pageLoads.beginFirstPage();
-    } else if (const std::optional<PageLoads::Ticket> next = m_pageLoads.beginNextPage()) {
-        generation = *next;
-    } else {
+    const std::optional<PageLoads::Ticket> begun = m_pageLoads.beginPage(page);
+    if (!begun) {
         // The next page of the rows a pull-down is replacing would follow nothing on show.
         theTableView()->loadMoreFooter()->endRefreshing();
         return;
     }
+    const PageLoads::Ticket generation = *begun;
     QPointer<ShareTicketsVC> self(this);
     auto *api = new WalletFlowTListForMeApi(page);
     api->startRequestWithCompletionBlockWithSuccess(
