@@ -26,7 +26,7 @@ set(CLIENT_PCH_HEADERS
 if(MEMBER_CLIENT_PCH)
     file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/client_pch.cpp" CONTENT "// holds the shared precompiled header\n")
     add_library(client_pch OBJECT "${PROJECT_BINARY_DIR}/client_pch.cpp")
-    target_link_libraries(client_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Svg Qt6::Multimedia)
+    target_link_libraries(client_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Multimedia)
     set_target_properties(client_pch PROPERTIES AUTOMOC OFF)
     target_precompile_headers(client_pch PRIVATE ${CLIENT_PCH_HEADERS})
 endif()

@@ -5,9 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
-#include <QPainter>
 #include <QSet>
-#include <QSvgRenderer>
 
 namespace {
 QHash<QString, QImage> &cache()
@@ -27,16 +25,16 @@ QImage load(const QString &path)
     if (!QFile::exists(path))
         return {};
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(path);
-        if (!renderer.isValid())
+        // Drawn at its own size by the toolkit's SVG image plugin, loaded with the first
+        // drawing: the SVG library is not mapped at every launch for icons the login screen
+        // does not show.
+        QImageReader reader(path, "svg");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (image.isNull())
             return {};
-        QSize size = renderer.defaultSize();
-        if (size.isEmpty())
-            return {};
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
+        if (image.format() != QImage::Format_ARGB32_Premultiplied)
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
         return image;
     }
     if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {

@@ -49,17 +49,25 @@ void Network::startMonitoring()
         QTimer::singleShot(0, self, firstReport);
         return;
     }
-    if (!QNetworkInformation::loadDefaultBackend()) {
-        qCInfo(lcPlatformNetwork) << "no network-information backend: reachability stays undetermined";
-        return;
-    }
-    QNetworkInformation *info = QNetworkInformation::instance();
-    if (!info)
-        return;
-    connect(info, &QNetworkInformation::reachabilityChanged, self, &Network::updateFromSystem, Qt::UniqueConnection);
-    connect(info, &QNetworkInformation::transportMediumChanged, self, &Network::updateFromSystem,
-            Qt::UniqueConnection);
-    QTimer::singleShot(0, self, firstReport);
+    // Loading the system's backend maps some two megabytes of libraries (the toolkit loads
+    // every backend it has to pick one) and costs the main thread milliseconds: it waits until
+    // the launch has settled. Until the first report requests see "undetermined" and go out.
+    QTimer::singleShot(kBackendLoadDelayMs, self, [self, generation, firstReport] {
+        if (!self->m_monitoring || generation != self->m_monitorGeneration)
+            return;
+        if (!QNetworkInformation::loadDefaultBackend()) {
+            qCInfo(lcPlatformNetwork) << "no network-information backend: reachability stays undetermined";
+            return;
+        }
+        QNetworkInformation *info = QNetworkInformation::instance();
+        if (!info)
+            return;
+        connect(info, &QNetworkInformation::reachabilityChanged, self, &Network::updateFromSystem,
+                Qt::UniqueConnection);
+        connect(info, &QNetworkInformation::transportMediumChanged, self, &Network::updateFromSystem,
+                Qt::UniqueConnection);
+        firstReport();
+    });
 }
 
 void Network::updateFromSystem()

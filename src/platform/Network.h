@@ -25,8 +25,10 @@ public:
     static QNetworkAccessManager *accessManager();
 
     // Starts watching the system (once); reachabilityStatus() stays undetermined until the
-    // monitor's first report, which comes on a later turn of the event loop, then follows it.
+    // monitor's first report, which comes on a later turn of the event loop (from the system:
+    // once its backend has loaded, kBackendLoadDelayMs after the start), then follows it.
     static void startMonitoring();
+    static constexpr int kBackendLoadDelayMs = 1000;
     static ReachabilityStatus reachabilityStatus();
 
     // Tests: force a status (it then stays until cleared); clearReachabilityOverride()

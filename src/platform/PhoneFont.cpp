@@ -319,9 +319,10 @@ std::optional<Face> prepareFace(const QString &path, const QString &style, const
 void removeStaleCopies(const QString &cacheDir, const QStringList &current)
 {
     const QDir dir(cacheDir);
-    const QString pattern = QString::fromLatin1(kFamily).remove(QLatin1Char(' ')) + QStringLiteral("-*.otf");
-    for (const QString &name : dir.entryList({pattern}, QDir::Files)) {
-        if (!current.contains(dir.filePath(name)))
+    // Matched by hand: a name filter would build a regular expression at every launch.
+    const QString prefix = QString::fromLatin1(kFamily).remove(QLatin1Char(' ')) + QLatin1Char('-');
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        if (name.startsWith(prefix) && name.endsWith(QLatin1String(".otf")) && !current.contains(dir.filePath(name)))
             QFile::remove(dir.filePath(name));
     }
 }

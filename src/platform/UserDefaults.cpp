@@ -3,12 +3,33 @@
 #include "Paths.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QSettings>
 #include <QTimer>
 
+namespace {
+// QSettings writes its changes itself on the next turn of the event loop (a posted update
+// request), however soon more follow: here the store's own timer writes them, once for all
+// changes of the next kSyncDelayMs. Without this a launch that changes a key writes and syncs
+// the file before its first frame.
+class TimedSettings final : public QSettings
+{
+public:
+    using QSettings::QSettings;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            return true;
+        return QSettings::event(event);
+    }
+};
+} // namespace
+
 UserDefaults::UserDefaults(const QString &fileName)
-    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat))
+    : m_settings(std::make_unique<TimedSettings>(fileName, QSettings::IniFormat))
     , m_syncTimer(std::make_unique<QTimer>())
 {
     // New files are private already (see Paths); one left by an older run is narrowed.

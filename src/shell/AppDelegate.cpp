@@ -111,7 +111,7 @@ bool AppDelegate::didFinishLaunchingWithOptions()
     registerThirdPart();
     registerUserNotification();
     m_window->makeKeyAndVisible();
-    requestConstantListAfterFirstFrame();
+    finishLaunchingAfterFirstFrame();
     application.setApplicationIconBadgeNumber(0);
     return true;
 }
@@ -182,9 +182,6 @@ void AppDelegate::registerThirdPart()
     keyboard.setShouldResignOnTouchOutside(true);
     keyboard.setShouldToolbarUsesTextFieldTintColor(true);
     keyboard.setEnableAutoToolbar(false);
-
-    PushClient::sharedClient()->startWithAppId(AppConfig::pushAppId(), AppConfig::pushAppKey(),
-                                               AppConfig::pushAppSecret(), this, AppConfig::pushSocket());
 
     CrashReporter::startWithDirectory(QDir(Paths::caches()).filePath(QStringLiteral("CrashReports")));
 }
@@ -310,31 +307,38 @@ void AppDelegate::logout()
         });
 }
 
-void AppDelegate::requestConstantListAfterFirstFrame()
+void AppDelegate::finishLaunchingAfterFirstFrame()
 {
-    // Setting up the network costs the first frame several milliseconds, and the lists are
-    // needed only by screens opened later: the request leaves once the window has painted
-    // (or after a second, should it not paint).
-    m_constantListPending = true;
+    // Listening for push messages and setting up the network cost the first frame a few
+    // milliseconds, and neither is needed to show the login screen: both start once the
+    // window has painted (or after a second, should it not paint).
+    m_afterFirstFramePending = true;
     qApp->installEventFilter(this);
-    QTimer::singleShot(kConstantListLatestMs, this, [this] { sendPendingConstantListRequest(); });
+    QTimer::singleShot(kAfterFirstFrameLatestMs, this, [this] { runAfterFirstFrameWork(); });
 }
 
-void AppDelegate::sendPendingConstantListRequest()
+void AppDelegate::runAfterFirstFrameWork()
 {
-    if (!m_constantListPending)
+    if (!m_afterFirstFramePending)
         return;
-    m_constantListPending = false;
+    m_afterFirstFramePending = false;
     qApp->removeEventFilter(this);
+    startPushClient();
     requestConstantList();
+}
+
+void AppDelegate::startPushClient()
+{
+    PushClient::sharedClient()->startWithAppId(AppConfig::pushAppId(), AppConfig::pushAppKey(),
+                                               AppConfig::pushAppSecret(), this, AppConfig::pushSocket());
 }
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_constantListPending && event->type() == QEvent::Paint && m_window && watched->isWidgetType()
+    if (m_afterFirstFramePending && event->type() == QEvent::Paint && m_window && watched->isWidgetType()
         && (watched == m_window || m_window->isAncestorOf(static_cast<QWidget *>(watched)))) {
         // After the whole paint pass, not inside it.
-        QMetaObject::invokeMethod(this, &AppDelegate::sendPendingConstantListRequest, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &AppDelegate::runAfterFirstFrameWork, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }

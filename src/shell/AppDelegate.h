@@ -21,8 +21,9 @@ class AppDelegate final : public QObject, public PushClientDelegate
 public:
     static constexpr const char *kLockTimeKey = "lockTime";
     static constexpr int kLockAfterSeconds = 3600;
-    // The constant lists are asked for after the first frame, at the latest this long after launch.
-    static constexpr int kConstantListLatestMs = 1000;
+    // The push client starts and the constant lists are asked for once the first frame has
+    // painted, at the latest this long after launch.
+    static constexpr int kAfterFirstFrameLatestMs = 1000;
 
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
@@ -51,6 +52,8 @@ public:
     static QString deviceTokenDescription(const QByteArray &deviceToken);
     static QString deviceTokenString(const QString &description);
 
+    // The keyboard manager and the crash reporter at once; the push client after the first
+    // frame (startPushClient()).
     void registerThirdPart();
     void registerUserNotification();
     void registerLocalObserver();
@@ -88,9 +91,10 @@ signals:
 
 private:
     void showLockScreen();
-    void requestConstantListAfterFirstFrame();
-    void sendPendingConstantListRequest();
+    void finishLaunchingAfterFirstFrame();
+    void runAfterFirstFrameWork();
+    void startPushClient();
 
     QPointer<Window> m_window;
-    bool m_constantListPending = false;
+    bool m_afterFirstFramePending = false;
 };

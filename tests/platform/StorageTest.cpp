@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -47,6 +48,10 @@ private Q_SLOTS:
         for (int i = 0; i < 50; ++i)
             defaults.setObject(i, QStringLiteral("k%1").arg(i));
         QCOMPARE(defaults.integerForKey(QStringLiteral("k49")), qint64(49));
+        QVERIFY(!onDisk("k0=0"));
+        // Not on the next turn of the event loop either (a launch's first frame comes first).
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QVERIFY(!onDisk("k0=0"));
         QTRY_VERIFY(onDisk("k0=0") && onDisk("k49=49"));
 

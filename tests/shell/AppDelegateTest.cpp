@@ -103,6 +103,18 @@ private Q_SLOTS:
                  UserNotifications::Badge | UserNotifications::Sound | UserNotifications::Alert);
     }
 
+    void pushAndConstantListsWaitForTheFirstFrame()
+    {
+        m_delegate = std::make_unique<AppDelegate>();
+        QVERIFY(m_delegate->didFinishLaunchingWithOptions());
+        // Neither is needed to show the login screen.
+        QVERIFY(!PushClient::sharedClient()->isListening());
+        QCOMPARE(m_service->requestCount(), 0);
+        QVERIFY(waitForPushClient());
+        QVERIFY(m_service->waitForRequests(1));
+        QCOMPARE(m_service->requestCount(QStringLiteral("tConstantList.thtml")), 1);
+    }
+
     void launchKeepsTheConstantLists()
     {
         launch();

@@ -4,12 +4,14 @@
 #include "TestEnvironment.h"
 
 #include "network/AppConfig.h"
+#include "platform/PushClient.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
 #include "session/MemberManager.h"
 #include "shell/AppDelegate.h"
 
+#include <QTest>
 #include <QUuid>
 #include <memory>
 
@@ -39,10 +41,16 @@ protected:
         return true;
     }
 
+    // Returns once the launch is complete: push messages are listened for from the first frame on.
     bool launchClient()
     {
         m_delegate = std::make_unique<AppDelegate>();
-        return m_delegate->didFinishLaunchingWithOptions();
+        return m_delegate->didFinishLaunchingWithOptions() && waitForPushClient();
+    }
+
+    static bool waitForPushClient()
+    {
+        return QTest::qWaitFor([] { return PushClient::sharedClient()->isListening(); }, 3000);
     }
 
     void tearDownClient()
