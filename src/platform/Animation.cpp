@@ -3,8 +3,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QParallelAnimationGroup>
 #include <QPauseAnimation>
-#include <QPropertyAnimation>
+#include <QPointer>
 #include <QSequentialAnimationGroup>
+#include <QVariantAnimation>
 #include <QWidget>
 
 namespace {
@@ -173,7 +174,23 @@ void Animation::start()
                     apply(v);
             });
         } else {
-            animation = new QPropertyAnimation(step.target, step.property);
+            // The values reach the target through a guard: one that goes away mid-way is left
+            // alone, and the animation runs to its end (the toolkit's property animation would
+            // warn of an animation without a target at every change of the group's state).
+            animation = new QVariantAnimation;
+            const QPointer<QObject> target = step.target;
+            const QByteArray name = step.property;
+            connect(animation, &QVariantAnimation::valueChanged, this, [target, name](const QVariant &value) {
+                if (target)
+                    target->setProperty(name.constData(), value);
+            });
+            // As a property animation does, it starts from the value the target has when it
+            // starts running (after any delay).
+            connect(animation, &QAbstractAnimation::stateChanged, this,
+                    [animation, target, name](QAbstractAnimation::State state) {
+                        if (state == QAbstractAnimation::Running && target)
+                            animation->setStartValue(target->property(name.constData()));
+                    });
             // A target going away mid-way means the animation did not run to its end.
             connect(step.target, &QObject::destroyed, this, [this] { m_targetLost = true; });
         }

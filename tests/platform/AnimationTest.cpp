@@ -3,6 +3,7 @@
 
 #include "platform/Animation.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 
@@ -59,6 +60,8 @@ private slots:
         QFETCH(bool, instant);
         QFETCH(QString, ending);
         QFETCH(bool, finished);
+        // A target that goes away takes its part of the animation with it, without a word.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("animation without target")));
         TestEnvironment env;
         Animation::setInstant(instant);
         auto *target = new QWidget;
