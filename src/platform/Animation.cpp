@@ -162,38 +162,32 @@ void Animation::start()
     for (const Step &step : std::as_const(m_steps)) {
         if (step.hasTarget && !step.target)
             continue;
-        QVariantAnimation *animation = nullptr;
-        if (step.apply) {
-            animation = new QVariantAnimation;
+        // Every step is a value animation whose values reach their target through a guard: a
+        // target that goes away mid-way is left alone and the animation runs to its end (the
+        // toolkit's property animation would warn of an animation without a target instead).
+        auto *animation = new QVariantAnimation;
+        const QPointer<QObject> context = step.target;
+        const bool guarded = step.hasTarget;
+        auto apply = step.apply;
+        if (apply) {
             animation->setStartValue(step.from);
-            QPointer<QObject> context = step.target;
-            const bool guarded = step.hasTarget;
-            const auto apply = step.apply;
-            connect(animation, &QVariantAnimation::valueChanged, this, [context, guarded, apply](const QVariant &v) {
-                if (!guarded || context)
-                    apply(v);
-            });
         } else {
-            // The values reach the target through a guard: one that goes away mid-way is left
-            // alone, and the animation runs to its end (the toolkit's property animation would
-            // warn of an animation without a target at every change of the group's state).
-            animation = new QVariantAnimation;
-            const QPointer<QObject> target = step.target;
             const QByteArray name = step.property;
-            connect(animation, &QVariantAnimation::valueChanged, this, [target, name](const QVariant &value) {
-                if (target)
-                    target->setProperty(name.constData(), value);
-            });
+            apply = [context, name](const QVariant &v) { context->setProperty(name.constData(), v); };
             // As a property animation does, it starts from the value the target has when it
             // starts running (after any delay).
             connect(animation, &QAbstractAnimation::stateChanged, this,
-                    [animation, target, name](QAbstractAnimation::State state) {
-                        if (state == QAbstractAnimation::Running && target)
-                            animation->setStartValue(target->property(name.constData()));
+                    [animation, context, name](QAbstractAnimation::State state) {
+                        if (state == QAbstractAnimation::Running && context)
+                            animation->setStartValue(context->property(name.constData()));
                     });
             // A target going away mid-way means the animation did not run to its end.
             connect(step.target, &QObject::destroyed, this, [this] { m_targetLost = true; });
         }
+        connect(animation, &QVariantAnimation::valueChanged, this, [context, guarded, apply](const QVariant &v) {
+            if (!guarded || context)
+                apply(v);
+        });
         animation->setEndValue(step.to);
         animation->setDuration(toMs(m_duration));
         animation->setEasingCurve(curve);

@@ -12,7 +12,6 @@
 #include "network/AppConfig.h"
 #include "platform/Clock.h"
 #include "platform/NavigationController.h"
-#include "platform/PushClient.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/TabBarItem.h"
@@ -74,8 +73,7 @@ private:
     {
         m_delegate = std::make_unique<AppDelegate>();
         QVERIFY(m_delegate->didFinishLaunchingWithOptions());
-        // Push messages are listened for from the launch's first frame on.
-        QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->isListening(); }, 3000));
+        QVERIFY(TestEnvironment::waitForPushClient());
         logIn(member(kMember, QStringLiteral("A10086")));
         MemberManager::shareInstance()->setToken(QStringLiteral("session-token"));
     }

@@ -110,7 +110,7 @@ private Q_SLOTS:
         // Neither is needed to show the login screen.
         QVERIFY(!PushClient::sharedClient()->isListening());
         QCOMPARE(m_service->requestCount(), 0);
-        QVERIFY(waitForPushClient());
+        QVERIFY(TestEnvironment::waitForPushClient());
         QVERIFY(m_service->waitForRequests(1));
         QCOMPARE(m_service->requestCount(QStringLiteral("tConstantList.thtml")), 1);
     }

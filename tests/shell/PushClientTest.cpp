@@ -279,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(server);
         server->close();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("push socket stopped listening: .* - listening again"));
-        QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->isListening(); }, 3000));
+        QVERIFY(TestEnvironment::waitForPushClient());
         QVERIFY(send("{\"type\":\"3\"}\n", 1));
     }
 

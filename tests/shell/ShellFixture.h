@@ -4,14 +4,12 @@
 #include "TestEnvironment.h"
 
 #include "network/AppConfig.h"
-#include "platform/PushClient.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
 #include "session/MemberManager.h"
 #include "shell/AppDelegate.h"
 
-#include <QTest>
 #include <QUuid>
 #include <memory>
 
@@ -45,12 +43,7 @@ protected:
     bool launchClient()
     {
         m_delegate = std::make_unique<AppDelegate>();
-        return m_delegate->didFinishLaunchingWithOptions() && waitForPushClient();
-    }
-
-    static bool waitForPushClient()
-    {
-        return QTest::qWaitFor([] { return PushClient::sharedClient()->isListening(); }, 3000);
+        return m_delegate->didFinishLaunchingWithOptions() && TestEnvironment::waitForPushClient();
     }
 
     void tearDownClient()

@@ -3,9 +3,11 @@
 #include "platform/Animation.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/PushClient.h"
 #include "platform/Settings.h"
 
 #include <QDir>
+#include <QTest>
 
 TestEnvironment::TestEnvironment()
 {
@@ -72,4 +74,9 @@ void TestEnvironment::advanceSeconds(qint64 seconds)
 void TestEnvironment::advanceMSecs(qint64 msecs)
 {
     Clock::advance(msecs);
+}
+
+bool TestEnvironment::waitForPushClient()
+{
+    return QTest::qWaitFor([] { return PushClient::sharedClient()->isListening(); }, 3000);
 }

@@ -24,6 +24,8 @@ public:
     void replaceDataDir();
 
     static QDateTime defaultNow(); // 2026-12-14 10:00:00 +08:00
+    // Waits (at most 3 s) until the push client listens; a launch starts it with its first frame.
+    static bool waitForPushClient();
     void setNow(const QDateTime &now);
     void advanceSeconds(qint64 seconds);
     void advanceMSecs(qint64 msecs);
