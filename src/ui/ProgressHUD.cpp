@@ -1,5 +1,6 @@
 #include "ProgressHUD.h"
 
+#include "CustomAlertView.h"
 #include "platform/Animation.h"
 #include "platform/KeyWindowInput.h"
 #include "platform/Label.h"
@@ -77,6 +78,16 @@ bool isKeyEvent(QEvent::Type type)
 {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride
            || type == QEvent::InputMethod;
+}
+
+// The shown alert holding this widget, if any: an alert can always be answered.
+const CustomAlertView *shownAlertHolding(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const auto *alert = qobject_cast<const CustomAlertView *>(w))
+            return alert->isShowing() ? alert : nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -195,6 +206,7 @@ void ProgressHUD::show(bool animated)
     const bool wasVisible = isVisible();
     QWidget::show();
     raise();
+    keepAlertsAbove();
     setBlockingInput(true);
     if (animated && !Animation::isInstant()) {
         if (!wasVisible) {
@@ -280,12 +292,22 @@ void ProgressHUD::setBlockingInput(bool blocking)
         qApp->removeEventFilter(this);
 }
 
+void ProgressHUD::keepAlertsAbove()
+{
+    for (QWidget *level = parentWidget(); level; level = level->parentWidget()) {
+        for (CustomAlertView *alert : level->findChildren<CustomAlertView *>(Qt::FindDirectChildrenOnly)) {
+            if (alert->isShowing())
+                alert->raise();
+        }
+    }
+}
+
 bool ProgressHUD::isHostInput(QObject *receiver) const
 {
     if (!m_host || !receiver->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(receiver);
-    if (widget == this || isAncestorOf(widget))
+    if (widget == this || isAncestorOf(widget) || shownAlertHolding(widget))
         return false;
     return widget == m_host || m_host->isAncestorOf(widget);
 }

@@ -11,7 +11,8 @@ class Timer;
 // The floating message panel: a dark rounded panel centred over the widget it covers,
 // with a spinner, a custom view or nothing on top, a one-line title and a wrapping
 // detail text. While shown it covers its host and swallows the host's mouse and key
-// input, so nothing under it is tapped or submitted twice.
+// input, so nothing under it is tapped or submitted twice; a shown alert (CustomAlertView)
+// stays above it and takes its taps.
 class ProgressHUD final : public QWidget
 {
     Q_OBJECT
@@ -79,6 +80,8 @@ private:
     void finishHide();
     void layoutPanel();
     void setBlockingInput(bool blocking);
+    // A shown alert stays above the HUD, in whatever layer of its window it sits.
+    void keepAlertsAbove();
     bool isHostInput(QObject *receiver) const;
 
     QPointer<QWidget> m_host;

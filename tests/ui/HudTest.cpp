@@ -5,6 +5,7 @@
 #include "platform/Timer.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "ui/CustomAlertView.h"
 #include "ui/HUD.h"
 #include "ui/ProgressHUD.h"
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -355,6 +357,51 @@ private Q_SLOTS:
         QTest::mouseClick(stage.button, Qt::LeftButton);
         QCOMPARE(clicks.count(), 1);
         QTRY_VERIFY(hud.isNull());
+    }
+
+    void anAlertTakesItsTapAboveAHud_data()
+    {
+        QTest::addColumn<HostKind>("kind");
+        QTest::addColumn<bool>("hudFirst");
+        for (const bool hudFirst : {true, false}) {
+            const char *order = hudFirst ? "alert raised under a HUD" : "HUD shown over an alert";
+            QTest::addRow("%s, view", order) << HostKind::View << hudFirst;
+            QTest::addRow("%s, controller", order) << HostKind::Controller << hudFirst;
+            QTest::addRow("%s, window", order) << HostKind::Window << hudFirst;
+        }
+    }
+    // A blocking HUD never keeps an alert from being answered; what lies under the HUD
+    // stays blocked. Taps arrive at the screen's window, as a finger's would.
+    void anAlertTakesItsTapAboveAHud()
+    {
+        QFETCH(HostKind, kind);
+        QFETCH(bool, hudFirst);
+        TestEnvironment env;
+        Stage stage;
+        QVERIFY(QTest::qWaitForWindowExposed(Screen::mainScreen()));
+        QSignalSpy clicks(stage.button, &QPushButton::clicked);
+        auto *alert = new CustomAlertView(QString(), QStringLiteral("您的账号已在别处登录！"), nullptr, QString(),
+                                          {QStringLiteral("知道了")});
+        QPointer<CustomAlertView> shown(alert);
+        QList<qint64> answers;
+        if (hudFirst)
+            stage.showProgress(kind);
+        alert->showWithBlock([&answers](qint64 index) { answers << index; });
+        if (!hudFirst)
+            stage.showProgress(kind);
+        QVERIFY(stage.hud(kind)->isShown());
+
+        QWindow *screen = Screen::mainScreen()->windowHandle();
+        const auto tapAt = [screen](const QWidget *widget) {
+            const QPoint at = widget->mapTo(Screen::mainScreen(), widget->rect().center());
+            QTest::mousePress(screen, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(screen, Qt::LeftButton, {}, at);
+        };
+        tapAt(alert->buttonAtIndex(1));
+        QCOMPARE(answers, QList<qint64>{1});
+        QTRY_VERIFY(!shown || !shown->isShowing());
+        tapAt(stage.button);
+        QCOMPARE(clicks.count(), 0);
     }
 };
 
