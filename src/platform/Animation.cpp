@@ -26,6 +26,17 @@ QGraphicsOpacityEffect *opacityEffect(QWidget *view, bool create)
     }
     return effect;
 }
+// The end in the type of the value it starts from (the property's own): an int end for a
+// real property would otherwise pick the int interpolator and hold the start all the way.
+void startFromCurrentValue(QVariantAnimation *animation, const QObject &target, const QByteArray &name)
+{
+    const QVariant start = target.property(name.constData());
+    QVariant end = animation->endValue();
+    if (start.isValid() && end.metaType() != start.metaType() && end.canConvert(start.metaType()))
+        end.convert(start.metaType());
+    animation->setStartValue(start);
+    animation->setEndValue(end);
+}
 } // namespace
 
 void Animation::setInstant(bool instant)
@@ -175,11 +186,11 @@ void Animation::start()
             const QByteArray name = step.property;
             apply = [context, name](const QVariant &v) { context->setProperty(name.constData(), v); };
             // As a property animation does, it starts from the value the target has when it
-            // starts running (after any delay).
+            // starts running (after any delay), and interpolates in the property's own type.
             connect(animation, &QAbstractAnimation::stateChanged, this,
                     [animation, context, name](QAbstractAnimation::State state) {
                         if (state == QAbstractAnimation::Running && context)
-                            animation->setStartValue(context->property(name.constData()));
+                            startFromCurrentValue(animation, *context, name);
                     });
             // A target going away mid-way means the animation did not run to its end.
             connect(step.target, &QObject::destroyed, this, [this] { m_targetLost = true; });

@@ -3,6 +3,7 @@
 
 #include "platform/Animation.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
@@ -102,6 +103,34 @@ private slots:
         QCOMPARE(completions, 0);
         QTRY_COMPARE(completions, 1);
         QCOMPARE(Animation::opacity(&view), 0.25);
+    }
+
+    void endValueTakesThePropertysType_data()
+    {
+        QTest::addColumn<QVariant>("end");
+        QTest::newRow("int end") << QVariant(1);
+        QTest::newRow("real end") << QVariant(1.0);
+        QTest::newRow("text end") << QVariant(QStringLiteral("1"));
+    }
+    // A real property animated to an end of another type passes through the values between.
+    void endValueTakesThePropertysType()
+    {
+        QFETCH(QVariant, end);
+        TestEnvironment env;
+        Animation::setInstant(false);
+        QGraphicsOpacityEffect effect;
+        effect.setOpacity(0.0);
+        QList<qreal> seen;
+        connect(&effect, &QGraphicsOpacityEffect::opacityChanged, this, [&seen](qreal value) { seen << value; });
+        bool done = false;
+        Animation::animate(0.1, Animation::Curve::Linear)
+            ->setProperty(&effect, "opacity", end)
+            ->setCompletion([&done](bool) { done = true; })
+            ->start();
+        QTRY_VERIFY(done);
+        QCOMPARE(effect.opacity(), 1.0);
+        QVERIFY2(std::any_of(seen.cbegin(), seen.cend(), [](qreal v) { return v > 0.0 && v < 1.0; }),
+                 qPrintable(QStringLiteral("values seen: %1").arg(seen.size())));
     }
 };
 
