@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
+#include <QPointer>
 
-// Settings of the keyboard helper. While enabled with shouldResignOnTouchOutside, a
-// press in the Screen outside the focused text input ends editing, unless it lands on a
-// button or another text input.
+class QWidget;
+
+// Settings of the keyboard helper. While enabled with shouldResignOnTouchOutside, a tap
+// in the Screen outside the focused text input ends editing when it completes, unless it
+// lands on an enabled button or another text input. Always: a control disabled when the
+// finger comes down takes nothing of that touch, even if the press enables it.
 class KeyboardManager final : public QObject
 {
     Q_OBJECT
@@ -27,9 +32,16 @@ protected:
 
 private:
     KeyboardManager();
+    bool keepsEditing(const QWidget *widget) const;
+    bool disabledAtPress(const QWidget *widget) const;
 
     bool m_enable = true;
     bool m_shouldResignOnTouchOutside = false;
     bool m_enableAutoToolbar = true;
     bool m_toolbarUsesTintColor = false;
+
+    QPointer<QWidget> m_disabledAtPress; // the disabled control under the current touch
+    bool m_tapPending = false;           // the current touch ends editing if it is a tap
+    QPointer<QWidget> m_tapResponder;
+    QPointF m_tapStart;
 };

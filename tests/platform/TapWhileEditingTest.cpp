@@ -8,11 +8,14 @@
 #include "platform/MessagesInputToolbar.h"
 #include "platform/MessagesViewController.h"
 #include "platform/Screen.h"
+#include "platform/ScrollView.h"
+#include "platform/TextField.h"
 #include "platform/Window.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 // Taps delivered to the screen's window at a point, as a finger lands: the press and the
@@ -118,7 +121,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("stillEditing");
         QTest::addColumn<bool>("clicked");
         QTest::newRow("a button") << "button" << true << true;
-        QTest::newRow("a disabled button") << "disabled" << true << false;
+        QTest::newRow("a disabled button") << "disabled" << false << false;
         QTest::newRow("another input") << "other" << true << false;
         QTest::newRow("plain area") << "area" << false << false;
     }
@@ -155,6 +158,76 @@ private Q_SLOTS:
         tapScreenAt(centreOnScreen(widget));
         QCOMPARE(Keyboard::instance().isVisible(), stillEditing);
         QCOMPARE(clicks, clicked ? 1 : 0);
+    }
+
+    void firstTapOnAButtonEnabledByEndingEditingOnlyEndsEditing_data()
+    {
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("in a window") << false;
+        QTest::newRow("in a scroll view") << true;
+    }
+    // A button that ending the editing enables: the first tap only ends editing, even where
+    // the press itself ends it; the next tap acts.
+    void firstTapOnAButtonEnabledByEndingEditingOnlyEndsEditing()
+    {
+        QFETCH(bool, scrolls);
+        m_window = new Window;
+        QWidget *page = m_window;
+        if (scrolls) {
+            auto *scroll = new ScrollView(m_window);
+            scroll->setGeometry(0, 64, 375, 400);
+            page = new QWidget;
+            page->resize(375, 800);
+            scroll->setWidget(page);
+        }
+        auto *field = new TextField(page);
+        field->setGeometry(10, 100, 200, 30);
+        auto *send = new QPushButton(QStringLiteral("send"), page);
+        send->setGeometry(10, 200, 200, 40);
+        send->setFocusPolicy(Qt::NoFocus);
+        send->setEnabled(false);
+        connect(field, &TextField::editingDidEnd, send, [send] { send->setEnabled(true); });
+        QSignalSpy sent(send, &QPushButton::clicked);
+        m_window->makeKeyAndVisible();
+        QVERIFY(activeScreen());
+        QVERIFY(field->becomeFirstResponder());
+        QTRY_VERIFY(Keyboard::instance().isVisible());
+
+        tapScreenAt(centreOnScreen(send));
+        QTRY_VERIFY(!Keyboard::instance().isVisible());
+        QVERIFY(send->isEnabled());
+        QCOMPARE(sent.count(), 0);
+
+        tapScreenAt(centreOnScreen(send));
+        QTRY_COMPARE(sent.count(), 1);
+    }
+
+    // Editing ends when a tap outside completes, not when the finger comes down; a touch
+    // that moves away is no tap.
+    void editingEndsWhenTheTapCompletes()
+    {
+        m_window = new Window;
+        auto *field = new QLineEdit(m_window);
+        field->setGeometry(10, 100, 200, 30);
+        auto *area = new QWidget(m_window);
+        area->setGeometry(0, 300, 375, 200);
+        m_window->makeKeyAndVisible();
+        QVERIFY(activeScreen());
+        field->setFocus();
+        QTRY_VERIFY(Keyboard::instance().isVisible());
+
+        QWindow *window = Screen::mainScreen()->windowHandle();
+        const QPoint at = centreOnScreen(area);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QVERIFY(field->hasFocus());
+        QTest::mouseMove(window, at + QPoint(0, 60));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(0, 60));
+        QVERIFY(field->hasFocus());
+
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QVERIFY(field->hasFocus());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        QVERIFY(!field->hasFocus());
     }
 };
 
