@@ -3,9 +3,13 @@
 #include "AlertView.h"
 #include "UiLogging.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -15,26 +19,69 @@ Dialer::Opener &currentOpener()
     return opener;
 }
 
-// The desktop hands any address to xdg-open, which starts without a handler for "tel:"
-// and then fails unseen: a call is placed only where a handler is registered.
-bool systemHasCallHandler()
+struct HandlerQuery
 {
-    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (query.isEmpty())
-        return false;
-    QProcess process;
-    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/tel")});
-    if (!process.waitForFinished(2000)) {
-        process.kill();
-        process.waitForFinished(500);
-        return false;
-    }
-    return process.exitCode() == 0 && !process.readAllStandardOutput().trimmed().isEmpty();
+    QString program; // empty: xdg-mime from the path
+    QStringList arguments;
+};
+
+HandlerQuery &currentHandlerQuery()
+{
+    static HandlerQuery query;
+    return query;
 }
 
-bool systemOpener(const QUrl &url)
+constexpr int kHandlerQueryMs = 2000;
+
+void sayCannotCall()
 {
-    return systemHasCallHandler() && QDesktopServices::openUrl(url);
+    qCInfo(lcPlatformUi) << "dialer: no handler places calls on this machine";
+    (new AlertView(QString::fromUtf8(Dialer::kCannotCallTitle), QString::fromUtf8(Dialer::kCannotCallMessage),
+                   {QString::fromUtf8(Dialer::kDismissTitle)}))
+        ->show();
+}
+
+// The desktop hands any address to xdg-open, which starts without a handler for "tel:"
+// and then fails unseen: a call is placed only where a handler is registered. The question
+// goes to xdg-mime without waiting on it, so the screen never stalls while it answers.
+void placeCallWhereAHandlerIs(const QUrl &url)
+{
+    HandlerQuery query = currentHandlerQuery();
+    if (query.program.isEmpty()) {
+        query.program = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+        query.arguments = {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/tel")};
+    }
+    if (query.program.isEmpty()) {
+        sayCannotCall();
+        return;
+    }
+    auto *process = new QProcess(qApp);
+    auto *deadline = new QTimer(process);
+    deadline->setSingleShot(true);
+    auto answered = std::make_shared<bool>(false);
+    // Called once, with whether a handler was named; a late or second signal changes nothing.
+    auto answer = [process, url, answered](bool hasHandler) {
+        if (*answered)
+            return;
+        *answered = true;
+        if (!hasHandler || !QDesktopServices::openUrl(url))
+            sayCannotCall();
+        if (process->state() != QProcess::NotRunning)
+            process->kill(); // its end then deletes it
+    };
+    QObject::connect(process, &QProcess::finished, process, [process, answer](int exitCode, QProcess::ExitStatus status) {
+        answer(status == QProcess::NormalExit && exitCode == 0 && !process->readAllStandardOutput().trimmed().isEmpty());
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        answer(false);
+        process->deleteLater();
+    });
+    QObject::connect(deadline, &QTimer::timeout, process, [answer] { answer(false); });
+    deadline->start(kHandlerQueryMs);
+    process->start(query.program, query.arguments);
 }
 
 } // namespace
@@ -76,16 +123,22 @@ bool Dialer::placeCall(const QString &text)
         return false;
     const QUrl url(QStringLiteral("tel:") + number);
     const Opener &opener = currentOpener();
-    if (opener ? opener(url) : systemOpener(url))
+    if (!opener) {
+        placeCallWhereAHandlerIs(url);
         return true;
-    qCInfo(lcPlatformUi) << "dialer: no handler places calls on this machine";
-    (new AlertView(QString::fromUtf8(kCannotCallTitle), QString::fromUtf8(kCannotCallMessage),
-                   {QString::fromUtf8(kDismissTitle)}))
-        ->show();
+    }
+    if (opener(url))
+        return true;
+    sayCannotCall();
     return false;
 }
 
 void Dialer::setOpener(Opener opener)
 {
     currentOpener() = std::move(opener);
+}
+
+void Dialer::setHandlerQuery(const QString &program, const QStringList &arguments)
+{
+    currentHandlerQuery() = HandlerQuery{program, arguments};
 }

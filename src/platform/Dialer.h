@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -26,12 +27,17 @@ public:
     // when the text holds no digit.
     static bool dialTelephone(const QString &text);
 
-    // Hands "tel:<number>" to the opener at once; false when the text holds no digit or
-    // the opener cannot place the call (then the short alert says so).
+    // Hands "tel:<number>" on; false when the text holds no digit or a test's opener
+    // refuses it. The system's way first asks the desktop for a handler without waiting for
+    // the answer: "tel:" opens once one is named, else the short alert says the call cannot
+    // be placed (as it does for a refusing opener).
     static bool placeCall(const QString &text);
 
     // Tests replace the system opener to record what would be dialled; an empty function
     // puts the system's back.
     using Opener = std::function<bool(const QUrl &)>;
     static void setOpener(Opener opener);
+    // Tests replace the program asked for the desktop's "tel:" handler (it names one by
+    // printing it and exiting with 0); an empty program puts xdg-mime back.
+    static void setHandlerQuery(const QString &program, const QStringList &arguments);
 };

@@ -6,7 +6,10 @@
 #include "platform/Screen.h"
 #include "platform/Window.h"
 
+#include <QDesktopServices>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 class DialerTest final : public QObject
@@ -37,6 +40,10 @@ private:
         QFAIL(qPrintable(QStringLiteral("no button %1").arg(QString::fromUtf8(title))));
     }
 
+public Q_SLOTS:
+    // The desktop's opener for "tel:" while a test asks the system's way.
+    void openTelephone(const QUrl &url) { m_opened << url; }
+
 private Q_SLOTS:
     void initTestCase() { Screen::mainScreen()->show(); }
     void init()
@@ -53,6 +60,8 @@ private Q_SLOTS:
             alert->dismissWithClickedButtonIndex(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Dialer::setOpener({});
+        Dialer::setHandlerQuery(QString(), {});
+        QDesktopServices::unsetUrlHandler(QStringLiteral("tel"));
         delete m_window.data();
         m_env.reset();
     }
@@ -135,6 +144,60 @@ private Q_SLOTS:
         QVERIFY(!Dialer::placeCall(QStringLiteral("10086")));
         QVERIFY(AlertView::visibleAlert());
         QCOMPARE(AlertView::visibleAlert()->title(), QString::fromUtf8(Dialer::kCannotCallTitle));
+    }
+
+    void systemAsksForAHandlerWithoutWaiting_data()
+    {
+        QTest::addColumn<QString>("reply"); // the query's shell commands once let go
+        QTest::addColumn<bool>("places");
+        QTest::newRow("handler named") << "echo tel-dialer.desktop" << true;
+        QTest::newRow("no handler") << "true" << false;
+        QTest::newRow("blank answer") << "echo '  '" << false;
+        QTest::newRow("query fails") << "echo tel-dialer.desktop; exit 3" << false;
+        QTest::newRow("never answers") << "exec sleep 60" << false;
+    }
+    // "呼叫" returns at once while the desktop is asked for a "tel:" handler; the call opens
+    // only when one is named, else the member is told this device cannot dial.
+    void systemAsksForAHandlerWithoutWaiting()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, places);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString gate = dir.filePath(QStringLiteral("answer"));
+        Dialer::setHandlerQuery(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("while [ ! -e '%1' ]; do sleep 0.02; done; %2").arg(gate, reply)});
+        QDesktopServices::setUrlHandler(QStringLiteral("tel"), this, "openTelephone");
+
+        QVERIFY(Dialer::dialTelephone(QStringLiteral("+86 10086")));
+        tap(AlertView::visibleAlert(), Dialer::kCallTitle);
+        // The query cannot have answered yet: nothing opened, nothing said, the screen free.
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(!AlertView::visibleAlert());
+        QFile file(gate);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        if (places) {
+            QTRY_COMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("tel:+8610086"))});
+            QVERIFY(!AlertView::visibleAlert());
+            return;
+        }
+        QTRY_VERIFY(AlertView::visibleAlert());
+        QCOMPARE(AlertView::visibleAlert()->title(), QString::fromUtf8(Dialer::kCannotCallTitle));
+        QVERIFY(m_opened.isEmpty());
+    }
+
+    // A query program that cannot start says so too.
+    void missingQueryProgramCannotDial()
+    {
+        Dialer::setHandlerQuery(QStringLiteral("/nonexistent/xdg-mime"), {});
+        QDesktopServices::setUrlHandler(QStringLiteral("tel"), this, "openTelephone");
+        QVERIFY(Dialer::placeCall(QStringLiteral("10086")));
+        QTRY_VERIFY(AlertView::visibleAlert());
+        QCOMPARE(AlertView::visibleAlert()->title(), QString::fromUtf8(Dialer::kCannotCallTitle));
+        QVERIFY(m_opened.isEmpty());
     }
 };
 
