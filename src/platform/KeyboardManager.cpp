@@ -12,16 +12,6 @@
 
 namespace {
 
-QWidget *topWidgetOf(const QWindow *window)
-{
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    for (QWidget *top : tops) {
-        if (top->windowHandle() == window)
-            return top;
-    }
-    return nullptr;
-}
-
 // The outermost disabled widget holding the one under the press, or null.
 QWidget *disabledUnder(QWidget *widget)
 {
@@ -77,8 +67,8 @@ bool KeyboardManager::eventFilter(QObject *watched, QEvent *event)
         // The press as the window system hands it over, before any widget reacts to it (a
         // focus change on the way may enable the control under the finger).
         if (type == QEvent::MouseButtonPress) {
-            QWidget *top = topWidgetOf(static_cast<QWindow *>(watched));
-            QWidget *under = top ? top->childAt(mouse->position().toPoint()) : nullptr;
+            Screen *screen = Screen::mainScreen();
+            QWidget *under = screen->windowHandle() == watched ? screen->childAt(mouse->position().toPoint()) : nullptr;
             m_disabledAtPress = disabledUnder(under);
             m_tapPending = false;
         }
