@@ -82,59 +82,38 @@ void MyMessageListVC::theFooterBeginToRefresh()
 {
     const int pageNumber = m_noticeListModel ? m_noticeListModel->pageNumber : 0;
     const int totalPage = m_noticeListModel ? m_noticeListModel->totalPage : 0;
-    if (pageNumber < totalPage) {
-        requestNoticeInfoSendResultListWithPageNumber(pageNumber + 1, kCountPerPage);
+    if (const std::optional<qint64> next = m_pages.nextPage(pageNumber, totalPage)) {
+        requestNoticeInfoSendResultListWithPageNumber(int(*next), kCountPerPage);
         return;
     }
     HUD::showToastMessage(this, QStringLiteral("没有更多数据"));
-    messageListTableView()->loadMoreFooter()->endRefreshing();
 }
 
 void MyMessageListVC::requestNoticeInfoSendResultListWithPageNumber(int pageNumber, int countPerPage)
 {
-    const std::optional<PageLoads::Ticket> begun = m_pageLoads.beginPage(pageNumber);
-    if (!begun) {
-        // The next page of the rows a pull-down is replacing would follow nothing on show.
-        messageListTableView()->loadMoreFooter()->endRefreshing();
+    const std::optional<PagedListLoads::Ticket> ticket = m_pages.beginPage(pageNumber);
+    if (!ticket)
         return;
-    }
-    const PageLoads::Ticket generation = *begun;
-    QPointer<MyMessageListVC> self(this);
     auto *api = new NoticeInfoSendResultListForMeAPI(0, pageNumber, countPerPage);
     api->startRequestWithCompletionBlockWithSuccess(
-        [self, generation](KXBaseRequest *, const QJsonObject &responseObject) {
-            if (!self || !self->m_pageLoads.takeReply(generation))
-                return;
-            NoticeInfoSendResultListForMeModel model(responseObject);
-            if (!model.isValid()) {
-                HUD::showErrorMessage(self.data(), kMalformedReply);
-                self->endRefreshing();
-                return;
-            }
-            if (model.pageNumber > 1) {
-                self->m_dataSource.append(model.noticeInfoSendResultList);
-            } else {
-                self->m_dataSource = model.noticeInfoSendResultList;
-            }
-            self->m_noticeListModel = std::move(model);
-            HUD::hideHud(self.data());
-            self->messageListTableView()->reloadData();
-            self->endRefreshing();
-        },
-        [self, generation](KXBaseRequest *, const QString &message) {
-            if (!self || !self->m_pageLoads.takeReply(generation))
-                return;
-            HUD::showErrorMessage(self.data(), message);
-            self->endRefreshing();
-        },
+        m_pages.reply(*ticket,
+                      [this](KXBaseRequest *, const QJsonObject &responseObject) {
+                          NoticeInfoSendResultListForMeModel model(responseObject);
+                          if (!model.isValid()) {
+                              HUD::showErrorMessage(this, kMalformedReply);
+                              return;
+                          }
+                          if (model.pageNumber > 1)
+                              m_dataSource.append(model.noticeInfoSendResultList);
+                          else
+                              m_dataSource = model.noticeInfoSendResultList;
+                          m_noticeListModel = std::move(model);
+                          HUD::hideHud(this);
+                          messageListTableView()->reloadData();
+                      }),
+        m_pages.reply(*ticket,
+                      [this](KXBaseRequest *, const QString &message) { HUD::showErrorMessage(this, message); }),
         this);
-}
-
-void MyMessageListVC::endRefreshing()
-{
-    TableView *table = messageListTableView();
-    table->refreshHeader()->endRefreshing();
-    table->loadMoreFooter()->endRefreshing();
 }
 
 qint64 MyMessageListVC::numberOfRowsInSection(TableView *, qint64)

@@ -4,7 +4,7 @@
 
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
-#include "ui/PageLoads.h"
+#include "ui/PagedListLoads.h"
 
 #include <QList>
 #include <QPointer>
@@ -42,10 +42,9 @@ public:
 
 private:
     void initialView();
-    void endRefreshing();
 
     QList<NoticeInfoSendResultList> m_dataSource;
     std::optional<NoticeInfoSendResultListForMeModel> m_noticeListModel;
     QPointer<TableView> m_messageListTableView;
-    PageLoads m_pageLoads;
+    PagedListLoads m_pages{[this] { return messageListTableView(); }};
 };

@@ -138,62 +138,38 @@ void OrderEvaluationListVC::theFooterBeginToRefresh()
 {
     const qint64 pageNumber = m_resultModel ? m_resultModel->pageNumber : 0;
     const qint64 totalPage = m_resultModel ? m_resultModel->totalPage : 0;
-    if (pageNumber < totalPage) {
-        requestHistoricalEvaluationList(pageNumber + 1, kCountPerPage);
+    if (const std::optional<qint64> next = m_pages.nextPage(pageNumber, totalPage)) {
+        requestHistoricalEvaluationList(*next, kCountPerPage);
         return;
     }
     HUD::showToastMessage(this, QStringLiteral("没有更多数据"));
-    LoadMoreFooter *footer = evaluationListTableView()->loadMoreFooter();
-    footer->endRefreshing();
-    footer->setHidden(true);
 }
 
 void OrderEvaluationListVC::requestHistoricalEvaluationList(qint64 pageNumber, qint64 countPerPage)
 {
-    const std::optional<PageLoads::Ticket> begun = m_pageLoads.beginPage(pageNumber);
-    if (!begun) {
-        // The next page of the rows a pull-down is replacing would follow nothing on show.
-        evaluationListTableView()->loadMoreFooter()->endRefreshing();
+    const std::optional<PagedListLoads::Ticket> ticket = m_pages.beginPage(pageNumber);
+    if (!ticket)
         return;
-    }
-    const PageLoads::Ticket generation = *begun;
     auto *api = new OrderEvaluationListAPI(m_memberId, m_orderType, pageNumber, countPerPage);
     api->startRequestWithCompletionBlockWithSuccess(
-        [this, generation](KXBaseRequest *, const QJsonObject &responseObject) {
-            if (!m_pageLoads.takeReply(generation))
-                return;
-            OrderEvaluationListModel model(responseObject);
-            if (!model.isValid()) {
-                HUD::showErrorMessage(this, kOrderEvaluationListVCMalformedReply);
-                endRefreshing();
-                return;
-            }
-            if (model.pageNumber > 1) {
-                m_dataSource.append(model.orderEvaluationList);
-            } else {
-                m_dataSource = model.orderEvaluationList;
-                // A fresh first page with more to come brings the footer back.
-                if (model.pageNumber < model.totalPage)
-                    evaluationListTableView()->loadMoreFooter()->setHidden(false);
-            }
-            m_resultModel = std::move(model);
-            evaluationListTableView()->reloadData();
-            endRefreshing();
-        },
-        [this, generation](KXBaseRequest *, const QString &message) {
-            if (!m_pageLoads.takeReply(generation))
-                return;
-            HUD::showErrorMessage(this, message);
-            endRefreshing();
-        },
+        m_pages.reply(*ticket,
+                      [this](KXBaseRequest *, const QJsonObject &responseObject) {
+                          OrderEvaluationListModel model(responseObject);
+                          if (!model.isValid()) {
+                              HUD::showErrorMessage(this, kOrderEvaluationListVCMalformedReply);
+                              return;
+                          }
+                          if (model.pageNumber > 1)
+                              m_dataSource.append(model.orderEvaluationList);
+                          else
+                              m_dataSource = model.orderEvaluationList;
+                          m_pages.pageShown(model.pageNumber, model.totalPage);
+                          m_resultModel = std::move(model);
+                          evaluationListTableView()->reloadData();
+                      }),
+        m_pages.reply(*ticket,
+                      [this](KXBaseRequest *, const QString &message) { HUD::showErrorMessage(this, message); }),
         this);
-}
-
-void OrderEvaluationListVC::endRefreshing()
-{
-    TableView *table = evaluationListTableView();
-    table->refreshHeader()->endRefreshing();
-    table->loadMoreFooter()->endRefreshing();
 }
 
 qint64 OrderEvaluationListVC::numberOfRowsInSection(TableView *, qint64)

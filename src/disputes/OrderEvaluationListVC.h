@@ -6,7 +6,7 @@
 #include "network/Marlo.h"
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
-#include "ui/PageLoads.h"
+#include "ui/PagedListLoads.h"
 
 #include <QList>
 #include <QPointer>
@@ -72,7 +72,6 @@ protected:
 private:
     void initialNavigationItems();
     void initialViews();
-    void endRefreshing();
 
     QString m_memberId;
     bool m_isEvaluated = false;
@@ -84,5 +83,7 @@ private:
     QWidget *m_tableTopLine = nullptr;
     std::optional<OrderEvaluationListModel> m_resultModel;
     QList<OrderEvaluationList> m_dataSource;
-    PageLoads m_pageLoads;
+    // A pull-up past the last page hides the footer until a fresh page 1 has more to come.
+    PagedListLoads m_pages{[this] { return evaluationListTableView(); },
+                           PagedListLoads::FooterAtLastPage::Hides};
 };

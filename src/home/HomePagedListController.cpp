@@ -88,52 +88,34 @@ void HomePagedListController::theHeaderBeginToRefresh()
 
 void HomePagedListController::theFooterBeginToRefresh()
 {
-    const int next = m_theCurrentPage + 1;
-    if (next > m_theMaxPages) {
-        theTableView()->loadMoreFooter()->endRefreshing();
-        HUD::showErrorMessage(this, kNoMoreData);
+    if (const std::optional<qint64> next = m_pages.nextPage(m_theCurrentPage, m_theMaxPages)) {
+        startRequestWithPage(int(*next));
         return;
     }
-    startRequestWithPage(next);
+    HUD::showErrorMessage(this, kNoMoreData);
 }
 
 void HomePagedListController::startRequestWithPage(int page)
 {
-    const std::optional<PageLoads::Ticket> begun = m_pageLoads.beginPage(page);
-    if (!begun) {
-        // The next page of the rows a pull-down is replacing would follow nothing on show.
-        theTableView()->loadMoreFooter()->endRefreshing();
+    const std::optional<PagedListLoads::Ticket> ticket = m_pages.beginPage(page);
+    if (!ticket)
         return;
-    }
-    const PageLoads::Ticket generation = *begun;
     KXRequest *request = requestWithPage(page);
     request->startRequestWithCompletionBlockWithSuccess(
-        [this, page, generation](KXBaseRequest *, const QJsonObject &responseObject) {
-            if (!m_pageLoads.takeReply(generation))
-                return; // a newer pull-down owns the list now
-            endRefreshing();
-            int totalPage = 0;
-            if (!applyReply(responseObject, page > 1, &totalPage)) {
-                HUD::showErrorMessage(this, kUnreadable);
-                return;
-            }
-            m_theMaxPages = totalPage;
-            m_theCurrentPage = page;
-            theTableView()->reloadData();
-        },
-        [this, generation](KXBaseRequest *, const QString &message) {
-            if (!m_pageLoads.takeReply(generation))
-                return;
-            endRefreshing();
-            HUD::showErrorMessage(this, message);
-        },
+        m_pages.reply(*ticket,
+                      [this, page](KXBaseRequest *, const QJsonObject &responseObject) {
+                          int totalPage = 0;
+                          if (!applyReply(responseObject, page > 1, &totalPage)) {
+                              HUD::showErrorMessage(this, kUnreadable);
+                              return;
+                          }
+                          m_theMaxPages = totalPage;
+                          m_theCurrentPage = page;
+                          theTableView()->reloadData();
+                      }),
+        m_pages.reply(*ticket,
+                      [this](KXBaseRequest *, const QString &message) { HUD::showErrorMessage(this, message); }),
         this);
-}
-
-void HomePagedListController::endRefreshing()
-{
-    theTableView()->refreshHeader()->endRefreshing();
-    theTableView()->loadMoreFooter()->endRefreshing();
 }
 
 qint64 HomePagedListController::numberOfRowsInSection(TableView *tableView, qint64 section)

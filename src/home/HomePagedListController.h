@@ -2,7 +2,7 @@
 
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
-#include "ui/PageLoads.h"
+#include "ui/PagedListLoads.h"
 
 #include "network/Marlo.h"
 
@@ -86,11 +86,10 @@ protected:
 
 private:
     void initializeViews();
-    void endRefreshing();
 
     PagedListSettings m_settings;
     QPointer<TableView> m_theTableView;
     int m_theCurrentPage = 1;
     int m_theMaxPages = 0;
-    PageLoads m_pageLoads;
+    PagedListLoads m_pages{[this] { return theTableView(); }};
 };

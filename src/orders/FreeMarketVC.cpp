@@ -161,39 +161,31 @@ void FreeMarketVC::theFooterBeginToRefresh()
 {
     const qint64 pageNumber = _resultModel ? _resultModel->pageNumber : 0;
     const qint64 totalPage = _resultModel ? _resultModel->totalPage : 0;
-    if (pageNumber < totalPage) {
-        requestOrderListWithPageNumber(pageNumber + 1, kCountPerPage);
+    if (const std::optional<qint64> next = m_pages.nextPage(pageNumber, totalPage)) {
+        requestOrderListWithPageNumber(*next, kCountPerPage);
         return;
     }
-    LoadMoreFooter *footer = orderListTableView()->loadMoreFooter();
-    footer->endRefreshing();
     HUD::showToastMessage(this, QStringLiteral("没有更多数据"));
-    footer->setHidden(true);
 }
 
 void FreeMarketVC::requestOrderListWithPageNumber(qint64 pageNumber, qint64 countPerPage)
 {
-    const std::optional<PageLoads::Ticket> begun = m_pageLoads.beginPage(pageNumber);
-    if (!begun) {
-        // The next page of the list the pull-down is replacing would follow nothing on show.
-        orderListTableView()->loadMoreFooter()->endRefreshing();
+    const std::optional<PagedListLoads::Ticket> ticket = m_pages.beginPage(pageNumber);
+    if (!ticket)
         return;
-    }
-    const PageLoads::Ticket ticket = *begun;
     auto *api = new OrderDivisionInFreeMarketListAPI(pageNumber, countPerPage);
     api->startRequestWithCompletionBlockWithSuccess(
-        [this, ticket](KXBaseRequest *, const QJsonObject &reply) { pageSucceeded(ticket, reply); },
-        [this, ticket](KXBaseRequest *, const QString &message) { pageFailed(ticket, message); }, this);
+        m_pages.reply(*ticket, [this](KXBaseRequest *, const QJsonObject &reply) { showPage(reply); }),
+        m_pages.reply(*ticket,
+                      [this](KXBaseRequest *, const QString &message) { HUD::showErrorMessage(this, message); }),
+        this);
 }
 
-void FreeMarketVC::pageSucceeded(PageLoads::Ticket ticket, const QJsonObject &reply)
+void FreeMarketVC::showPage(const QJsonObject &reply)
 {
-    // A newer pull-down owns the list: an older page must not land on its page 1.
-    if (!m_pageLoads.takeReply(ticket))
-        return;
     OrderDivisionInFreeMarketListModel model(reply);
     if (!model.isValid()) {
-        showFailure(QStringLiteral("数据错误"));
+        HUD::showErrorMessage(this, QStringLiteral("数据错误"));
         return;
     }
     QList<Order> orders;
@@ -201,36 +193,14 @@ void FreeMarketVC::pageSucceeded(PageLoads::Ticket ticket, const QJsonObject &re
     for (const OrderDivisionList &item : std::as_const(model.orderDivisionList))
         orders.append(std::make_shared<OrderDivisionList>(item));
     // The page the reply reports decides, not the page asked for; duplicates stay.
-    if (model.pageNumber > 1) {
+    if (model.pageNumber > 1)
         _dataSource.append(orders);
-    } else {
+    else
         _dataSource = orders;
-        // A fresh first page with more to come can be extended again.
-        if (model.pageNumber < model.totalPage)
-            orderListTableView()->loadMoreFooter()->setHidden(false);
-    }
+    m_pages.pageShown(model.pageNumber, model.totalPage);
     model.orderDivisionList.clear();
     _resultModel = std::move(model);
     orderListTableView()->reloadData();
-    endRefreshing();
-}
-
-void FreeMarketVC::pageFailed(PageLoads::Ticket ticket, const QString &message)
-{
-    if (m_pageLoads.takeReply(ticket))
-        showFailure(message);
-}
-
-void FreeMarketVC::showFailure(const QString &message)
-{
-    HUD::showErrorMessage(this, message);
-    endRefreshing();
-}
-
-void FreeMarketVC::endRefreshing()
-{
-    orderListTableView()->refreshHeader()->endRefreshing();
-    orderListTableView()->loadMoreFooter()->endRefreshing();
 }
 
 // Table

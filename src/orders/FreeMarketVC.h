@@ -6,7 +6,7 @@
 
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
-#include "ui/PageLoads.h"
+#include "ui/PagedListLoads.h"
 
 #include <QList>
 #include <QPointer>
@@ -73,10 +73,8 @@ private:
     void initialNavigationItems();
     void initialViews();
     void stopCutDown();
-    void endRefreshing();
-    void pageSucceeded(PageLoads::Ticket ticket, const QJsonObject &reply);
-    void pageFailed(PageLoads::Ticket ticket, const QString &message);
-    void showFailure(const QString &message);
+    // A reply of the current load: page 1 or below replaces the rows, a later page appends.
+    void showPage(const QJsonObject &reply);
 
     std::optional<OrderDivisionInFreeMarketListModel> _resultModel;
     QList<Order> _dataSource;
@@ -84,5 +82,6 @@ private:
     QPointer<TableView> m_orderListTableView;
     QPointer<FreeMarketHeaderView> m_headerView;
     QPointer<Timer> m_theCuntDownTimer;
-    PageLoads m_pageLoads;
+    // A pull-up past the last page hides the footer until a fresh page 1 has more to come.
+    PagedListLoads m_pages{[this] { return orderListTableView(); }, PagedListLoads::FooterAtLastPage::Hides};
 };

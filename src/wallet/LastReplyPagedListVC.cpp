@@ -81,39 +81,23 @@ void LastReplyPagedListVC::theHeaderBeginToRefresh()
 void LastReplyPagedListVC::theFooterBeginToRefresh()
 {
     // Before any reply both count as 0: nothing more to ask for.
-    const int pageNumber = lastPageNumber();
-    if (pageNumber < lastTotalPage()) {
-        requestPage(pageNumber + 1, kCountPerPage);
+    if (const std::optional<qint64> next = m_pages.nextPage(lastPageNumber(), lastTotalPage())) {
+        requestPage(int(*next), kCountPerPage);
         return;
     }
     HUD::showToastMessage(this, QStringLiteral("没有更多数据"));
-    listTableView()->loadMoreFooter()->endRefreshing();
 }
 
 void LastReplyPagedListVC::requestPage(int pageNumber, int countPerPage)
 {
-    const std::optional<PageLoads::Ticket> begun = m_pageLoads.beginPage(pageNumber);
-    if (!begun) {
-        // The next page of the rows a pull-down is replacing would follow nothing on show.
-        listTableView()->loadMoreFooter()->endRefreshing();
+    const std::optional<PagedListLoads::Ticket> ticket = m_pages.beginPage(pageNumber);
+    if (!ticket)
         return;
-    }
-    const PageLoads::Ticket ticket = *begun;
-    QPointer<LastReplyPagedListVC> self(this);
     KXRequest *api = makeRequest(pageNumber, countPerPage);
     api->startRequestWithCompletionBlockWithSuccess(
-        [self, ticket](KXBaseRequest *, const QJsonObject &responseObject) {
-            // A load begun before the last pull-down: its rows would mix with the fresh page.
-            if (!self || !self->m_pageLoads.takeReply(ticket))
-                return;
-            self->showReply(responseObject);
-        },
-        [self, ticket](KXBaseRequest *, const QString &message) {
-            if (!self || !self->m_pageLoads.takeReply(ticket))
-                return;
-            HUD::showErrorMessage(self.data(), message);
-            self->endRefreshing();
-        },
+        m_pages.reply(*ticket, [this](KXBaseRequest *, const QJsonObject &responseObject) { showReply(responseObject); }),
+        m_pages.reply(*ticket,
+                      [this](KXBaseRequest *, const QString &message) { HUD::showErrorMessage(this, message); }),
         this);
 }
 
@@ -122,18 +106,9 @@ void LastReplyPagedListVC::showReply(const QJsonObject &responseObject)
     if (!applyReply(responseObject)) {
         qCWarning(lcWallet) << "malformed list reply for" << m_look.tableName;
         HUD::showErrorMessage(this, QStringLiteral("数据错误"));
-        endRefreshing();
         return;
     }
     listTableView()->reloadData();
-    endRefreshing();
-}
-
-void LastReplyPagedListVC::endRefreshing()
-{
-    TableView *table = listTableView();
-    table->refreshHeader()->endRefreshing();
-    table->loadMoreFooter()->endRefreshing();
 }
 
 qint64 LastReplyPagedListVC::numberOfRowsInSection(TableView *, qint64)

@@ -2,7 +2,7 @@
 
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
-#include "ui/PageLoads.h"
+#include "ui/PagedListLoads.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -72,11 +72,6 @@ public:
     // Made on first use.
     TableView *listTableView();
 
-    // A successful reply of the current load: the rows take it (page 1 or below
-    // replaces, a later page appends), the table reloads and both indicators end. A
-    // malformed reply shows "数据错误" and changes nothing.
-    void showReply(const QJsonObject &responseObject);
-
     // TableViewDataSource
     qint64 numberOfRowsInSection(TableView *tableView, qint64 section) override;
     // TableViewDelegate
@@ -102,9 +97,12 @@ protected:
 private:
     void initialNavigationItems();
     void initialView();
-    void endRefreshing();
+    // A successful reply of the current load: the rows take it (page 1 or below replaces,
+    // a later page appends) and the table reloads. A malformed reply shows "数据错误" and
+    // changes nothing.
+    void showReply(const QJsonObject &responseObject);
 
     const Look m_look;
     QPointer<TableView> m_tableView;
-    PageLoads m_pageLoads;
+    PagedListLoads m_pages{[this] { return listTableView(); }};
 };

@@ -102,56 +102,41 @@ void ShareTicketsVC::theHeaderBeginToRefresh()
 
 void ShareTicketsVC::theFooterBeginToRefresh()
 {
-    const int page = m_theCurrentPage + 1;
-    if (page > m_theMaxPages) {
-        theTableView()->loadMoreFooter()->endRefreshing();
-        HUD::showErrorMessage(this, QStringLiteral("无更多数据"));
+    if (const std::optional<qint64> next = m_pages.nextPage(m_theCurrentPage, m_theMaxPages)) {
+        startRequestWithPage(int(*next));
         return;
     }
-    startRequestWithPage(page);
+    HUD::showErrorMessage(this, QStringLiteral("无更多数据"));
 }
 
 void ShareTicketsVC::startRequestWithPage(int page)
 {
-    const std::optional<PageLoads::Ticket> begun = m_pageLoads.beginPage(page);
-    if (!begun) {
-        // The next page of the rows a pull-down is replacing would follow nothing on show.
-        theTableView()->loadMoreFooter()->endRefreshing();
+    const std::optional<PagedListLoads::Ticket> ticket = m_pages.beginPage(page);
+    if (!ticket)
         return;
-    }
-    const PageLoads::Ticket generation = *begun;
-    QPointer<ShareTicketsVC> self(this);
     auto *api = new WalletFlowTListForMeApi(page);
     api->startRequestWithCompletionBlockWithSuccess(
-        [self, generation, page](KXBaseRequest *, const QJsonObject &responseObject) {
-            // A load begun before the last reload of page 1: its rows would mix with the fresh page.
-            if (!self || !self->m_pageLoads.takeReply(generation))
-                return;
-            HUD::hideHud(self.data());
-            self->endRefreshing();
+        m_pages.reply(*ticket, [this, page](KXBaseRequest *, const QJsonObject &responseObject) {
+            HUD::hideHud(this);
             WalletFlowTListForMeModel model(responseObject);
             if (!model.isValid()) {
                 qCWarning(lcWallet) << "malformed share-ticket list reply";
-                HUD::showErrorMessage(self.data(), QStringLiteral("数据错误"));
+                HUD::showErrorMessage(this, QStringLiteral("数据错误"));
                 return;
             }
             // A reply that holds no count (none, null, no number) leaves the count shown and stored.
             if (const std::optional<int> tickets = Member::ticketCount(responseObject.value(QStringLiteral("tTicket"))))
-                self->showTickets(*tickets);
-            self->m_theMaxPages = model.totalPage;
-            self->m_theCurrentPage = page;
+                showTickets(*tickets);
+            m_theMaxPages = model.totalPage;
+            m_theCurrentPage = page;
             if (page <= 1)
-                self->m_theDataArray = model.walletFlowTList;
+                m_theDataArray = model.walletFlowTList;
             else
-                self->m_theDataArray.append(model.walletFlowTList);
-            self->theTableView()->reloadData();
-        },
-        [self, generation](KXBaseRequest *, const QString &message) {
-            if (!self || !self->m_pageLoads.takeReply(generation))
-                return;
-            HUD::showErrorMessage(self.data(), message);
-            self->endRefreshing();
-        },
+                m_theDataArray.append(model.walletFlowTList);
+            theTableView()->reloadData();
+        }),
+        m_pages.reply(*ticket,
+                      [this](KXBaseRequest *, const QString &message) { HUD::showErrorMessage(this, message); }),
         this);
 }
 
@@ -160,13 +145,6 @@ void ShareTicketsVC::showTickets(int count)
     theHeaderView()->updateTicketsValue(count);
     if (const std::shared_ptr<Member> member = MemberManager::shareInstance()->member())
         member->tTicket = count;
-}
-
-void ShareTicketsVC::endRefreshing()
-{
-    TableView *table = theTableView();
-    table->refreshHeader()->endRefreshing();
-    table->loadMoreFooter()->endRefreshing();
 }
 
 void ShareTicketsVC::theConfirmButtonDidOnclick()

@@ -4,7 +4,7 @@
 
 #include "platform/TableView.h"
 #include "platform/ViewController.h"
-#include "ui/PageLoads.h"
+#include "ui/PagedListLoads.h"
 
 #include <QList>
 #include <QPointer>
@@ -48,7 +48,6 @@ public:
 
 private:
     void initializeViews();
-    void endRefreshing();
     void showTickets(int count);
 
     QPointer<TableView> m_theTableView;
@@ -56,5 +55,5 @@ private:
     QList<WalletFlowTList> m_theDataArray;
     int m_theCurrentPage = 1;
     int m_theMaxPages = 0;
-    PageLoads m_pageLoads;
+    PagedListLoads m_pages{[this] { return theTableView(); }};
 };
