@@ -1,7 +1,7 @@
 // The yardstick of the launch benchmark: a bare Qt program with one window of the phone's
 // size showing one Chinese label and one line edit (so the CJK font is loaded and shaped, as
 // on the login screen), says "first-paint" on stdout as the window first paints, and quits.
-// With --empty it shows the window alone.
+// With --empty it shows the window alone; with --stay it keeps running after the first paint.
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -17,9 +17,10 @@ namespace {
 class FirstPaint final : public QObject
 {
 public:
-    explicit FirstPaint(QWidget *window)
+    FirstPaint(QWidget *window, bool stay)
         : QObject(window)
         , m_window(window)
+        , m_stay(stay)
     {
     }
 
@@ -34,13 +35,15 @@ protected:
             clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
             std::printf("first-paint cpu-ms=%.3f\n", double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QApplication::quit);
+            if (!m_stay)
+                QTimer::singleShot(0, qApp, &QApplication::quit);
         }
         return false;
     }
 
 private:
     QWidget *m_window;
+    bool m_stay;
     bool m_seen = false;
 };
 } // namespace
@@ -56,7 +59,7 @@ int main(int argc, char **argv)
         layout->addWidget(new QLineEdit);
         layout->addStretch();
     }
-    window.installEventFilter(new FirstPaint(&window));
+    window.installEventFilter(new FirstPaint(&window, app.arguments().contains(QStringLiteral("--stay"))));
     window.show();
     return app.exec();
 }

@@ -7,12 +7,15 @@
 // resource usage. The processor time is shown beside the wall time: other work on the machine
 // stretches the wall time a great deal and the processor time little.
 // Runs alternate between the programs; goals: medians within 1.2 times (first paint) and
-// 1.25 times (peak memory) the CJK floor.
+// 1.25 times (peak memory) the CJK floor. A second round lets each program run on after its
+// first paint and reads its peak three idle seconds later (/proc VmHWM, then the program is
+// ended), against the same floor and goal: work deferred past the first paint shows there.
 //
 //     bench_LaunchBench [runs] [member-client path] [bare program path]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -39,6 +42,7 @@ constexpr double kTimeGoal = 1.2;
 constexpr double kMemoryGoal = 1.25;
 constexpr int kWarmUpRuns = 2;
 constexpr int kTimeoutMs = 30000;
+constexpr int kSettleMs = 3000;
 
 struct Launch
 {
@@ -47,9 +51,9 @@ struct Launch
     double peakMiB = 0;
 };
 
-// One run of the program: time to "first-paint" and the peak resident memory of the whole
-// process, or nothing when it did not get there.
-std::optional<Launch> launch(const QString &program, const QStringList &arguments)
+// Starts the program with its stderr discarded and its stdout into out[1] (closing out[0] in
+// the child), or discarded when out is null.
+bool start(const QString &program, const QStringList &arguments, const int *out, pid_t *pid)
 {
     const QByteArray path = QFile::encodeName(program);
     std::vector<QByteArray> storage{path};
@@ -59,23 +63,33 @@ std::optional<Launch> launch(const QString &program, const QStringList &argument
     for (QByteArray &a : storage)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (out) {
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawn(pid, path.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0;
+}
 
+// One run of the program: time to "first-paint" and the peak resident memory of the whole
+// process, or nothing when it did not get there.
+std::optional<Launch> launch(const QString &program, const QStringList &arguments)
+{
     int out[2];
     if (pipe(out) != 0)
         return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
     QElapsedTimer timer;
     timer.start();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const bool spawned = start(program, arguments, out, &pid);
     close(out[1]);
-    if (spawned != 0) {
+    if (!spawned) {
         close(out[0]);
         return std::nullopt;
     }
@@ -113,6 +127,29 @@ std::optional<Launch> launch(const QString &program, const QStringList &argument
     if (at >= 0)
         cpuMs = text.mid(at + 7, text.indexOf('\n', at) - at - 7).toDouble();
     return Launch{*elapsed, cpuMs, double(usage.ru_maxrss) / 1024.0};
+}
+
+// One run left going after its first paint: the peak resident memory kSettleMs after the
+// program's first paint (its median time from the first round), or nothing on failure.
+std::optional<double> settledPeak(const QString &program, const QStringList &arguments, double firstPaintMs)
+{
+    pid_t pid = 0;
+    if (!start(program, arguments, nullptr, &pid))
+        return std::nullopt;
+    usleep(useconds_t((firstPaintMs + kSettleMs) * 1000));
+    std::optional<double> peak;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    kill(pid, SIGTERM);
+    int exitStatus = 0;
+    while (waitpid(pid, &exitStatus, 0) < 0 && errno == EINTR) {
+    }
+    return peak;
 }
 
 double median(std::vector<double> values)
@@ -207,5 +244,27 @@ int main(int argc, char **argv)
                 kMemoryGoal, memoryRatio <= kMemoryGoal ? "met" : "missed");
     std::printf("beside the empty window: first paint %.2f, peak memory %.2f\n",
                 median(c.times) / median(series[2].times), median(c.peaks) / median(series[2].peaks));
+
+    // The same two programs left on the screen for three seconds after their first paint.
+    const int settledRuns = std::max(3, runs / 3);
+    std::vector<double> clientSettled;
+    std::vector<double> floorSettled;
+    QStringList stayingClientArgs = clientArgs;
+    stayingClientArgs.removeOne(QStringLiteral("--quit-after-first-paint"));
+    for (int i = 0; i < settledRuns; ++i) {
+        const std::optional<double> a = settledPeak(client, stayingClientArgs, median(c.times));
+        const std::optional<double> b = settledPeak(bare, {QStringLiteral("--stay")}, median(floor.times));
+        if (!a || !b) {
+            std::fprintf(stderr, "no peak memory read after the launch settled\n");
+            return 1;
+        }
+        clientSettled.push_back(*a);
+        floorSettled.push_back(*b);
+    }
+    const double settledRatio = median(clientSettled) / median(floorSettled);
+    std::printf("peak memory %d s after first paint, %d runs each: member-client %.1f MiB, CJK floor %.1f MiB\n",
+                kSettleMs / 1000, settledRuns, median(clientSettled), median(floorSettled));
+    std::printf("peak memory after the launch settled: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n",
+                settledRatio, kMemoryGoal, settledRatio <= kMemoryGoal ? "met" : "missed");
     return 0;
 }

@@ -45,15 +45,21 @@ void Network::startMonitoring()
         if (self->m_monitoring && generation == self->m_monitorGeneration)
             self->updateFromSystem();
     };
-    if (self->m_source) {
+    if (self->m_source)
         QTimer::singleShot(0, self, firstReport);
+    // The system's backend maps some two megabytes of libraries and costs the main thread
+    // milliseconds: it loads on the first request (see reachabilityStatus()).
+}
+
+void Network::loadBackend()
+{
+    if (m_backendAsked || m_source || !m_monitoring)
         return;
-    }
-    // Loading the system's backend maps some two megabytes of libraries (the toolkit loads
-    // every backend it has to pick one) and costs the main thread milliseconds: it waits until
-    // the launch has settled. Until the first report requests see "undetermined" and go out.
-    QTimer::singleShot(kBackendLoadDelayMs, self, [self, generation, firstReport] {
-        if (!self->m_monitoring || generation != self->m_monitorGeneration)
+    m_backendAsked = true;
+    const int generation = m_monitorGeneration;
+    // On a later turn: the request that asked goes out first, as before any report.
+    QTimer::singleShot(0, this, [this, generation] {
+        if (!m_monitoring || m_source || generation != m_monitorGeneration)
             return;
         if (!QNetworkInformation::loadDefaultBackend()) {
             qCInfo(lcPlatformNetwork) << "no network-information backend: reachability stays undetermined";
@@ -62,11 +68,11 @@ void Network::startMonitoring()
         QNetworkInformation *info = QNetworkInformation::instance();
         if (!info)
             return;
-        connect(info, &QNetworkInformation::reachabilityChanged, self, &Network::updateFromSystem,
+        connect(info, &QNetworkInformation::reachabilityChanged, this, &Network::updateFromSystem,
                 Qt::UniqueConnection);
-        connect(info, &QNetworkInformation::transportMediumChanged, self, &Network::updateFromSystem,
+        connect(info, &QNetworkInformation::transportMediumChanged, this, &Network::updateFromSystem,
                 Qt::UniqueConnection);
-        firstReport();
+        updateFromSystem();
     });
 }
 
@@ -101,14 +107,20 @@ void Network::updateFromSystem()
 
 Network::ReachabilityStatus Network::reachabilityStatus()
 {
-    const Network *self = instance();
-    return self->m_overridden ? self->m_override : self->m_systemStatus;
+    Network *self = instance();
+    self->loadBackend();
+    return self->currentStatus();
+}
+
+Network::ReachabilityStatus Network::currentStatus() const
+{
+    return m_overridden ? m_override : m_systemStatus;
 }
 
 void Network::setReachabilityStatus(ReachabilityStatus status)
 {
     Network *self = instance();
-    const ReachabilityStatus before = reachabilityStatus();
+    const ReachabilityStatus before = self->currentStatus();
     self->m_overridden = true;
     self->m_override = status;
     if (before != status)
@@ -118,7 +130,7 @@ void Network::setReachabilityStatus(ReachabilityStatus status)
 void Network::clearReachabilityOverride()
 {
     Network *self = instance();
-    const ReachabilityStatus before = reachabilityStatus();
+    const ReachabilityStatus before = self->currentStatus();
     self->m_overridden = false;
     if (before != self->m_systemStatus)
         Q_EMIT self->reachabilityChanged(self->m_systemStatus);
@@ -127,10 +139,11 @@ void Network::clearReachabilityOverride()
 void Network::setSystemSource(std::function<ReachabilityStatus()> source)
 {
     Network *self = instance();
-    const ReachabilityStatus before = reachabilityStatus();
+    const ReachabilityStatus before = self->currentStatus();
     self->m_source = std::move(source);
     self->m_monitoring = false;
     ++self->m_monitorGeneration;
+    self->m_backendAsked = false;
     self->m_systemStatus = Undetermined;
     if (!self->m_overridden && before != Undetermined)
         Q_EMIT self->reachabilityChanged(Undetermined);

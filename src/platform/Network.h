@@ -25,10 +25,10 @@ public:
     static QNetworkAccessManager *accessManager();
 
     // Starts watching the system (once); reachabilityStatus() stays undetermined until the
-    // monitor's first report, which comes on a later turn of the event loop (from the system:
-    // once its backend has loaded, kBackendLoadDelayMs after the start), then follows it.
+    // monitor's first report, which comes on a later turn of the event loop, then follows it.
+    // The system's backend loads when the status is first asked for after the start (a
+    // request about to go out), so an idle screen never maps it.
     static void startMonitoring();
-    static constexpr int kBackendLoadDelayMs = 1000;
     static ReachabilityStatus reachabilityStatus();
 
     // Tests: force a status (it then stays until cleared); clearReachabilityOverride()
@@ -45,11 +45,14 @@ Q_SIGNALS:
 private:
     Network();
     void updateFromSystem();
+    void loadBackend();
+    ReachabilityStatus currentStatus() const;
 
     ReachabilityStatus m_systemStatus = Undetermined;
     bool m_overridden = false;
     ReachabilityStatus m_override = Undetermined;
     bool m_monitoring = false;
     int m_monitorGeneration = 0;
+    bool m_backendAsked = false;
     std::function<ReachabilityStatus()> m_source;
 };
