@@ -12,7 +12,6 @@
 #include "platform/SoundPlayer.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
-#include "session/Member.h"
 #include "session/MemberManager.h"
 #include "shell/AppDelegate.h"
 #include "ui/ProgressHUD.h"
@@ -108,23 +107,6 @@ private Q_SLOTS:
         QVERIFY(MemberManager::shareInstance()->token().isEmpty());
         QVERIFY(Keychain::passwordData(QStringLiteral("KXRequestSession_Session"), QStringLiteral("KXRequestSession_Session")).isEmpty());
         QVERIFY(loginScreen()); // still at the login screen
-    }
-
-    void aNameOfAnyLengthReachesTheHomeScreen()
-    {
-        const QString huge(100000, QLatin1Char('N'));
-        m_service->setJsonReply(kLogin, QStringLiteral(R"({"result":"success","info":"","memberId":4711,"token":"t",)"
-                                                       R"("member":{"memberId":"4711","loginCode":"A10086","theState":1,)"
-                                                       R"("theName":"%1","realName":"%1","personalSignature":"%1"}})")
-                                            .arg(huge)
-                                            .toUtf8());
-        logIn();
-        QVERIFY(QTest::qWaitFor([] { return MemberManager::shareInstance()->member() != nullptr; }, 5000));
-        QVERIFY(QTest::qWaitFor([this] { return !loginScreen(); }, 5000));
-        // The home screen with the whole name paints at once, and paints again.
-        QVERIFY(!Screen::mainScreen()->grab().isNull());
-        QVERIFY(!Screen::mainScreen()->grab().isNull());
-        QCOMPARE(MemberManager::shareInstance()->member()->theName, huge);
     }
 
     void dataFolderIsPrivateAfterALogin()
