@@ -18,6 +18,7 @@
 #include "session/Encrypt.h"
 #include "ui/HUD.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QToolButton>
 
@@ -329,7 +330,7 @@ private Q_SLOTS:
         const QStringList shown = label->linesForWidth(label->contentsRect().width());
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first().endsWith(QChar(0x2026)));
-        QVERIFY(label->fontMetrics().horizontalAdvance(shown.first()) <= label->width());
+        QVERIFY(QFontMetricsF(label->font()).horizontalAdvance(shown.first()) <= label->width());
     }
 
     void backShowsTheEarlierStepAsItWasLeft()
