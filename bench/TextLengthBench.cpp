@@ -70,7 +70,7 @@ double labelMs(int runs, int length, int lines)
     label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label.resize(200, 20 * lines);
     return medianMs(runs, [&](int i) {
-        label.setText(text(length, QChar(u'A' + i % 2)));
+        label.setText(text(length, QChar(u'A' + i % 3))); // never one of the two it keeps
         paint(label);
         paint(label);
     });
