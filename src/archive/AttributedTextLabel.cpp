@@ -1,5 +1,7 @@
 #include "AttributedTextLabel.h"
 
+#include "platform/Label.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -16,6 +18,7 @@ void AttributedTextLabel::setText(const QString &text, const QFont &font, int ta
     m_font = font;
     m_tailFrom = tailFrom >= 0 && tailFrom < text.size() ? tailFrom : -1;
     m_tailFont = tailFont;
+    m_shownForWidth = -1;
     update();
 }
 
@@ -50,26 +53,22 @@ void layOut(QTextLayout &layout, const QString &text, int tailFrom, const QFont 
 
 QString AttributedTextLabel::shownText() const
 {
-    QTextLayout layout(QString(), m_font);
-    layOut(layout, m_text, m_tailFrom, m_tailFont);
-    const QTextLine line = layout.lineAt(0);
-    if (!line.isValid() || line.naturalTextWidth() <= width())
-        return m_text;
-    // Too wide: the start of the text and "…", as the phone's label ends a line.
-    const QChar ellipsis(0x2026);
-    const double ellipsisWidth = qMax(QFontMetricsF(m_font).horizontalAdvance(ellipsis),
-                                      QFontMetricsF(m_tailFont).horizontalAdvance(ellipsis));
-    const int cut = line.xToCursor(qMax(0.0, width() - ellipsisWidth), QTextLine::CursorBetweenCharacters);
-    int end = qBound(0, cut, int(m_text.size()));
-    while (end > 0) {
-        const QString candidate = m_text.left(end) + ellipsis;
-        QTextLayout trial(QString(), m_font);
-        layOut(trial, candidate, m_tailFrom, m_tailFont);
-        if (trial.lineAt(0).naturalTextWidth() <= width())
-            return candidate;
-        --end;
+    if (m_shownForWidth == width())
+        return m_shown;
+    m_shownForWidth = width();
+    // The platform label's rule, run by run: the head in its font, then what room is left for the tail.
+    if (m_tailFrom < 0) {
+        m_shown = Label::elideTail(m_text, m_font, width());
+        return m_shown;
     }
-    return QString(ellipsis);
+    const QString head = m_text.left(m_tailFrom);
+    const double headWidth = QFontMetricsF(m_font).horizontalAdvance(head);
+    const QString tail = m_text.mid(m_tailFrom);
+    if (headWidth > width())
+        m_shown = Label::elideTail(head, m_font, width(), true);
+    else
+        m_shown = head + Label::elideTail(tail, m_tailFont, width() - headWidth);
+    return m_shown;
 }
 
 void AttributedTextLabel::paintEvent(QPaintEvent *)

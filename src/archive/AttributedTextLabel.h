@@ -34,4 +34,7 @@ private:
     QFont m_tailFont;
     int m_tailFrom = -1;
     QColor m_color = Qt::black;
+    // What is drawn at the width last painted, so a repaint measures nothing again.
+    mutable QString m_shown;
+    mutable int m_shownForWidth = -1;
 };

@@ -11,7 +11,6 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QFontMetrics>
-#include <QTextLayout>
 #include <QWidget>
 
 namespace HomeStyle {
@@ -84,31 +83,6 @@ QString dateTextFromMilliseconds(const QString &milliseconds)
 {
     const qint64 seconds = kx_integerValue(milliseconds) / 1000;
     return KXDate::formateDateWithType(KXDate::dateWithTimeIntervalSince1970(double(seconds)), 5);
-}
-
-QString textWithinLines(const QString &text, const QFont &font, int width, int maxLines, int *lines)
-{
-    QString flat = text;
-    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QTextLayout layout(flat, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList shown;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (shown.size() == maxLines - 1) {
-            const QString rest = flat.mid(line.textStart());
-            shown << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
-            break;
-        }
-        shown << flat.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    if (lines)
-        *lines = int(shown.size());
-    return shown.join(QLatin1Char('\n'));
 }
 
 QString boldNumberText(const QString &number, double size, const QString &rest)

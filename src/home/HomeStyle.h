@@ -40,8 +40,6 @@ void setTextColor(QLabel *label, const QColor &color);
 // A server time in milliseconds since 1970 (decimal digits) as "yyyy-MM-dd HH:mm" in the
 // device's zone; the milliseconds are dropped, a text that is no number reads as 0.
 QString dateTextFromMilliseconds(const QString &milliseconds);
-// The text cut to at most maxLines lines of the width, the last one ending in "…" when cut.
-QString textWithinLines(const QString &text, const QFont &font, int width, int maxLines, int *lines = nullptr);
 // Rich text of a label: "<number><rest>", the number (digits we formatted) in a bold system
 // font of that size, the rest in the label's own font.
 QString boldNumberText(const QString &number, double size, const QString &rest);

@@ -3,8 +3,7 @@
 #include "HomeStyle.h"
 #include "NewsList.h"
 
-#include <QFontMetrics>
-#include <QLabel>
+#include "platform/Label.h"
 
 namespace {
 constexpr int kHomeToolNewsCellInset = 10;
@@ -29,8 +28,11 @@ void HomeToolNewsCell::initializeViews()
                                             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("theTitleLabel"));
     m_theTimeLabel = HomeStyle::plainLabel(contentView(), HomeStyle::systemFont(12), HomeStyle::kGreyText,
                                            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("theTimeLabel"));
-    m_theContentLabel = HomeStyle::plainLabel(contentView(), HomeStyle::systemFont(12), HomeStyle::kGreyText,
-                                              Qt::AlignLeft | Qt::AlignTop, QStringLiteral("theContentLabel"));
+    m_theContentLabel = static_cast<Label *>(HomeStyle::plainLabel(contentView(), HomeStyle::systemFont(12),
+                                                                   HomeStyle::kGreyText, Qt::AlignLeft | Qt::AlignTop,
+                                                                   QStringLiteral("theContentLabel")));
+    m_theContentLabel->setWordWrap(true);
+    m_theContentLabel->setNumberOfLines(kSummaryLines);
     m_line = lineView();
 }
 
@@ -46,26 +48,17 @@ void HomeToolNewsCell::updateContentInfoWithModel(const Marlo *model)
         return;
     m_theTitleLabel->setText(news->title);
     m_theTimeLabel->setText(HomeStyle::dateTextFromMilliseconds(news->datetime));
+    // The summary runs on as one paragraph; the label cuts it after two lines.
     m_summary = news->summary;
-    layoutSummary(width() > 0 ? width() : 375);
-}
-
-void HomeToolNewsCell::layoutSummary(int width)
-{
-    m_theContentLabel->setText(HomeStyle::textWithinLines(m_summary, m_theContentLabel->font(),
-                                                          qMax(1, width - 2 * kHomeToolNewsCellInset), kSummaryLines,
-                                                          &m_summaryLines));
+    QString summary = m_summary;
+    summary.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_theContentLabel->setText(summary);
 }
 
 int HomeToolNewsCell::systemLayoutHeightForWidth(int width) const
 {
     const int textWidth = qMax(1, width - 2 * kHomeToolNewsCellInset);
-    const QString shown = HomeStyle::textWithinLines(m_summary, m_theContentLabel->font(), textWidth, kSummaryLines);
-    // Measured as the label draws it, so lines in a fallback font fit too.
-    const int contentHeight = shown.isEmpty() ? 0
-                                              : QFontMetrics(m_theContentLabel->font())
-                                                    .boundingRect(QRect(0, 0, textWidth, 2000), Qt::AlignLeft, shown)
-                                                    .height();
+    const int contentHeight = m_theContentLabel->text().isEmpty() ? 0 : m_theContentLabel->heightForWidth(textWidth);
     return kTitleTop + kHomeToolNewsCellTitleHeight + kTimeHeight + kContentGap + contentHeight + kBottom;
 }
 
@@ -73,7 +66,6 @@ void HomeToolNewsCell::resizeEvent(QResizeEvent *event)
 {
     TableViewCell::resizeEvent(event);
     const int w = width();
-    layoutSummary(w);
     m_theTitleLabel->setGeometry(kHomeToolNewsCellInset, kTitleTop, w - 2 * kHomeToolNewsCellInset, kHomeToolNewsCellTitleHeight);
     m_theTimeLabel->setGeometry(kHomeToolNewsCellInset, kTitleTop + kHomeToolNewsCellTitleHeight, w - 2 * kHomeToolNewsCellInset, kTimeHeight);
     const int contentTop = kTitleTop + kHomeToolNewsCellTitleHeight + kTimeHeight + kContentGap;

@@ -3,6 +3,7 @@
 #include "platform/TableViewCell.h"
 
 class Marlo;
+class Label;
 class QLabel;
 
 // One news row: headline, date and a summary of at most two lines; its height follows the summary.
@@ -21,8 +22,9 @@ public:
 
     QLabel *theTitleLabel() const { return m_theTitleLabel; }
     QLabel *theTimeLabel() const { return m_theTimeLabel; }
-    QLabel *theContentLabel() const { return m_theContentLabel; }
-    // The summary as it came, before it was cut to two lines.
+    // Holds the whole summary, on one paragraph; it shows two lines of it.
+    Label *theContentLabel() const { return m_theContentLabel; }
+    // The summary as it came.
     QString summary() const { return m_summary; }
 
 protected:
@@ -30,12 +32,10 @@ protected:
 
 private:
     void initializeViews();
-    void layoutSummary(int width);
 
     QLabel *m_theTitleLabel = nullptr;
     QLabel *m_theTimeLabel = nullptr;
-    QLabel *m_theContentLabel = nullptr;
+    Label *m_theContentLabel = nullptr;
     QWidget *m_line = nullptr;
     QString m_summary;
-    int m_summaryLines = 0;
 };

@@ -54,8 +54,7 @@ void BandTableViewCell::showContent(const BankList &bank)
 {
     m_bandImageView->setImage(QImage());
     ImageViewCache::imageCache(m_bandImageView, bank.logo);
-    // A long name stays on one line, cut at its end.
-    m_bandNameLabel->setText(m_bandNameLabel->fontMetrics().elidedText(bank.theName, Qt::ElideRight,
-                                                                       m_bandNameLabel->width()));
+    // A long name stays on one line: the label ends it in "…".
+    m_bandNameLabel->setText(bank.theName);
     m_bandNameLabel->setToolTip(QString());
 }

@@ -59,8 +59,8 @@ void CheckSecurityView::initialViews()
         QLabel *question = LoginWidgets::label(block, QString(), 15);
         question->setObjectName(QStringLiteral("questionLabel%1").arg(i + 1));
         question->setGeometry(rightLeft, fieldTop, rightWidth, kCheckSecurityViewFieldHeight);
-        // One line, cut at its end when it is longer than the label.
-        question->setText(question->fontMetrics().elidedText(questions[i], Qt::ElideRight, rightWidth));
+        // One line: the label ends a longer question in "…".
+        question->setText(questions[i]);
         m_questionLabels[i] = question;
 
         LoginWidgets::hairline(block, 10, kCheckSecurityViewRowHeight, blockWidth - 20);

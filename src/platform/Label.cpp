@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <cmath>
@@ -75,22 +74,30 @@ bool Label::drawsPlainText() const
     }
 }
 
-QString Label::elideTail(const QString &text, const QFontMetricsF &metrics, double width, bool more)
+QString Label::elideTail(const QString &text, const QFont &font, double width, bool more)
 {
-    if (!more && metrics.horizontalAdvance(text) <= width)
-        return text;
-    // Cut at grapheme boundaries, so a surrogate pair or a combining mark is never split.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.toEnd();
-    int end = int(text.size());
-    while (end > 0) {
-        const QString shown = text.left(end).trimmed() + kEllipsis;
-        if (metrics.horizontalAdvance(shown) <= width)
-            return shown;
-        const qsizetype previous = finder.toPreviousBoundary();
-        end = previous < 0 ? 0 : int(previous);
+    const QFontMetricsF metrics(font);
+    QString shown;
+    if (!more) {
+        // Qt's own cut: linear in the text, and never inside a grapheme.
+        shown = metrics.elidedText(text, Qt::ElideRight, width);
+        if (shown == text)
+            return text;
+    } else {
+        // Text left over: the "…" follows what fits, even when the line itself fits.
+        const QString withEllipsis = text + kEllipsis;
+        shown = metrics.horizontalAdvance(withEllipsis) <= width
+                    ? withEllipsis
+                    : metrics.elidedText(withEllipsis, Qt::ElideRight, width);
     }
-    return QString(kEllipsis);
+    if (!shown.endsWith(kEllipsis))
+        return shown.isEmpty() ? QString(kEllipsis) : shown;
+    // Spaces just before the "…" say nothing; leading spaces stay as the text has them.
+    qsizetype end = shown.size() - 1;
+    while (end > 0 && shown.at(end - 1).isSpace())
+        --end;
+    shown.truncate(end);
+    return shown + kEllipsis;
 }
 
 QStringList Label::layoutLines(const QString &text, const QFont &font, double width, bool wraps, int maxLines)
@@ -109,13 +116,24 @@ QStringList Label::layoutLines(const QString &text, const QFont &font, double wi
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(wraps ? width : 1e9);
         ranges.append({line.textStart(), line.textLength()});
+        // Lines past the limit are never shown: one more only says that text is left over.
+        if (maxLines > 0 && ranges.size() > maxLines)
+            break;
     }
     layout.endLayout();
 
-    const QFontMetricsF metrics(font);
     const int shown = maxLines > 0 ? qMin(maxLines, int(ranges.size())) : int(ranges.size());
     for (int i = 0; i < shown; ++i) {
         const Range &range = ranges.at(i);
+        const bool last = i == shown - 1;
+        if (last && shown < ranges.size()) {
+            // The rest of the text runs on: what follows on this hard line, then "…".
+            const qsizetype lineEnd = laidText.indexOf(QChar::LineSeparator, range.start);
+            const bool moreLines = lineEnd >= 0 && lineEnd + 1 < laidText.size();
+            const QString rest = laidText.mid(range.start, lineEnd >= 0 ? lineEnd - range.start : -1);
+            lines.append(elideTail(rest, font, width, moreLines));
+            break;
+        }
         QString line = chopLineEnd(laidText.mid(range.start, range.length));
         const int end = range.start + range.length;
         if (range.length > 0 && end < laidText.size() && laidText.at(end - 1) != QChar::LineSeparator) {
@@ -123,18 +141,7 @@ QStringList Label::layoutLines(const QString &text, const QFont &font, double wi
             while (!line.isEmpty() && line.back().isSpace())
                 line.chop(1);
         }
-        const bool last = i == shown - 1;
-        if (last && shown < ranges.size()) {
-            // The rest of the text runs on: what follows on this hard line, then "…".
-            QString rest = laidText.mid(range.start);
-            const qsizetype lineEnd = rest.indexOf(QChar::LineSeparator);
-            const bool moreLines = lineEnd >= 0 && lineEnd + 1 < rest.size();
-            if (lineEnd >= 0)
-                rest.truncate(lineEnd);
-            lines.append(elideTail(rest, metrics, width, moreLines));
-        } else {
-            lines.append(elideTail(line, metrics, width));
-        }
+        lines.append(elideTail(line, font, width));
     }
     return lines;
 }
@@ -190,7 +197,19 @@ QStringList Label::linesForWidth(int textWidth, int maxLines) const
     int limit = m_numberOfLines;
     if (maxLines > 0)
         limit = limit > 0 ? qMin(limit, maxLines) : maxLines;
-    return layoutLines(text(), font(), textWidth, wordWrap(), limit);
+    const QString current = text();
+    const QFont currentFont = font();
+    const bool wraps = wordWrap();
+    for (const LaidOut &each : m_laidOut) {
+        if (each.width == textWidth && each.limit == limit && each.wraps == wraps && each.font == currentFont
+            && each.text == current)
+            return each.lines;
+    }
+    m_laidOut[1] = std::move(m_laidOut[0]);
+    m_laidOut[0] = LaidOut{current, currentFont, textWidth, wraps, limit,
+                           layoutLines(current, currentFont, textWidth, wraps, limit)};
+    ++m_layoutPasses;
+    return m_laidOut[0].lines;
 }
 
 QSize Label::minimumSizeHint() const
@@ -236,8 +255,9 @@ void Label::paintEvent(QPaintEvent *event)
 
     QStyleOption option;
     option.initFrom(this);
+    // The text runs in its own direction, as a bubble's does; the alignment stays as set.
     const int flags = int(align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine
-                      | (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+                      | (text().isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
     for (const QString &line : lines) {
         const QRect lineRect(area.left(), int(std::round(y)), area.width(), int(std::ceil(lineHeight)));
         style()->drawItemText(&painter, lineRect, flags, option.palette, isEnabled(), line, foregroundRole());

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QStringList>
-
-class QFontMetricsF;
 
 // The phone's label. Plain text that does not fit ends in "…" instead of being cut hard:
 // a line too wide for the label is shortened at its tail; with a line limit, or when the
@@ -37,8 +36,14 @@ public:
                                    int maxLines = 0);
     // The text as QTextLayout takes it: "\n" (and "\r\n") become QChar::LineSeparator.
     static QString withLineSeparators(const QString &text);
-    // `text` shortened at its tail to fit `width` with "…"; `more` forces the "…".
-    static QString elideTail(const QString &text, const QFontMetricsF &metrics, double width, bool more = false);
+    // The one elision rule: one line of `text` shortened at its tail (at a grapheme
+    // boundary, leading spaces kept) to fit `width` with "…"; `more` forces the "…".
+    // Linear in the text's length.
+    static QString elideTail(const QString &text, const QFont &font, double width, bool more = false);
+
+    // How many times the label laid its text out; a repaint of the same text, font and
+    // width lays out nothing.
+    int layoutPasses() const { return m_layoutPasses; }
 
     // The height of one line of text, in points.
     double lineHeight() const;
@@ -54,5 +59,17 @@ private:
     int horizontalPadding() const;
     int verticalPadding() const;
 
+    struct LaidOut
+    {
+        QString text;
+        QFont font;
+        int width = -1;
+        bool wraps = false;
+        int limit = 0;
+        QStringList lines;
+    };
+    // The last two layouts: the height query and the paint of a low label differ in limit.
+    mutable LaidOut m_laidOut[2];
+    mutable int m_layoutPasses = 0;
     int m_numberOfLines = 0;
 };

@@ -91,11 +91,24 @@ void MessagesCellTextView::refresh()
         setText(html);
 }
 
+QTextDocument &MessagesCellTextView::document(int width) const
+{
+    // Parsed and laid out once per text, font and width: a repaint while dragging reuses it.
+    if (!m_document || m_documentWidth != width || m_documentFont != font() || m_documentHtml != text()) {
+        if (!m_document)
+            m_document = std::make_unique<QTextDocument>();
+        m_documentHtml = text();
+        m_documentFont = font();
+        m_documentWidth = width;
+        fillDocument(*m_document, m_documentHtml, m_documentFont, width);
+        ++m_documentLayouts;
+    }
+    return *m_document;
+}
+
 QUrl MessagesCellTextView::linkAt(const QPoint &point) const
 {
-    QTextDocument document;
-    fillDocument(document, text(), font(), width());
-    const QString anchor = document.documentLayout()->anchorAt(point);
+    const QString anchor = document(width()).documentLayout()->anchorAt(point);
     return anchor.isEmpty() ? QUrl() : QUrl(anchor, QUrl::StrictMode);
 }
 
@@ -143,17 +156,13 @@ QSize MessagesCellTextView::sizeForText(const QString &text, const QFont &font, 
 
 int MessagesCellTextView::heightForWidth(int width) const
 {
-    QTextDocument document;
-    fillDocument(document, text(), font(), width);
-    return int(std::ceil(document.size().height()));
+    return int(std::ceil(document(width).size().height()));
 }
 
 void MessagesCellTextView::paintEvent(QPaintEvent *)
 {
-    QTextDocument document;
-    fillDocument(document, text(), font(), width());
     QPainter painter(this);
-    document.drawContents(&painter, QRectF(rect()));
+    document(width()).drawContents(&painter, QRectF(rect()));
 }
 
 void MessagesCellTextView::setLinkOpener(Opener opener)

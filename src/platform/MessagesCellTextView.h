@@ -6,6 +6,9 @@
 #include <QSize>
 #include <QUrl>
 #include <functional>
+#include <memory>
+
+class QTextDocument;
 
 // The text of a message bubble. The text is never markup: it is shown as typed, and only
 // http and https addresses in it become links (in the link colour, underlined when asked),
@@ -32,6 +35,9 @@ public:
 
     int heightForWidth(int width) const override;
 
+    // How many times the bubble laid its text out; a repaint at the same width lays out nothing.
+    int documentLayouts() const { return m_documentLayouts; }
+
     // The link under a point of the view, or an empty address.
     QUrl linkAt(const QPoint &point) const;
 
@@ -54,9 +60,15 @@ protected:
 
 private:
     void refresh();
+    QTextDocument &document(int width) const;
 
     QString m_text;
     QColor m_textColor = Qt::black;
     QColor m_linkColor = Qt::black;
     bool m_linkUnderlined = true;
+    mutable std::unique_ptr<QTextDocument> m_document;
+    mutable QString m_documentHtml;
+    mutable QFont m_documentFont;
+    mutable int m_documentWidth = -1;
+    mutable int m_documentLayouts = 0;
 };

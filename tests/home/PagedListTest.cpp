@@ -359,9 +359,10 @@ private Q_SLOTS:
         cell.updateContentInfoWithModel(&news);
         QCOMPARE(cell.theTitleLabel()->text(), QStringLiteral("系统维护公告"));
         QCOMPARE(cell.theTimeLabel()->text(), QStringLiteral("2016-03-01 08:00"));
-        const QString shown = cell.theContentLabel()->text();
-        QCOMPARE(shown.count(QLatin1Char('\n')), 1);
-        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QCOMPARE(cell.theContentLabel()->text(), news.summary); // the label holds it whole
+        const QStringList shown = cell.theContentLabel()->linesForWidth(cell.theContentLabel()->contentsRect().width());
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.last().endsWith(QChar(0x2026)));
         const int twoLines = cell.systemLayoutHeightForWidth(375);
         news.summary = QStringLiteral("短");
         cell.updateContentInfoWithModel(&news);

@@ -9,6 +9,7 @@
 #include "login/ForgetPasswordController.h"
 #include "login/LoginController.h"
 #include "login/LoginInputView.h"
+#include "platform/Label.h"
 #include "login/LoginStyle.h"
 #include "login/LoginView.h"
 #include "login/PillButton.h"
@@ -17,6 +18,7 @@
 #include "session/Encrypt.h"
 #include "ui/HUD.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QToolButton>
 
@@ -321,10 +323,14 @@ private Q_SLOTS:
         reply.insert(QStringLiteral("questionOne"), longText);
         CheckSecurityController *two = reachStepTwo(reply);
         QVERIFY(two);
-        QLabel *label = two->checkSecurityView()->questionLabel(1);
+        auto *label = qobject_cast<Label *>(two->checkSecurityView()->questionLabel(1));
+        QVERIFY(label);
         QVERIFY(!label->wordWrap());
-        QVERIFY(label->text().endsWith(QChar(0x2026)));
-        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        QCOMPARE(label->text(), longText); // the label holds the whole question
+        const QStringList shown = label->linesForWidth(label->contentsRect().width());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().endsWith(QChar(0x2026)));
+        QVERIFY(QFontMetricsF(label->font()).horizontalAdvance(shown.first()) <= label->width());
     }
 
     void backShowsTheEarlierStepAsItWasLeft()

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <cmath>
 
 namespace {
@@ -52,6 +53,28 @@ QString unbrokenToken()
     for (int i = 0; i < 120; ++i)
         token += QChar(u'a' + i % 26);
     return token;
+}
+
+// Qt's own cut of one line, with the label's rule that spaces just before "…" are dropped.
+QString qtElided(const QString &text, const QFont &font, double width)
+{
+    QString elided = QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
+    if (elided == text || !elided.endsWith(kEllipsis))
+        return elided;
+    elided.chop(1);
+    while (!elided.isEmpty() && elided.back().isSpace())
+        elided.chop(1);
+    return elided + kEllipsis;
+}
+
+// Texts of any length and script, as a hostile reply may carry them.
+QString longText(const QString &unit, int length)
+{
+    QString text;
+    text.reserve(length + unit.size());
+    while (text.size() < length)
+        text += unit;
+    return text;
 }
 
 } // namespace
@@ -250,6 +273,90 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("第一行"), QStringLiteral("第二行"), QStringLiteral("第三行")}));
         if (wraps)
             QCOMPARE(label.heightForWidth(300), int(std::ceil(3 * label.lineHeight())));
+    }
+
+    void textOfAnyLengthIsCutAsQtCutsIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        const QList<QPair<const char *, QString>> texts = {
+            {"1,000 without spaces", longText(QStringLiteral("abcdefghij"), 1000)},
+            {"10,000 without spaces", longText(QStringLiteral("abcdefghij"), 10000)},
+            {"100,000 without spaces", longText(QStringLiteral("abcdefghij"), 100000)},
+            {"with spaces", longText(QStringLiteral("   word  and more "), 10000)},
+            {"CJK", longText(QStringLiteral("会员名字很长"), 10000)},
+            {"combining marks", longText(QStringLiteral("e\u0301a\u0308o\u0323\u0302"), 10000)},
+            {"emoji sequences", longText(QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F44D\U0001F3FD"), 10000)},
+        };
+        for (const auto &[name, text] : texts) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, one line").arg(QLatin1String(name)))) << text << 1;
+            QTest::newRow(qPrintable(QStringLiteral("%1, two lines").arg(QLatin1String(name)))) << text << 2;
+        }
+    }
+
+    void textOfAnyLengthIsCutAsQtCutsIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        TestEnvironment env;
+        Label label(text);
+        label.setFont(textFont());
+        label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label.setWordWrap(limit > 1);
+        label.setNumberOfLines(limit);
+        const int width = 150;
+        label.resize(width, label.heightForWidth(width) > 0 ? label.heightForWidth(width) : 20);
+
+        const QStringList lines = label.linesForWidth(width);
+        QCOMPARE(lines.size(), limit);
+        QString before;
+        for (int i = 0; i < limit - 1; ++i)
+            before += lines.at(i);
+        // What the last line cuts is the rest of the text after the lines before it.
+        qsizetype restStart = 0;
+        for (int i = 0; i < limit - 1; ++i) {
+            restStart = text.indexOf(lines.at(i), restStart) + lines.at(i).size();
+            while (restStart < text.size() && text.at(restStart).isSpace())
+                ++restStart;
+        }
+        QCOMPARE(lines.last(), qtElided(text.mid(restStart), label.font(), width));
+        QVERIFY(lines.last().endsWith(kEllipsis));
+        // Cut between graphemes, leading spaces kept.
+        const QString kept = lines.last().chopped(1);
+        QVERIFY(text.mid(restStart).startsWith(kept));
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        graphemes.setPosition(restStart + kept.size());
+        QVERIFY(graphemes.isAtBoundary());
+        if (limit == 1 && text.startsWith(QLatin1Char(' ')))
+            QVERIFY(lines.first().startsWith(QStringLiteral("   ")));
+
+        // The height asked for is the height drawn, and a repaint lays out nothing again.
+        QCOMPARE(label.heightForWidth(width), limit > 1 ? int(std::ceil(limit * label.lineHeight())) : label.heightForWidth(width));
+        const QImage first = rendered(&label);
+        const int passes = label.layoutPasses();
+        QCOMPARE(rendered(&label), first);
+        label.heightForWidth(width);
+        QCOMPARE(label.layoutPasses(), passes);
+        // A new text is laid out again.
+        label.setText(text.left(text.size() - 1));
+        rendered(&label);
+        QCOMPARE(label.layoutPasses(), passes + 1);
+    }
+
+    void rightToLeftTextRunsRightToLeft()
+    {
+        TestEnvironment env;
+        // A Hebrew name with a number: read right to left, the number stands at the left end.
+        Label name(QStringLiteral("\u05E9\u05DC\u05D5\u05DD 123"));
+        Label number(QStringLiteral("123"));
+        for (Label *each : {&name, &number}) {
+            each->setFont(textFont());
+            each->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            each->resize(200, 30);
+        }
+        const int numberWidth = int(QFontMetricsF(number.font()).horizontalAdvance(number.text()));
+        const QImage shownName = rendered(&name).copy(0, 0, numberWidth, 30);
+        QCOMPARE(shownName, rendered(&number).copy(0, 0, numberWidth, 30));
     }
 
     void richTextAndPicturesAreDrawnAsQLabelDrawsThem()

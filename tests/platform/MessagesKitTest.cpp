@@ -121,6 +121,23 @@ private:
     }
 
 private Q_SLOTS:
+    void aBubbleIsLaidOutOncePerTextAndWidth()
+    {
+        TestEnvironment env;
+        MessagesCellTextView view;
+        view.setMessageText(QString(5000, QLatin1Char('x')), Qt::black, Qt::blue, true);
+        view.resize(250, view.heightForWidth(250));
+        const int laidOut = view.documentLayouts();
+        QImage image(view.size(), QImage::Format_ARGB32);
+        for (int paint = 0; paint < 3; ++paint)
+            view.render(&image);
+        QCOMPARE(view.heightForWidth(250), view.height());
+        QCOMPARE(view.documentLayouts(), laidOut); // repaints reuse the one layout
+        view.setMessageText(QStringLiteral("short"));
+        view.render(&image);
+        QCOMPARE(view.documentLayouts(), laidOut + 1);
+    }
+
     void initTestCase() { Screen::mainScreen()->show(); }
     void init() { m_env = std::make_unique<TestEnvironment>(); }
     void cleanup()

@@ -1,6 +1,7 @@
 #include "QoroChartLabel.h"
 
-#include <QFontMetricsF>
+#include "platform/Label.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -25,6 +26,11 @@ QFont QoroChartLabel::boldSystemFontOfSize(double size)
     return font;
 }
 
+QString QoroChartLabel::shownText() const
+{
+    return Label::elideTail(text, font, frame.width());
+}
+
 void QoroChartLabel::paint(QPainter &painter) const
 {
     if (frame.width() <= 0 || frame.height() <= 0)
@@ -36,13 +42,5 @@ void QoroChartLabel::paint(QPainter &painter) const
     painter.setFont(font);
     painter.setPen(textColor);
     const int flags = int(textAlignment) | Qt::TextSingleLine;
-    const bool tooWide = QFontMetricsF(font).horizontalAdvance(text) > frame.width();
-    if (tooWide) {
-        painter.save();
-        painter.setClipRect(QRectF(frame.left(), frame.top() - frame.height(), frame.width(), frame.height() * 3),
-                            Qt::IntersectClip);
-    }
-    painter.drawText(frame, flags, text);
-    if (tooWide)
-        painter.restore();
+    painter.drawText(frame, flags, shownText());
 }

@@ -27,7 +27,8 @@ public:
     static QFont systemFontOfSize(double size);
     static QFont boldSystemFontOfSize(double size);
 
-    // Text wider than the frame is cut at the frame's sides; taller text may stand out
-    // above and below it.
+    // What is drawn: the text, or its start and "…" when it is wider than the frame.
+    QString shownText() const;
+    // Taller text may stand out above and below the frame.
     void paint(QPainter &painter) const;
 };

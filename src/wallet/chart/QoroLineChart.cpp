@@ -223,9 +223,11 @@ void QoroLineChart::addPoint(const QPointF &point, int index, bool isShow, doubl
         dot.fillColor = Qt::white;
     } else {
         dot.fillColor = color;
-        QoroChartItem valueLabel = labelItem(QoroChartItem::Kind::ValueLabel,
-                                             QRectF(point.x() - 40, point.y() - 20, 80, kQoroLineChartLabelHeight),
-                                             kx_formatFixed(value, 1));
+        QRectF frame(point.x() - 40, point.y() - 20, 80, kQoroLineChartLabelHeight);
+        // A point at an edge, or past the chart's range, keeps its value inside the chart.
+        frame.moveLeft(qBound(0.0, frame.left(), qMax(0.0, width() - frame.width())));
+        frame.moveTop(qBound(0.0, frame.top(), qMax(0.0, height() - frame.height())));
+        QoroChartItem valueLabel = labelItem(QoroChartItem::Kind::ValueLabel, frame, kx_formatFixed(value, 1));
         valueLabel.series = index;
         valueLabel.label.font = QoroChartLabel::systemFontOfSize(10);
         valueLabel.label.textColor = dot.fillColor;

@@ -6,6 +6,7 @@
 #include "wallet/chart/QoroColor.h"
 #include "wallet/chart/QoroLineChart.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTest>
 
@@ -109,7 +110,7 @@ private Q_SLOTS:
         }
 
         // Dots at the slot centres, inside the plot, in the series colour; a value label
-        // ("%.1f") centred 20 above each.
+        // ("%.1f") centred 20 above each, moved in where it would leave the chart.
         const QList<QPointF> centres = dotCentres(host.items(Kind::Dot));
         QCOMPARE(centres.size(), 7);
         const QList<QoroChartItem> values = host.items(Kind::ValueLabel);
@@ -117,7 +118,8 @@ private Q_SLOTS:
         for (int i = 0; i < 7; ++i) {
             QVERIFY(near(centres.at(i).x(), slot / 2 + i * slot));
             QVERIFY(centres.at(i).y() >= 10 && centres.at(i).y() <= 95);
-            QCOMPARE(values.at(i).label.frame, QRectF(centres.at(i).x() - 40, centres.at(i).y() - 20, 80, 10));
+            const double left = qBound(0.0, centres.at(i).x() - 40, host.line()->width() - 80.0);
+            QCOMPARE(values.at(i).label.frame, QRectF(left, centres.at(i).y() - 20, 80, 10));
             QCOMPARE(values.at(i).label.textColor, QColor(Qt::white));
         }
         QCOMPARE(host.texts(Kind::ValueLabel),
@@ -237,6 +239,37 @@ private Q_SLOTS:
         QCOMPARE(host.texts(Kind::ValueLabel), QStringList{label});
         // Painting a value far out of range must not fail.
         QVERIFY(!host.chart->grab().isNull());
+    }
+
+    void aValueTooLongOrOutOfRangeIsReadFromItsStart_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("huge day value") << QStringList{QStringLiteral("1"), QStringLiteral("1e60"), QStringLiteral("2")};
+        QTest::newRow("above the range") << QStringList{QStringLiteral("10"), QStringLiteral("500"), QStringLiteral("-400")};
+    }
+    void aValueTooLongOrOutOfRangeIsReadFromItsStart()
+    {
+        QFETCH(QStringList, values);
+        TestEnvironment env;
+        Host host;
+        host.source.xLabels = QStringList(values.size(), QStringLiteral("x"));
+        host.source.yValues = {values};
+        host.chart->strokeChart();
+        const QList<QoroChartItem> labels = host.items(Kind::ValueLabel);
+        QCOMPARE(labels.size(), values.size());
+        const QRectF chart(host.line()->rect());
+        for (const QoroChartItem &item : labels) {
+            QVERIFY2(chart.contains(item.label.frame), qPrintable(item.label.text));
+            const QString shown = item.label.shownText();
+            QVERIFY(QFontMetricsF(item.label.font).horizontalAdvance(shown) <= item.label.frame.width());
+            if (shown != item.label.text) {
+                QVERIFY(shown.endsWith(QChar(0x2026)));
+                QVERIFY(shown.size() > 4);
+                QVERIFY(item.label.text.startsWith(shown.chopped(1)));
+            }
+        }
+        if (values.contains(QStringLiteral("1e60")))
+            QVERIFY(labels.at(1).label.shownText().startsWith(QStringLiteral("3402")));
     }
 
     void oneValueIsADotWithoutSegment()
