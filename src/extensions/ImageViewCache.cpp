@@ -21,7 +21,8 @@ void storeStep(const ImageLoader::Result &result)
 
 void loadPath(QLabel *view, const QString &path, const QImage &placeholder, ImageLoader::Options options)
 {
-    const QUrl url(KXString::redirectUrl(path), QUrl::StrictMode);
+    // An empty path is no image: completed it would name the bare base address.
+    const QUrl url = path.trimmed().isEmpty() ? QUrl() : QUrl(KXString::redirectUrl(path), QUrl::StrictMode);
     ImageLoader::sharedLoader().setImage(view, url, placeholder, options, storeStep);
 }
 

@@ -16,21 +16,15 @@ double OrderTime::secondsFromMillisecondText(const QString &milliseconds)
         ++begin;
     // Leading number only, in the C locale's form, as the service's clients read it.
     const auto [end, error] = std::from_chars(begin, text.constData() + text.size(), value);
-    if (error == std::errc::result_out_of_range)
-        value = text.startsWith('-') ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    else if (error != std::errc())
-        value = 0;
-    if (std::isnan(value))
+    // Beyond every number ("1e400", "inf") is no time at all, as the reply mapper reads it.
+    if (error != std::errc() || !std::isfinite(value))
         value = 0;
     return value / 1000.0;
 }
 
 QString OrderTime::dateText(const QString &milliseconds)
 {
-    double seconds = secondsFromMillisecondText(milliseconds);
-    if (!std::isfinite(seconds))
-        seconds = 0;
-    return KXDate::formateDateWithType(KXDate::dateWithTimeIntervalSince1970(seconds), 10);
+    return KXDate::formateDateWithType(KXDate::dateWithTimeIntervalSince1970(secondsFromMillisecondText(milliseconds)), 10);
 }
 
 QString OrderTime::countdownText(double deadlineSeconds)

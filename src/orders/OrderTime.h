@@ -9,7 +9,8 @@ class OrderTime final
 public:
     OrderTime() = delete;
 
-    // The text's leading number as seconds (divided by 1000); "" or no number reads 0.
+    // The text's leading number as seconds (divided by 1000); "", no number or one beyond
+    // every number reads 0.
     static double secondsFromMillisecondText(const QString &milliseconds);
     // "yy.M.d HH:mm" in the device time zone; no number shows the first minute of 1970.
     static QString dateText(const QString &milliseconds);

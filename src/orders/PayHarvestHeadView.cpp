@@ -85,10 +85,7 @@ void PayHarvestHeadView::updateContentWithWalletHarvest(const WalletListRecord *
         updateLeftovertime(QStringLiteral("已完成"));
         return;
     }
-    double seconds = OrderTime::secondsFromMillisecondText(record->timeoutDatetime);
-    if (std::isinf(seconds) && seconds < 0)
-        seconds = 0;
-    m_theEndTimeInterval = seconds;
+    m_theEndTimeInterval = OrderTime::secondsFromMillisecondText(record->timeoutDatetime);
     updateCountdownValue(m_theEndTimeInterval);
 }
 

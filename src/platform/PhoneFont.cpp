@@ -293,8 +293,11 @@ std::optional<Face> prepareFace(const QString &path, const QString &style, const
                                .arg(source.lastModified().toMSecsSinceEpoch())
                                .arg(kAscent)
                                .arg(kDescent);
-    if (QFileInfo::exists(cached))
+    if (PhoneFont::isWholeFace(cached))
         return Face{cached, {}};
+    // A cut copy would be drawn with another face's glyphs: it is made again.
+    if (QFileInfo::exists(cached))
+        qCWarning(lcPhoneFont).noquote() << "the cached face" << cached << "is damaged; it is made again";
 
     QFile file(path);
     uchar *mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
@@ -384,6 +387,34 @@ void install()
     QFont font = QApplication::font();
     font.setFamilies({s_family});
     QApplication::setFont(font);
+}
+
+bool isWholeFace(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(12);
+    if (header.size() < 12)
+        return false;
+    const int count = u16(header, 4);
+    const QByteArray directory = file.read(qint64(count) * 16);
+    if (count == 0 || directory.size() < qsizetype(count) * 16)
+        return false;
+    // Tables follow one another, each padded to four bytes, up to the end of the file.
+    qint64 end = 12 + qint64(count) * 16;
+    for (int i = 0; i < count; ++i) {
+        const qint64 offset = u32(directory, qsizetype(i) * 16 + 8);
+        const qint64 length = u32(directory, qsizetype(i) * 16 + 12);
+        end = std::max(end, offset + (length + 3) / 4 * 4);
+    }
+    return end == file.size();
+}
+
+QString cachedFace(const QString &sourcePath, const QString &styleName, const QString &cacheDir)
+{
+    const std::optional<Face> face = prepareFace(sourcePath, styleName, cacheDir);
+    return face ? face->cached : QString();
 }
 
 QString family()

@@ -27,4 +27,12 @@ QString family();
 // line metrics are kAscent/kDescent and whose family is the given name; empty on bad data.
 QByteArray withPhoneMetrics(const QByteArray &fontFile, const QString &familyName, const QString &styleName);
 
+// Whether the file holds a whole font as withPhoneMetrics writes it: every table of its
+// directory lies inside it and it ends with the last one.
+bool isWholeFace(const QString &path);
+
+// The face of the source font with the phone's metrics as a file in cacheDir: a whole copy
+// found there, else one made now (a damaged copy is replaced); empty when none can be had.
+QString cachedFace(const QString &sourcePath, const QString &styleName, const QString &cacheDir);
+
 } // namespace PhoneFont

@@ -5,8 +5,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QTimer>
+
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcDefaults, "client.platform.defaults")
 
 namespace {
 // QSettings writes its changes itself on the next turn of the event loop (a posted update
@@ -32,12 +38,16 @@ UserDefaults::UserDefaults(const QString &fileName)
     : m_settings(std::make_unique<TimedSettings>(fileName, QSettings::IniFormat))
     , m_syncTimer(std::make_unique<QTimer>())
 {
-    // New files are private already (see Paths); one left by an older run is narrowed.
-    if (QFile::exists(fileName))
+    // New files are private already (see Paths); one left by an older run is narrowed. Only a
+    // plain file of this user is: whatever else stands there is not ours to change.
+    const QFileInfo existing(fileName);
+    if (existing.isFile() && !existing.isSymLink() && existing.ownerId() == ::getuid())
         QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else if (existing.isDir())
+        reportUnkept(QStringLiteral("the path is a folder"));
     m_syncTimer->setSingleShot(true);
     m_syncTimer->setInterval(kSyncDelayMs);
-    m_syncTimer->callOnTimeout([this] { m_settings->sync(); });
+    m_syncTimer->callOnTimeout([this] { synchronize(); });
     if (QCoreApplication *app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, m_syncTimer.get(), [this] { synchronize(); });
 }
@@ -125,6 +135,17 @@ void UserDefaults::synchronize()
 {
     m_syncTimer->stop();
     m_settings->sync();
+    if (m_settings->status() == QSettings::AccessError)
+        reportUnkept(QStringLiteral("the file cannot be written"));
+}
+
+void UserDefaults::reportUnkept(const QString &reason)
+{
+    if (m_reportedUnkept)
+        return;
+    m_reportedUnkept = true;
+    qCWarning(lcDefaults).noquote() << "the defaults cannot be kept after this run:" << reason << "-"
+                                    << fileName();
 }
 
 void UserDefaults::scheduleSync()

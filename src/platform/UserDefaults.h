@@ -41,7 +41,10 @@ public:
 
 private:
     void scheduleSync();
+    void reportUnkept(const QString &reason); // once per store
+
 
     std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<QTimer> m_syncTimer;
+    bool m_reportedUnkept = false;
 };

@@ -3,6 +3,8 @@
 #include "StoreLog.h"
 #include "platform/Paths.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -46,6 +48,24 @@ sqlite3 *DatabaseQueue::connection()
 bool DatabaseQueue::open(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
+    const OpenResult first = tryOpen(path);
+    if (first != OpenResult::Damaged)
+        return first == OpenResult::Opened;
+    // A damaged store would keep notifications off at every launch: it is kept aside, not lost.
+    const QString aside = setAside(path);
+    if (aside.isEmpty()) {
+        qCWarning(lcStore).noquote() << "the notification store" << name
+                                     << "is not a database and cannot be moved aside; notifications are not kept";
+        return false;
+    }
+    qCWarning(lcStore).noquote() << "the notification store" << name << "is not a database; it is kept as" << aside
+                                 << "and a new store is started";
+    return tryOpen(path) == OpenResult::Opened;
+}
+
+DatabaseQueue::OpenResult DatabaseQueue::tryOpen(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -53,7 +73,7 @@ bool DatabaseQueue::open(const QString &path)
                                      << (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc))
                                      << "- notifications are not kept";
         close();
-        return false;
+        return OpenResult::Failed;
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
@@ -61,19 +81,36 @@ bool DatabaseQueue::open(const QString &path)
     // The first statement reads the file header, so a file that is not a database shows here.
     rc = execute(m_db, "PRAGMA journal_mode=WAL");
     if (rc != SQLITE_OK) {
-        if ((rc & 0xff) == SQLITE_NOTADB)
-            qCWarning(lcStore).noquote() << "the notification store" << name
-                                         << "is not a database; it is left as it is and notifications are not kept";
-        else
+        const bool damaged = (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
+        if (!damaged)
             qCWarning(lcStore).noquote() << "cannot use the notification store" << name << ":"
                                          << sqlite3_errmsg(m_db) << "- notifications are not kept";
         close();
-        return false;
+        return damaged ? OpenResult::Damaged : OpenResult::Failed;
     }
     execute(m_db, "PRAGMA synchronous=NORMAL");
     if (execute(m_db, m_createStatement.constData()) != SQLITE_OK)
         qCWarning(lcStore).noquote() << "cannot create a table in" << name << ":" << sqlite3_errmsg(m_db);
-    return true;
+    return OpenResult::Opened;
+}
+
+// Renames the file (and its journals, which belong to it) to a free name beside it; the new
+// path, or empty when it could not be moved.
+QString DatabaseQueue::setAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = QStringLiteral("%1.damaged-%2").arg(path, stamp);
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = QStringLiteral("%1.damaged-%2-%3").arg(path, stamp).arg(n);
+    if (!QFile::rename(path, aside))
+        return {};
+    for (const char *journal : {"-wal", "-journal"}) {
+        const QString from = path + QLatin1String(journal);
+        if (QFileInfo::exists(from) && !QFile::rename(from, aside + QLatin1String(journal)))
+            QFile::remove(from); // a journal left beside a new store would be replayed into it
+    }
+    QFile::remove(path + QStringLiteral("-shm")); // only an index of the journal, rebuilt from it
+    return aside;
 }
 
 void DatabaseQueue::close()

@@ -11,8 +11,9 @@ struct sqlite3_stmt;
 // One SQLite connection to a file in the Documents folder, through which one table
 // class runs all its statements, one at a time and synchronously. The connection
 // follows the Documents folder (which only moves in tests): a new folder means a new
-// file. A file that cannot be used as a database is reported once in the log and
-// then left alone: no statement runs on it until the folder changes.
+// file. A file that is not a database is moved aside (its new name is logged) and a new
+// store is started; one that cannot be opened otherwise is reported once and left alone:
+// no statement runs on it until the folder changes.
 class DatabaseQueue final
 {
 public:
@@ -37,7 +38,10 @@ public:
 
 private:
     sqlite3 *connection();
+    enum class OpenResult { Opened, Damaged, Failed };
     bool open(const QString &path);
+    OpenResult tryOpen(const QString &path);
+    static QString setAside(const QString &path);
     void close();
 
     QString m_fileName;

@@ -5,11 +5,15 @@
 #include "platform/Screen.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QPainter>
 #include <QRawFont>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 #include <cmath>
@@ -131,6 +135,42 @@ private slots:
                                     .arg(-metrics.ascent())
                                     .arg(metrics.descent())));
         }
+    }
+
+    void aDamagedCachedFaceIsMadeAgain_data()
+    {
+        QTest::addColumn<qint64>("cutTo"); // negative: that many bytes added instead
+        QTest::newRow("cut in half") << qint64(-2);
+        QTest::newRow("one byte short") << qint64(-1);
+        QTest::newRow("only the directory's start") << qint64(20);
+        QTest::newRow("empty") << qint64(0);
+        QTest::newRow("bytes added") << qint64(-3);
+    }
+    void aDamagedCachedFaceIsMadeAgain()
+    {
+        QFETCH(qint64, cutTo);
+        const QString source = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+        if (!QFileInfo::exists(source))
+            QSKIP("the CJK font package is not installed");
+        QTemporaryDir cache;
+        const QString made = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
+        QVERIFY(!made.isEmpty());
+        QVERIFY(PhoneFont::isWholeFace(made));
+        QFile file(made);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+        if (cutTo == -3)
+            file.write("tail");
+        else
+            file.resize(cutTo == -2 ? whole.size() / 2 : cutTo == -1 ? whole.size() - 1 : cutTo);
+        file.close();
+        QVERIFY(!PhoneFont::isWholeFace(made));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is damaged; it is made again")));
+        QCOMPARE(PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path()), made);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == whole);
+        QCOMPARE(QRawFont(made, 16).familyName(), QLatin1String(PhoneFont::kFamily));
     }
 
     void badFontDataGivesNothing_data()

@@ -6,8 +6,10 @@
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 class StorageTest : public QObject
@@ -85,6 +87,26 @@ private Q_SLOTS:
         TestEnvironment next;
         QVERIFY(!UserDefaults::standardUserDefaults().hasKey(QStringLiteral("k")));
         QVERIFY(!QFileInfo::exists(left));
+    }
+
+    // Nothing can be kept, the run goes on; the folder is not the client's to change.
+    void aDefaultsPathThatIsAFolderIsLeftAsItIs()
+    {
+        TestEnvironment env;
+        const QString path = env.dataDir() + QStringLiteral("/UserDefaults.ini");
+        QVERIFY(QDir().mkdir(path));
+        const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(path, mode));
+        const QRegularExpression unkept(QStringLiteral("defaults cannot be kept.*folder.*UserDefaults\\.ini"));
+        QTest::ignoreMessage(QtWarningMsg, unkept);
+        UserDefaults &defaults = UserDefaults::standardUserDefaults();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("defaults cannot be kept")));
+        defaults.setObject(QStringLiteral("A10086"), QStringLiteral("loginCode"));
+        defaults.synchronize();
+        QCOMPARE(defaults.stringForKey(QStringLiteral("loginCode")), QStringLiteral("A10086"));
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), mode);
     }
 
     void keychainItemsSurviveAReinstall()

@@ -12,6 +12,7 @@
 #include "network/AppConfig.h"
 #include "platform/Clock.h"
 #include "platform/NavigationController.h"
+#include "platform/Paths.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/TabBarItem.h"
@@ -20,9 +21,11 @@
 #include "ui/HUD.h"
 #include "ui/ProgressHUD.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUuid>
 
@@ -136,9 +139,24 @@ private Q_SLOTS:
         m_env.reset();
     }
 
-    // A payload written to the client's push socket is routed and shows on the account tab.
+    void payloadOnTheSocketMovesTheAccountBadge_data()
+    {
+        QTest::addColumn<bool>("damagedStore");
+        QTest::newRow("store as left") << false;
+        QTest::newRow("store file damaged") << true;
+    }
+    // A payload written to the client's push socket is routed and shows on the account tab,
+    // also when the client starts over a notification store that is no database.
     void payloadOnTheSocketMovesTheAccountBadge()
     {
+        QFETCH(bool, damagedStore);
+        if (damagedStore) {
+            QFile store(Paths::documents() + QStringLiteral("/RemotePushMessageV13.db"));
+            QVERIFY(store.open(QIODevice::WriteOnly));
+            store.write(QByteArray("not a database\n").repeated(100));
+            store.close();
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a database; it is kept as")));
+        }
         launchLoggedIn();
         BaseTabBarController *tabs = showTabFrame();
         QCOMPARE(accountBadge(tabs), QString());

@@ -12,7 +12,8 @@
 #include "store/TakeOverOrderDBHelper.h"
 #include "store/TakeOverOrderMessageManager.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <random>
@@ -456,13 +457,12 @@ private Q_SLOTS:
     void aBrokenStoreStillCountsLiveNotifications()
     {
         TestEnvironment env;
-        QFile file(Paths::documents() + QStringLiteral("/RemotePushMessageV13.db"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(4096, 'x'));
-        file.close();
+        // A folder in the file's place: no store can be opened or started there.
+        const QString path = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
+        QVERIFY(QDir().mkpath(path));
         StoreFixture::logIn(kMember);
         for (int i = 0; i < 4; ++i)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a database")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the notification store")));
         PayOrderMessageManager::shareInstance()->start();
         GainOrderMessageManager::shareInstance()->start();
         TakeOverOrderMessageManager::shareInstance()->start();
@@ -479,8 +479,7 @@ private Q_SLOTS:
         HomeMessageManager::shareInstance()->start();
         QCOMPARE(PayOrderMessageManager::shareInstance()->theTotalMessageValue(), 0);
         QCOMPARE(HomeMessageManager::shareInstance()->theServiceBadge(), 0);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray(4096, 'x'));
+        QVERIFY(QFileInfo(path).isDir());
     }
 };
 

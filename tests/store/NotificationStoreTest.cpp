@@ -8,6 +8,7 @@
 #include "store/PayOrderDBHelper.h"
 #include "store/TakeOverOrderDBHelper.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -325,37 +326,50 @@ private Q_SLOTS:
                  (QStringList{"A|5", "A|12", "A|14", "A|15", "B|13"}));
     }
 
-    void aFileThatIsNotADatabaseIsLeftAlone()
+    void aFileThatIsNotADatabaseIsKeptAsideForANewStore_data()
     {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::newRow("a text") << QByteArray("this is a note, not a database\n").repeated(200);
+        QByteArray header("SQLite format 3\0", 16);
+        QTest::newRow("a database header over garbage") << header + QByteArray("\xff\xfe garbage ").repeated(400);
+    }
+    void aFileThatIsNotADatabaseIsKeptAsideForANewStore()
+    {
+        QFETCH(QByteArray, damaged);
         TestEnvironment env;
         const QString documents = Paths::documents();
-        const QByteArray garbage = QByteArray("this is a note, not a database\n").repeated(200);
-        for (const QString &name : {QStringLiteral("RemotePushMessageV13.db"), QStringLiteral("other.txt")}) {
-            QFile file(documents + QLatin1Char('/') + name);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(garbage);
-        }
+        const QString store = documents + QStringLiteral("/RemotePushMessageV13.db");
+        const QByteArray note("another file of the folder");
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(store, damaged));
+        QVERIFY(write(documents + QStringLiteral("/other.txt"), note));
 
-        const QRegularExpression notADatabase(QStringLiteral("RemotePushMessageV13\\.db is not a database"));
-        for (int i = 0; i < 4; ++i)
-            QTest::ignoreMessage(QtWarningMsg, notADatabase);
+        // Said once, with the name the damaged file now has.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "RemotePushMessageV13\\.db is not a database; it is kept as .*"
+                                               "RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6} and a new store is started")));
         const MessageModel m = message(QStringLiteral("A"), 1, QStringLiteral("12"), QStringLiteral("7"));
         for (const char *name : {"pay", "gain", "takeover", "home"}) {
             const TableUnderTest t = tableNamed(QString::fromLatin1(name));
             t.table->insertMessage(m);
-            QVERIFY(t.table->queryAllMessagesWithMemberId(QStringLiteral("A")).isEmpty());
-            QVERIFY(!t.table->theDataBaseQueue()->isUsable());
+            QVERIFY(t.table->theDataBaseQueue()->isUsable());
+            QCOMPARE(t.table->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 1);
         }
-        PayOrderDBHelper::shareInstance()->synchronousMessageWithFatherOrderIdArray({}, QStringLiteral("A"));
-        TakeOverOrderDBHelper::shareInstance()->deleteMessageWithFatherOrderId(QStringLiteral("7"), QStringLiteral("A"));
-        HomeMessageDBHelper::shareInstance()->deleteMessageWithAssociatedType(5, QStringLiteral("A"));
 
-        for (const QString &name : {QStringLiteral("RemotePushMessageV13.db"), QStringLiteral("other.txt")}) {
-            QFile file(documents + QLatin1Char('/') + name);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll(), garbage);
-        }
-        QVERIFY(!QFile::exists(documents + QStringLiteral("/RemotePushMessageV13.db-wal")));
+        const QStringList aside = QDir(documents).entryList({QStringLiteral("RemotePushMessageV13.db.damaged-*")},
+                                                            QDir::Files, QDir::Name);
+        QCOMPARE(aside.size(), 1);
+        const auto read = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QCOMPARE(read(documents + QLatin1Char('/') + aside.first()), damaged);
+        QCOMPARE(read(documents + QStringLiteral("/other.txt")), note);
+        RawDatabase raw;
+        QCOMPARE(raw.rows(QStringLiteral("select memberId from HomeRemotePushMessage")), QStringList{"A"});
     }
 };
 

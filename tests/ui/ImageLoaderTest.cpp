@@ -390,18 +390,33 @@ private Q_SLOTS:
         QTRY_COMPARE(shownColor(label), QColor(Qt::darkGreen));
     }
 
+    void imageCacheWithoutAPathShowsOnlyThePlaceholder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("null") << QString();
+        QTest::newRow("empty") << QStringLiteral("");
+        QTest::newRow("blank") << QStringLiteral("  ");
+    }
     void imageCacheWithoutAPathShowsOnlyThePlaceholder()
     {
+        QFETCH(QString, path);
         QImage placeholder(2, 2, QImage::Format_ARGB32);
         placeholder.fill(Qt::darkYellow);
+        // A reused cell: the image its previous row asked for never replaces the placeholder.
+        service->setReply(QStringLiteral("img/previous.png"), imageReply(Qt::red, 100));
         QLabel label;
-        ImageViewCache::imageCache(&label, QString(), placeholder);
+        ImageViewCache::imageCache(&label, QStringLiteral("img/previous.png"), placeholder);
+        ImageViewCache::imageCache(&label, path, placeholder);
         QCOMPARE(shownColor(label), QColor(Qt::darkYellow));
         QLabel plain;
         plain.setPixmap(QPixmap::fromImage(placeholder));
-        ImageViewCache::imageCache(&plain, QString());
+        ImageViewCache::imageCache(&plain, path);
         QVERIFY(plain.pixmap().isNull()); // no placeholder: the view is emptied
-        QCOMPARE(service->requestCount(), 0);
+        QTRY_COMPARE(loader().downloadsInFlight(), 0);
+        QCOMPARE(shownColor(label), QColor(Qt::darkYellow));
+        // Only the superseded image may have been asked for; never the bare base address.
+        for (const auto &request : service->requests())
+            QCOMPARE(request.path, QStringLiteral("img/previous.png"));
     }
 
     void onlyThePlaceholderFormsRetryFailedAddresses()
