@@ -405,7 +405,7 @@ private Q_SLOTS:
         QTRY_COMPARE(MemberManager::shareInstance()->member()->headImagePath, downloadPrefix() + key);
         // No message: the progress goes and nothing replaces it.
         QTRY_VERIFY(shownHudTexts().isEmpty());
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QVERIFY(shownHudTexts().isEmpty());
         QCOMPARE(centreColour(headRow(editor)->theHeaderImageView()), QColor(Qt::red));
 

@@ -92,9 +92,8 @@ private Q_SLOTS:
         QCOMPARE(m_to->view()->pos(), QPoint(380, 0));
         QCOMPARE(Animation::opacity(m_to->view()), 1.0);
         QCOMPARE(m_area->children().last(), m_to->view());
-        QTest::qWait(300);
-        // Half-way the old page is on its way out to the left.
-        QVERIFY(m_from->view()->x() < 0);
+        // Under way the old page is on its way out to the left.
+        QTRY_VERIFY(m_from->view()->x() < 0);
         QVERIFY(completions.isEmpty());
         QVERIFY(QTest::qWaitFor([&] { return !completions.isEmpty(); }, 3000));
         QTest::qWait(50);

@@ -455,7 +455,7 @@ private Q_SLOTS:
         }
         if (when == QLatin1String("refused"))
             QTRY_COMPARE(hudText(vc), QStringLiteral("安全密码错误"));
-        QTest::qWait(400);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(m_fx.stack->viewControllers().size(), stackAfter);
         if (recording)
             QCOMPARE(recording->calls, calls);

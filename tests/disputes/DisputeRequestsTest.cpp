@@ -223,7 +223,7 @@ private Q_SLOTS:
                                                                        : QStringLiteral("RefreshHarvestDetailList");
         QTRY_COMPARE(opener.calls, QStringList{reload});
         QTRY_COMPARE(m_fx.stack->viewControllers().size(), 1);
-        QTest::qWait(100);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(opener.calls.size(), 1);
     }
 };

@@ -199,7 +199,7 @@ private Q_SLOTS:
                  strip->theTicketButton(), controller->homeFinancialView()->theShopButton(),
                  controller->homeFinancialView()->theTransactionsButton()})
             QTest::mouseClick(button, Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(stripTexts(head), before);
         QCOMPARE(m_tabs->selectedIndex(), 0);
         QCOMPARE(homeStack()->viewControllers().size(), 1);

@@ -421,7 +421,8 @@ private Q_SLOTS:
         QVERIFY(f->service->waitForRequests(1));
         provinces->leftbarButtonItemOnclick(nullptr);
         QTRY_VERIFY(!provinces);
-        QTest::qWait(400);
+        QVERIFY(f->service->waitForDelayedReplies());
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(f->stack->topViewController(), step.data());
     }
 };

@@ -232,7 +232,8 @@ private Q_SLOTS:
         auto outcome = startWatched(request);
         QCOMPARE(outcome->calls(), 0); // never before the start call returns
         QVERIFY(spinUntil([&] { return outcome->calls() > 0; }));
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
+        QCoreApplication::processEvents(); // and what that answer left for the next turn
         QCOMPARE(outcome->calls(), 1);
         if (message.isNull()) {
             QCOMPARE(outcome->successes, 1);
@@ -633,7 +634,8 @@ private Q_SLOTS:
         QCOMPARE(KXRequestManager::sharedInstance()->requestsRecordDictionary().size(), 2);
         KXRequestManager::sharedInstance()->cancelAllRequests();
         QVERIFY(KXRequestManager::sharedInstance()->requestsRecordDictionary().isEmpty());
-        QTest::qWait(600); // past the replies' delay
+        QVERIFY(f.service.waitForDelayedReplies()); // past the replies' delay
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(a->calls() + b->calls() + c->calls(), 0);
         flushDeletes();
         QVERIFY(!one && !two && !three);
@@ -643,7 +645,7 @@ private Q_SLOTS:
         QPointer<KXBaseRequest> refused = new EchoAPI(QStringLiteral("tSlow.thtml"));
         auto d = startWatched(refused);
         refused->stop();
-        QTest::qWait(20);
+        QCoreApplication::processEvents(); // the turn that would have delivered the refusal
         QCOMPARE(d->calls(), 0);
     }
 
@@ -671,7 +673,8 @@ private Q_SLOTS:
         QVERIFY(f.service.waitForRequests(1));
         delete request;
         QVERIFY(KXRequestManager::sharedInstance()->requestsRecordDictionary().isEmpty());
-        QTest::qWait(300);
+        QVERIFY(f.service.waitForDelayedReplies());
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(outcome->calls(), 0);
     }
 

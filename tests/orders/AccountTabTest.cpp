@@ -245,10 +245,9 @@ private Q_SLOTS:
         QCOMPARE(m_account->theSelectedViewController(), child(to));
         QVERIFY(button(to)->buttonSelected());
 
-        // Half way the leaving list has moved towards the far side.
-        QTest::qWait(150);
-        const int leavingX = child(from)->view()->pos().x();
-        QVERIFY2(right ? leavingX < 0 : leavingX > 0, qPrintable(QString::number(leavingX)));
+        // Under way the leaving list moves towards the far side.
+        QTRY_VERIFY2(right ? child(from)->view()->pos().x() < 0 : child(from)->view()->pos().x() > 0,
+                     qPrintable(QString::number(child(from)->view()->pos().x())));
 
         QTRY_VERIFY_WITH_TIMEOUT(m_account->childViewControllers().size() == 1, 3000);
         QCOMPARE(shownChild(), child(to));
@@ -357,10 +356,10 @@ private Q_SLOTS:
         m_account->theCuntDownTimer()->fire();
         QCOMPARE(m_ticks, 1);
 
-        // In real time: about one tick a second.
+        // In real time: one tick a second, again and again.
+        QCOMPARE(m_account->theCuntDownTimer()->interval(), 1000);
         m_ticks = 0;
-        QTest::qWait(2300);
-        QVERIFY2(m_ticks >= 2 && m_ticks <= 3, qPrintable(QString::number(m_ticks)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ticks >= 2, 10000);
     }
 };
 

@@ -166,7 +166,7 @@ private:
         const int before = m_service->requestCount(listEndpoint(payout));
         list->requestOrderDetailList();
         QVERIFY(QTest::qWaitFor([&] { return m_service->requestCount(listEndpoint(payout)) > before; }, 5000));
-        QTest::qWait(50);
+        QVERIFY(FakeService::waitForTransfersToEnd());
     }
 
     qint64 rows(RequestDetailListVC *list) { return list->listTableView()->numberOfRows(); }
@@ -531,14 +531,16 @@ private Q_SLOTS:
             QVERIFY(FakeService::waitForTransfersToEnd());
             QCOMPARE(m_service->requestCount(kGainList), listLoads);
             // The confirmation failure shows for two seconds, the approval's for three.
-            QTest::qWait(confirm ? 1200 : 2200);
+            ProgressHUD *hud = HUD::progressHUD(screen);
+            QVERIFY(hud && hud->pendingHide());
+            QCOMPARE(hud->pendingHide()->interval(), confirm ? 2000 : 3000);
             QCOMPARE(hudText(screen), QStringLiteral("安全密码错误"));
             return;
         }
         if (confirm) {
             QTRY_COMPARE(opener.calls, QStringList{QStringLiteral("RefreshPayDetailList")});
             QTRY_COMPARE(m_stack->viewControllers().size(), 1);
-            QTest::qWait(100);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QCOMPARE(opener.calls.size(), 1);
             // The screen is gone: its success shows on the key window, for its full time.
             ProgressHUD *hud = ScreenTest::keyWindowHudWithText(QStringLiteral("确认分享成功"));

@@ -20,6 +20,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "platform/Timer.h"
 #include "platform/Window.h"
 #include "session/MemberManager.h"
 #include "store/GainOrderMessageManager.h"
@@ -80,9 +81,8 @@ private:
                                               : new OrderGainDetailController;
         screen->setTheOrderId(QStringLiteral("OD7"));
         m_stack->pushViewController(screen, false);
-        if (!m_service->waitForRequests(1))
+        if (!m_service->waitForRequests(1) || !FakeService::waitForTransfersToEnd())
             return nullptr;
-        QTest::qWait(50);
         return screen;
     }
 
@@ -280,7 +280,7 @@ private Q_SLOTS:
         const QImage placeholder = Images::named(QStringLiteral("conversation_default")).convertToFormat(QImage::Format_ARGB32);
         for (int tag : {100, 101}) {
             QVERIFY(!grid->slotWithTag(tag)->isHidden());
-            QTest::qWait(50);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QCOMPARE(ImageViewCache::shownImage(grid->slotWithTag(tag)).convertToFormat(QImage::Format_ARGB32), placeholder);
         }
         // More than twelve: twelve slots show.
@@ -373,13 +373,15 @@ private Q_SLOTS:
         QFETCH(QString, message);
         OrderDetailController *screen = pushDetail(true, reply);
         QVERIFY(screen);
-        QTest::qWait(100);
         QCOMPARE(hudText(screen), message);
         if (message == QLatin1String("订单不存在")) {
-            // Three seconds of message.
-            QTest::qWait(2200);
+            // Three seconds of message: shown until its hide falls due, gone once it has.
+            ProgressHUD *hud = HUD::progressHUD(screen);
+            QVERIFY(hud && hud->pendingHide());
+            QCOMPARE(hud->pendingHide()->interval(), 3000);
             QCOMPARE(hudText(screen), message);
-            QTRY_VERIFY_WITH_TIMEOUT(hudText(screen).isEmpty(), 2500);
+            hud->pendingHide()->fire();
+            QTRY_VERIFY(hudText(screen).isEmpty());
         }
         if (reply.contains("javascript")) {
             QCOMPARE(screen->theDataArray().size(), 1);

@@ -281,7 +281,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return m_service->requestCount(kDetail) == 2; }, 5000));
         screen->requestTakeoverOrderDetail();
         QTRY_COMPARE(screen->headerView()->titleLabel()->text(), QStringLiteral("订单完成 >"));
-        QTest::qWait(600);
+        QVERIFY(FakeService::waitForTransfersToEnd()); // the slow answer came too
         QCOMPARE(screen->headerView()->titleLabel()->text(), QStringLiteral("订单完成 >"));
         QCOMPARE(screen->orderDetailModel()->theState, 3);
     }
@@ -419,7 +419,7 @@ private Q_SLOTS:
         QCOMPARE(m_blockRuns, 1);
         QCOMPARE(m_stack->viewControllers().size(), 1);
         QTRY_VERIFY(!guard);
-        QTest::qWait(500);
+        QVERIFY(FakeService::waitForTransfersToEnd()); // the slow answer came to no screen
         QCOMPARE(m_blockRuns, 1);
     }
 

@@ -293,7 +293,7 @@ private Q_SLOTS:
         // A newer load goes out while the header still refreshes (as after a take-over).
         m_list->theHeaderBeginToRefresh();
         QVERIFY(QTest::qWaitFor([&] { return idsOf(m_list->hasDataSoruce()).contains(QStringLiteral("NEW")); }, 5000));
-        QTest::qWait(900);
+        QVERIFY(FakeService::waitForTransfersToEnd()); // the late answer came and was handled
         QCOMPARE(idsOf(m_list->hasDataSoruce()), (QStringList{"C", "NEW"}));
         QCOMPARE(storedCount(QStringLiteral("NEW")), 1);
     }

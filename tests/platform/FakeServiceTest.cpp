@@ -317,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(service.waitForRequests(1));
         slow->abort();
         slow.reset();
-        QTest::qWait(400); // let the delayed answer fall due with its client gone
+        QVERIFY(service.waitForDelayedReplies()); // the delayed answer fell due with its client gone
 
         QCOMPARE(postAndWait(service, QStringLiteral("next")).body, QByteArray("next"));
     }

@@ -9,8 +9,47 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Sees every firing of a store's write timer (a parentless single-shot timer of the promised
+// delay) just before the store handles it; a test can also hold the timed write back.
+class SyncTimerWatch final : public QObject
+{
+public:
+    explicit SyncTimerWatch(std::function<void()> beforeFiring, bool holdBack = false)
+        : m_beforeFiring(std::move(beforeFiring)), m_holdBack(holdBack)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~SyncTimerWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int firings = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *timer = event->type() == QEvent::Timer ? qobject_cast<QTimer *>(watched) : nullptr;
+        if (!timer || timer->parent() || !timer->isSingleShot() || timer->interval() != UserDefaults::kSyncDelayMs)
+            return false;
+        ++firings;
+        m_beforeFiring();
+        return m_holdBack;
+    }
+
+private:
+    std::function<void()> m_beforeFiring;
+    bool m_holdBack;
+};
+
+const char kQuitChildFile[] = "STORAGE_TEST_QUIT_CHILD_FILE";
+
+} // namespace
 
 class StorageTest : public QObject
 {
@@ -46,6 +85,9 @@ private Q_SLOTS:
             QFile file(path);
             return file.open(QIODevice::ReadOnly) && file.readAll().split('\n').contains(line);
         };
+        UserDefaults::synchronizeStandardUserDefaults(); // no other store's write pending
+        bool writtenBeforeTimer = true;
+        SyncTimerWatch watch([&] { writtenBeforeTimer = onDisk("k0=0"); });
         UserDefaults defaults(path);
         for (int i = 0; i < 50; ++i)
             defaults.setObject(i, QStringLiteral("k%1").arg(i));
@@ -55,7 +97,11 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QVERIFY(!onDisk("k0=0"));
-        QTRY_VERIFY(onDisk("k0=0") && onDisk("k49=49"));
+        // Pending until the timer of the promised delay fires, written when it does, once.
+        QTRY_VERIFY(watch.firings > 0);
+        QVERIFY(!writtenBeforeTimer);
+        QVERIFY(onDisk("k0=0") && onDisk("k49=49"));
+        QCOMPARE(watch.firings, 1);
 
         defaults.removeObjectForKey(QStringLiteral("k0"));
         defaults.setObject(QStringLiteral("b"), QStringLiteral("a"));
@@ -63,6 +109,39 @@ private Q_SLOTS:
         defaults.synchronize();
         QVERIFY(!onDisk("k0=0"));
         QVERIFY(onDisk("a=b"));
+    }
+
+    // A change still unwritten when the application quits is on disk once it has quit, while
+    // the store still lives (its timed write held back). Checked in a child run of this test.
+    void userDefaultsWriteAtQuit()
+    {
+        const QString childFile = qEnvironmentVariable(kQuitChildFile);
+        if (!childFile.isEmpty()) {
+            SyncTimerWatch holdBack([] {}, true);
+            UserDefaults defaults(childFile);
+            defaults.setObject(QStringLiteral("b"), QStringLiteral("a"));
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+            QFile file(childFile);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().split('\n').contains("a=b"));
+            return;
+        }
+        TestEnvironment env;
+        const QString path = env.dataDir() + QStringLiteral("/UserDefaults.ini");
+        QProcess child;
+        QProcessEnvironment childEnv = QProcessEnvironment::systemEnvironment();
+        childEnv.insert(QLatin1String(kQuitChildFile), path);
+        child.setProcessEnvironment(childEnv);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("-class"), QStringLiteral("StorageTest"), QStringLiteral("userDefaultsWriteAtQuit")});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().split('\n').contains("a=b"));
     }
 
     void standardDefaultsFollowTheDataFolder()

@@ -42,7 +42,7 @@ private Q_SLOTS:
         // Neither a web link nor a relative one is followed; the page stays as it was.
         Q_EMIT view.anchorClicked(QUrl(service.baseUrl() + QStringLiteral("other.html")));
         Q_EMIT view.anchorClicked(QUrl(QStringLiteral("local.html")));
-        QTest::qWait(200);
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(service.requestCount(), 0);
         QCOMPARE(view.url(), base);
         QVERIFY(view.toPlainText().contains(QStringLiteral("正文")));

@@ -3,10 +3,12 @@
 
 #include "login/LoginController.h"
 #include "platform/SoundPlayer.h"
+#include "platform/Timer.h"
 #include "security/CancelAccountVC.h"
 #include "security/SubmitButton.h"
 #include "shell/AppDelegate.h"
 #include "shell/BaseTabBarController.h"
+#include "ui/ProgressHUD.h"
 
 #include <QLabel>
 #include <QUuid>
@@ -240,8 +242,9 @@ private Q_SLOTS:
         fillAll();
         submit();
         QTRY_VERIFY(shownHudWithText(QStringLiteral("安全密码错误")));
-        QTest::qWait(1600);
-        QVERIFY(shownHudWithText(QStringLiteral("安全密码错误")));
+        ProgressHUD *hud = shownHudWithText(QStringLiteral("安全密码错误"));
+        QVERIFY(hud->pendingHide());
+        QCOMPARE(hud->pendingHide()->interval(), 3000);
         QCOMPARE(m_archiveStack->topViewController(), m_screen.data());
         QVERIFY(MemberManager::shareInstance()->member());
         QCOMPARE(m_screen->theIdentityNumberTextField()->text(), QStringLiteral("12345X"));

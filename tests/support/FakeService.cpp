@@ -149,6 +149,11 @@ bool FakeService::waitForTransfersToEnd(int timeoutMs)
         timeoutMs);
 }
 
+bool FakeService::waitForDelayedReplies(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return m_delayedPending == 0; }, timeoutMs);
+}
+
 bool FakeService::waitForRequests(int count, int timeoutMs)
 {
     if (m_requests.size() >= count)
@@ -262,7 +267,9 @@ void FakeService::handle(const QHttpServerRequest &request, QHttpServerResponder
     const quint64 id = ++m_lastPendingId;
     QPointer<QTcpSocket> socket = owned->socket();
     m_pending.emplace(id, Pending{socket, std::move(owned), reply, 0});
+    ++m_delayedPending;
     QTimer::singleShot(reply.delayMs, this, [this, id] {
+        --m_delayedPending;
         auto it = m_pending.find(id);
         if (it == m_pending.end())
             return;

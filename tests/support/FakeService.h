@@ -99,6 +99,9 @@ public:
     // whatever the client has sent by now has been answered (and counted here). A check
     // that nothing more was sent waits for this, never for a fixed time.
     static bool waitForTransfersToEnd(int timeoutMs = 5000);
+    // Spins the event loop until every delayed reply has fallen due (sent, or dropped for a
+    // client that left): a check that a late answer changed nothing waits for this.
+    bool waitForDelayedReplies(int timeoutMs = 5000);
 
     // Bytes of body written for streamed and dripped replies so far, over all of them.
     qint64 bodyBytesWritten() const { return m_bodyBytesWritten; }
@@ -135,5 +138,6 @@ private:
     };
     std::map<quint64, Pending> m_pending; // delayed, streamed and dripped replies not yet done
     quint64 m_lastPendingId = 0;
+    int m_delayedPending = 0;
     qint64 m_bodyBytesWritten = 0;
 };

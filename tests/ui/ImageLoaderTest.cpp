@@ -286,7 +286,8 @@ private Q_SLOTS:
         QVERIFY(service->waitForRequests(1));
         delete label;
         QCOMPARE(loader().downloadsInFlight(), 0); // nobody waits: the download is stopped
-        QTest::qWait(150);                          // past the moment the image would have come
+        QVERIFY(service->waitForDelayedReplies());  // past the moment the image would have come
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QVERIFY(!done.called);
     }
 

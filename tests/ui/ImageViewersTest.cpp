@@ -11,12 +11,15 @@
 #include "platform/ViewController.h"
 #include "ui/DetailImageShowManager.h"
 #include "ui/PBPhotoBrowserVC.h"
+#include "ui/PBPhotoCollectionViewCell.h"
 #include "ui/ScaledImageView.h"
 
 #include <QBuffer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 ScriptedReply pngReply(const QColor &color, int delayMs = 0)
@@ -172,7 +175,10 @@ private Q_SLOTS:
         stage.browser->setImagePaths(fivePaths(), 0);
         stage.present();
         stage.doubleTap();
-        QTest::qWait(QApplication::doubleClickInterval() + 150);
+        const auto cells = stage.pager()->findChildren<PBPhotoCollectionViewCell *>();
+        QVERIFY(!cells.isEmpty());
+        // Once no tap waits for a second one, a single tap would have been taken.
+        QTRY_VERIFY(std::none_of(cells.begin(), cells.end(), [](auto *cell) { return cell->isSingleTapPending(); }));
         QCOMPARE(stage.root->presentedViewController(), stage.browser.data());
         QCOMPARE(stage.label(), QStringLiteral("1/5"));
     }

@@ -23,10 +23,25 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace PhotoAlbumFixture;
 
 namespace {
+
+// The picker's background work has ended and its results reached the main thread (work
+// that a result starts included).
+bool backgroundWorkSettled()
+{
+    for (int round = 0; round < 10; ++round) {
+        if (!QThreadPool::globalInstance()->waitForDone(5000))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        if (QThreadPool::globalInstance()->activeThreadCount() == 0)
+            return true;
+    }
+    return false;
+}
 
 // The calling screen: presents the picker and records what it reports.
 class FormScreen final : public ViewController, public PyxoImagePickerControllerDelegate
@@ -288,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(shownAlerts().at(0)->titleText().isNull());
         QCOMPARE(shownAlerts().at(0)->detailText(), QStringLiteral("您还没有选择图片"));
         QCOMPARE(shownAlerts().at(0)->cancelButtonTitle(), QStringLiteral("知道了"));
-        QTest::qWait(50);
+        QVERIFY(backgroundWorkSettled());
         QVERIFY(stage.form->deliveries.isEmpty());
         QVERIFY(stage.grid()->tableView()->isEnabled());
     }
@@ -358,7 +373,7 @@ private Q_SLOTS:
         stage.tapAsset(0);
         stage.done();
         stage.form->dismissViewControllerAnimated(false);
-        QTest::qWait(300);
+        QVERIFY(backgroundWorkSettled());
         QVERIFY(stage.form->deliveries.isEmpty());
     }
 

@@ -487,7 +487,8 @@ private Q_SLOTS:
         QCOMPARE(LedgerStyle::textColor(cell.monyLabel()), QColor(78, 198, 120));
         QCOMPARE(cell.recordLabel()->text(), QString());
         QCOMPARE(cell.monyLabel()->text(), QStringLiteral("7"));
-        QTest::qWait(600);
+        QVERIFY(FakeService::waitForTransfersToEnd()); // the first row's image, had it gone on
+        QVERIFY(m_world->service->waitForDelayedReplies());
         QCOMPARE(shownImage(cell.typeImageView()), fresh);
     }
 

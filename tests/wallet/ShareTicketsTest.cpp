@@ -422,7 +422,7 @@ private Q_SLOTS:
             QVERIFY(shownHudTexts().isEmpty() || !shownHudTexts().contains(QStringLiteral("加载中...")));
         } else {
             QTRY_VERIFY(shownHudTexts().contains(error));
-            QTest::qWait(50);
+            QVERIFY(FakeService::waitForTransfersToEnd());
             QCOMPARE(stack->topViewController(), search);
             QCOMPARE(search->theTextField()->text(), QStringLiteral("D4 0001"));
         }
