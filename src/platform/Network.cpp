@@ -1,6 +1,7 @@
 #include "Network.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
@@ -51,6 +52,18 @@ void Network::startMonitoring()
     // milliseconds: it loads on the first request (see reachabilityStatus()).
 }
 
+// Qt's only backend on Linux is NetworkManager's: where the service does not run (it keeps
+// its runtime folder while it does), loading it maps gio and D-Bus and still reports nothing.
+static bool systemBackendCanWork()
+{
+#ifdef Q_OS_LINUX
+    return QFileInfo::exists(QStringLiteral("/run/NetworkManager"))
+        || QFileInfo::exists(QStringLiteral("/var/run/NetworkManager"));
+#else
+    return true;
+#endif
+}
+
 void Network::loadBackend()
 {
     if (m_backendAsked || m_source || !m_monitoring)
@@ -61,7 +74,7 @@ void Network::loadBackend()
     QTimer::singleShot(0, this, [this, generation] {
         if (!m_monitoring || m_source || generation != m_monitorGeneration)
             return;
-        if (!QNetworkInformation::loadDefaultBackend()) {
+        if (!systemBackendCanWork() || !QNetworkInformation::loadDefaultBackend()) {
             qCInfo(lcPlatformNetwork) << "no network-information backend: reachability stays undetermined";
             return;
         }
