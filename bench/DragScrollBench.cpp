@@ -1,9 +1,11 @@
-// The member's payout list (1,000 in-progress requests from the fake service) scrolled by
+// The member's payout list (10,000 in-progress requests from the fake service) scrolled by
 // one screen, by a drag that starts on a row (through the window, as the pointer arrives
 // in the running client: held back, handed to the list's drag, the rows laid out and
 // repainted) and by the wheel over the same distance in the same number of steps.
 // Goal: the drag costs no more than the wheel (a ratio of at most 1.0, with a little
 // room for noise).
+// Then a flick's glide: its cost per frame against a wheel step over the same distance in
+// as many steps. Goal: at most 1.2 times the wheel, and every frame within 16.7 ms.
 //
 //     bench_DragScrollBench [runs]
 #include "FakeService.h"
@@ -12,6 +14,7 @@
 #include "network/AppConfig.h"
 #include "orders/AccountController.h"
 #include "orders/AccountRequestListVC.h"
+#include "platform/DragScrolling.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -30,12 +33,15 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
 constexpr double kGoal = 1.1;
-constexpr int kRows = 1000;
+constexpr int kRows = 10000;
+constexpr double kGlideGoal = 1.2;
+constexpr double kFrameMs = 1000.0 / 60;
 constexpr int kSteps = 20; // pointer moves or wheel notches per screen
 const QString kEndpoint = QStringLiteral("tuWalletPayoutListForMe.tuhtml");
 
@@ -143,6 +149,54 @@ int main(int argc, char **argv)
     std::printf("%-8s %10.3f\n%-8s %10.3f\n", "drag", drag, "wheel", wheel);
     const double ratio = wheel > 0 ? drag / wheel : 0;
     std::printf("drag / wheel: %.2f (goal at most %.1f): %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "missed");
+
+    // The glide: each pass of the event loop that moved the list is one frame.
+    DragScrollable::setGlidesEnabled(true);
+    std::vector<double> glideFrames, wheelSteps;
+    double longestFrame = 0;
+    for (int run = 0; run < qMax(1, runs / 4); ++run) {
+        table->setContentOffset(QPointF(0, 200));
+        QApplication::processEvents();
+        const QPoint from = viewport->mapTo(viewport->window(), x + QPoint(0, 400));
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 5; ++i)
+            QTest::mouseMove(handle, from - QPoint(0, 20 * i), 8); // 2.5 points a millisecond
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from - QPoint(0, 100), 1);
+        const double start = table->contentOffset().y();
+        int frames = 0;
+        double busy = 0;
+        while (table->isGliding()) {
+            const double before = table->contentOffset().y();
+            timer.start();
+            QApplication::processEvents();
+            const double spent = timer.nsecsElapsed() / 1e6;
+            if (table->contentOffset().y() != before) {
+                ++frames;
+                busy += spent;
+                longestFrame = std::max(longestFrame, spent);
+            }
+        }
+        const double distance = table->contentOffset().y() - start;
+        if (frames == 0 || distance <= 0)
+            qFatal("the flick did not glide");
+        glideFrames.push_back(busy / frames);
+        table->setContentOffset(QPointF(0, start));
+        QApplication::processEvents();
+        const int notch = int(std::lround(distance / frames));
+        timer.start();
+        for (int i = 0; i < frames; ++i) {
+            wheelBy(viewport, x + QPoint(0, 100), -notch);
+            QApplication::processEvents();
+        }
+        wheelSteps.push_back(timer.nsecsElapsed() / 1e6 / frames);
+    }
+    const double glideFrame = median(glideFrames);
+    const double wheelStep = median(wheelSteps);
+    const double glideRatio = wheelStep > 0 ? glideFrame / wheelStep : 0;
+    std::printf("glide per frame %.3f ms, wheel per step %.3f ms, longest glide frame %.3f ms\n", glideFrame,
+                wheelStep, longestFrame);
+    std::printf("glide / wheel: %.2f (goal at most %.1f, frames within %.1f ms): %s\n", glideRatio, kGlideGoal,
+                kFrameMs, glideRatio <= kGlideGoal && longestFrame <= kFrameMs ? "met" : "missed");
     delete window;
     MemberManager::shareInstance()->setMember(nullptr);
     return 0;

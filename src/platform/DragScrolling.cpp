@@ -1,15 +1,28 @@
 #include "DragScrolling.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHash>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
 
 namespace {
+
+// The finger's speed at the release is read from its moves over this last stretch of time.
+constexpr quint64 kVelocityWindowMs = 100;
+// Slower than this (points per millisecond), a glide does not start or comes to rest.
+constexpr double kRestingSpeed = 0.02;
+
+bool g_glidesEnabled = true;
 
 // Where a content press that turned into a drag is released, so the content does not click.
 const QPointF kCancelPosition(-1.0e6, -1.0e6);
@@ -50,6 +63,17 @@ void giveClickFocus(QWidget *widget, QPoint local)
     }
 }
 
+// A text input keeps a drag that no surface can scroll along (it selects text).
+bool isTextInput(const QWidget *widget, const QWidget *surfaceArea)
+{
+    for (const QWidget *w = widget; w && w != surfaceArea; w = w->parentWidget()) {
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+            || qobject_cast<const QPlainTextEdit *>(w))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // Watches every mouse press of the application; a press inside a drag surface starts a
@@ -88,8 +112,10 @@ protected:
                 return false;
             if (m_delivered || m_passThrough)
                 forward(static_cast<QMouseEvent *>(event));
-            else if (!m_dragging)
+            else if (!m_dragging) {
                 m_doubleClick = true;
+                m_doubleClickTimestamp = static_cast<QMouseEvent *>(event)->timestamp();
+            }
             return true;
         case QEvent::MouseMove:
             return m_active ? move(static_cast<QMouseEvent *>(event)) : false;
@@ -124,7 +150,7 @@ private:
             // The release of the last gesture never came (the window lost the mouse).
             if (m_delivered && !m_passThrough)
                 send(QEvent::MouseButtonRelease, m_target ? m_target->mapToGlobal(kCancelPosition) : kCancelPosition,
-                     Qt::LeftButton, Qt::NoButton);
+                     Qt::LeftButton, Qt::NoButton, event->timestamp());
             reset();
         }
         if (event->button() != Qt::LeftButton || QApplication::activePopupWidget())
@@ -154,8 +180,14 @@ private:
             if (w->isWindow())
                 break;
         }
-        if (areas.isEmpty() || !target->isEnabled())
+        // A disabled control under the press still lets the drag scroll (and a tap on it does nothing).
+        if (areas.isEmpty())
             return false;
+        // A touch stops every glide under it at once.
+        for (const QPointer<QWidget> &area : std::as_const(areas)) {
+            if (DragScrollable *surface = m_surfaces.value(area))
+                surface->stopGlide();
+        }
         m_active = true;
         m_delivered = m_dragging = m_passThrough = m_doubleClick = false;
         m_giveFocus = fromWindow && event->spontaneous();
@@ -163,22 +195,26 @@ private:
         m_areas = areas;
         m_pressLocal = local;
         m_pressGlobal = event->globalPosition();
+        m_pressTimestamp = event->timestamp();
         m_modifiers = event->modifiers();
         m_device = event->pointingDevice();
+        m_samples.clear();
         m_delay.start();
         return true;
     }
 
     bool move(QMouseEvent *event)
     {
-        if (!m_target) {
-            reset();
-            return true;
-        }
         const QPointF delta = event->globalPosition() - m_pressGlobal;
+        // A drag follows the finger to the release, whatever becomes of the widget pressed.
         if (m_dragging) {
+            sample(event);
             if (DragScrollable *surface = m_surfaces.value(m_dragArea))
                 surface->dragMoved(delta);
+            return true;
+        }
+        if (!m_target) {
+            reset();
             return true;
         }
         if (m_passThrough || delta.manhattanLength() < QApplication::startDragDistance()) {
@@ -189,7 +225,7 @@ private:
         const Qt::Orientation along = std::abs(delta.x()) > std::abs(delta.y()) ? Qt::Horizontal : Qt::Vertical;
         const Qt::Orientation across = along == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal;
         DragScrollable *surface = pick(along);
-        if (!surface)
+        if (!surface && !isTextInput(m_target, m_areas.constFirst()))
             surface = pick(across);
         if (!surface) {
             // Nothing here scrolls: the content gets the press and follows the pointer.
@@ -201,8 +237,10 @@ private:
         }
         m_delay.stop();
         if (m_delivered)
-            send(QEvent::MouseButtonRelease, m_target->mapToGlobal(kCancelPosition), Qt::LeftButton, Qt::NoButton);
+            send(QEvent::MouseButtonRelease, m_target->mapToGlobal(kCancelPosition), Qt::LeftButton, Qt::NoButton,
+                 event->timestamp());
         m_dragging = true;
+        sample(event);
         surface->dragBegan();
         surface->dragMoved(delta);
         return true;
@@ -216,14 +254,14 @@ private:
             return true;
         }
         if (m_dragging) {
-            DragScrollable *surface = m_surfaces.value(m_dragArea);
-            reset();
-            if (surface)
-                surface->dragEnded();
+            reset(releaseVelocity(event));
             return true;
         }
         if (m_target && !m_delivered)
             deliverPress();
+        // Editing begins only where the touch ends inside the field.
+        if (m_target && m_giveFocus && m_target->rect().contains(m_target->mapFromGlobal(event->globalPosition()).toPoint()))
+            giveClickFocus(m_target, m_pressLocal.toPoint());
         if (m_target)
             forward(event);
         reset();
@@ -248,37 +286,61 @@ private:
         m_delay.stop();
         if (!m_target)
             return;
-        if (m_giveFocus)
-            giveClickFocus(m_target, m_pressLocal.toPoint());
-        const QPointF global = m_target ? m_target->mapToGlobal(m_pressLocal) : m_pressGlobal;
-        send(QEvent::MouseButtonPress, global, Qt::LeftButton, Qt::LeftButton);
+        const QPointF global = m_target->mapToGlobal(m_pressLocal);
+        send(QEvent::MouseButtonPress, global, Qt::LeftButton, Qt::LeftButton, m_pressTimestamp);
         if (m_doubleClick)
-            send(QEvent::MouseButtonDblClick, global, Qt::LeftButton, Qt::LeftButton);
+            send(QEvent::MouseButtonDblClick, global, Qt::LeftButton, Qt::LeftButton, m_doubleClickTimestamp);
     }
 
     void forward(const QMouseEvent *event)
     {
-        send(event->type(), event->globalPosition(), event->button(), event->buttons());
+        send(event->type(), event->globalPosition(), event->button(), event->buttons(), event->timestamp());
     }
 
-    void send(QEvent::Type type, const QPointF &global, Qt::MouseButton button, Qt::MouseButtons buttons)
+    // Replayed with the original time stamp, so the content pairs clicks as it would have.
+    void send(QEvent::Type type, const QPointF &global, Qt::MouseButton button, Qt::MouseButtons buttons,
+              quint64 timestamp)
     {
         if (!m_target)
             return;
         const QPointF local = m_target->mapFromGlobal(global);
         QMouseEvent event(type, local, global, button, buttons, m_modifiers, m_device);
+        event.setTimestamp(timestamp);
         ++m_replaying;
         QApplication::sendEvent(m_target, &event);
         --m_replaying;
     }
 
-    void reset()
+    void sample(const QMouseEvent *event)
     {
+        m_samples.append({event->timestamp(), event->globalPosition()});
+        while (m_samples.size() > 2 && m_samples.constFirst().timestamp + kVelocityWindowMs < event->timestamp())
+            m_samples.removeFirst();
+    }
+
+    // The finger's speed over its last moves; zero when it stood still before lifting.
+    QPointF releaseVelocity(const QMouseEvent *release) const
+    {
+        if (m_samples.size() < 2 || m_samples.constLast().timestamp + kVelocityWindowMs / 2 < release->timestamp())
+            return {};
+        const Sample &first = m_samples.constFirst();
+        const Sample &last = m_samples.constLast();
+        if (last.timestamp <= first.timestamp)
+            return {};
+        return (last.position - first.position) / double(last.timestamp - first.timestamp);
+    }
+
+    // Ends the gesture; a drag under way ends too, so its surface settles.
+    void reset(const QPointF &velocity = {})
+    {
+        DragScrollable *surface = m_dragging ? m_surfaces.value(m_dragArea) : nullptr;
         m_active = m_delivered = m_dragging = m_passThrough = m_doubleClick = false;
         m_delay.stop();
         m_target = nullptr;
         m_dragArea = nullptr;
         m_areas.clear();
+        if (surface)
+            surface->dragEnded(velocity);
     }
 
     QHash<const QWidget *, DragScrollable *> m_surfaces;
@@ -296,12 +358,23 @@ private:
     QPointer<QWidget> m_dragArea;
     QPointF m_pressLocal;
     QPointF m_pressGlobal;
+    quint64 m_pressTimestamp = 0;
+    struct Sample
+    {
+        quint64 timestamp;
+        QPointF position;
+    };
+    QList<Sample> m_samples; // the drag's last moves, for the release velocity
+    quint64 m_doubleClickTimestamp = 0;
     Qt::KeyboardModifiers m_modifiers;
     const QPointingDevice *m_device = nullptr;
 };
 
+DragScrollable::DragScrollable() = default;
+
 DragScrollable::~DragScrollable()
 {
+    stopGlide();
     if (m_dragArea)
         DragTracker::instance().remove(m_dragArea, this);
 }
@@ -313,4 +386,97 @@ void DragScrollable::setDragArea(QWidget *area)
     m_dragArea = area;
     if (area)
         DragTracker::instance().add(area, this);
+}
+
+ScrollBarDragScrollable::ScrollBarDragScrollable(QAbstractScrollArea *area) : m_area(area)
+{
+    setDragArea(area->viewport());
+}
+
+bool ScrollBarDragScrollable::canDragAlong(Qt::Orientation orientation) const
+{
+    if (!m_scrollEnabled)
+        return false;
+    const QScrollBar *bar = orientation == Qt::Horizontal ? m_area->horizontalScrollBar() : m_area->verticalScrollBar();
+    return bar->maximum() > bar->minimum();
+}
+
+QPoint ScrollBarDragScrollable::offset() const
+{
+    return QPoint(m_area->horizontalScrollBar()->value(), m_area->verticalScrollBar()->value());
+}
+
+void ScrollBarDragScrollable::dragBegan()
+{
+    m_dragging = true;
+    m_pressOffset = offset();
+}
+
+void ScrollBarDragScrollable::dragMoved(const QPointF &delta)
+{
+    if (!m_dragging)
+        return;
+    // The scroll bars clamp at either end; only the axes the content overflows move.
+    if (canDragAlong(Qt::Horizontal))
+        m_area->horizontalScrollBar()->setValue(m_pressOffset.x() - int(std::lround(delta.x())));
+    if (canDragAlong(Qt::Vertical))
+        m_area->verticalScrollBar()->setValue(m_pressOffset.y() - int(std::lround(delta.y())));
+}
+
+void ScrollBarDragScrollable::dragEnded(const QPointF &velocity)
+{
+    m_dragging = false;
+    const QPoint from = offset();
+    glide(velocity, [this, from](const QPointF &travelled) {
+        const QPoint wanted = from - travelled.toPoint();
+        if (canDragAlong(Qt::Horizontal))
+            m_area->horizontalScrollBar()->setValue(wanted.x());
+        if (canDragAlong(Qt::Vertical))
+            m_area->verticalScrollBar()->setValue(wanted.y());
+        // At an end the bars clamp: the glide stops there.
+        return offset() == wanted || (canDragAlong(Qt::Horizontal) && offset().x() == wanted.x())
+               || (canDragAlong(Qt::Vertical) && offset().y() == wanted.y());
+    });
+}
+
+bool DragScrollable::isGliding() const
+{
+    return m_glide && m_glide->state() == QAbstractAnimation::Running;
+}
+
+void DragScrollable::stopGlide()
+{
+    if (m_glide)
+        m_glide->stop();
+}
+
+void DragScrollable::setGlidesEnabled(bool enabled)
+{
+    g_glidesEnabled = enabled;
+}
+
+void DragScrollable::glide(const QPointF &velocity, std::function<bool(const QPointF &)> step)
+{
+    stopGlide();
+    const double speed = std::hypot(velocity.x(), velocity.y());
+    if (!g_glidesEnabled || speed < kRestingSpeed)
+        return;
+    // Speed falls as rate^t: the glide lasts until it drops below the resting speed, and by
+    // then has travelled v (1 - rate^t) / -ln(rate).
+    const double decay = -std::log(kDecelerationRate);
+    const double duration = std::log(speed / kRestingSpeed) / decay;
+    if (!m_glide)
+        m_glide = std::make_unique<QVariantAnimation>();
+    m_glide->disconnect();
+    m_glide->setStartValue(0.0);
+    m_glide->setEndValue(duration);
+    m_glide->setDuration(int(std::ceil(duration)));
+    QVariantAnimation *animation = m_glide.get();
+    QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
+                     [animation, velocity, decay, step = std::move(step)](const QVariant &value) {
+                         const double t = value.toDouble();
+                         if (!step(velocity * ((1.0 - std::exp(-decay * t)) / decay)))
+                             animation->stop();
+                     });
+    m_glide->start();
 }

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QPointF>
+#include <QPoint>
 #include <QtGlobal>
+#include <functional>
+#include <memory>
 
+class QAbstractScrollArea;
+class QVariantAnimation;
 class QWidget;
 
 // A surface that a finger drag scrolls: the scroll view, the lists, the paging view.
@@ -13,7 +18,8 @@ class QWidget;
 //   the drag's direction takes it and scrolls; the content never sees a click (a press it
 //   already got after the delay is cancelled with a release far outside it);
 // - a press that did not move reaches the content: a tap still clicks;
-// - a press held still past the delay reaches the content at once (it shows pressed).
+// - a press held still past the delay reaches the content at once (it shows pressed);
+// - a flick glides on after the release and slows down; a touch stops the glide at once.
 class DragScrollable
 {
 public:
@@ -23,9 +29,16 @@ public:
 
     // How long a still press waits before the content sees it.
     static constexpr int kPressDelayMs = 150;
+    // The share of a glide's speed kept from one millisecond to the next (the phone's normal rate).
+    static constexpr double kDecelerationRate = 0.998;
+
+    bool isGliding() const;
+    void stopGlide();
+    // Tests that check where a drag leaves a surface turn glides off; the app keeps them on.
+    static void setGlidesEnabled(bool enabled);
 
 protected:
-    DragScrollable() = default;
+    DragScrollable();
     // The widget whose presses (its own and its children's) may start a drag of this surface.
     void setDragArea(QWidget *area);
 
@@ -34,9 +47,40 @@ protected:
     virtual void dragBegan() = 0;
     // `delta` is the whole way the pointer has moved since the press.
     virtual void dragMoved(const QPointF &delta) = 0;
-    virtual void dragEnded() = 0;
+    // `velocity` is the finger's at the release, in points per millisecond (zero when it stood still).
+    virtual void dragEnded(const QPointF &velocity) = 0;
+
+    // Moves on from the release with `velocity`, slowing at kDecelerationRate: `step` gets the
+    // whole way travelled so far, along the finger's direction, and returns false at an end.
+    void glide(const QPointF &velocity, std::function<bool(const QPointF &travelled)> step);
 
 private:
     friend class DragTracker;
     QWidget *m_dragArea = nullptr;
+    std::unique_ptr<QVariantAnimation> m_glide;
+};
+
+// A scroll area whose drag moves its scroll bars (clamped at the ends) along each axis its
+// content overflows: the plain scroll view and the multi-line text view.
+class ScrollBarDragScrollable : public DragScrollable
+{
+public:
+    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    bool isDragging() const { return m_dragging; }
+
+protected:
+    explicit ScrollBarDragScrollable(QAbstractScrollArea *area);
+
+    bool canDragAlong(Qt::Orientation orientation) const override;
+    void dragBegan() override;
+    void dragMoved(const QPointF &delta) override;
+    void dragEnded(const QPointF &velocity) override;
+
+private:
+    QPoint offset() const;
+    QAbstractScrollArea *m_area;
+    bool m_scrollEnabled = true;
+    bool m_dragging = false;
+    QPoint m_pressOffset;
 };

@@ -261,7 +261,8 @@ void PagingView::dragMoved(const QPointF &delta)
     setOffsetInternal(offset);
 }
 
-void PagingView::dragEnded()
+// Pages turn by how far the drag went; the phone's paging does not glide past a page.
+void PagingView::dragEnded(const QPointF &)
 {
     if (!m_dragging)
         return;
@@ -287,6 +288,7 @@ void PagingView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    m_pressed = false; // the release that ends a double tap is no single tap
     Q_EMIT didDoubleTapPage(pageAt(m_offset + event->position().x()));
 }
 

@@ -85,7 +85,7 @@ protected:
     bool canDragAlong(Qt::Orientation orientation) const override;
     void dragBegan() override;
     void dragMoved(const QPointF &delta) override;
-    void dragEnded() override;
+    void dragEnded(const QPointF &velocity) override;
 
 private:
     double maximumOffset() const;

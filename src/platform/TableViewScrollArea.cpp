@@ -455,7 +455,7 @@ void TableViewScrollArea::dragMoved(const QPointF &delta)
     updatePullStates();
 }
 
-void TableViewScrollArea::dragEnded()
+void TableViewScrollArea::dragEnded(const QPointF &velocity)
 {
     if (!m_dragging)
         return;
@@ -466,7 +466,18 @@ void TableViewScrollArea::dragEnded()
     } else if (footerShown() && m_footer->state() == LoadMoreFooter::State::Pulling) {
         m_footer->beginRefreshing();
     }
+    const bool pastAnEnd = m_offset < minimumContentOffset() || m_offset > maximumContentOffset();
     settle();
+    if (pastAnEnd)
+        return;
+    // A flick glides on and stops at an end; pulls stay the drag's own.
+    const double from = m_offset;
+    glide(QPointF(0, velocity.y()), [this, from](const QPointF &travelled) {
+        const double wanted = from - travelled.y();
+        const double offset = qBound(minimumContentOffset(), wanted, maximumContentOffset());
+        setOffsetInternal(offset, true);
+        return offset == wanted;
+    });
 }
 
 void TableViewScrollArea::wheelEvent(QWheelEvent *event)

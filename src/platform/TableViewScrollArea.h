@@ -111,7 +111,7 @@ protected:
     bool canDragAlong(Qt::Orientation orientation) const override;
     void dragBegan() override;
     void dragMoved(const QPointF &delta) override;
-    void dragEnded() override;
+    void dragEnded(const QPointF &velocity) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;

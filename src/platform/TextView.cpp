@@ -17,7 +17,7 @@ bool TextViewDelegate::shouldChangeTextInRange(TextView *, qint64, qint64, const
 void TextViewDelegate::textViewDidChange(TextView *) {}
 void TextViewDelegate::textViewDidEndEditing(TextView *) {}
 
-TextView::TextView(QWidget *parent) : QTextEdit(parent)
+TextView::TextView(QWidget *parent) : QTextEdit(parent), ScrollBarDragScrollable(this)
 {
     setObjectName(QStringLiteral("textView"));
     setAcceptRichText(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DragScrolling.h"
 #include "InterfacePointer.h"
 
 #include <QColor>
@@ -30,8 +31,8 @@ public:
 // The multi-line text view: plain text only, no scroll bars, no context menu and no
 // undo, so every change the member makes passes the delegate's should-change hook.
 // The input method's preedit is the marked text: it is not part of text() until it is
-// committed.
-class TextView final : public QTextEdit
+// committed. A drag inside it scrolls a text taller than its box.
+class TextView final : public QTextEdit, public ScrollBarDragScrollable
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TextView)

@@ -7,9 +7,11 @@
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/TextField.h"
+#include "platform/TextView.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -198,6 +200,17 @@ struct CardList
     CardCell *card(qint64 row = 1) const { return static_cast<CardCell *>(table->cellForRowAtIndexPath(IndexPath{0, row})); }
 };
 
+// A flick up by 100 points in five moves, at `speed` points per millisecond (by the events' time stamps).
+void flick(QWidget *top, QPoint at, double speed)
+{
+    QWindow *window = top->windowHandle();
+    const int stepMs = int(20 / speed);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(window, at - QPoint(0, 20 * i), stepMs);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at - QPoint(0, 100), 1);
+}
+
 void addPaths()
 {
     QTest::addColumn<Path>("path");
@@ -372,6 +385,136 @@ private Q_SLOTS:
         dragInWindow(Path::Window, page.scroll.get(), start, QPoint(10, -150));
         QCOMPARE(strip->contentOffset(), QPoint(200, 0));
         QCOMPARE(page.offset(), 150.0);
+    }
+
+    void aDoubleClickInAFieldSelectsTheWord()
+    {
+        TestEnvironment env;
+        PlainPage page;
+        page.field->setText(QStringLiteral("branch office"));
+        const QPoint at = page.field->mapTo(page.scroll.get(), QPoint(page.field->fontMetrics().horizontalAdvance(QStringLiteral("bra")) + 4, 20));
+        QTest::mouseDClick(page.scroll->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(page.field->selectedText(), QStringLiteral("branch"));
+        QCOMPARE(page.offset(), 0.0);
+    }
+
+    void aDragFromADisabledButtonScrollsButATapDoesNothing()
+    {
+        TestEnvironment env;
+        PlainPage page;
+        page.button->setEnabled(false);
+        QSignalSpy clicks(page.button, &QPushButton::clicked);
+        drag(Path::Window, page.button, QPoint(100, 20), QPoint(0, -150));
+        QCOMPARE(page.offset(), 150.0);
+        page.scroll->setContentOffset(QPoint(0, 0));
+        tap(Path::Window, page.button, QPoint(100, 20));
+        QCOMPARE(clicks.size(), 0);
+        QCOMPARE(page.offset(), 0.0);
+    }
+
+    void aDragFollowsTheFingerAfterThePressedWidgetIsDeleted()
+    {
+        TestEnvironment env;
+        CardList list;
+        CardCell *card = list.card();
+        QVERIFY(card);
+        QPointer<QPushButton> button = card->button;
+        Pointer pointer = Pointer::over(Path::Window, button, QPoint(60, 20));
+        pointer.press();
+        pointer.moveBy(QPoint(0, -100));
+        QCOMPARE(list.offset(), 100.0);
+        delete button; // the row rebuilt while it scrolls
+        pointer.moveBy(QPoint(0, 300)); // back down, past the header's height
+        QVERIFY(list.table->isDragging());
+        QVERIFY(list.offset() < 0);
+        pointer.release();
+        QVERIFY(!list.table->isDragging());
+        QCOMPARE(list.cards.refreshes, 1);
+        QCOMPARE(CardCell::clicks, 0);
+    }
+
+    void aDragThatCannotScrollSidewaysSelectsTextInAField()
+    {
+        TestEnvironment env;
+        PlainPage page;
+        page.field->setText(QStringLiteral("branch office"));
+        Pointer pointer = Pointer::over(Path::Window, page.field, QPoint(4, 20));
+        pointer.press();
+        pointer.moveBy(QPoint(page.field->fontMetrics().horizontalAdvance(QStringLiteral("branch")), 0));
+        pointer.release();
+        QCOMPARE(page.field->selectedText(), QStringLiteral("branch"));
+        QCOMPARE(page.offset(), 0.0);
+    }
+
+    void aDragEndingOutsideAFieldDoesNotFocusIt()
+    {
+        TestEnvironment env;
+        PlainPage page;
+        page.scroll->setFocusPolicy(Qt::NoFocus);
+        page.content->resize(375, 300); // nothing scrolls: the field follows the pointer
+        Pointer pointer = Pointer::over(Path::Window, page.field, QPoint(50, 20));
+        pointer.press();
+        pointer.moveBy(QPoint(0, 100));
+        pointer.release();
+        QVERIFY(!page.field->hasFocus());
+    }
+
+    void aDragInsideALongTextViewScrollsItsText()
+    {
+        TestEnvironment env;
+        PlainPage page;
+        auto *box = new TextView(page.content);
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << QStringLiteral("第%1行").arg(i);
+        box->setText(lines.join(QLatin1Char('\n')));
+        box->setGeometry(20, 280, 300, 120);
+        box->show();
+        QVERIFY(box->verticalScrollBar()->maximum() > 100);
+        box->verticalScrollBar()->setValue(0);
+        drag(Path::Window, box->viewport(), QPoint(100, 100), QPoint(0, -80));
+        QCOMPARE(box->verticalScrollBar()->value(), 80);
+        QCOMPARE(page.offset(), 0.0);
+    }
+
+    void aFlickGlidesAndSlowsAndATouchStopsIt()
+    {
+        TestEnvironment env;
+        DragScrollable::setGlidesEnabled(true);
+        CardList list;
+        QWidget *top = list.table->window();
+        const QPoint at = list.table->viewport()->mapTo(top, QPoint(300, 500));
+        flick(top, at, 2.0);
+        QCOMPARE(list.offset(), 100.0); // as far as the finger went
+        QVERIFY(list.table->isGliding());
+        // Slowing at the phone's rate, a glide at 2 points a millisecond comes to rest
+        // 2 (1 - 0.01) / -ln 0.998 = 989 points on.
+        QTRY_VERIFY_WITH_TIMEOUT(!list.table->isGliding(), 10000);
+        QVERIFY2(qAbs(list.offset() - 1089.0) < 1.0, qPrintable(QString::number(list.offset())));
+        QVERIFY(!list.table->isDragging());
+
+        list.table->setContentOffset(QPointF(0, 0));
+        flick(top, at, 2.0);
+        QTRY_VERIFY(list.offset() > 400);
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(!list.table->isGliding());
+        const double stopped = list.offset();
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(list.offset(), stopped);
+        QCOMPARE(list.cards.refreshes, 0);
+        QCOMPARE(list.cards.loadMores, 0);
+    }
+
+    void aFlickOnAPlainPageStopsAtItsEnd()
+    {
+        TestEnvironment env;
+        DragScrollable::setGlidesEnabled(true);
+        PlainPage page;
+        QWidget *top = page.scroll->window();
+        flick(top, QPoint(300, 350), 3.0);
+        QVERIFY(page.scroll->isGliding());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.scroll->isGliding(), 10000);
+        QCOMPARE(page.offset(), 1100.0);
     }
 
     void aDragFromACardsButtonPullsTheRefreshHeader_data()

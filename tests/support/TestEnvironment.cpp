@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "platform/Animation.h"
+#include "platform/DragScrolling.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/PushClient.h"
@@ -21,11 +22,13 @@ TestEnvironment::TestEnvironment()
     Clock::setTimeZone(QTimeZone("Asia/Shanghai"));
     Clock::setNow(defaultNow());
     Animation::setInstant(true);
+    DragScrollable::setGlidesEnabled(false); // drags leave a surface where the finger let go
 }
 
 TestEnvironment::~TestEnvironment()
 {
     Animation::setInstant(false);
+    DragScrollable::setGlidesEnabled(true);
     Clock::useRealTime();
     Clock::setTimeZone(QTimeZone());
     Settings::clearOverrides();

@@ -57,13 +57,11 @@ struct BrowserStage : ComponentStage
     QString label() const { return browser->pageNumberLabel()->text(); }
     void present() { root->presentViewController(browser, true); }
     QPoint centre() const { return QPoint(Screen::mainScreen()->width() / 2, Screen::mainScreen()->height() / 2); }
+    // Two taps as the window system delivers them, so the page pairs them as the member does.
     void doubleTap()
     {
-        QTest::mouseClick(pager(), Qt::LeftButton, {}, centre());
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, centre(), pager()->mapToGlobal(centre()), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(pager(), &dbl);
-        QTest::mouseRelease(pager(), Qt::LeftButton, {}, centre());
+        QWidget *top = pager()->window();
+        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, pager()->mapTo(top, centre()));
     }
 };
 
@@ -175,10 +173,9 @@ private Q_SLOTS:
         stage.browser->setImagePaths(fivePaths(), 0);
         stage.present();
         stage.doubleTap();
-        const auto cells = stage.pager()->findChildren<PBPhotoCollectionViewCell *>();
-        QVERIFY(!cells.isEmpty());
-        // Once no tap waits for a second one, a single tap would have been taken.
-        QTRY_VERIFY(std::none_of(cells.begin(), cells.end(), [](auto *cell) { return cell->isSingleTapPending(); }));
+        auto *cell = qobject_cast<PBPhotoCollectionViewCell *>(stage.pager()->cellForPage(0));
+        QVERIFY(cell);
+        QVERIFY(!cell->isSingleTapPending()); // the single tap gave way to the double tap
         QCOMPARE(stage.root->presentedViewController(), stage.browser.data());
         QCOMPARE(stage.label(), QStringLiteral("1/5"));
     }
