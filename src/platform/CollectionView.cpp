@@ -1,6 +1,7 @@
 #include "CollectionView.h"
 
 #include "UiLogging.h"
+#include "VisibleCellHosting.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -148,13 +149,10 @@ void CollectionView::rebuildModel()
 
 void CollectionView::reloadData()
 {
-    if (m_inCellRequest) {
-        QTimer::singleShot(0, this, [this] { reloadData(); });
+    if (putOffReloadDuringCellRequest(this, m_inCellRequest))
         return;
-    }
-    const auto visible = m_visible;
-    for (auto it = visible.cbegin(); it != visible.cend(); ++it)
-        recycle(it.key(), it.value());
+    recycleAllVisibleCells(m_visible,
+                           [this](const IndexPath &indexPath, CollectionViewCell *cell) { recycle(indexPath, cell); });
     rebuildModel();
     contentChanged();
 }
@@ -235,26 +233,11 @@ QList<CollectionViewCell *> CollectionView::visibleCells() const
 
 CollectionViewCell *CollectionView::makeCell(const IndexPath &indexPath)
 {
-    CollectionViewDataSource *ds = dataSource();
-    CollectionViewCell *cell = nullptr;
-    if (ds) {
-        m_inCellRequest = true;
-        cell = ds->cellForItemAtIndexPath(this, indexPath);
-        m_inCellRequest = false;
-    }
-    if (!cell) {
-        qCWarning(lcPlatformUi) << "CollectionView: the data source gave no cell for item" << indexPath.row
-                                << "of section" << indexPath.section;
-        cell = new CollectionViewCell(QString(), viewport());
-    }
-    if (cell->parentWidget() != viewport())
-        cell->setParent(viewport());
-    for (auto it = m_visible.begin(); it != m_visible.end(); ++it) {
-        if (it.value() == cell) {
-            m_visible.erase(it);
-            break;
-        }
-    }
+    CollectionViewCell *cell = requestVisibleCell(m_visible, viewport(), m_inCellRequest, indexPath,
+                                                  "CollectionView: the data source gave no cell for item", [&] {
+                                                      CollectionViewDataSource *ds = dataSource();
+                                                      return ds ? ds->cellForItemAtIndexPath(this, indexPath) : nullptr;
+                                                  });
     cell->setSelected(m_selected.contains(indexPath));
     m_visible.insert(indexPath, cell);
     if (CollectionViewDelegate *dl = delegate())
@@ -264,16 +247,10 @@ CollectionViewCell *CollectionView::makeCell(const IndexPath &indexPath)
 
 void CollectionView::recycle(const IndexPath &indexPath, CollectionViewCell *cell)
 {
-    m_visible.remove(indexPath);
-    if (!cell)
-        return;
-    if (CollectionViewDelegate *dl = delegate())
-        dl->didEndDisplayingCell(this, cell, indexPath);
-    cell->hide();
-    if (cell->reuseIdentifier().isEmpty())
-        cell->deleteLater();
-    else
-        m_pool.put(cell);
+    recycleVisibleCell(m_visible, m_pool, indexPath, cell, [&](CollectionViewCell *shown) {
+        if (CollectionViewDelegate *dl = delegate())
+            dl->didEndDisplayingCell(this, shown, indexPath);
+    });
 }
 
 void CollectionView::showEvent(QShowEvent *event)
@@ -285,12 +262,7 @@ void CollectionView::showEvent(QShowEvent *event)
 
 void CollectionView::layoutVisibleContent()
 {
-    if (!m_loaded) {
-        if (!isVisible())
-            return;
-        rebuildModel();
-    }
-    if (m_inCellRequest)
+    if (!readyToLayOutCells(this, m_loaded, m_inCellRequest, [this] { rebuildModel(); }))
         return;
     const Geometry grid = geometry();
     const double top = contentOffset().y();

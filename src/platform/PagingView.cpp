@@ -1,6 +1,7 @@
 #include "PagingView.h"
 
 #include "UiLogging.h"
+#include "VisibleCellHosting.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,7 +11,6 @@
 #include <cmath>
 
 namespace {
-constexpr double kRubberBand = 0.5;
 constexpr double kFlickFraction = 0.2; // a drag of a fifth of a page turns it
 } // namespace
 
@@ -88,13 +88,9 @@ qint64 PagingView::currentPage() const
 
 void PagingView::reloadData()
 {
-    if (m_inCellRequest) {
-        QTimer::singleShot(0, this, [this] { reloadData(); });
+    if (putOffReloadDuringCellRequest(this, m_inCellRequest))
         return;
-    }
-    const auto visible = m_visible;
-    for (auto it = visible.cbegin(); it != visible.cend(); ++it)
-        recycle(it.key(), it.value());
+    recycleAllVisibleCells(m_visible, [this](qint64 page, CollectionViewCell *cell) { recycle(page, cell); });
     m_loaded = true;
     PagingViewDataSource *ds = dataSource();
     m_pages = ds ? qMax<qint64>(0, ds->numberOfPagesInPagingView(this)) : 0;
@@ -141,14 +137,7 @@ QList<qint64> PagingView::visiblePages() const
 
 void PagingView::recycle(qint64 page, CollectionViewCell *cell)
 {
-    m_visible.remove(page);
-    if (!cell)
-        return;
-    cell->hide();
-    if (cell->reuseIdentifier().isEmpty())
-        cell->deleteLater();
-    else
-        m_pool.put(cell);
+    recycleVisibleCell(m_visible, m_pool, page, cell, [](CollectionViewCell *) {});
 }
 
 void PagingView::layoutPages()
@@ -210,28 +199,12 @@ void PagingView::showEvent(QShowEvent *event)
 
 void PagingView::mousePressEvent(QMouseEvent *event)
 {
-    // Only a press that did not become a drag gets here (the drag handling holds it back).
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_pressed = true;
-    m_pressPos = event->position();
-    event->accept();
+    m_gesture.press(event);
 }
 
 void PagingView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_pressed || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    m_pressed = false;
-    // A press cancelled by a drag is released far away: no tap.
-    if ((event->position() - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
-        return;
-    if (m_pages > 0)
+    if (m_gesture.releaseIsTap(event) && m_pages > 0)
         Q_EMIT didTapPage(pageAt(m_offset + event->position().x()));
 }
 
@@ -242,39 +215,28 @@ bool PagingView::canDragAlong(Qt::Orientation orientation) const
 
 void PagingView::dragBegan()
 {
-    m_pressed = false;
-    m_dragging = true;
-    m_pressOffset = m_offset;
+    m_gesture.beginDrag(m_offset);
 }
 
 void PagingView::dragMoved(const QPointF &delta)
 {
-    if (!m_dragging)
-        return;
-    const double raw = m_pressOffset - delta.x();
-    const double maximum = maximumOffset();
-    double offset = raw;
-    if (raw < 0)
-        offset = raw * kRubberBand;
-    else if (raw > maximum)
-        offset = maximum + (raw - maximum) * kRubberBand;
-    setOffsetInternal(offset);
+    if (m_gesture.isDragging())
+        setOffsetInternal(SurfaceGesture::rubberBand(m_gesture.dragStartOffset() - delta.x(), 0, maximumOffset()));
 }
 
 // Pages turn by how far the drag went; the phone's paging does not glide past a page.
 void PagingView::dragEnded(const QPointF &)
 {
-    if (!m_dragging)
+    if (!m_gesture.endDrag())
         return;
-    m_dragging = false;
     const double w = pageWidth();
     if (w <= 0 || m_pages == 0) {
         setOffsetInternal(0);
         return;
     }
-    const qint64 startPage = qBound<qint64>(0, qint64(std::floor(m_pressOffset / w + 0.5)), m_pages - 1);
+    const qint64 startPage = qBound<qint64>(0, qint64(std::floor(m_gesture.dragStartOffset() / w + 0.5)), m_pages - 1);
     qint64 target = currentPage();
-    const double moved = m_offset - m_pressOffset;
+    const double moved = m_offset - m_gesture.dragStartOffset();
     if (target == startPage && std::abs(moved) >= kFlickFraction * w)
         target = startPage + (moved > 0 ? 1 : -1);
     target = qBound<qint64>(0, target, m_pages - 1);
@@ -288,7 +250,7 @@ void PagingView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    m_pressed = false; // the release that ends a double tap is no single tap
+    m_gesture.forgetPress();
     Q_EMIT didDoubleTapPage(pageAt(m_offset + event->position().x()));
 }
 

@@ -3,6 +3,7 @@
 #include "CollectionViewCell.h"
 #include "DragScrolling.h"
 #include "InterfacePointer.h"
+#include "SurfaceGesture.h"
 #include "TableViewReusePool.h"
 
 #include <QHash>
@@ -66,7 +67,7 @@ public:
 
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
     bool isScrollEnabled() const { return m_scrollEnabled; }
-    bool isDragging() const { return m_dragging; }
+    bool isDragging() const { return m_gesture.isDragging(); }
 
 Q_SIGNALS:
     void currentPageChanged(qint64 page);
@@ -103,9 +104,6 @@ private:
     qint64 m_reportedPage = 0;
     bool m_loaded = false;
     bool m_scrollEnabled = true;
-    bool m_pressed = false;
-    bool m_dragging = false;
     bool m_inCellRequest = false;
-    QPointF m_pressPos;
-    double m_pressOffset = 0;
+    SurfaceGesture m_gesture;
 };

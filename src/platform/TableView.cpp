@@ -3,6 +3,7 @@
 #include "Label.h"
 #include "TableViewIndexBar.h"
 #include "UiLogging.h"
+#include "VisibleCellHosting.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -414,14 +415,9 @@ void TableView::rebuildModel()
 
 void TableView::reloadData()
 {
-    if (m_inCellRequest) {
-        // Asked from inside cellForRowAtIndexPath: reload once that pass is over.
-        QTimer::singleShot(0, this, [this] { reloadData(); });
+    if (putOffReloadDuringCellRequest(this, m_inCellRequest))
         return;
-    }
-    const auto visible = m_visible;
-    for (auto it = visible.cbegin(); it != visible.cend(); ++it)
-        recycle(it.key(), it.value());
+    recycleAllVisibleCells(m_visible, [this](const IndexPath &indexPath, TableViewCell *cell) { recycle(indexPath, cell); });
     if (m_selected) {
         m_selected.reset();
     }
@@ -591,28 +587,11 @@ QWidget *TableView::headerViewForSection(qint64 section) const
 
 TableViewCell *TableView::makeCell(const IndexPath &indexPath)
 {
-    TableViewDataSource *ds = dataSource();
-    TableViewCell *cell = nullptr;
-    if (ds) {
-        m_inCellRequest = true;
-        cell = ds->cellForRowAtIndexPath(this, indexPath);
-        m_inCellRequest = false;
-    }
-    if (!cell) {
-        // An empty row rather than a crash.
-        qCWarning(lcPlatformUi) << "TableView: the data source gave no cell for row" << indexPath.row
-                                << "of section" << indexPath.section;
-        cell = new TableViewCell(QString(), viewport());
-    }
-    if (cell->parentWidget() != viewport())
-        cell->setParent(viewport());
-    // The same cell handed out for two rows belongs to the later one.
-    for (auto it = m_visible.begin(); it != m_visible.end(); ++it) {
-        if (it.value() == cell) {
-            m_visible.erase(it);
-            break;
-        }
-    }
+    TableViewCell *cell = requestVisibleCell(m_visible, viewport(), m_inCellRequest, indexPath,
+                                             "TableView: the data source gave no cell for row", [&] {
+                                                 TableViewDataSource *ds = dataSource();
+                                                 return ds ? ds->cellForRowAtIndexPath(this, indexPath) : nullptr;
+                                             });
     configureSeparator(cell, indexPath);
     cell->setSelected(m_selected && *m_selected == indexPath, false);
     m_visible.insert(indexPath, cell);
@@ -623,16 +602,10 @@ TableViewCell *TableView::makeCell(const IndexPath &indexPath)
 
 void TableView::recycle(const IndexPath &indexPath, TableViewCell *cell)
 {
-    m_visible.remove(indexPath);
-    if (!cell)
-        return;
-    if (TableViewDelegate *dl = delegate())
-        dl->didEndDisplayingCell(this, cell, indexPath);
-    cell->hide();
-    if (cell->reuseIdentifier().isEmpty())
-        cell->deleteLater();
-    else
-        m_pool.put(cell);
+    recycleVisibleCell(m_visible, m_pool, indexPath, cell, [&](TableViewCell *shown) {
+        if (TableViewDelegate *dl = delegate())
+            dl->didEndDisplayingCell(this, shown, indexPath);
+    });
 }
 
 void TableView::configureSeparator(TableViewCell *cell, const IndexPath &) const
@@ -677,12 +650,7 @@ void TableView::layoutTableViews()
 
 void TableView::layoutVisibleContent()
 {
-    if (!m_loaded) {
-        if (!isVisible())
-            return;
-        rebuildModel();
-    }
-    if (m_inCellRequest)
+    if (!readyToLayOutCells(this, m_loaded, m_inCellRequest, [this] { rebuildModel(); }))
         return;
     layoutTableViews();
 

@@ -15,7 +15,6 @@
 #include <cmath>
 
 namespace {
-constexpr double kTableViewScrollAreaRubberBand = 0.5; // content moves half the finger's way past an end
 constexpr int kIndicatorWidth = 3;
 constexpr int kIndicatorMargin = 2;
 constexpr int kWheelStep = 20; // pixels per wheel line
@@ -102,7 +101,7 @@ void TableViewScrollArea::setContentInset(const QMargins &inset)
     const QMargins clean(0, qMax(0, inset.top()), 0, qMax(0, inset.bottom()));
     if (clean == m_inset)
         return;
-    const bool atTop = !m_dragging && m_offset == minimumContentOffset();
+    const bool atTop = !m_gesture.isDragging() && m_offset == minimumContentOffset();
     const double refreshing = m_header && m_header->isRefreshing() ? double(RefreshHeader::kHeight) : 0.0;
     m_inset = clean;
     if (atTop)
@@ -242,7 +241,7 @@ void TableViewScrollArea::setBackgroundColor(const QColor &color)
 
 void TableViewScrollArea::contentChanged()
 {
-    if (!m_dragging) {
+    if (!m_gesture.isDragging()) {
         const double clamped = qBound(minimumContentOffset(), m_offset, maximumContentOffset());
         if (clamped != m_offset) {
             setOffsetInternal(clamped, false);
@@ -359,7 +358,7 @@ bool TableViewScrollArea::canDrag() const
 
 void TableViewScrollArea::headerStateChanged()
 {
-    if (m_dragging) {
+    if (m_gesture.isDragging()) {
         relayout();
         return;
     }
@@ -398,26 +397,12 @@ void TableViewScrollArea::resizeEvent(QResizeEvent *event)
 
 void TableViewScrollArea::mousePressEvent(QMouseEvent *event)
 {
-    // Only a press that did not become a drag gets here (the drag handling holds it back).
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_pressed = true;
-    m_pressPos = event->position();
-    event->accept();
+    m_gesture.press(event);
 }
 
 void TableViewScrollArea::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_pressed || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    m_pressed = false;
-    // A press cancelled by a drag is released far away: no tap.
-    if ((event->position() - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
+    if (!m_gesture.releaseIsTap(event))
         return;
     const QPoint pos = event->position().toPoint();
     if (footerShown() && m_footer->geometry().contains(pos)) {
@@ -434,32 +419,24 @@ bool TableViewScrollArea::canDragAlong(Qt::Orientation orientation) const
 
 void TableViewScrollArea::dragBegan()
 {
-    m_pressed = false;
-    m_dragging = true;
-    m_pressOffset = m_offset;
+    m_gesture.beginDrag(m_offset);
 }
 
 void TableViewScrollArea::dragMoved(const QPointF &delta)
 {
-    if (!m_dragging)
+    if (!m_gesture.isDragging())
         return;
-    const double raw = m_pressOffset - delta.y();
-    const double minimum = minimumContentOffset();
-    const double maximum = maximumContentOffset();
-    double offset = raw;
-    if (raw < minimum)
-        offset = m_bounces || m_header ? minimum - (minimum - raw) * kTableViewScrollAreaRubberBand : minimum;
-    else if (raw > maximum)
-        offset = m_bounces || footerShown() ? maximum + (raw - maximum) * kTableViewScrollAreaRubberBand : maximum;
-    setOffsetInternal(offset, true);
+    setOffsetInternal(SurfaceGesture::rubberBand(m_gesture.dragStartOffset() - delta.y(), minimumContentOffset(),
+                                                 maximumContentOffset(), m_bounces || m_header,
+                                                 m_bounces || footerShown()),
+                      true);
     updatePullStates();
 }
 
 void TableViewScrollArea::dragEnded(const QPointF &velocity)
 {
-    if (!m_dragging)
+    if (!m_gesture.endDrag())
         return;
-    m_dragging = false;
     m_indicatorTimer->start();
     if (m_header && m_header->state() == RefreshHeader::State::Pulling) {
         m_header->beginRefreshing();
@@ -536,7 +513,7 @@ void TableViewScrollArea::flashIndicator()
     if (m_indicatorFade)
         m_indicatorFade->stop();
     static_cast<ScrollIndicator *>(m_indicator)->setAlpha(1.0);
-    if (m_dragging)
+    if (m_gesture.isDragging())
         m_indicatorTimer->stop();
     else
         m_indicatorTimer->start();
@@ -544,7 +521,7 @@ void TableViewScrollArea::flashIndicator()
 
 void TableViewScrollArea::fadeIndicator()
 {
-    if (m_dragging)
+    if (m_gesture.isDragging())
         return;
     QPointer<TableViewScrollArea> self(this);
     auto *indicator = static_cast<ScrollIndicator *>(m_indicator);
@@ -552,7 +529,7 @@ void TableViewScrollArea::fadeIndicator()
     m_indicatorFade->animateValue(indicator, 1.0, 0.0, [indicator](const QVariant &v) { indicator->setAlpha(v.toDouble()); })
         ->setCompletion([self](bool finished) {
             // A scroll during the fade restarted the timer and keeps the indicator.
-            if (!self || !finished || self->m_indicatorTimer->isActive() || self->m_dragging)
+            if (!self || !finished || self->m_indicatorTimer->isActive() || self->m_gesture.isDragging())
                 return;
             self->m_indicatorFlashing = false;
             self->m_indicator->hide();

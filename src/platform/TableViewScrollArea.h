@@ -3,6 +3,7 @@
 #include "DragScrolling.h"
 #include "LoadMoreFooter.h"
 #include "RefreshHeader.h"
+#include "SurfaceGesture.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -73,7 +74,7 @@ public:
     void setBackgroundColor(const QColor &color);
     QColor backgroundColor() const { return m_backgroundColor; }
 
-    bool isDragging() const { return m_dragging; }
+    bool isDragging() const { return m_gesture.isDragging(); }
     // Whether the scroll indicator is on screen now (it shows only around a scroll).
     bool isScrollIndicatorShown() const;
 
@@ -135,11 +136,8 @@ private:
     void fadeIndicator();
 
     double m_offset = 0;
-    bool m_pressed = false;
-    bool m_dragging = false;
     bool m_inLayout = false;
-    QPointF m_pressPos;
-    double m_pressOffset = 0;
+    SurfaceGesture m_gesture;
     double m_wheelPull = 0;
     int m_lastWidth = -1;
 
