@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <cmath>
@@ -23,6 +24,32 @@ struct Range
     int start;
     int length;
 };
+
+// The grapheme boundary at or before `at` in `text` (0 when the first grapheme runs past it).
+qsizetype graphemeStart(QStringView text, qsizetype at)
+{
+    // Boundaries depend on what precedes them and the next character, so a short window does.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.left(qMin(text.size(), at + 1)));
+    finder.setPosition(at);
+    if (finder.isAtBoundary())
+        return at;
+    return qMax<qsizetype>(0, finder.toPreviousBoundary());
+}
+
+// A head of `text` that is at least twice `width` wide, cut at a grapheme boundary, or the
+// whole text: a cut at `width` falls inside the head, so only it needs measuring.
+QString headWiderThan(const QString &text, const QFontMetricsF &metrics, double width)
+{
+    for (qsizetype length = 128; length < text.size(); length *= 2) {
+        const qsizetype end = graphemeStart(text, length);
+        if (end <= 0)
+            continue;
+        const QString head = text.left(end);
+        if (metrics.horizontalAdvance(head) > 2 * width + metrics.height())
+            return head;
+    }
+    return text;
+}
 } // namespace
 
 QString Label::withLineSeparators(const QString &text)
@@ -77,6 +104,9 @@ bool Label::drawsPlainText() const
 QString Label::elideTail(const QString &text, const QFont &font, double width, bool more)
 {
     const QFontMetricsF metrics(font);
+    const QString head = headWiderThan(text, metrics, width);
+    if (head.size() < text.size())
+        return elideTail(head, font, width, true);
     QString shown;
     if (!more) {
         // Qt's own cut: linear in the text, and never inside a grapheme.
@@ -97,7 +127,17 @@ QString Label::elideTail(const QString &text, const QFont &font, double width, b
     while (end > 0 && shown.at(end - 1).isSpace())
         --end;
     shown.truncate(end);
-    return shown + kEllipsis;
+    shown += kEllipsis;
+    // Qt measures its cut as one run; drawn alone the line may come out a little wider.
+    while (shown.size() > 1 && metrics.horizontalAdvance(shown) > width) {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, shown);
+        graphemes.setPosition(shown.size() - 1);
+        const qsizetype cut = graphemes.toPreviousBoundary();
+        shown.remove(qMax<qsizetype>(0, cut), shown.size() - 1 - qMax<qsizetype>(0, cut));
+        if (cut <= 0)
+            break;
+    }
+    return shown;
 }
 
 QStringList Label::layoutLines(const QString &text, const QFont &font, double width, bool wraps, int maxLines)
@@ -107,20 +147,49 @@ QStringList Label::layoutLines(const QString &text, const QFont &font, double wi
         return lines;
     width = qMax(1.0, width);
     const QString laidText = withLineSeparators(text);
-    QTextLayout layout(laidText, font);
-    QTextOption option;
-    option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
-    layout.setTextOption(option);
     QList<Range> ranges;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(wraps ? width : 1e9);
-        ranges.append({line.textStart(), line.textLength()});
-        // Lines past the limit are never shown: one more only says that text is left over.
-        if (maxLines > 0 && ranges.size() > maxLines)
-            break;
+    if (!wraps) {
+        // Each hard line is one line: nothing to lay out, the cut measures only what shows.
+        for (qsizetype start = 0; start <= laidText.size();) {
+            qsizetype end = laidText.indexOf(QChar::LineSeparator, start);
+            if (end < 0)
+                end = laidText.size();
+            ranges.append({int(start), int(end - start)});
+            if ((maxLines > 0 && ranges.size() > maxLines) || end >= laidText.size())
+                break;
+            start = end + 1;
+        }
+    } else {
+        // Under a limit only the head of the text that fills it is laid out: growing heads
+        // until one more line than shown is complete inside it.
+        const QFontMetricsF metrics(font);
+        qsizetype headLength = laidText.size();
+        if (maxLines > 0) {
+            const double perLine = qMax(1.0, metrics.averageCharWidth() / 4);
+            headLength = qMin<qsizetype>(laidText.size(), qsizetype((maxLines + 2) * width / perLine) + 256);
+        }
+        for (;;) {
+            const qsizetype end = headLength < laidText.size() ? graphemeStart(laidText, headLength) : headLength;
+            QTextLayout layout(laidText.left(end), font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            ranges.clear();
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                ranges.append({line.textStart(), line.textLength()});
+                // Lines past the limit are never shown: one more only says that text is left over,
+                // and one after it shows that line was not cut short by the head's end.
+                if (maxLines > 0 && ranges.size() > maxLines + 1)
+                    break;
+            }
+            layout.endLayout();
+            if (end >= laidText.size() || ranges.size() > maxLines + 1 || end <= 0)
+                break;
+            headLength = qMin(laidText.size(), headLength * 4);
+        }
     }
-    layout.endLayout();
 
     const int shown = maxLines > 0 ? qMin(maxLines, int(ranges.size())) : int(ranges.size());
     for (int i = 0; i < shown; ++i) {
@@ -136,7 +205,7 @@ QStringList Label::layoutLines(const QString &text, const QFont &font, double wi
         }
         QString line = chopLineEnd(laidText.mid(range.start, range.length));
         const int end = range.start + range.length;
-        if (range.length > 0 && end < laidText.size() && laidText.at(end - 1) != QChar::LineSeparator) {
+        if (wraps && range.length > 0 && end < laidText.size() && laidText.at(end - 1) != QChar::LineSeparator) {
             // Spaces where the text wraps take no room at the line's end.
             while (!line.isEmpty() && line.back().isSpace())
                 line.chop(1);

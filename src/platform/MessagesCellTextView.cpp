@@ -1,6 +1,7 @@
 #include "MessagesCellTextView.h"
 
 #include <QDesktopServices>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
@@ -159,10 +160,11 @@ int MessagesCellTextView::heightForWidth(int width) const
     return int(std::ceil(document(width).size().height()));
 }
 
-void MessagesCellTextView::paintEvent(QPaintEvent *)
+void MessagesCellTextView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    document(width()).drawContents(&painter, QRectF(rect()));
+    // Only the lines inside what is repainted are drawn: a long bubble is mostly off screen.
+    document(width()).drawContents(&painter, QRectF(event->rect()));
 }
 
 void MessagesCellTextView::setLinkOpener(Opener opener)

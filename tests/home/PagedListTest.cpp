@@ -10,6 +10,7 @@
 #include "home/LuckyRecordListCell.h"
 #include "home/LuckyRecordListController.h"
 #include "platform/EmptyPlaceholder.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/WebView.h"
