@@ -93,8 +93,10 @@ void MessagesCellTextView::setLinkAttributes(const QColor &color, bool underline
 void MessagesCellTextView::refresh()
 {
     const QString html = htmlForText(m_text, m_textColor, m_linkColor, m_linkUnderlined);
-    if (html != text())
+    if (html != text()) {
+        m_strips.clear(); // a reused cell holds no pictures of its last message
         setText(html);
+    }
 }
 
 QTextDocument &MessagesCellTextView::document(int width) const

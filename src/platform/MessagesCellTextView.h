@@ -4,9 +4,9 @@
 
 #include <QColor>
 #include <QImage>
-
 #include <QSize>
 #include <QUrl>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -79,8 +79,7 @@ private:
     mutable QFont m_documentFont;
     mutable int m_documentWidth = -1;
     mutable int m_documentLayouts = 0;
-    // The text drawn once per strip of kStripHeight: a drag moves the bubble on every step,
-    // and drawing a screen of glyphs each time would cost many times a short bubble.
+    // The text drawn once per strip: a drag moves the bubble on every step, glyphs cost most.
     struct Strip
     {
         int index = 0;

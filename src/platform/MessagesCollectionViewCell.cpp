@@ -29,8 +29,7 @@ protected:
         const MessagesBubbleImage bubble = m_cell->bubbleImage();
         if (m_cell->mediaView() || bubble.isNull())
             return;
-        // The shape is made once per size and side: uniting the tail with the body is the
-        // dearest part of a paint, and a drag repaints the bubble on every step.
+        // Made once per size and side: uniting tail and body costs more than the whole fill.
         if (m_shapeSize != size() || m_shapeOutgoing != bubble.isOutgoing()) {
             m_shape = MessagesBubbleImageFactory::bubblePath(QRectF(rect()), bubble.isOutgoing());
             m_shapeSize = size();
