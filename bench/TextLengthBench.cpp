@@ -1,29 +1,49 @@
 // Text at any length: a label of 100,000 characters laid out and painted against Qt's own
 // elidedText of the same text (goal: at most 2 times), the same label at 100,000 against
-// 1,000 characters (goal: growth no worse than linear, 100 times), and the repaints of a
-// screen of chat bubbles of 5 KB and of team rows with 2 KB names against short ones, as
-// while dragging (goal: at most 1.3 times).
+// 1,000 characters (goal: growth no worse than linear, 100 times), and one screen (480 px)
+// dragged through the window of the order chat with 5 KB bubbles and of the team list
+// with 2 KB names, against short ones (main-thread time; goal: at most 1.3 times).
 //
 //     bench_TextLengthBench [runs]
+#include "FakeService.h"
 #include "TestEnvironment.h"
 
 #include "archive/AttributedTextLabel.h"
+#include "archive/MyTeamListVC.h"
+#include "disputes/ConversationController.h"
+#include "disputes/OrderMessageList.h"
+#include "network/AppConfig.h"
 #include "platform/Label.h"
-#include "platform/MessagesCellTextView.h"
+#include "platform/NavigationController.h"
+#include "platform/RefreshHeader.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+#include "platform/SoundPlayer.h"
+#include "platform/TableView.h"
+#include "platform/Window.h"
+#include "session/MemberManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
+#include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
+constexpr int kDragPixels = 480;
+constexpr int kDragSteps = 20;
+
 QString text(int length, QChar last)
 {
     QString out;
@@ -85,28 +105,131 @@ double elidedTextMs(int runs, int length)
     });
 }
 
-// One screen of rows, each filled once, then repainted as ten drag steps repaint them.
-template<typename Fill>
-double screenMs(int runs, int rows, const Fill &fill, QSize rowSize)
+// Main-thread time, so that other work on the machine does not count.
+double threadMs()
 {
-    std::vector<std::unique_ptr<QWidget>> widgets;
-    for (int r = 0; r < rows; ++r) {
-        widgets.push_back(fill(r));
-        widgets.back()->resize(rowSize);
-    }
-    for (auto &w : widgets)
-        paint(*w); // laid out on first show
-    return medianMs(runs, [&](int) {
-        for (int step = 0; step < 10; ++step) {
-            for (auto &w : widgets)
-                paint(*w);
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// One screen dragged through the window, as the pointer arrives in the running client: a
+// press on the list, moves in steps with the event loop turned after each (the rows laid
+// out and painted), the release. Runs alternate down and up, so the same rows come and
+// go. The list must move by the whole screen, else the figure would be of nothing.
+double draggedScreenMs(int runs, TableView *table, const char *what)
+{
+    QWidget *viewport = table->viewport();
+    QWindow *handle = viewport->window()->windowHandle();
+    const int step = kDragPixels / kDragSteps;
+    const QPoint middle(viewport->width() / 2, viewport->height() / 2);
+    std::vector<double> times;
+    double moved = 0;
+    for (int run = 0; run < runs; ++run) {
+        const int sign = run % 2 == 0 ? 1 : -1; // a finger moving down shows what is above
+        const QPoint from = viewport->mapTo(viewport->window(), middle - QPoint(0, sign * kDragPixels / 2));
+        const double before = table->contentOffset().y();
+        const double start = threadMs();
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= kDragSteps; ++i) {
+            QTest::mouseMove(handle, from + QPoint(0, sign * i * step));
+            QApplication::processEvents();
         }
-    });
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, sign * kDragSteps * step));
+        QApplication::processEvents();
+        times.push_back(threadMs() - start);
+        moved = std::abs(table->contentOffset().y() - before);
+        if (moved != kDragSteps * step)
+            qFatal("%s: the drag moved the list by %.1f px, not %d", what, moved, kDragSteps * step);
+    }
+    std::printf("  %s: each drag moved the list %.0f px (offset now %.0f of %.0f)\n", what, moved,
+                table->contentOffset().y(), table->maximumContentOffset());
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+void showInWindow(ViewController *screen, Window *&window)
+{
+    window = new Window;
+    window->setRootViewController(new NavigationController(screen));
+    window->makeKeyAndVisible();
+}
+
+// The order chat with 40 text messages, half of them own, each a new text.
+double chatMs(int runs, FakeService &service, const std::function<QString(int)> &message, const char *what)
+{
+    auto *chat = new ConversationController(QStringLiteral("OD1"), QStringLiteral("R9"), QStringLiteral("李娜"), 0);
+    Window *window = nullptr;
+    const int before = service.requestCount();
+    showInWindow(chat, window);
+    service.waitForRequests(before + 1);
+    if (!QTest::qWaitFor([&] { return !chat->collectionView()->refreshHeader()->isRefreshing(); }, 5000))
+        qFatal("%s: the first page did not end", what);
+    QList<OrderMessageList> page;
+    for (int i = 0; i < 40; ++i) {
+        OrderMessageList item;
+        item.isSender = i % 2 == 0;
+        item.theContent = message(i);
+        item.datetime = QString::number(1797213600000LL + i * 60000LL);
+        page << item;
+    }
+    chat->insertHistoryPage(page);
+    TableView *table = chat->collectionView();
+    table->setContentOffset(QPointF(0, table->maximumContentOffset() / 2));
+    QApplication::processEvents();
+    draggedScreenMs(2, table, what); // warm-up: the cells of both ends
+    const double ms = draggedScreenMs(runs, table, what);
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ms;
+}
+
+QJsonObject teamMember(const QString &name, int id)
+{
+    return QJsonObject{{QStringLiteral("realName"), name},
+                       {QStringLiteral("theName"), name},
+                       {QStringLiteral("loginCode"), QStringLiteral("A%1").arg(100000 + id)}};
+}
+
+// The member's team, 60 first-level members with 0 to 3 second-level members each, as
+// the screen's own request receives it.
+double teamMs(int runs, FakeService &service, const std::function<QString(int)> &name, const char *what)
+{
+    QJsonArray team;
+    int id = 0;
+    for (int i = 0; i < 60; ++i) {
+        QJsonArray second;
+        for (int k = 0; k < i % 4; ++k, ++id)
+            second.append(teamMember(name(id), id));
+        team.append(QJsonObject{{QStringLiteral("underOneLevelMember"), teamMember(name(id), id)},
+                                {QStringLiteral("underTwoLevelList"), second}});
+        ++id;
+    }
+    service.setJsonReply(QStringLiteral("tuMemberTeamForMe.tuhtml"),
+                         QJsonDocument(QJsonObject{{QStringLiteral("result"), QStringLiteral("success")},
+                                                   {QStringLiteral("info"), QString()},
+                                                   {QStringLiteral("team"), team}})
+                             .toJson(QJsonDocument::Compact));
+    auto *screen = new MyTeamListVC;
+    Window *window = nullptr;
+    const int before = service.requestCount();
+    showInWindow(screen, window);
+    service.waitForRequests(before + 1);
+    TableView *table = screen->myTeamListTableView();
+    if (!QTest::qWaitFor([&] { return table->maximumContentOffset() > 2 * kDragPixels; }, 10000))
+        qFatal("%s: the team did not arrive", what);
+    table->setContentOffset(QPointF(0, table->maximumContentOffset() / 2));
+    QApplication::processEvents();
+    draggedScreenMs(2, table, what);
+    const double ms = draggedScreenMs(runs, table, what);
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ms;
 }
 
 void row(const char *what, double a, double b, double goal)
 {
-    std::printf("  %-44s %9.3f ms %9.3f ms %7.2fx  (goal %.1fx: %s)\n", what, a, b, b / a, goal,
+    std::printf("  %-50s %9.3f ms %9.3f ms %7.2fx  (goal %.1fx: %s)\n", what, a, b, b / a, goal,
                 b / a <= goal ? "met" : "missed");
 }
 } // namespace
@@ -124,38 +247,39 @@ int main(int argc, char **argv)
     const double oneLineShort = labelMs(runs * 5, 1000, 1);
     const double twoLinesShort = labelMs(runs * 5, 1000, 2);
 
-    const QString longBubble = text(5000, QChar(u'z'));
-    const QString shortBubble = QStringLiteral("好的，明天见");
-    const auto bubble = [](const QString &message) {
-        return [message](int r) {
-            auto view = std::make_unique<MessagesCellTextView>();
-            view->setFont(font());
-            view->setMessageText(message + QString::number(r), Qt::black, Qt::blue, true);
-            return std::unique_ptr<QWidget>(std::move(view));
-        };
-    };
-    const double bubblesShort = screenMs(runs, 6, bubble(shortBubble), QSize(250, 80));
-    const double bubblesLong = screenMs(runs, 6, bubble(longBubble), QSize(250, 80));
+    FakeService service;
+    if (!service.start())
+        qFatal("fake service did not start");
+    Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), service.baseUrl());
+    service.setJsonReply(QStringLiteral("tuOrderMessageList.tuhtml"), R"({"result":"success","orderMessageList":[]})");
+    SoundPlayer::sharedPlayer()->setMuted(true);
+    Member member;
+    member.memberId = QStringLiteral("4711");
+    MemberManager::shareInstance()->setMember(member);
+    Screen::mainScreen()->show();
 
-    const QString longName = text(2000, QChar(u'z'));
-    const auto teamRow = [](const QString &name) {
-        return [name](int r) {
-            auto label = std::make_unique<AttributedTextLabel>();
-            label->setText(name + QString::number(r) + QStringLiteral(" A100%1").arg(r), font(),
-                           int(name.size()) + 1, font());
-            return std::unique_ptr<QWidget>(std::move(label));
-        };
-    };
-    const double rowsShort = screenMs(runs, 12, teamRow(QStringLiteral("会员")), QSize(170, 15));
-    const double rowsLong = screenMs(runs, 12, teamRow(longName), QSize(170, 15));
+    const auto shortBubble = [](int i) { return QStringLiteral("好的，明天见 %1").arg(i); };
+    const auto longBubble = [](int i) { return text(5000, QChar(u'A' + i % 26)) + QString::number(i); };
+    std::printf("dragged screens (%d px in %d steps):\n", kDragPixels, kDragSteps);
+    chatMs(2, service, shortBubble, "warm-up");
+    const double bubblesShort = chatMs(runs, service, shortBubble, "chat, short bubbles");
+    const double bubblesLong = chatMs(runs, service, longBubble, "chat, 5 KB bubbles");
 
-    std::printf("text at any length, median of %d runs (one run: new text, layout and paint, one repaint)\n", runs);
-    std::printf("  %-44s %12s %12s %8s\n", "", "baseline", "measured", "ratio");
+    const auto shortName = [](int i) { return QStringLiteral("会员%1").arg(i); };
+    const auto longName = [](int i) { return text(2000, QChar(u'A' + i % 26)) + QString::number(i); };
+    const double rowsShort = teamMs(runs, service, shortName, "team, short names");
+    const double rowsLong = teamMs(runs, service, longName, "team, 2 KB names");
+
+    std::printf("text at any length, median of %d runs (label: new text, layout and paint, one repaint; "
+                "lists: main-thread time of one dragged screen)\n",
+                runs);
+    std::printf("  %-50s %12s %12s %8s\n", "", "baseline", "measured", "ratio");
     row("100,000 chars, one line, against elidedText", elided, oneLine, 2.0);
     row("100,000 chars, two-line limit, against elidedText", elided, twoLines, 2.0);
     row("one line, 1,000 against 100,000 chars", oneLineShort, oneLine, 100.0);
     row("two-line limit, 1,000 against 100,000 chars", twoLinesShort, twoLines, 100.0);
-    row("chat screen repainted 10x, 5 KB against short", bubblesShort, bubblesLong, 1.3);
-    row("team rows repainted 10x, 2 KB names against short", rowsShort, rowsLong, 1.3);
+    row("chat screen dragged, 5 KB bubbles against short", bubblesShort, bubblesLong, 1.3);
+    row("team screen dragged, 2 KB names against short", rowsShort, rowsLong, 1.3);
+    MemberManager::shareInstance()->setMember(nullptr);
     return 0;
 }

@@ -19,6 +19,7 @@ void AttributedTextLabel::setText(const QString &text, const QFont &font, int ta
     m_tailFrom = tailFrom >= 0 && tailFrom < text.size() ? tailFrom : -1;
     m_tailFont = tailFont;
     m_shownForWidth = -1;
+    m_layoutForWidth = -1;
     update();
 }
 
@@ -61,13 +62,13 @@ QString AttributedTextLabel::shownText() const
         m_shown = Label::elideTail(m_text, m_font, width());
         return m_shown;
     }
+    // A head too wide is not measured whole: its cut measures only what can show.
     const QString head = m_text.left(m_tailFrom);
-    const double headWidth = QFontMetricsF(m_font).horizontalAdvance(head);
-    const QString tail = m_text.mid(m_tailFrom);
-    if (headWidth > width())
-        m_shown = Label::elideTail(head, m_font, width(), true);
-    else
-        m_shown = head + Label::elideTail(tail, m_tailFont, width() - headWidth);
+    m_shown = Label::elideTail(head, m_font, width());
+    if (m_shown == head) {
+        const double headWidth = QFontMetricsF(m_font).horizontalAdvance(head);
+        m_shown += Label::elideTail(m_text.mid(m_tailFrom), m_tailFont, width() - headWidth);
+    }
     return m_shown;
 }
 
@@ -75,13 +76,19 @@ void AttributedTextLabel::paintEvent(QPaintEvent *)
 {
     if (m_text.isEmpty())
         return;
-    QTextLayout layout(QString(), m_font);
-    layOut(layout, shownText(), m_tailFrom, m_tailFont);
-    const QTextLine line = layout.lineAt(0);
+    // Laid out once per text and width, glyphs kept: a drag repaints the row on every step.
+    if (m_layoutForWidth != width()) {
+        m_layout.setFont(m_font);
+        m_layout.setCacheEnabled(true);
+        layOut(m_layout, shownText(), m_tailFrom, m_tailFont);
+        m_layoutForWidth = width();
+        ++m_layoutPasses;
+    }
+    const QTextLine line = m_layout.lineAt(0);
     if (!line.isValid())
         return;
     QPainter painter(this);
     painter.setPen(m_color);
     painter.setClipRect(rect());
-    layout.draw(&painter, QPointF(0, (height() - line.height()) / 2.0));
+    m_layout.draw(&painter, QPointF(0, (height() - line.height()) / 2.0));
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QTextLayout>
 #include <QWidget>
 
 // One line of plain text in a base font, with a second font from one position to the
@@ -24,6 +25,8 @@ public:
     void setTextColor(const QColor &color);
     // What is drawn: the text, or its start and "…" when it is wider than the label.
     QString shownText() const;
+    // How many times the label laid its text out; a repaint at the same width lays out nothing.
+    int layoutPasses() const { return m_layoutPasses; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -37,4 +40,7 @@ private:
     // What is drawn at the width last painted, so a repaint measures nothing again.
     mutable QString m_shown;
     mutable int m_shownForWidth = -1;
+    QTextLayout m_layout;
+    int m_layoutForWidth = -1;
+    int m_layoutPasses = 0;
 };

@@ -14,13 +14,19 @@ MessagesBubbleImage::MessagesBubbleImage(const QColor &color, const QColor &high
 
 void MessagesBubbleImage::paint(QPainter *painter, const QRectF &rect, bool highlighted) const
 {
+    if (!isNull())
+        paint(painter, MessagesBubbleImageFactory::bubblePath(rect, m_outgoing), highlighted);
+}
+
+void MessagesBubbleImage::paint(QPainter *painter, const QPainterPath &shape, bool highlighted) const
+{
     if (isNull())
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(highlighted ? m_highlightedColor : m_color);
-    painter->drawPath(MessagesBubbleImageFactory::bubblePath(rect, m_outgoing));
+    painter->drawPath(shape);
     painter->restore();
 }
 

@@ -5,6 +5,7 @@
 #include <QRectF>
 
 class QPainter;
+class QPainterPath;
 
 // The bubble behind a message: a colour drawn in the outgoing (tail bottom right) or the
 // incoming (tail bottom left) shape, and a darker colour while highlighted. A default
@@ -22,6 +23,8 @@ public:
 
     // Draws the bubble filling the rectangle.
     void paint(QPainter *painter, const QRectF &rect, bool highlighted = false) const;
+    // Draws the bubble in a shape made before (MessagesBubbleImageFactory::bubblePath).
+    void paint(QPainter *painter, const QPainterPath &shape, bool highlighted = false) const;
     // The bubble as a picture of that size (transparent outside the shape).
     QImage messageBubbleImage(const QSize &size, bool highlighted = false) const;
 

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -37,6 +39,9 @@ void fillDocument(QTextDocument &document, const QString &html, const QFont &fon
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document.setDefaultTextOption(option);
     document.setHtml(html);
+    // Keeps the shaped glyphs with the lines: else every paint shapes the text again.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     document.setTextWidth(width);
 }
 } // namespace
@@ -88,8 +93,10 @@ void MessagesCellTextView::setLinkAttributes(const QColor &color, bool underline
 void MessagesCellTextView::refresh()
 {
     const QString html = htmlForText(m_text, m_textColor, m_linkColor, m_linkUnderlined);
-    if (html != text())
+    if (html != text()) {
+        m_strips.clear(); // a reused cell holds no pictures of its last message
         setText(html);
+    }
 }
 
 QTextDocument &MessagesCellTextView::document(int width) const
@@ -160,11 +167,46 @@ int MessagesCellTextView::heightForWidth(int width) const
     return int(std::ceil(document(width).size().height()));
 }
 
+const QImage &MessagesCellTextView::strip(int index, double ratio)
+{
+    for (const Strip &strip : m_strips) {
+        if (strip.index == index)
+            return strip.image;
+    }
+    const QRect area = QRect(0, index * kStripHeight, width(), kStripHeight) & rect();
+    QImage image(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(0, -area.top());
+    // Only the lines inside the strip are drawn: a long bubble is mostly off screen.
+    document(width()).drawContents(&painter, QRectF(area));
+    painter.end();
+    ++m_stripsDrawn;
+    m_strips.push_back(Strip{index, std::move(image)});
+    return m_strips.back().image;
+}
+
 void MessagesCellTextView::paintEvent(QPaintEvent *event)
 {
+    document(width());
+    const double ratio = devicePixelRatioF();
+    if (m_stripsLayout != m_documentLayouts || m_stripsRatio != ratio || m_stripsSize != size()) {
+        m_strips.clear();
+        m_stripsLayout = m_documentLayouts;
+        m_stripsRatio = ratio;
+        m_stripsSize = size();
+    }
+    const QRect area = event->rect() & rect();
+    if (area.isEmpty())
+        return;
+    const int first = area.top() / kStripHeight;
+    const int last = area.bottom() / kStripHeight;
+    // Strips well away from what is shown go: the next steps of a drag need only their neighbours.
+    std::erase_if(m_strips, [&](const Strip &strip) { return strip.index < first - 1 || strip.index > last + 1; });
     QPainter painter(this);
-    // Only the lines inside what is repainted are drawn: a long bubble is mostly off screen.
-    document(width()).drawContents(&painter, QRectF(event->rect()));
+    for (int index = first; index <= last; ++index)
+        painter.drawImage(QPoint(0, index * kStripHeight), strip(index, ratio));
 }
 
 void MessagesCellTextView::setLinkOpener(Opener opener)

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <QColor>
 #include "Label.h"
 
+#include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QUrl>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTextDocument;
 
@@ -37,6 +40,10 @@ public:
 
     // How many times the bubble laid its text out; a repaint at the same width lays out nothing.
     int documentLayouts() const { return m_documentLayouts; }
+    // How many strips of its text the bubble has drawn; a repaint of a drawn strip draws none.
+    int stripsDrawn() const { return m_stripsDrawn; }
+    // The height of a drawn strip: a long bubble keeps only the strips near what was shown.
+    static constexpr int kStripHeight = 256;
 
     // The link under a point of the view, or an empty address.
     QUrl linkAt(const QPoint &point) const;
@@ -61,6 +68,7 @@ protected:
 private:
     void refresh();
     QTextDocument &document(int width) const;
+    const QImage &strip(int index, double ratio);
 
     QString m_text;
     QColor m_textColor = Qt::black;
@@ -71,4 +79,15 @@ private:
     mutable QFont m_documentFont;
     mutable int m_documentWidth = -1;
     mutable int m_documentLayouts = 0;
+    // The text drawn once per strip: a drag moves the bubble on every step, glyphs cost most.
+    struct Strip
+    {
+        int index = 0;
+        QImage image;
+    };
+    std::vector<Strip> m_strips;
+    int m_stripsLayout = -1; // the layout the strips were drawn from
+    double m_stripsRatio = 0;
+    QSize m_stripsSize;
+    int m_stripsDrawn = 0;
 };

@@ -1,6 +1,7 @@
 #include "MessagesCollectionViewCell.h"
 
 #include "Label.h"
+#include "MessagesBubbleImageFactory.h"
 #include "MessagesCellTextView.h"
 
 #include <QContextMenuEvent>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 // Paints the bubble image under the text.
@@ -24,14 +26,24 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_cell->mediaView()) {
-            QPainter painter(this);
-            m_cell->bubbleImage().paint(&painter, QRectF(rect()));
+        const MessagesBubbleImage bubble = m_cell->bubbleImage();
+        if (m_cell->mediaView() || bubble.isNull())
+            return;
+        // Made once per size and side: uniting tail and body costs more than the whole fill.
+        if (m_shapeSize != size() || m_shapeOutgoing != bubble.isOutgoing()) {
+            m_shape = MessagesBubbleImageFactory::bubblePath(QRectF(rect()), bubble.isOutgoing());
+            m_shapeSize = size();
+            m_shapeOutgoing = bubble.isOutgoing();
         }
+        QPainter painter(this);
+        bubble.paint(&painter, m_shape);
     }
 
 private:
     MessagesCollectionViewCell *m_cell;
+    QPainterPath m_shape;
+    QSize m_shapeSize;
+    bool m_shapeOutgoing = false;
 };
 } // namespace
 

@@ -143,6 +143,50 @@ private Q_SLOTS:
         QCOMPARE(label.tailFont().pixelSize(), 11);
     }
 
+    // A row's text is cut once per text and width, measuring only what can show: a name too
+    // long keeps no code, a code too long follows the whole name; a repaint lays out nothing.
+    void memberTextIsCutOncePerWidth_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shownStart"); // null: the whole text shows
+        const QString longName = QString(2000, QLatin1Char('n'));
+        QTest::newRow("fits") << QStringLiteral("阿华") << QStringLiteral("A10201") << QString();
+        QTest::newRow("2 KB name") << longName << QStringLiteral("A10201") << QStringLiteral("nnnn");
+        QTest::newRow("100,000 character name") << QString(100000, QLatin1Char('n')) << QStringLiteral("A1")
+                                                << QStringLiteral("nnnn");
+        QTest::newRow("2 KB code") << QStringLiteral("阿华") << QString(2000, QLatin1Char('8'))
+                                   << QStringLiteral("阿华（8888");
+    }
+    void memberTextIsCutOncePerWidth()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QFETCH(QString, shownStart);
+        AttributedTextLabel label;
+        UnderLevelMember m;
+        m.theName = name;
+        m.loginCode = code;
+        MyTeamCell::setMemberText(&label, m);
+        label.resize(170, 15);
+        const QString shown = label.shownText();
+        if (shownStart.isNull()) {
+            QCOMPARE(shown, label.text());
+        } else {
+            QVERIFY2(shown.startsWith(shownStart) && shown.endsWith(QChar(0x2026)) && shown.size() < 100,
+                     qPrintable(shown));
+            QCOMPARE(shown.contains(QStringLiteral("（")), name.size() < 10);
+        }
+        QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int paint = 0; paint < 3; ++paint)
+            label.render(&image);
+        QCOMPARE(label.layoutPasses(), 1);
+        label.resize(120, 15);
+        label.render(&image);
+        QCOMPARE(label.layoutPasses(), 2);
+        QVERIFY(label.shownText().size() < shown.size() || shown == label.text());
+    }
+
     void aReusedCellKeepsNoLines()
     {
         MyTeamCell cell(TableViewCell::CellStyle::Default, QStringLiteral("cell"));

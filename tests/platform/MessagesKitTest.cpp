@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QFontMetricsF>
@@ -136,6 +137,49 @@ private Q_SLOTS:
         view.setMessageText(QStringLiteral("short"));
         view.render(&image);
         QCOMPARE(view.documentLayouts(), laidOut + 1);
+    }
+
+    // A long bubble repainted window by window, as a drag repaints it, draws each strip of
+    // its text once, and shows the text exactly as one document draws it whole, across the
+    // seams between strips too.
+    void aDraggedBubbleDrawsItsTextOncePerStrip()
+    {
+        TestEnvironment env;
+        QString body;
+        for (int i = 0; i < 300; ++i)
+            body += QStringLiteral("word%1 ").arg(i);
+        body += QStringLiteral("https://a.example/x ") + QString(400, QLatin1Char('y'));
+        MessagesCellTextView view;
+        view.setMessageText(body, Qt::black, Qt::blue, true);
+        view.resize(250, view.heightForWidth(250));
+        const int strips = (view.height() + MessagesCellTextView::kStripHeight - 1) / MessagesCellTextView::kStripHeight;
+        QVERIFY(strips > 3);
+
+        QTextDocument whole;
+        whole.setDefaultFont(view.font());
+        whole.setDocumentMargin(0);
+        QTextOption option = whole.defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        whole.setDefaultTextOption(option);
+        whole.setHtml(view.text());
+        whole.setTextWidth(view.width());
+        QImage expected(view.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        whole.drawContents(&painter);
+        painter.end();
+
+        for (int top = 0; top < view.height(); top += 24) {
+            const QRect window = QRect(0, top, view.width(), 300) & view.rect();
+            QImage shown(window.size(), QImage::Format_ARGB32_Premultiplied);
+            shown.fill(Qt::transparent);
+            view.render(&shown, QPoint(), QRegion(window));
+            QCOMPARE(shown, expected.copy(window));
+        }
+        QCOMPARE(view.stripsDrawn(), strips);
+        view.resize(200, view.heightForWidth(200)); // drawn again for the new lines
+        view.render(&expected, QPoint(), QRegion(0, 0, 200, 100));
+        QCOMPARE(view.stripsDrawn(), strips + 1);
     }
 
     void initTestCase() { Screen::mainScreen()->show(); }
