@@ -384,6 +384,7 @@ DragScrollable::DragScrollable() = default;
 DragScrollable::~DragScrollable()
 {
     stopGlide();
+    stopBounce();
     if (m_dragArea)
         DragTracker::instance().remove(m_dragArea, this);
 }
