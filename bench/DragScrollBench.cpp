@@ -4,8 +4,9 @@
 // repainted) and by the wheel over the same distance in the same number of steps.
 // Goal: the drag costs no more than the wheel (a ratio of at most 1.0, with a little
 // room for noise).
-// Then a flick's glide: its cost per frame against a wheel step over the same distance in
-// as many steps. Goal: at most 1.2 times the wheel, and every frame within 16.7 ms.
+// Then a flick's glide: its cost per frame (the pass that moves the list and the passes that
+// work after it, its repaint among them) against a wheel step over the same distance in as
+// many steps at the glide's pace. Goal: at most 1.2 times the wheel, and every frame within 16.7 ms.
 //
 //     bench_DragScrollBench [runs]
 #include "FakeService.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -68,6 +70,38 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
+
+// Counts the events the application delivers, to tell a pass of the event loop that worked from an idle one.
+class EventCount final : public QObject
+{
+public:
+    EventCount() { qApp->installEventFilter(this); }
+    quint64 events = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        ++events;
+        return false;
+    }
+};
+
+// The calling thread's CPU time since start().
+class ThreadClock
+{
+public:
+    void start() { m_start = now(); }
+    double ms() const { return (now() - m_start) / 1e6; }
+
+private:
+    static qint64 now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    qint64 m_start = now();
+};
 
 void wheelBy(QWidget *viewport, QPoint at, int pixels)
 {
@@ -150,8 +184,12 @@ int main(int argc, char **argv)
     const double ratio = wheel > 0 ? drag / wheel : 0;
     std::printf("drag / wheel: %.2f (goal at most %.1f): %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "missed");
 
-    // The glide: each pass of the event loop that moved the list is one frame.
+    // The glide: a frame is the pass of the event loop that moved the list and every pass
+    // that did work after it (the repaint comes in a pass of its own) until the next move.
+    // Timed in the main thread's CPU time, so other processes on a busy machine do not count.
     DragScrollable::setGlidesEnabled(true);
+    EventCount delivered;
+    ThreadClock cpu;
     std::vector<double> glideFrames, wheelSteps;
     double longestFrame = 0;
     for (int run = 0; run < qMax(1, runs / 4); ++run) {
@@ -163,19 +201,31 @@ int main(int argc, char **argv)
             QTest::mouseMove(handle, from - QPoint(0, 20 * i), 8); // 2.5 points a millisecond
         QTest::mouseRelease(handle, Qt::LeftButton, {}, from - QPoint(0, 100), 1);
         const double start = table->contentOffset().y();
+        QElapsedTimer glideClock;
+        glideClock.start();
         int frames = 0;
         double busy = 0;
-        while (table->isGliding()) {
+        double frame = 0;
+        // One pass more after the glide ends, for its last repaint.
+        for (bool gliding = true; gliding || table->isGliding();) {
+            gliding = table->isGliding();
             const double before = table->contentOffset().y();
-            timer.start();
+            const quint64 eventsBefore = delivered.events;
+            cpu.start();
             QApplication::processEvents();
-            const double spent = timer.nsecsElapsed() / 1e6;
+            const double spent = cpu.ms();
             if (table->contentOffset().y() != before) {
+                longestFrame = std::max(longestFrame, frame);
+                frame = spent;
                 ++frames;
                 busy += spent;
-                longestFrame = std::max(longestFrame, spent);
+            } else if (delivered.events != eventsBefore && frames > 0) {
+                frame += spent;
+                busy += spent;
             }
         }
+        longestFrame = std::max(longestFrame, frame);
+        const qint64 glideNs = glideClock.nsecsElapsed();
         const double distance = table->contentOffset().y() - start;
         if (frames == 0 || distance <= 0)
             qFatal("the flick did not glide");
@@ -183,18 +233,33 @@ int main(int argc, char **argv)
         table->setContentOffset(QPointF(0, start));
         QApplication::processEvents();
         const int notch = int(std::lround(distance / frames));
-        timer.start();
+        // The notches come at the glide's pace, as a turning wheel's do (steps run back to
+        // back would find everything in the caches, as frames apart it no longer is).
+        const qint64 paceNs = glideNs / frames;
+        double wheelBusy = 0;
+        QElapsedTimer pace;
         for (int i = 0; i < frames; ++i) {
+            pace.start();
+            cpu.start();
             wheelBy(viewport, x + QPoint(0, 100), -notch);
             QApplication::processEvents();
+            wheelBusy += cpu.ms();
+            // Counted as the glide's frames are: with the passes that work after it.
+            while (pace.nsecsElapsed() < paceNs) {
+                const quint64 eventsBefore = delivered.events;
+                cpu.start();
+                QApplication::processEvents();
+                if (delivered.events != eventsBefore)
+                    wheelBusy += cpu.ms();
+            }
         }
-        wheelSteps.push_back(timer.nsecsElapsed() / 1e6 / frames);
+        wheelSteps.push_back(wheelBusy / frames);
     }
     const double glideFrame = median(glideFrames);
     const double wheelStep = median(wheelSteps);
     const double glideRatio = wheelStep > 0 ? glideFrame / wheelStep : 0;
-    std::printf("glide per frame %.3f ms, wheel per step %.3f ms, longest glide frame %.3f ms\n", glideFrame,
-                wheelStep, longestFrame);
+    std::printf("glide per frame %.3f ms, wheel per step %.3f ms, longest glide frame %.3f ms (main-thread CPU)\n",
+                glideFrame, wheelStep, longestFrame);
     std::printf("glide / wheel: %.2f (goal at most %.1f, frames within %.1f ms): %s\n", glideRatio, kGlideGoal,
                 kFrameMs, glideRatio <= kGlideGoal && longestFrame <= kFrameMs ? "met" : "missed");
     delete window;

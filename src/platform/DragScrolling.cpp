@@ -1,5 +1,7 @@
 #include "DragScrolling.h"
 
+#include "SurfaceGesture.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHash>
@@ -21,6 +23,13 @@ namespace {
 constexpr quint64 kVelocityWindowMs = 100;
 // Slower than this (points per millisecond), a glide does not start or comes to rest.
 constexpr double kRestingSpeed = 0.02;
+
+// The spring that brings content past an end back (per millisecond); it has settled
+// within a point after kBounceSettledAt / kBounceStiffness milliseconds.
+constexpr double kBounceStiffness = 0.015;
+constexpr double kBounceSettledAt = 8.0;
+// The farthest a glide carries content past an end, in points.
+constexpr double kMaxBounce = 60.0;
 
 bool g_glidesEnabled = true;
 
@@ -375,6 +384,7 @@ DragScrollable::DragScrollable() = default;
 DragScrollable::~DragScrollable()
 {
     stopGlide();
+    stopBounce();
     if (m_dragArea)
         DragTracker::instance().remove(m_dragArea, this);
 }
@@ -409,34 +419,75 @@ QPoint ScrollBarDragScrollable::offset() const
 void ScrollBarDragScrollable::dragBegan()
 {
     m_dragging = true;
-    m_pressOffset = offset();
+    // A drag caught during a bounce takes the content on from where it shows.
+    stopBounce();
+    m_pressOffset = QPointF(offset()) + m_overshoot / SurfaceGesture::kRubberBand;
 }
 
 void ScrollBarDragScrollable::dragMoved(const QPointF &delta)
 {
     if (!m_dragging)
         return;
-    // The scroll bars clamp at either end; only the axes the content overflows move.
-    if (canDragAlong(Qt::Horizontal))
-        m_area->horizontalScrollBar()->setValue(m_pressOffset.x() - int(std::lround(delta.x())));
-    if (canDragAlong(Qt::Vertical))
-        m_area->verticalScrollBar()->setValue(m_pressOffset.y() - int(std::lround(delta.y())));
+    // The bars clamp at either end; past one, a surface that bounces shows the content
+    // following the finger half its way. Only the axes the content overflows move.
+    QPointF overshoot;
+    for (const Qt::Orientation along : {Qt::Horizontal, Qt::Vertical}) {
+        if (!canDragAlong(along))
+            continue;
+        QScrollBar *bar = along == Qt::Horizontal ? m_area->horizontalScrollBar() : m_area->verticalScrollBar();
+        const double raw = along == Qt::Horizontal ? m_pressOffset.x() - delta.x() : m_pressOffset.y() - delta.y();
+        bar->setValue(int(std::lround(raw)));
+        const double past = bouncesPastEnds()
+                                ? SurfaceGesture::rubberBand(raw, bar->minimum(), bar->maximum()) - bar->value()
+                                : 0.0;
+        (along == Qt::Horizontal ? overshoot.rx() : overshoot.ry()) = std::abs(past) < 0.5 ? 0.0 : past;
+    }
+    setOvershoot(overshoot);
 }
 
 void ScrollBarDragScrollable::dragEnded(const QPointF &velocity)
 {
     m_dragging = false;
+    if (!m_overshoot.isNull()) {
+        // Let go past an end: the content springs back, it does not glide.
+        springBack(m_overshoot, {}, [this](const QPointF &overshoot) { setOvershoot(overshoot); });
+        return;
+    }
     const QPoint from = offset();
-    glide(velocity, [this, from](const QPointF &travelled) {
-        const QPoint wanted = from - travelled.toPoint();
-        if (canDragAlong(Qt::Horizontal))
-            m_area->horizontalScrollBar()->setValue(wanted.x());
-        if (canDragAlong(Qt::Vertical))
-            m_area->verticalScrollBar()->setValue(wanted.y());
-        // At an end the bars clamp: the glide stops there.
-        return offset() == wanted || (canDragAlong(Qt::Horizontal) && offset().x() == wanted.x())
-               || (canDragAlong(Qt::Vertical) && offset().y() == wanted.y());
-    });
+    m_glideHitEnds = {};
+    glide(
+        velocity,
+        [this, from](const QPointF &travelled) {
+            const QPoint wanted = from - travelled.toPoint();
+            for (const Qt::Orientation along : {Qt::Horizontal, Qt::Vertical}) {
+                if (!canDragAlong(along))
+                    continue;
+                QScrollBar *bar = along == Qt::Horizontal ? m_area->horizontalScrollBar()
+                                                          : m_area->verticalScrollBar();
+                const int value = along == Qt::Horizontal ? wanted.x() : wanted.y();
+                bar->setValue(value);
+                if (bar->value() != value)
+                    m_glideHitEnds |= along;
+            }
+            // The glide stops at the first end it runs into.
+            return !m_glideHitEnds;
+        },
+        [this](const QPointF &left) {
+            if (!bouncesPastEnds())
+                return;
+            // The content runs on past the end with the speed left, then springs back.
+            const QPointF push(m_glideHitEnds & Qt::Horizontal ? -left.x() : 0.0,
+                               m_glideHitEnds & Qt::Vertical ? -left.y() : 0.0);
+            springBack({}, push, [this](const QPointF &overshoot) { setOvershoot(overshoot); });
+        });
+}
+
+void ScrollBarDragScrollable::setOvershoot(const QPointF &overshoot)
+{
+    if (overshoot == m_overshoot)
+        return;
+    m_overshoot = overshoot;
+    showOvershoot(overshoot.toPoint());
 }
 
 bool DragScrollable::isGliding() const
@@ -455,7 +506,8 @@ void DragScrollable::setGlidesEnabled(bool enabled)
     g_glidesEnabled = enabled;
 }
 
-void DragScrollable::glide(const QPointF &velocity, std::function<bool(const QPointF &)> step)
+void DragScrollable::glide(const QPointF &velocity, std::function<bool(const QPointF &)> step,
+                           std::function<void(const QPointF &)> reachedEnd)
 {
     stopGlide();
     const double speed = std::hypot(velocity.x(), velocity.y());
@@ -473,10 +525,56 @@ void DragScrollable::glide(const QPointF &velocity, std::function<bool(const QPo
     m_glide->setDuration(int(std::ceil(duration)));
     QVariantAnimation *animation = m_glide.get();
     QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
-                     [animation, velocity, decay, step = std::move(step)](const QVariant &value) {
+                     [animation, velocity, decay, step = std::move(step),
+                      reachedEnd = std::move(reachedEnd)](const QVariant &value) {
                          const double t = value.toDouble();
-                         if (!step(velocity * ((1.0 - std::exp(-decay * t)) / decay)))
-                             animation->stop();
+                         if (step(velocity * ((1.0 - std::exp(-decay * t)) / decay)))
+                             return;
+                         animation->stop();
+                         if (reachedEnd)
+                             reachedEnd(velocity * std::exp(-decay * t));
                      });
     m_glide->start();
+}
+
+bool DragScrollable::isBouncing() const
+{
+    return m_bounce && m_bounce->state() == QAbstractAnimation::Running;
+}
+
+void DragScrollable::stopBounce()
+{
+    if (m_bounce)
+        m_bounce->stop();
+}
+
+void DragScrollable::springBack(const QPointF &overshoot, const QPointF &velocity,
+                                std::function<void(const QPointF &)> show)
+{
+    stopBounce();
+    if (!g_glidesEnabled) {
+        show({});
+        return;
+    }
+    // x(t) = (x0 + (v0 + w x0) t) e^(-w t); a glide's push is capped so that the content
+    // runs at most kMaxBounce past the end (from rest, the peak is v0 / (w e)).
+    const double cap = kMaxBounce * kBounceStiffness * std::exp(1.0);
+    const double push = std::hypot(velocity.x(), velocity.y());
+    const QPointF v0 = push > cap ? velocity * (cap / push) : velocity;
+    const QPointF x0 = overshoot;
+    const double w = kBounceStiffness;
+    if (!m_bounce)
+        m_bounce = std::make_unique<QVariantAnimation>();
+    m_bounce->disconnect();
+    const double duration = kBounceSettledAt / w;
+    m_bounce->setStartValue(0.0);
+    m_bounce->setEndValue(duration);
+    m_bounce->setDuration(int(std::ceil(duration)));
+    QVariantAnimation *animation = m_bounce.get();
+    QObject::connect(animation, &QVariantAnimation::valueChanged, animation, [x0, v0, w, show](const QVariant &value) {
+        const double t = value.toDouble();
+        show((x0 + (v0 + w * x0) * t) * std::exp(-w * t));
+    });
+    QObject::connect(animation, &QAbstractAnimation::finished, animation, [show] { show({}); });
+    m_bounce->start();
 }

@@ -19,7 +19,8 @@ class QWidget;
 //   already got after the delay is cancelled with a release far outside it);
 // - a press that did not move reaches the content: a tap still clicks;
 // - a press held still past the delay reaches the content at once (it shows pressed);
-// - a flick glides on after the release and slows down; a touch stops the glide at once.
+// - a flick glides on after the release and slows down; a touch stops the glide at once;
+// - a surface that bounces shows its content past an end and springs it back.
 class DragScrollable
 {
 public:
@@ -34,6 +35,7 @@ public:
 
     bool isGliding() const;
     void stopGlide();
+    bool isBouncing() const;
     // Tests that check where a drag leaves a surface turn glides off; the app keeps them on.
     static void setGlidesEnabled(bool enabled);
 
@@ -51,17 +53,27 @@ protected:
     virtual void dragEnded(const QPointF &velocity) = 0;
 
     // Moves on from the release with `velocity`, slowing at kDecelerationRate: `step` gets the
-    // whole way travelled so far, along the finger's direction, and returns false at an end.
-    void glide(const QPointF &velocity, std::function<bool(const QPointF &travelled)> step);
+    // whole way travelled so far, along the finger's direction, and returns false at an end,
+    // where `reachedEnd` (if any) gets the finger's velocity the glide still had.
+    void glide(const QPointF &velocity, std::function<bool(const QPointF &travelled)> step,
+               std::function<void(const QPointF &velocity)> reachedEnd = {});
+    // Brings content shown `overshoot` past an end, moving on at `velocity` (both in content
+    // offset, points and points per millisecond), back to rest on a critically damped spring:
+    // `show` gets each step's overshoot and zero last. A touch does not stop it, a drag does.
+    void springBack(const QPointF &overshoot, const QPointF &velocity, std::function<void(const QPointF &)> show);
+    void stopBounce();
 
 private:
     friend class DragTracker;
     QWidget *m_dragArea = nullptr;
     std::unique_ptr<QVariantAnimation> m_glide;
+    std::unique_ptr<QVariantAnimation> m_bounce;
 };
 
 // A scroll area whose drag moves its scroll bars (clamped at the ends) along each axis its
 // content overflows: the plain scroll view and the multi-line text view.
+// A surface that can show its content past the bars' ends (bouncesPastEnds) follows a drag
+// there with a rubber band and springs back, and a glide that runs into an end bounces.
 class ScrollBarDragScrollable : public DragScrollable
 {
 public:
@@ -77,10 +89,17 @@ protected:
     void dragMoved(const QPointF &delta) override;
     void dragEnded(const QPointF &velocity) override;
 
+    virtual bool bouncesPastEnds() const { return false; }
+    // Shows the content `overshoot` points (in content offset) past where the bars place it.
+    virtual void showOvershoot(const QPoint &) {}
+
 private:
     QPoint offset() const;
+    void setOvershoot(const QPointF &overshoot);
     QAbstractScrollArea *m_area;
     bool m_scrollEnabled = true;
     bool m_dragging = false;
-    QPoint m_pressOffset;
+    QPointF m_pressOffset;
+    QPointF m_overshoot;
+    Qt::Orientations m_glideHitEnds;
 };

@@ -3,10 +3,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-namespace {
-constexpr double kSurfaceRubberBand = 0.5; // content moves half the finger's way past an end
-} // namespace
-
 void SurfaceGesture::press(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -47,8 +43,8 @@ bool SurfaceGesture::endDrag()
 double SurfaceGesture::rubberBand(double raw, double minimum, double maximum, bool stretchesLow, bool stretchesHigh)
 {
     if (raw < minimum)
-        return stretchesLow ? minimum - (minimum - raw) * kSurfaceRubberBand : minimum;
+        return stretchesLow ? minimum - (minimum - raw) * kRubberBand : minimum;
     if (raw > maximum)
-        return stretchesHigh ? maximum + (raw - maximum) * kSurfaceRubberBand : maximum;
+        return stretchesHigh ? maximum + (raw - maximum) * kRubberBand : maximum;
     return raw;
 }

@@ -22,6 +22,8 @@ public:
     bool isDragging() const { return m_dragging; }
     double dragStartOffset() const { return m_dragStartOffset; }
 
+    // Past an end, content moves this share of the finger's way.
+    static constexpr double kRubberBand = 0.5;
     // Where a drag that wants `raw` leaves the content: past an end that stretches it goes half
     // the finger's way, past one that does not it stops there.
     static double rubberBand(double raw, double minimum, double maximum, bool stretchesLow = true,

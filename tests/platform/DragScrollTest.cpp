@@ -200,6 +200,22 @@ struct CardList
     CardCell *card(qint64 row = 1) const { return static_cast<CardCell *>(table->cellForRowAtIndexPath(IndexPath{0, row})); }
 };
 
+// The highest a widget has been moved up to (its lowest y).
+class LowestPosition final : public QObject
+{
+public:
+    explicit LowestPosition(QWidget *widget) : y(widget->y()) { widget->installEventFilter(this); }
+    int y;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move)
+            y = qMin(y, static_cast<QWidget *>(watched)->y());
+        return false;
+    }
+};
+
 // A flick up by 100 points in five moves, at `speed` points per millisecond (by the events' time stamps).
 void flick(QWidget *top, QPoint at, double speed)
 {
@@ -505,16 +521,34 @@ private Q_SLOTS:
         QCOMPARE(list.cards.loadMores, 0);
     }
 
-    void aFlickOnAPlainPageStopsAtItsEnd()
+    void aPlainPageBouncesAtItsEnds()
     {
         TestEnvironment env;
         DragScrollable::setGlidesEnabled(true);
         PlainPage page;
         QWidget *top = page.scroll->window();
+        // Pulled down at its top, the content follows half the finger's way, then springs back.
+        Pointer pointer(Path::Window, top, QPoint(300, 100));
+        pointer.press();
+        pointer.moveBy(QPoint(0, 120));
+        QCOMPARE(page.offset(), 0.0);
+        QCOMPARE(page.content->y(), 60);
+        pointer.release();
+        QVERIFY(page.scroll->isBouncing());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.scroll->isBouncing(), 5000);
+        QCOMPARE(page.content->y(), 0);
+        QVERIFY(!page.scroll->isGliding());
+
+        // A flick into the bottom runs on a little past it and springs back.
+        page.scroll->setContentOffset(QPoint(0, 800));
+        LowestPosition lowest(page.content);
         flick(top, QPoint(300, 350), 3.0);
         QVERIFY(page.scroll->isGliding());
-        QTRY_VERIFY_WITH_TIMEOUT(!page.scroll->isGliding(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.scroll->isBouncing(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.scroll->isBouncing(), 10000);
         QCOMPARE(page.offset(), 1100.0);
+        QCOMPARE(page.content->y(), -1100);
+        QVERIFY2(lowest.y < -1100 - 10 && lowest.y >= -1100 - 60, qPrintable(QString::number(lowest.y)));
     }
 
     void aDragFromACardsButtonPullsTheRefreshHeader_data()
