@@ -1,30 +1,143 @@
 # Every header of every source folder compiles on its own: one translation unit per header,
 # so a header that leans on its includer's includes (Qt's or ours) fails the build.
 # The units are only parsed (-fsyntax-only through cmake/syntax-only, which marks the object
-# done), and they share one precompiled header of nothing but the C++ standard library: the
-# parse of Qt's headers and ours, where a missing include shows, stays in every unit.
+# done). Headers that reach the same library headers (<...>, through their own includes and
+# ours) share a precompiled header of exactly those, beside the C++ standard library: a unit
+# then sees what its header includes and nothing more, as when parsed from scratch, while the
+# library headers are parsed once per set instead of once per header. A header's unit never
+# reads a precompiled header holding a library header its own includes do not reach.
 set(CLIENT_STD_HEADERS
     <algorithm> <array> <atomic> <bit> <chrono> <compare> <concepts> <cstddef> <cstdint>
     <cstring> <functional> <iterator> <limits> <list> <map> <memory> <numeric> <optional>
     <string> <string_view> <tuple> <type_traits> <unordered_map> <utility> <variant> <vector>)
 
+# The library headers <...> that `header` reaches through its own includes and ours.
+function(_client_header_reach header out)
+    get_property(_known GLOBAL PROPERTY "CLIENT_REACH:${header}" SET)
+    if(_known)
+        get_property(_reach GLOBAL PROPERTY "CLIENT_REACH:${header}")
+        set(${out} "${_reach}" PARENT_SCOPE)
+        return()
+    endif()
+    # Marked first, so headers that include each other end.
+    set_property(GLOBAL PROPERTY "CLIENT_REACH:${header}" "")
+    get_filename_component(_dir "${header}" DIRECTORY)
+    file(STRINGS "${header}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    set(_reach "")
+    foreach(_line IN LISTS _lines)
+        if(_line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+            list(APPEND _reach "<${CMAKE_MATCH_1}>")
+        elseif(_line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+            set(_name "${CMAKE_MATCH_1}")
+            set(_found "")
+            foreach(_base IN ITEMS "${_dir}" "${PROJECT_SOURCE_DIR}/src")
+                if(NOT _found AND EXISTS "${_base}/${_name}")
+                    get_filename_component(_found "${_base}/${_name}" ABSOLUTE)
+                endif()
+            endforeach()
+            if(_found)
+                _client_header_reach("${_found}" _inner)
+                list(APPEND _reach ${_inner})
+            endif()
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES _reach)
+    list(SORT _reach)
+    set_property(GLOBAL PROPERTY "CLIENT_REACH:${header}" "${_reach}")
+    set(${out} "${_reach}" PARENT_SCOPE)
+endfunction()
+
+function(_client_headers_alone_target target)
+    add_library(${target} OBJECT ${ARGN})
+    # Each unit stays alone: nothing merged into it, no header included before it but the
+    # precompiled one.
+    set_target_properties(${target} PROPERTIES
+        AUTOMOC OFF AUTOUIC OFF AUTORCC OFF UNITY_BUILD OFF
+        CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/syntax-only")
+    # A precompiled header that does not fit the flags would be skipped in silence.
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+    get_property(_modules GLOBAL PROPERTY CLIENT_MODULES)
+    target_link_libraries(${target} PRIVATE ${_modules} platform)
+    add_dependencies(headers_alone ${target})
+endfunction()
+
 function(client_headers_alone)
     file(GLOB_RECURSE _headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}/src"
         "${PROJECT_SOURCE_DIR}/src/*.h")
-    set(_units "")
+    add_custom_target(headers_alone)
+    set(_sets "")
     foreach(_header IN LISTS _headers)
         string(REGEX REPLACE "\\.h$" ".cpp" _unit "${CMAKE_BINARY_DIR}/headers_alone/${_header}")
         file(CONFIGURE OUTPUT "${_unit}" CONTENT "#include \"${_header}\"\n")
-        list(APPEND _units "${_unit}")
+        _client_header_reach("${PROJECT_SOURCE_DIR}/src/${_header}" _reach)
+        list(REMOVE_ITEM _reach ${CLIENT_STD_HEADERS})
+        string(JOIN " " _key ${_reach})
+        string(MD5 _id "${_key}")
+        set_property(GLOBAL APPEND PROPERTY "CLIENT_SET_UNITS:${_id}" "${_unit}")
+        set_property(GLOBAL PROPERTY "CLIENT_SET_HEADERS:${_id}" "${_reach}")
+        list(APPEND _sets "${_id}")
     endforeach()
-    add_library(headers_alone OBJECT ${_units})
-    # Each unit stays alone: nothing merged into it, no Qt or client header included before it.
-    set_target_properties(headers_alone PROPERTIES
-        AUTOMOC OFF AUTOUIC OFF AUTORCC OFF UNITY_BUILD OFF
-        CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/syntax-only")
-    target_precompile_headers(headers_alone PRIVATE ${CLIENT_STD_HEADERS})
-    # A precompiled header that does not fit the flags would be skipped in silence.
-    target_compile_options(headers_alone PRIVATE -Winvalid-pch)
-    get_property(_modules GLOBAL PROPERTY CLIENT_MODULES)
-    target_link_libraries(headers_alone PRIVATE ${_modules} platform)
+    list(REMOVE_DUPLICATES _sets)
+    # Sets shared by two headers or more get a precompiled header each. Only with clang: g++'s
+    # precompiled headers of Qt are some 120 MB each, and every unit would pay to load one.
+    set(_shared "")
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        set(_sets_for_groups "")
+    else()
+        set(_sets_for_groups ${_sets})
+    endif()
+    foreach(_id IN LISTS _sets_for_groups)
+        get_property(_units GLOBAL PROPERTY "CLIENT_SET_UNITS:${_id}")
+        list(LENGTH _units _count)
+        if(_count GREATER 1)
+            list(APPEND _shared "${_id}")
+        endif()
+    endforeach()
+    # A header alone in its set reads the largest shared set that is part of its own, and
+    # parses the rest: it still sees nothing it does not include.
+    set(_plain "")
+    foreach(_id IN LISTS _sets)
+        if(_id IN_LIST _shared)
+            continue()
+        endif()
+        get_property(_units GLOBAL PROPERTY "CLIENT_SET_UNITS:${_id}")
+        get_property(_reach GLOBAL PROPERTY "CLIENT_SET_HEADERS:${_id}")
+        set(_best "")
+        set(_bestSize 0)
+        foreach(_other IN LISTS _shared)
+            get_property(_part GLOBAL PROPERTY "CLIENT_SET_HEADERS:${_other}")
+            list(LENGTH _part _size)
+            if(_size LESS_EQUAL _bestSize)
+                continue()
+            endif()
+            set(_within TRUE)
+            foreach(_item IN LISTS _part)
+                if(NOT _item IN_LIST _reach)
+                    set(_within FALSE)
+                    break()
+                endif()
+            endforeach()
+            if(_within)
+                set(_best "${_other}")
+                set(_bestSize ${_size})
+            endif()
+        endforeach()
+        if(_best)
+            set_property(GLOBAL APPEND PROPERTY "CLIENT_SET_UNITS:${_best}" ${_units})
+        else()
+            list(APPEND _plain ${_units})
+        endif()
+    endforeach()
+    set(_index 0)
+    foreach(_id IN LISTS _shared)
+        math(EXPR _index "${_index} + 1")
+        get_property(_units GLOBAL PROPERTY "CLIENT_SET_UNITS:${_id}")
+        get_property(_reach GLOBAL PROPERTY "CLIENT_SET_HEADERS:${_id}")
+        _client_headers_alone_target(headers_alone_${_index} ${_units})
+        target_precompile_headers(headers_alone_${_index} PRIVATE ${CLIENT_STD_HEADERS} ${_reach})
+    endforeach()
+    if(_plain)
+        _client_headers_alone_target(headers_alone_plain ${_plain})
+        target_precompile_headers(headers_alone_plain PRIVATE ${CLIENT_STD_HEADERS})
+    endif()
 endfunction()

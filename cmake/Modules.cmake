@@ -57,9 +57,15 @@ endfunction()
 # A test folder (or the test support): its own precompiled header with Qt Test. Its sources stay
 # one unit each: the folders' fixtures bring helpers of the same names into the files that use them.
 function(client_test_speed target)
+    # Every test target reads the one precompiled header of tests/CMakeLists.txt.
     if(MEMBER_CLIENT_PCH)
-        target_precompile_headers(${target} PRIVATE ${CLIENT_PCH_HEADERS} <QSignalSpy> <QTest>)
+        # Qt Test names each target's folders in macros the shared header would have to match:
+        # one build folder for all, and no source folder (no test looks for data files).
+        set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR "${PROJECT_BINARY_DIR}/tests")
+        target_compile_options(${target} PRIVATE -UQT_TESTCASE_SOURCEDIR)
+        target_precompile_headers(${target} REUSE_FROM client_test_pch)
     endif()
+    client_batches(${target})
 endfunction()
 
 # Ninja reruns a target's moc step only when a file it already scanned changes, so a class

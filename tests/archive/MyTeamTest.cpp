@@ -16,7 +16,7 @@
 using namespace ArchiveFixture;
 
 namespace {
-const QString kEndpoint = QStringLiteral("tuMemberTeamForMe.tuhtml");
+const QString kMyTeamEndpoint = QStringLiteral("tuMemberTeamForMe.tuhtml");
 
 QJsonObject member(const QString &name, const QString &code)
 {
@@ -78,10 +78,10 @@ private Q_SLOTS:
 
     void requestCarriesOnlyTheVersion()
     {
-        m_world->service->setJsonReply(kEndpoint, teamReply({}));
+        m_world->service->setJsonReply(kMyTeamEndpoint, teamReply({}));
         openTeam();
         QVERIFY(m_world->service->waitForRequests(1));
-        const RecordedRequest request = m_world->service->requestsTo(kEndpoint).value(0);
+        const RecordedRequest request = m_world->service->requestsTo(kMyTeamEndpoint).value(0);
         QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160310"));
         for (const auto &field : request.fields) {
             QVERIFY2(!field.first.startsWith(QLatin1Char('p')) || field.first == QLatin1String("phoneType"),
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, counts);
         QFETCH(QList<int>, heights);
         QFETCH(QStringList, lines);
-        m_world->service->setJsonReply(kEndpoint, teamReply(counts));
+        m_world->service->setJsonReply(kMyTeamEndpoint, teamReply(counts));
         MyTeamListVC *team = openTeam();
         QVERIFY(waitForRows(team, counts.size()));
         TableView *table = team->myTeamListTableView();
@@ -122,7 +122,7 @@ private Q_SLOTS:
             QCOMPARE(cell->nextTwoGenerationView()->height(), heights.at(row));
         }
         QVERIFY(!table->isEmptyPlaceholderShown());
-        QVERIFY(m_world->service->requestCount(kEndpoint) == 1);
+        QVERIFY(m_world->service->requestCount(kMyTeamEndpoint) == 1);
         // The column titles sit on green, also inside the list.
         const QImage header = table->tableHeaderView()->grab().toImage();
         QCOMPARE(QColor(header.pixel(3, 3)), QColor(78, 198, 120));
@@ -208,7 +208,7 @@ private Q_SLOTS:
     {
         QJsonObject entry{{QStringLiteral("underTwoLevelList"),
                            QJsonArray{member(QStringLiteral("S"), QStringLiteral("B2"))}}};
-        m_world->service->setJsonReply(kEndpoint, json({{QStringLiteral("result"), QStringLiteral("success")},
+        m_world->service->setJsonReply(kMyTeamEndpoint, json({{QStringLiteral("result"), QStringLiteral("success")},
                                                         {QStringLiteral("team"), QJsonArray{entry}}}));
         MyTeamListVC *team = openTeam();
         QVERIFY(waitForRows(team, 1));
@@ -236,7 +236,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, message);
-        m_world->service->setJsonReply(kEndpoint, reply);
+        m_world->service->setJsonReply(kMyTeamEndpoint, reply);
         MyTeamListVC *team = openTeam();
         QVERIFY(m_world->service->waitForRequests(1));
         if (message.isEmpty())
@@ -250,7 +250,7 @@ private Q_SLOTS:
 
     void reopeningAsksAgain()
     {
-        m_world->service->setJsonReply(kEndpoint, R"({"result":"fail","info":"忙"})");
+        m_world->service->setJsonReply(kMyTeamEndpoint, R"({"result":"fail","info":"忙"})");
         NavigationController *stack = m_world->showInStack(new ViewController);
         stack->pushViewController(new MyTeamListVC, false);
         QVERIFY(m_world->service->waitForRequests(1));
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(stack->viewControllers().size(), 1);
         stack->pushViewController(new MyTeamListVC, false);
         QVERIFY(m_world->service->waitForRequests(2));
-        QCOMPARE(m_world->service->requestCount(kEndpoint), 2);
+        QCOMPARE(m_world->service->requestCount(kMyTeamEndpoint), 2);
     }
 };
 

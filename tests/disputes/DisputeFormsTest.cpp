@@ -24,13 +24,6 @@ using namespace DisputesTest;
 
 namespace {
 
-void enterText(CMTextView *view, const QString &text)
-{
-    view->contentTextView()->becomeFirstResponder();
-    view->contentTextView()->setText(text);
-    view->contentTextView()->resignFirstResponder();
-}
-
 OrderDivisionForPayoutListModel payoutOrder()
 {
     OrderDivisionForPayoutListModel order;

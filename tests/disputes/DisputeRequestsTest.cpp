@@ -55,13 +55,6 @@ KXRequest *makeRequest(const QString &kind)
     return nullptr;
 }
 
-void enterText(CMTextView *view, const QString &text)
-{
-    view->contentTextView()->becomeFirstResponder();
-    view->contentTextView()->setText(text);
-    view->contentTextView()->resignFirstResponder();
-}
-
 } // namespace
 
 class DisputeRequestsTest final : public QObject

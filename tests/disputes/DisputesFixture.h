@@ -14,6 +14,7 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "session/MemberManager.h"
+#include "ui/CMTextView.h"
 #include "ui/BottomPassManager.h"
 #include "ui/HUD.h"
 #include "ui/PassToolBar.h"
@@ -86,6 +87,14 @@ inline QByteArray json(const QJsonObject &object)
 }
 
 // The message the screen's own HUD shows now; null when none shows.
+// Types into a form's text view as a member would: focus, text, focus gone.
+inline void enterText(CMTextView *view, const QString &text)
+{
+    view->contentTextView()->becomeFirstResponder();
+    view->contentTextView()->setText(text);
+    view->contentTextView()->resignFirstResponder();
+}
+
 inline QString hudText(ViewController *screen)
 {
     ProgressHUD *hud = screen ? HUD::progressHUD(screen) : nullptr;

@@ -31,8 +31,8 @@ using HomeTestSupport::shownHudWithText;
 
 namespace {
 
-const QString kPayoutPath = QStringLiteral("tuWalletPayoutGAdd.tuhtml");
-const QString kHarvestGPath = QStringLiteral("tuWalletHarvestGAdd.tuhtml");
+const QString kHomeApplicationPayoutPath = QStringLiteral("tuWalletPayoutGAdd.tuhtml");
+const QString kHomeApplicationHarvestGPath = QStringLiteral("tuWalletHarvestGAdd.tuhtml");
 
 QString ticketText(HomeController *home)
 {
@@ -85,7 +85,7 @@ private Q_SLOTS:
     void shareFromTheHomeTab()
     {
         HomeController *home = showHome(memberWith(12500, 3680.5, 920.25, 6));
-        service()->setJsonReply(kPayoutPath,
+        service()->setJsonReply(kHomeApplicationPayoutPath,
                                 json({{"result", "success"}, {"info", "分享申请已提交"}, {"tTicket", 4}}));
         QTest::mouseClick(home->homeOperationView()->thePayButton(), Qt::LeftButton);
         HomePayHandler *handler = home->thePayHandler();
@@ -139,7 +139,7 @@ private Q_SLOTS:
     void harvestFailureFromTheService()
     {
         HomeController *home = showHome(memberWith(100, 3000, 0, 6));
-        service()->setJsonReply(kHarvestGPath, failure(QStringLiteral("今日收获次数已满")));
+        service()->setJsonReply(kHomeApplicationHarvestGPath, failure(QStringLiteral("今日收获次数已满")));
         QTest::mouseClick(home->homeOperationView()->theGainButton(), Qt::LeftButton);
         HomeGainHandler *handler = home->theGainHandler();
         GainToolBar *bar = handler->theGainManager()->currentGainToolBar();

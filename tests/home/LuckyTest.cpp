@@ -22,7 +22,7 @@ const QString kCountPath = QStringLiteral("tuLuckyDrawCountForMe.tuhtml");
 const QString kDrawPath = QStringLiteral("tuLuckyDrawAdd.tuhtml");
 const QColor kChance(234, 255, 0);
 
-struct Run
+struct DrawRun
 {
     QString text;
     bool bold;
@@ -30,12 +30,12 @@ struct Run
     QColor colour;
 };
 
-QList<Run> runsOf(const QLabel *label)
+QList<DrawRun> drawRunsOf(const QLabel *label)
 {
     QTextDocument document;
     document.setDefaultFont(label->font());
     document.setHtml(label->text());
-    QList<Run> runs;
+    QList<DrawRun> runs;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
@@ -51,7 +51,7 @@ QPair<QString, QString> chanceLine(const QLabel *label)
 {
     QString all;
     QString coloured;
-    for (const Run &run : runsOf(label)) {
+    for (const DrawRun &run : drawRunsOf(label)) {
         all += run.text;
         if (run.colour == kChance)
             coloured += run.text;
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(content->theTitleLabel()->text(), levelText);
         QCOMPARE(content->theTipLabel()->text(), QStringLiteral("奖品已经放入您的账户"));
         // The prize 0: a bold 40-point "0", then " 张".
-        const QList<Run> runs = runsOf(content->theTicketLabel());
+        const QList<DrawRun> runs = drawRunsOf(content->theTicketLabel());
         QCOMPARE(runs.size(), 2);
         QCOMPARE(runs[0].text, QStringLiteral("0"));
         QVERIFY(runs[0].bold);

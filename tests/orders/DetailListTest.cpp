@@ -47,7 +47,7 @@
 
 namespace {
 
-const QString kMember = QStringLiteral("4711");
+const QString kDetailListMember = QStringLiteral("4711");
 const QString kPayList = QStringLiteral("tuOrderDivisionListForPayout.tuhtml");
 const QString kGainList = QStringLiteral("tuOrderDivisionListForHarvest.tuhtml");
 const QString kConfirm = QStringLiteral("tuOrderDivisionConfirm.tuhtml");
@@ -86,7 +86,7 @@ QByteArray listReply(bool payout, const QJsonValue &orders, const QJsonValue &wa
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-void typeText(QWidget *widget, const QString &text)
+void typeKeys(QWidget *widget, const QString &text)
 {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -175,7 +175,7 @@ private:
     {
         for (int i = 0; i < count; ++i) {
             MessageModel message;
-            message.setTheMemberId(kMember);
+            message.setTheMemberId(kDetailListMember);
             message.setTheMessageType(type);
             message.setTheFatherOrderId(father);
             message.setTheChildOrderId(child);
@@ -196,7 +196,7 @@ private:
     {
         BottomPassManager *manager = passManagerOf(screen);
         QVERIFY(manager && manager->isShowing());
-        typeText(manager->theToolBar()->theInputTextField(), password);
+        typeKeys(manager->theToolBar()->theInputTextField(), password);
         QTest::mouseClick(confirm ? manager->theToolBar()->theConfirmButton() : manager->theToolBar()->theCancelButton(),
                           Qt::LeftButton);
     }
@@ -212,7 +212,7 @@ private Q_SLOTS:
         Settings::setOverride(QLatin1String(AppConfig::kUploadUrl), m_service->baseUrl() + kUpload);
         Settings::setOverride(QLatin1String(AppConfig::kDownloadUrl), kDownload);
         Member member;
-        member.memberId = kMember;
+        member.memberId = kDetailListMember;
         MemberManager::shareInstance()->setMember(member);
         PayOrderMessageManager::shareInstance()->start();
         GainOrderMessageManager::shareInstance()->start();

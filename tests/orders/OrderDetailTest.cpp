@@ -47,7 +47,7 @@ QJsonObject group(int theType, int photos, const QString &phone = QStringLiteral
     return QJsonObject{{"realNme", "王小明"}, {"loginCode", "A10086"}, {"phoneNumber", phone}, {"theType", theType}, {"imageList", images}};
 }
 
-QString hudText(ViewController *screen)
+QString hudDetail(ViewController *screen)
 {
     ProgressHUD *hud = HUD::progressHUD(screen);
     return hud && hud->isShown() ? hud->detailText() : QString();
@@ -373,15 +373,15 @@ private Q_SLOTS:
         QFETCH(QString, message);
         OrderDetailController *screen = pushDetail(true, reply);
         QVERIFY(screen);
-        QCOMPARE(hudText(screen), message);
+        QCOMPARE(hudDetail(screen), message);
         if (message == QLatin1String("订单不存在")) {
             // Three seconds of message: shown until its hide falls due, gone once it has.
             ProgressHUD *hud = HUD::progressHUD(screen);
             QVERIFY(hud && hud->pendingHide());
             QCOMPARE(hud->pendingHide()->interval(), 3000);
-            QCOMPARE(hudText(screen), message);
+            QCOMPARE(hudDetail(screen), message);
             hud->pendingHide()->fire();
-            QTRY_VERIFY(hudText(screen).isEmpty());
+            QTRY_VERIFY(hudDetail(screen).isEmpty());
         }
         if (reply.contains("javascript")) {
             QCOMPARE(screen->theDataArray().size(), 1);

@@ -38,7 +38,7 @@
 
 namespace {
 
-const QString kMember = QStringLiteral("4711");
+const QString kTakeoverDetailScreenMember = QStringLiteral("4711");
 const QString kDetail = QStringLiteral("tuOrderDivisionForTakingOverDetail.tuhtml");
 const QString kConfirm = QStringLiteral("tuOrderDivisionConfirm.tuhtml");
 // The id the list gives the screen; the reply's order carries its own.
@@ -143,7 +143,7 @@ private:
     {
         for (int i = 0; i < chats + others; ++i) {
             MessageModel message;
-            message.setTheMemberId(kMember);
+            message.setTheMemberId(kTakeoverDetailScreenMember);
             message.setTheMessageType(i < chats ? 9 : 8);
             message.setTheChildOrderId(orderId);
             TakeOverOrderMessageManager::shareInstance()->insertMessage(message);
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(m_service->start());
         Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), m_service->baseUrl());
         Member member;
-        member.memberId = kMember;
+        member.memberId = kTakeoverDetailScreenMember;
         MemberManager::shareInstance()->setMember(member);
         TakeOverOrderMessageManager::shareInstance()->start();
         m_dialled.clear();

@@ -41,11 +41,11 @@
 using namespace MarketTestSupport;
 
 namespace {
-const QString kMember = QStringLiteral("4711");
+const QString kTakeoverListMember = QStringLiteral("4711");
 const QString kListEndpoint = QStringLiteral("tuOrderDivisionListForTakingOver.tuhtml");
 const QString kTakeOverEndpoint = QStringLiteral("tuOrderDivisionTakingOver.tuhtml");
 
-void logIn(const QString &memberId)
+void logInAndStartMessages(const QString &memberId)
 {
     Member member;
     member.memberId = memberId;
@@ -60,7 +60,7 @@ void storeTakeoverRows(const QString &orderId, int count)
 {
     for (int i = 0; i < count; ++i) {
         MessageModel message;
-        message.setTheMemberId(kMember);
+        message.setTheMemberId(kTakeoverListMember);
         message.setTheMessageType(8);
         // A takeover notification keys its order by the child id.
         message.setTheChildOrderId(orderId);
@@ -162,7 +162,7 @@ private Q_SLOTS:
         Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), m_service->baseUrl());
         m_service->setJsonReply(QStringLiteral("tuWalletPayoutListForMe.tuhtml"), R"({"result":"success"})");
         m_service->setJsonReply(QStringLiteral("tuWalletHarvestListForMe.tuhtml"), R"({"result":"success"})");
-        logIn(kMember);
+        logInAndStartMessages(kTakeoverListMember);
         m_badgePosts = 0;
         NotificationCenter::defaultCenter().addObserver(&m_observer, QStringLiteral("RefreshAccountTabbarAndHeaderBadge"),
                                                         [this](const Notification &) { ++m_badgePosts; });
@@ -173,7 +173,7 @@ private Q_SLOTS:
         NotificationCenter::defaultCenter().removeObserver(&m_observer);
         delete m_window.data();
         MemberManager::shareInstance()->setMember(nullptr);
-        logIn(QString());
+        logInAndStartMessages(QString());
         MemberManager::shareInstance()->setMember(nullptr);
         m_service.reset();
         m_env.reset();

@@ -33,7 +33,7 @@ using namespace RouterFixture;
 
 namespace {
 
-const QString kMember = QStringLiteral("M1");
+const QString kRouterDelegateMember = QStringLiteral("M1");
 
 CustomAlertView *shownForcedLogoutAlert()
 {
@@ -77,7 +77,7 @@ private:
         m_delegate = std::make_unique<AppDelegate>();
         QVERIFY(m_delegate->didFinishLaunchingWithOptions());
         QVERIFY(TestEnvironment::waitForPushClient());
-        logIn(member(kMember, QStringLiteral("A10086")));
+        logIn(member(kRouterDelegateMember, QStringLiteral("A10086")));
         MemberManager::shareInstance()->setToken(QStringLiteral("session-token"));
     }
 
@@ -161,14 +161,14 @@ private Q_SLOTS:
         BaseTabBarController *tabs = showTabFrame();
         QCOMPARE(accountBadge(tabs), QString());
 
-        sendToSocket({orderPayload(8, 0, kMember, QString(), QStringLiteral("5001")).toUtf8()});
+        sendToSocket({orderPayload(8, 0, kRouterDelegateMember, QString(), QStringLiteral("5001")).toUtf8()});
         QTRY_COMPARE(accountBadge(tabs), QStringLiteral("1"));
         QCOMPARE(TakeOverOrderMessageManager::shareInstance()->theTotalMessageValue(), 1);
 
         // A broken line is dropped; the chat message after it still counts.
         sendToSocket({QByteArray("{\"theAssociatedType\":"), orderPayload(3, 1).toUtf8()});
         QTRY_COMPARE(accountBadge(tabs), QStringLiteral("2"));
-        QCOMPARE(StoreFacts::collect(kMember),
+        QCOMPARE(StoreFacts::collect(kRouterDelegateMember),
                  StoreFacts::sorted({QStringLiteral("takeover row 8 5001"), QStringLiteral("takeover total 1"),
                                      QStringLiteral("pay row 3 301 9001"), QStringLiteral("pay total 1"),
                                      QStringLiteral("pay chat 1")}));

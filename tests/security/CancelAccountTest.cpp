@@ -16,7 +16,7 @@
 using namespace SecurityFixture;
 
 namespace {
-const QString kEndpoint = QStringLiteral("tuMemberCancel.tuhtml");
+const QString kCancelAccountEndpoint = QStringLiteral("tuMemberCancel.tuhtml");
 
 bool showsLoginStack(Window *window)
 {
@@ -117,12 +117,12 @@ private Q_SLOTS:
 
     void theFormAsTheServiceReceivesIt()
     {
-        m_world->reply(kEndpoint, failure(QStringLiteral("答案错误")));
+        m_world->reply(kCancelAccountEndpoint, failure(QStringLiteral("答案错误")));
         open();
         fillAll();
         submit();
-        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
-        const RecordedRequest request = m_world->service->requestsTo(kEndpoint).value(0);
+        QTRY_COMPARE(m_world->service->requestCount(kCancelAccountEndpoint), 1);
+        const RecordedRequest request = m_world->service->requestsTo(kCancelAccountEndpoint).value(0);
         QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160407"));
         const QStringList expected{md5(QStringLiteral("pay 123")), "1", "wang ", "12345X", "4",
                                    QStringLiteral("北京"),         "7", "li"};
@@ -141,15 +141,15 @@ private Q_SLOTS:
         Member member = sampleMember();
         member.saveQuestion.reset();
         MemberManager::shareInstance()->setMember(member);
-        m_world->reply(kEndpoint, failure(QStringLiteral("答案错误")));
+        m_world->reply(kCancelAccountEndpoint, failure(QStringLiteral("答案错误")));
         open();
         QVERIFY(m_screen->theSecurityQuestionOneLabel()->text().isEmpty());
         fillAll();
         // The labels play no part in the rule.
         QVERIFY(m_screen->theConfirmButton()->isEnabled());
         submit();
-        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
-        const RecordedRequest request = m_world->service->requestsTo(kEndpoint).value(0);
+        QTRY_COMPARE(m_world->service->requestCount(kCancelAccountEndpoint), 1);
+        const RecordedRequest request = m_world->service->requestsTo(kCancelAccountEndpoint).value(0);
         for (const char *key : {"p2", "p5", "p7"})
             QVERIFY(!request.hasField(QLatin1String(key)));
         QCOMPARE(request.field(QStringLiteral("p3")), QStringLiteral("wang "));
@@ -164,11 +164,11 @@ private Q_SLOTS:
     void successEndsTheLogin()
     {
         QFETCH(bool, goBackFirst);
-        m_world->reply(kEndpoint, success(QStringLiteral("账号已注销")), goBackFirst ? 300 : 0);
+        m_world->reply(kCancelAccountEndpoint, success(QStringLiteral("账号已注销")), goBackFirst ? 300 : 0);
         open();
         fillAll();
         submit();
-        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
+        QTRY_COMPARE(m_world->service->requestCount(kCancelAccountEndpoint), 1);
         if (goBackFirst) {
             m_archiveStack->popViewControllerAnimated(false);
             QTRY_VERIFY(!m_screen);
@@ -196,12 +196,12 @@ private Q_SLOTS:
     void aLateSuccessEndsOnlyTheAskersSession()
     {
         QFETCH(bool, otherLogsIn);
-        AnswerWatch cancellation(kEndpoint);
-        m_world->reply(kEndpoint, success(QStringLiteral("账号已注销")), 300);
+        AnswerWatch cancellation(kCancelAccountEndpoint);
+        m_world->reply(kCancelAccountEndpoint, success(QStringLiteral("账号已注销")), 300);
         open();
         fillAll();
         submit();
-        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
+        QTRY_COMPARE(m_world->service->requestCount(kCancelAccountEndpoint), 1);
 
         MemberManager *session = MemberManager::shareInstance();
         MemberManager::logout();
@@ -237,7 +237,7 @@ private Q_SLOTS:
 
     void aRefusalStaysThreeSeconds()
     {
-        m_world->reply(kEndpoint, failure(QStringLiteral("安全密码错误")));
+        m_world->reply(kCancelAccountEndpoint, failure(QStringLiteral("安全密码错误")));
         open();
         fillAll();
         submit();

@@ -8,7 +8,7 @@
 using namespace SecurityFixture;
 
 namespace {
-const QString kEndpoint = QStringLiteral("tuMemberUpdateLoginPassword.tuhtml");
+const QString kLoginPasswordEndpoint = QStringLiteral("tuMemberUpdateLoginPassword.tuhtml");
 }
 
 class LoginPasswordTest : public QObject
@@ -101,11 +101,11 @@ private Q_SLOTS:
     void theFormAsTheServiceReceivesIt()
     {
         QFETCH(QJsonObject, reply);
-        m_world->reply(kEndpoint, reply);
+        m_world->reply(kLoginPasswordEndpoint, reply);
         fill(QStringLiteral(" 654321"), QStringLiteral("New!pass9"), QStringLiteral("New!pass9"));
         submit();
-        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
-        const RecordedRequest request = m_world->service->requestsTo(kEndpoint).value(0);
+        QTRY_COMPARE(m_world->service->requestCount(kLoginPasswordEndpoint), 1);
+        const RecordedRequest request = m_world->service->requestsTo(kLoginPasswordEndpoint).value(0);
         QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160125"));
         QCOMPARE(request.field(QStringLiteral("p1")), md5(QStringLiteral("New!pass9")));
         QCOMPARE(request.field(QStringLiteral("p2")), md5(QStringLiteral(" 654321")));
@@ -115,7 +115,7 @@ private Q_SLOTS:
 
     void aRefusalKeepsTheForm()
     {
-        m_world->reply(kEndpoint, failure(QStringLiteral("安全密码错误")));
+        m_world->reply(kLoginPasswordEndpoint, failure(QStringLiteral("安全密码错误")));
         fill(QStringLiteral("000000"), QStringLiteral("abc123"), QStringLiteral("abc123"));
         submit();
         QTRY_VERIFY(shownHudWithText(QStringLiteral("安全密码错误")));

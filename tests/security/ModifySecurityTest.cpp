@@ -19,7 +19,7 @@
 using namespace SecurityFixture;
 
 namespace {
-const QString kEndpoint = QStringLiteral("tuMemberUpdateSaveQuestion.tuhtml");
+const QString kModifySecurityEndpoint = QStringLiteral("tuMemberUpdateSaveQuestion.tuhtml");
 const QString kListEndpoint = QStringLiteral("tSecurityQuestionList.thtml");
 
 // The server's list: ids "1" to "7"; the sample member holds "1", "4" and "7".
@@ -153,7 +153,7 @@ private Q_SLOTS:
             member.saveQuestion.reset();
             MemberManager::shareInstance()->setMember(member);
         }
-        m_world->reply(kEndpoint, success(QStringLiteral("密保问题修改成功")));
+        m_world->reply(kModifySecurityEndpoint, success(QStringLiteral("密保问题修改成功")));
         open();
         if (!saved) {
             for (int slot = 1; slot <= 3; ++slot)
@@ -169,8 +169,8 @@ private Q_SLOTS:
         typeInto(safePassword(), QStringLiteral("pay 123"));
         QVERIFY(form()->saveButton()->isEnabled());
         submit();
-        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
-        const RecordedRequest request = m_world->service->requestsTo(kEndpoint).value(0);
+        QTRY_COMPARE(m_world->service->requestCount(kModifySecurityEndpoint), 1);
+        const RecordedRequest request = m_world->service->requestsTo(kModifySecurityEndpoint).value(0);
         QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160125"));
         for (int i = 0; i < 6; ++i)
             QCOMPARE(request.field(QStringLiteral("p%1").arg(i + 1)), sent.at(i));
@@ -236,7 +236,7 @@ private Q_SLOTS:
 
     void aRefusalKeepsTheForm()
     {
-        m_world->reply(kEndpoint, failure(QStringLiteral("安全密码错误")));
+        m_world->reply(kModifySecurityEndpoint, failure(QStringLiteral("安全密码错误")));
         open();
         QVERIFY(pick(3, 2));
         typeInto(safePassword(), QStringLiteral("000000"));
@@ -253,7 +253,7 @@ private Q_SLOTS:
 
     void aSuccessBecomesTheSavedQuestions()
     {
-        m_world->reply(kEndpoint, success());
+        m_world->reply(kModifySecurityEndpoint, success());
         open();
         QVERIFY(pick(1, 1));
         replaceText(answer(1), QStringLiteral("张三"));
@@ -311,12 +311,12 @@ private Q_SLOTS:
 
     void aSuccessAfterGoingBackStillCounts()
     {
-        m_world->reply(kEndpoint, success(QStringLiteral("ok")), 300);
+        m_world->reply(kModifySecurityEndpoint, success(QStringLiteral("ok")), 300);
         open();
         QVERIFY(pick(2, 1));
         typeInto(safePassword(), QStringLiteral("123456"));
         submit();
-        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
+        QTRY_COMPARE(m_world->service->requestCount(kModifySecurityEndpoint), 1);
         m_world->stack->popViewControllerAnimated(false);
         QTRY_VERIFY(!m_screen);
         QTRY_COMPARE(MemberManager::shareInstance()->member()->saveQuestion->questionTwoIndex,
@@ -325,11 +325,11 @@ private Q_SLOTS:
 
     void aLateSuccessAfterAnotherLoginWritesNothing()
     {
-        m_world->reply(kEndpoint, success(), 300);
+        m_world->reply(kModifySecurityEndpoint, success(), 300);
         open();
         typeInto(safePassword(), QStringLiteral("123456"));
         submit();
-        QTRY_COMPARE(m_world->service->requestCount(kEndpoint), 1);
+        QTRY_COMPARE(m_world->service->requestCount(kModifySecurityEndpoint), 1);
         Member other = sampleMember();
         other.memberId = QStringLiteral("20000");
         MemberManager::shareInstance()->setMember(other);

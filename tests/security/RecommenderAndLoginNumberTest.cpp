@@ -13,9 +13,9 @@ using namespace SecurityFixture;
 using namespace InviteFixture;
 
 namespace {
-const QString kRecommender = QStringLiteral("tuMemberRecommenderGet.tuhtml");
-const QString kCodes = QStringLiteral("tuLoginCodeList.tuhtml");
-const QString kInvite = QStringLiteral("tuMemberInvite.tuhtml");
+const QString kRecommenderAndLoginNumberRecommender = QStringLiteral("tuMemberRecommenderGet.tuhtml");
+const QString kRecommenderAndLoginNumberCodes = QStringLiteral("tuLoginCodeList.tuhtml");
+const QString kRecommenderAndLoginNumberInvite = QStringLiteral("tuMemberInvite.tuhtml");
 const QString kNoMark = QStringLiteral("请您选择一个登录编号");
 
 QJsonObject found()
@@ -97,14 +97,14 @@ private Q_SLOTS:
 
     void aFoundMemberBecomesTheRecommenderOnce()
     {
-        m_world->reply(kRecommender, found());
-        m_world->reply(kInvite, success());
+        m_world->reply(kRecommenderAndLoginNumberRecommender, found());
+        m_world->reply(kRecommenderAndLoginNumberInvite, success());
         QPointer<ChangeRecommanderVC> screen = openRecommender(); // popped and deleted on success
         screen->theTextField()->selectAll();
         QTest::keyClicks(screen->theTextField(), QStringLiteral("13900001111"));
         QTest::mouseClick(screen->theConfirmButton(), Qt::LeftButton);
         QVERIFY(m_world->service->waitForRequests(1));
-        const RecordedRequest request = m_world->service->requestsTo(kRecommender).value(0);
+        const RecordedRequest request = m_world->service->requestsTo(kRecommenderAndLoginNumberRecommender).value(0);
         QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160219"));
         QCOMPARE(request.field(QStringLiteral("p1")), QStringLiteral("13900001111"));
         QTRY_COMPARE(m_world->stack->topViewController(), m_form.data());
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->sendButton(), Qt::LeftButton);
         QVERIFY(tapAlertButton(1));
         QVERIFY(m_world->service->waitForRequests(2));
-        QCOMPARE(m_world->service->requestsTo(kInvite).value(0).field(QStringLiteral("p1")), QStringLiteral("10000"));
+        QCOMPARE(m_world->service->requestsTo(kRecommenderAndLoginNumberInvite).value(0).field(QStringLiteral("p1")), QStringLiteral("10000"));
     }
 
     void aFailedLookUpChangesNothing_data()
@@ -151,7 +151,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, reply);
         QFETCH(QString, shown);
-        m_world->reply(kRecommender, reply);
+        m_world->reply(kRecommenderAndLoginNumberRecommender, reply);
         ChangeRecommanderVC *screen = openRecommender();
         QTest::keyClicks(screen->theTextField(), QStringLiteral("0"));
         QTest::mouseClick(screen->theConfirmButton(), Qt::LeftButton);
@@ -177,13 +177,13 @@ private Q_SLOTS:
 
     void confirmWithoutAMarkOnlyToasts()
     {
-        m_world->reply(kCodes, loginCodes({QStringLiteral("A20168"), QStringLiteral("A20188")}));
+        m_world->reply(kRecommenderAndLoginNumberCodes, loginCodes({QStringLiteral("A20168"), QStringLiteral("A20188")}));
         QStringList handedBack;
         LoginNumberListVC *chooser = openChooser(&handedBack);
         QVERIFY(shownHudWithText(QStringLiteral("加载中...")));
         QTRY_COMPARE(chooser->dataSource().size(), 2);
         QVERIFY(!shownHudWithText(QStringLiteral("加载中...")));
-        const RecordedRequest request = m_world->service->requestsTo(kCodes).value(0);
+        const RecordedRequest request = m_world->service->requestsTo(kRecommenderAndLoginNumberCodes).value(0);
         QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160120"));
         confirm(chooser);
         QVERIFY(shownHudWithText(kNoMark));
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
     void theMarkedCodeGoesBackOnce()
     {
-        m_world->reply(kCodes, loginCodes({QStringLiteral("A20168"), QStringLiteral("A20188"), QStringLiteral("A20256")}));
+        m_world->reply(kRecommenderAndLoginNumberCodes, loginCodes({QStringLiteral("A20168"), QStringLiteral("A20188"), QStringLiteral("A20256")}));
         QStringList handedBack;
         LoginNumberListVC *chooser = openChooser(&handedBack);
         QTRY_COMPARE(chooser->dataSource().size(), 3);
@@ -210,12 +210,12 @@ private Q_SLOTS:
 
     void aPullDownClearsTheMarkAtOnce()
     {
-        m_world->reply(kCodes, loginCodes({QStringLiteral("A20168"), QStringLiteral("A20188")}));
+        m_world->reply(kRecommenderAndLoginNumberCodes, loginCodes({QStringLiteral("A20168"), QStringLiteral("A20188")}));
         QStringList handedBack;
         LoginNumberListVC *chooser = openChooser(&handedBack);
         QTRY_COMPARE(chooser->dataSource().size(), 2);
         QVERIFY(tapRow(chooser->loginNumberListTableView(), 1));
-        m_world->reply(kCodes, loginCodes({QStringLiteral("B1"), QStringLiteral("B2")}), 300);
+        m_world->reply(kRecommenderAndLoginNumberCodes, loginCodes({QStringLiteral("B1"), QStringLiteral("B2")}), 300);
         chooser->loginNumberListTableView()->refreshHeader()->beginRefreshing();
         QCOMPARE(chooser->selectedIndex(), -1);
         confirm(chooser);
@@ -226,11 +226,11 @@ private Q_SLOTS:
 
     void aMarkMadeDuringTheReloadGoesWithTheOldBatch()
     {
-        m_world->reply(kCodes, loginCodes({QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}));
+        m_world->reply(kRecommenderAndLoginNumberCodes, loginCodes({QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}));
         QStringList handedBack;
         LoginNumberListVC *chooser = openChooser(&handedBack);
         QTRY_COMPARE(chooser->dataSource().size(), 3);
-        m_world->reply(kCodes, loginCodes({QStringLiteral("B1")}), 200);
+        m_world->reply(kRecommenderAndLoginNumberCodes, loginCodes({QStringLiteral("B1")}), 200);
         RefreshHeader *header = chooser->loginNumberListTableView()->refreshHeader();
         header->beginRefreshing();
         QVERIFY(tapRow(chooser->loginNumberListTableView(), 2));
@@ -258,12 +258,12 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, reply);
         QFETCH(QString, shown);
-        m_world->reply(kCodes, loginCodes({QStringLiteral("A1"), QStringLiteral("A2")}));
+        m_world->reply(kRecommenderAndLoginNumberCodes, loginCodes({QStringLiteral("A1"), QStringLiteral("A2")}));
         QStringList handedBack;
         LoginNumberListVC *chooser = openChooser(&handedBack);
         QTRY_COMPARE(chooser->dataSource().size(), 2);
         QVERIFY(tapRow(chooser->loginNumberListTableView(), 1));
-        m_world->reply(kCodes, reply, 100);
+        m_world->reply(kRecommenderAndLoginNumberCodes, reply, 100);
         RefreshHeader *header = chooser->loginNumberListTableView()->refreshHeader();
         header->beginRefreshing();
         QVERIFY(header->isRefreshing());
@@ -284,7 +284,7 @@ private Q_SLOTS:
         reply.insert(QStringLiteral("loginCodeList"),
                      QJsonArray{QStringLiteral("A1"), 20168, QJsonObject{{QStringLiteral("code"), QStringLiteral("X")}},
                                 QStringLiteral("A2")});
-        m_world->reply(kCodes, reply);
+        m_world->reply(kRecommenderAndLoginNumberCodes, reply);
         QStringList handedBack;
         LoginNumberListVC *chooser = openChooser(&handedBack);
         QTRY_COMPARE(chooser->dataSource(),
@@ -296,7 +296,7 @@ private Q_SLOTS:
 
     void aFailedFirstLoadLeavesAnEmptyList()
     {
-        m_world->reply(kCodes, failure(QStringLiteral("网络繁忙")));
+        m_world->reply(kRecommenderAndLoginNumberCodes, failure(QStringLiteral("网络繁忙")));
         QStringList handedBack;
         LoginNumberListVC *chooser = openChooser(&handedBack);
         QTRY_VERIFY(shownHudWithText(QStringLiteral("网络繁忙")));

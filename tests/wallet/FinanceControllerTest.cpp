@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "FinanceTestSupport.h"
+#include "ScreenTestHelpers.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -33,22 +34,10 @@
 #include <QLabel>
 #include <QTest>
 
+using ScreenTest::shownHudTexts;
+
 namespace {
 const QString kEndpoint = QStringLiteral("tuBonusDailyEarningsListForMe.tuhtml");
-
-QStringList shownHudTexts()
-{
-    QStringList texts;
-    for (ProgressHUD *hud : Screen::mainScreen()->findChildren<ProgressHUD *>()) {
-        if (!hud->isShown())
-            continue;
-        if (!hud->titleText().isEmpty())
-            texts << hud->titleText();
-        if (!hud->detailText().isEmpty())
-            texts << hud->detailText();
-    }
-    return texts;
-}
 
 Member memberWith(const QString &id, int tickets, double payout, double harvest)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeService.h"
+#include "ScreenTestHelpers.h"
 #include "TestEnvironment.h"
 
 #include "network/AppConfig.h"
@@ -23,6 +24,8 @@
 #include <memory>
 
 namespace LedgerFixture {
+
+using ScreenTest::shownHudTexts;
 
 inline QByteArray json(const QJsonObject &object)
 {
@@ -52,21 +55,6 @@ QByteArray page(const QString &listKey, int pageNumber, int totalPage, int count
     extra.insert(QStringLiteral("totalPage"), totalPage);
     extra.insert(listKey, list);
     return json(extra);
-}
-
-// The texts of every HUD on screen now.
-inline QStringList shownHudTexts()
-{
-    QStringList texts;
-    for (ProgressHUD *hud : Screen::mainScreen()->findChildren<ProgressHUD *>()) {
-        if (!hud->isShown())
-            continue;
-        if (!hud->titleText().isEmpty())
-            texts << hud->titleText();
-        if (!hud->detailText().isEmpty())
-            texts << hud->detailText();
-    }
-    return texts;
 }
 
 inline bool waitForIdle(TableView *table)

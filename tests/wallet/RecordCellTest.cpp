@@ -46,7 +46,7 @@ OrderDivisionList record()
     return model;
 }
 
-qint64 msecs(const QString &iso)
+qint64 isoMsecs(const QString &iso)
 {
     return QDateTime::fromString(iso, Qt::ISODateWithMs).toMSecsSinceEpoch();
 }
@@ -157,11 +157,11 @@ private Q_SLOTS:
         QTest::newRow("branch") << "bankBranchName" << "南京鼓楼支行" << "bankAddress" << "南京鼓楼支行";
         // The test clock: 2026-12-14 10:00 in Asia/Shanghai.
         QTest::newRow("59,999 ms past a minute")
-            << "finishDatetime" << QString::number(msecs("2026-12-14T09:30:00.000+08:00") + 59999) << "orderTimeLabel"
+            << "finishDatetime" << QString::number(isoMsecs("2026-12-14T09:30:00.000+08:00") + 59999) << "orderTimeLabel"
             << " 09:30 ";
-        QTest::newRow("yesterday") << "finishDatetime" << QString::number(msecs("2026-12-13T21:05:00.000+08:00"))
+        QTest::newRow("yesterday") << "finishDatetime" << QString::number(isoMsecs("2026-12-13T21:05:00.000+08:00"))
                                    << "orderTimeLabel" << " 昨天 21:05 ";
-        QTest::newRow("earlier") << "finishDatetime" << QString::number(msecs("2026-11-02T08:07:00.000+08:00"))
+        QTest::newRow("earlier") << "finishDatetime" << QString::number(isoMsecs("2026-11-02T08:07:00.000+08:00"))
                                  << "orderTimeLabel" << " 2026-11-02 08:07 ";
         QTest::newRow("no finish time") << "finishDatetime" << QString() << "orderTimeLabel" << " 1970-01-01 08:00 ";
         QTest::newRow("finish time abc") << "finishDatetime" << "abc" << "orderTimeLabel" << " 1970-01-01 08:00 ";
