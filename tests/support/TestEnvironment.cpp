@@ -8,7 +8,32 @@
 #include "platform/Settings.h"
 
 #include <QDir>
+#include <QHostAddress>
+#include <QNetworkProxyFactory>
 #include <QTest>
+
+namespace {
+
+// Tests never leave the machine: a request for any host but this one goes to a proxy port
+// that refuses at once. A lookup of an outside name can take seconds, or even succeed.
+class LoopbackOnlyProxyFactory final : public QNetworkProxyFactory
+{
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
+    {
+        const QString host = query.peerHostName();
+        const QHostAddress address(host);
+        if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+            || (!address.isNull() && address.isLoopback()))
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), kRefusingPort)};
+    }
+
+private:
+    static constexpr quint16 kRefusingPort = 1; // tcpmux: nothing listens there
+};
+
+} // namespace
 
 TestEnvironment::TestEnvironment()
 {
@@ -23,10 +48,12 @@ TestEnvironment::TestEnvironment()
     Clock::setNow(defaultNow());
     Animation::setInstant(true);
     DragScrollable::setGlidesEnabled(false); // drags leave a surface where the finger let go
+    QNetworkProxyFactory::setApplicationProxyFactory(new LoopbackOnlyProxyFactory);
 }
 
 TestEnvironment::~TestEnvironment()
 {
+    QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
     Animation::setInstant(false);
     DragScrollable::setGlidesEnabled(true);
     Clock::useRealTime();
