@@ -407,8 +407,13 @@ bool ScrollBarDragScrollable::canDragAlong(Qt::Orientation orientation) const
 {
     if (!m_scrollEnabled)
         return false;
-    const QScrollBar *bar = orientation == Qt::Horizontal ? m_area->horizontalScrollBar() : m_area->verticalScrollBar();
+    const QScrollBar *bar = scrollBar(orientation);
     return bar->maximum() > bar->minimum();
+}
+
+QScrollBar *ScrollBarDragScrollable::scrollBar(Qt::Orientation along) const
+{
+    return along == Qt::Horizontal ? m_area->horizontalScrollBar() : m_area->verticalScrollBar();
 }
 
 QPoint ScrollBarDragScrollable::offset() const
@@ -434,7 +439,7 @@ void ScrollBarDragScrollable::dragMoved(const QPointF &delta)
     for (const Qt::Orientation along : {Qt::Horizontal, Qt::Vertical}) {
         if (!canDragAlong(along))
             continue;
-        QScrollBar *bar = along == Qt::Horizontal ? m_area->horizontalScrollBar() : m_area->verticalScrollBar();
+        QScrollBar *bar = scrollBar(along);
         const double raw = along == Qt::Horizontal ? m_pressOffset.x() - delta.x() : m_pressOffset.y() - delta.y();
         bar->setValue(int(std::lround(raw)));
         const double past = bouncesPastEnds()
@@ -462,8 +467,7 @@ void ScrollBarDragScrollable::dragEnded(const QPointF &velocity)
             for (const Qt::Orientation along : {Qt::Horizontal, Qt::Vertical}) {
                 if (!canDragAlong(along))
                     continue;
-                QScrollBar *bar = along == Qt::Horizontal ? m_area->horizontalScrollBar()
-                                                          : m_area->verticalScrollBar();
+                QScrollBar *bar = scrollBar(along);
                 const int value = along == Qt::Horizontal ? wanted.x() : wanted.y();
                 bar->setValue(value);
                 if (bar->value() != value)

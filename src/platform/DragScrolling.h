@@ -7,6 +7,7 @@
 #include <memory>
 
 class QAbstractScrollArea;
+class QScrollBar;
 class QVariantAnimation;
 class QWidget;
 
@@ -95,6 +96,7 @@ protected:
 
 private:
     QPoint offset() const;
+    QScrollBar *scrollBar(Qt::Orientation along) const;
     void setOvershoot(const QPointF &overshoot);
     QAbstractScrollArea *m_area;
     bool m_scrollEnabled = true;
