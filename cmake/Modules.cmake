@@ -65,6 +65,11 @@ function(client_test_speed target)
         target_compile_options(${target} PRIVATE -UQT_TESTCASE_SOURCEDIR)
         target_precompile_headers(${target} REUSE_FROM client_test_pch)
     endif()
+    # g++ reads a test class in a batch as declared in a header, and warns about its members
+    # of file-local types; each test file is its own translation unit in spirit.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     client_batches(${target})
 endfunction()
 
