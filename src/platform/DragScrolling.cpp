@@ -1,6 +1,8 @@
 #include "DragScrolling.h"
 
+#include "KeyWindowInput.h"
 #include "SurfaceGesture.h"
+#include "Window.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -111,6 +113,20 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        switch (event->type()) {
+        case QEvent::Wheel:
+            // The wheel scrolls what is under it: every glide there yields to it.
+            if (watched->isWidgetType())
+                stopScrollingUnder(static_cast<QWidget *>(watched));
+            return false;
+        case QEvent::Hide:
+            // A surface hidden (itself or with its screen) comes to rest where it is.
+            if (DragScrollable *surface = watched->isWidgetType() ? m_surfaces.value(static_cast<QWidget *>(watched)) : nullptr)
+                surface->stopScrolling();
+            return false;
+        default:
+            break;
+        }
         if (m_replaying > 0)
             return false;
         switch (event->type()) {
@@ -136,6 +152,16 @@ protected:
     }
 
 private:
+    void stopScrollingUnder(QWidget *widget)
+    {
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            if (DragScrollable *surface = m_surfaces.value(w))
+                surface->stopScrolling();
+            if (w->isWindow())
+                break;
+        }
+    }
+
     DragTracker()
     {
         m_delay.setSingleShot(true);
@@ -202,6 +228,9 @@ private:
         m_giveFocus = fromWindow && event->spontaneous();
         m_target = target;
         m_areas = areas;
+        // The gesture ends with its window: what follows belongs to the windows left.
+        QWidget *window = KeyWindowInput::windowOf(target);
+        m_windowGone = connect(window ? window : target->window(), &QObject::destroyed, this, [this] { reset(); });
         m_pressLocal = local;
         m_pressGlobal = event->globalPosition();
         m_pressTimestamp = event->timestamp();
@@ -344,6 +373,7 @@ private:
     {
         DragScrollable *surface = m_dragging ? m_surfaces.value(m_dragArea) : nullptr;
         m_active = m_delivered = m_dragging = m_passThrough = m_doubleClick = false;
+        disconnect(m_windowGone);
         m_delay.stop();
         m_target = nullptr;
         m_dragArea = nullptr;
@@ -354,6 +384,7 @@ private:
 
     QHash<const QWidget *, DragScrollable *> m_surfaces;
     QTimer m_delay;
+    QMetaObject::Connection m_windowGone;
     int m_replaying = 0;
 
     bool m_active = false;
@@ -401,6 +432,23 @@ void DragScrollable::setDragArea(QWidget *area)
 ScrollBarDragScrollable::ScrollBarDragScrollable(QAbstractScrollArea *area) : m_area(area)
 {
     setDragArea(area->viewport());
+    for (QScrollBar *bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+        m_barWatches << QObject::connect(bar, &QScrollBar::valueChanged, area, [this] { barChangedFromOutside(); })
+                     << QObject::connect(bar, &QScrollBar::rangeChanged, area, [this] { barChangedFromOutside(); });
+    }
+}
+
+ScrollBarDragScrollable::~ScrollBarDragScrollable()
+{
+    // The area's own teardown still moves its bars after this part is gone.
+    for (const QMetaObject::Connection &watch : std::as_const(m_barWatches))
+        QObject::disconnect(watch);
+}
+
+void ScrollBarDragScrollable::barChangedFromOutside()
+{
+    if (!m_movingBars && !m_dragging)
+        stopScrolling();
 }
 
 bool ScrollBarDragScrollable::canDragAlong(Qt::Orientation orientation) const
@@ -469,7 +517,9 @@ void ScrollBarDragScrollable::dragEnded(const QPointF &velocity)
                     continue;
                 QScrollBar *bar = scrollBar(along);
                 const int value = along == Qt::Horizontal ? wanted.x() : wanted.y();
+                m_movingBars = true;
                 bar->setValue(value);
+                m_movingBars = false;
                 if (bar->value() != value)
                     m_glideHitEnds |= along;
             }
@@ -503,6 +553,16 @@ void DragScrollable::stopGlide()
 {
     if (m_glide)
         m_glide->stop();
+}
+
+void DragScrollable::stopScrolling()
+{
+    stopGlide();
+    if (!isBouncing())
+        return;
+    m_bounce->stop();
+    if (m_showBounce)
+        m_showBounce({});
 }
 
 void DragScrollable::setGlidesEnabled(bool enabled)
@@ -574,6 +634,7 @@ void DragScrollable::springBack(const QPointF &overshoot, const QPointF &velocit
     m_bounce->setStartValue(0.0);
     m_bounce->setEndValue(duration);
     m_bounce->setDuration(int(std::ceil(duration)));
+    m_showBounce = show;
     QVariantAnimation *animation = m_bounce.get();
     QObject::connect(animation, &QVariantAnimation::valueChanged, animation, [x0, v0, w, show](const QVariant &value) {
         const double t = value.toDouble();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QMetaObject>
 #include <QPointF>
 #include <QPoint>
 #include <QtGlobal>
@@ -21,7 +23,10 @@ class QWidget;
 // - a press that did not move reaches the content: a tap still clicks;
 // - a press held still past the delay reaches the content at once (it shows pressed);
 // - a flick glides on after the release and slows down; a touch stops the glide at once;
-// - a surface that bounces shows its content past an end and springs it back.
+// - a surface that bounces shows its content past an end and springs it back;
+// - a programmatic scroll, a wheel turn, a reload that changes the content's size and the
+//   surface being hidden stop its glide and its bounce at once: the offset set stands;
+// - a drag whose window goes ends there: the next press, move and release are the app's own.
 class DragScrollable
 {
 public:
@@ -37,6 +42,9 @@ public:
     bool isGliding() const;
     void stopGlide();
     bool isBouncing() const;
+    // Ends a glide and a bounce at once, the content shown where the offset puts it (no
+    // overshoot left), so a scroll by the program or the wheel is not overwritten.
+    void stopScrolling();
     // Tests that check where a drag leaves a surface turn glides off; the app keeps them on.
     static void setGlidesEnabled(bool enabled);
 
@@ -69,6 +77,7 @@ private:
     QWidget *m_dragArea = nullptr;
     std::unique_ptr<QVariantAnimation> m_glide;
     std::unique_ptr<QVariantAnimation> m_bounce;
+    std::function<void(const QPointF &)> m_showBounce;
 };
 
 // A scroll area whose drag moves its scroll bars (clamped at the ends) along each axis its
@@ -78,6 +87,7 @@ private:
 class ScrollBarDragScrollable : public DragScrollable
 {
 public:
+    ~ScrollBarDragScrollable() override;
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
     bool isScrollEnabled() const { return m_scrollEnabled; }
     bool isDragging() const { return m_dragging; }
@@ -97,10 +107,14 @@ protected:
 private:
     QPoint offset() const;
     QScrollBar *scrollBar(Qt::Orientation along) const;
+    // A bar moved or resized by anyone but this surface's drag and glide.
+    void barChangedFromOutside();
     void setOvershoot(const QPointF &overshoot);
     QAbstractScrollArea *m_area;
+    QList<QMetaObject::Connection> m_barWatches;
     bool m_scrollEnabled = true;
     bool m_dragging = false;
+    bool m_movingBars = false;
     QPointF m_pressOffset;
     QPointF m_overshoot;
     Qt::Orientations m_glideHitEnds;

@@ -16,6 +16,8 @@ QPoint ScrollView::contentOffset() const
 
 void ScrollView::setContentOffset(const QPoint &offset)
 {
+    // Even to where it is now: a glide or bounce under way would move it on.
+    stopScrolling();
     horizontalScrollBar()->setValue(offset.x());
     verticalScrollBar()->setValue(offset.y());
 }

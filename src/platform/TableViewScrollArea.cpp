@@ -70,6 +70,8 @@ TableViewScrollArea::~TableViewScrollArea() = default;
 
 void TableViewScrollArea::setContentOffset(const QPointF &offset, bool)
 {
+    // The program's offset stands: a glide or bounce under way would write over it.
+    stopScrolling();
     setOffsetInternal(qBound(minimumContentOffset(), offset.y(), maximumContentOffset()), false);
 }
 
@@ -241,6 +243,9 @@ void TableViewScrollArea::setBackgroundColor(const QColor &color)
 
 void TableViewScrollArea::contentChanged()
 {
+    // Offsets a glide still has to go were reckoned on the old content.
+    if (contentHeight() != m_laidOutContentHeight)
+        stopScrolling();
     if (!m_gesture.isDragging()) {
         const double clamped = qBound(minimumContentOffset(), m_offset, maximumContentOffset());
         if (clamped != m_offset) {
@@ -260,6 +265,7 @@ void TableViewScrollArea::relayout()
     layoutVisibleContent();
     syncScrollBar(); // rows measured on the way may have changed the range
     layoutDecorations();
+    m_laidOutContentHeight = contentHeight();
     m_inLayout = false;
 }
 
@@ -363,6 +369,7 @@ void TableViewScrollArea::headerStateChanged()
         return;
     }
     if (m_header && m_header->isRefreshing()) {
+        stopScrolling();
         setOffsetInternal(minimumContentOffset(), false); // show the header
         relayout();
         return;
@@ -377,6 +384,7 @@ void TableViewScrollArea::footerStateChanged()
 
 void TableViewScrollArea::scrollBarMoved(int value)
 {
+    stopScrolling(); // the keyboard's scroll
     setOffsetInternal(qBound(minimumContentOffset(), double(value), maximumContentOffset()), true);
 }
 

@@ -38,7 +38,7 @@ public:
     // Content coordinates: y = 0 is the top of the content; x is always 0.
     QPointF contentOffset() const { return QPointF(0, m_offset); }
     // Clamped to the scrollable range. Moves are immediate; `animated` is accepted for
-    // callers written against animated scrolling.
+    // callers written against animated scrolling. Ends a glide under way.
     void setContentOffset(const QPointF &offset, bool animated = false);
     double contentHeight() const; // the rows' content plus an automatic footer
     double minimumContentOffset() const;
@@ -136,6 +136,7 @@ private:
     void fadeIndicator();
 
     double m_offset = 0;
+    double m_laidOutContentHeight = 0;
     bool m_inLayout = false;
     SurfaceGesture m_gesture;
     double m_wheelPull = 0;

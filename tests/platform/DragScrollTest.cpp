@@ -3,12 +3,16 @@
 
 #include "platform/LoadMoreFooter.h"
 #include "platform/RefreshHeader.h"
+#include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "platform/TableView.h"
 #include "platform/TableViewCell.h"
 #include "platform/TextField.h"
 #include "platform/TextView.h"
+#include "platform/Window.h"
 
+#include <QAnimationDriver>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -16,6 +20,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
 #include <QWindow>
 #include <memory>
 
@@ -35,6 +41,21 @@ protected:
         if (rect().contains(event->position().toPoint()))
             ++taps;
     }
+};
+
+// Counts what the pointer gives it, hovering included.
+class MouseRecorder final : public QWidget
+{
+public:
+    explicit MouseRecorder(QWidget *parent = nullptr) : QWidget(parent) { setMouseTracking(true); }
+    int presses = 0;
+    int releases = 0;
+    int moves = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+    void mouseReleaseEvent(QMouseEvent *) override { ++releases; }
+    void mouseMoveEvent(QMouseEvent *) override { ++moves; }
 };
 
 // The pointer as the member moves it: either as the window system delivers it (through
@@ -162,10 +183,11 @@ public:
 class Cards final : public QObject, public TableViewDataSource, public TableViewDelegate
 {
 public:
+    qint64 rows = 30;
     qint64 selections = 0;
     int refreshes = 0;
     int loadMores = 0;
-    qint64 numberOfRowsInSection(TableView *, qint64) override { return 30; }
+    qint64 numberOfRowsInSection(TableView *, qint64) override { return rows; }
     TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &ip) override
     {
         return table->dequeueReusableCellWithIdentifier(QStringLiteral("card"), ip);
@@ -216,16 +238,59 @@ protected:
     }
 };
 
-// A flick up by 100 points in five moves, at `speed` points per millisecond (by the events' time stamps).
-void flick(QWidget *top, QPoint at, double speed)
+// A flick up by 100 points in five moves, at `speed` points per millisecond (by the events'
+// time stamps), the finger lifted `stillMs` after its last move.
+void flick(QWidget *top, QPoint at, double speed, int stillMs = 1)
 {
     QWindow *window = top->windowHandle();
     const int stepMs = int(20 / speed);
     QTest::mousePress(window, Qt::LeftButton, {}, at);
     for (int i = 1; i <= 5; ++i)
         QTest::mouseMove(window, at - QPoint(0, 20 * i), stepMs);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, at - QPoint(0, 100), 1);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at - QPoint(0, 100), stillMs);
 }
+
+// A wheel notch (down the page) over a point of the window, as the window system hands it over.
+void wheelNotch(QWidget *top, QPoint at)
+{
+    QWheelEvent wheel(at, top->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // Spontaneous, so it passes on from the widget under it to the surface, as the system's does.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(top->windowHandle(), &wheel);
+}
+
+// Drives every animation by hand: their time moves only when the test moves it, a frame at a time.
+class AnimationClock final : public QAnimationDriver
+{
+public:
+    AnimationClock() { install(); }
+    ~AnimationClock() override { uninstall(); }
+    qint64 elapsed() const override { return m_elapsed; }
+    void advanceMs(int ms)
+    {
+        for (int done = 0; done < ms; done += kFrameMs) {
+            QCoreApplication::processEvents(); // animations started since the last frame join in
+            m_elapsed += qMin(kFrameMs, ms - done);
+            advance();
+        }
+    }
+    // Moves on frame by frame until `until` holds (at most `limitMs`); whether it came to hold.
+    template <class Condition>
+    bool advanceUntil(Condition until, int limitMs = 10000)
+    {
+        for (int done = 0; !until(); done += kFrameMs) {
+            if (done >= limitMs)
+                return false;
+            advanceMs(kFrameMs);
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kFrameMs = 16;
+    qint64 m_elapsed = 0;
+};
 
 void addPaths()
 {
@@ -449,6 +514,70 @@ private Q_SLOTS:
         QCOMPARE(CardCell::clicks, 0);
     }
 
+    void aDragWhoseWindowIsDeletedLeavesTheNextEventsToTheOtherWindow_data()
+    {
+        QTest::addColumn<bool>("layers");
+        QTest::addColumn<bool>("releasedThere");
+        for (const bool layers : {false, true}) {
+            const char *windows = layers ? "layers of the screen" : "desktop windows";
+            QTest::addRow("%s, released on the other window", windows) << layers << true;
+            QTest::addRow("%s, release lost with the window", windows) << layers << false;
+        }
+    }
+    // The other window is a desktop window of its own, or the screen's layer beneath an upper one.
+    void aDragWhoseWindowIsDeletedLeavesTheNextEventsToTheOtherWindow()
+    {
+        QFETCH(bool, layers);
+        QFETCH(bool, releasedThere);
+        TestEnvironment env;
+        std::unique_ptr<QWidget> other;
+        QPointer<QWidget> doomed;
+        MouseRecorder *recorder = nullptr;
+        if (layers) {
+            Screen *screen = Screen::mainScreen();
+            showAndWait(screen);
+            other = std::make_unique<Window>();
+            recorder = new MouseRecorder(other.get());
+            recorder->setGeometry(other->rect());
+            static_cast<Window *>(other.get())->makeKeyAndVisible();
+            auto *upper = new Window;
+            auto *page = new ScrollView(upper);
+            auto *content = new QWidget;
+            content->resize(375, 1500);
+            page->setWidget(content);
+            page->setGeometry(upper->rect());
+            upper->makeKeyAndVisible();
+            doomed = upper;
+        } else {
+            other = std::make_unique<MouseRecorder>();
+            recorder = static_cast<MouseRecorder *>(other.get());
+            other->resize(200, 100);
+            showAndWait(other.get());
+            auto *page = new ScrollView;
+            auto *content = new QWidget;
+            content->resize(375, 1500);
+            page->setWidget(content);
+            page->resize(375, 400);
+            showAndWait(page);
+            doomed = page;
+        }
+        QWidget *top = doomed->window();
+        Pointer pointer(Path::Window, top, doomed->mapTo(top, QPoint(100, 300)));
+        pointer.press();
+        pointer.moveBy(QPoint(0, -100));
+        delete doomed.data(); // the window goes while the finger is down
+
+        QWindow *window = other->window()->windowHandle();
+        const QPoint at = recorder->mapTo(recorder->window(), QPoint(100, 50));
+        if (releasedThere)
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at); // the finger lifts over the other window
+        QTest::mouseMove(window, at - QPoint(10, 10));
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QVERIFY(recorder->moves > 0);
+        QCOMPARE(recorder->presses, 1);
+        QCOMPARE(recorder->releases, 1);
+    }
+
     void aDragThatCannotScrollSidewaysSelectsTextInAField()
     {
         TestEnvironment env;
@@ -549,6 +678,174 @@ private Q_SLOTS:
         QCOMPARE(page.offset(), 1100.0);
         QCOMPARE(page.content->y(), -1100);
         QVERIFY2(lowest.y < -1100 - 10 && lowest.y >= -1100 - 60, qPrintable(QString::number(lowest.y)));
+    }
+
+    // Whatever scrolls a list while it glides (the program, the wheel, a reload, hiding it)
+    // stops the glide at once: the offset it leaves is the one shown half a second later.
+    void aGlidingListYieldsToTheProgramAndTheWheel_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<double>("expected"); // negative: wherever the action left it
+        const double bottom = 60 * 80 - 667.0;
+        QTest::newRow("set the offset") << QStringLiteral("offset") << 0.0;
+        QTest::newRow("set the offset, animated") << QStringLiteral("offset animated") << 40.0;
+        QTest::newRow("scroll to a row") << QStringLiteral("row") << 0.0;
+        QTest::newRow("scroll to the bottom") << QStringLiteral("bottom") << bottom;
+        QTest::newRow("reload from the top") << QStringLiteral("reload from the top") << 0.0;
+        QTest::newRow("reload with more rows") << QStringLiteral("more rows") << -1.0;
+        QTest::newRow("wheel") << QStringLiteral("wheel") << -1.0;
+        QTest::newRow("hidden") << QStringLiteral("hide") << -1.0;
+    }
+    void aGlidingListYieldsToTheProgramAndTheWheel()
+    {
+        QFETCH(QString, action);
+        QFETCH(double, expected);
+        TestEnvironment env;
+        DragScrollable::setGlidesEnabled(true);
+        AnimationClock clock;
+        CardList list;
+        list.cards.rows = 60;
+        list.table->reloadData();
+        TableView *table = list.table.get();
+        QWidget *top = table->window();
+        const QPoint at = table->viewport()->mapTo(top, QPoint(300, 500));
+        flick(top, at, 2.0);
+        clock.advanceMs(100);
+        QVERIFY(table->isGliding());
+        const double gliding = list.offset();
+        QVERIFY2(gliding > 200, qPrintable(QString::number(gliding)));
+
+        if (action == QLatin1String("offset"))
+            table->setContentOffset(QPointF(0, 0));
+        else if (action == QLatin1String("offset animated"))
+            table->setContentOffset(QPointF(0, 40), true);
+        else if (action == QLatin1String("row"))
+            table->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top);
+        else if (action == QLatin1String("bottom"))
+            table->scrollToRowAtIndexPath(IndexPath{0, 59}, TableView::ScrollPosition::Bottom, true);
+        else if (action == QLatin1String("reload from the top")) {
+            table->setContentOffset(QPointF(0, 0), true);
+            list.cards.rows = 15; // the first page again
+            table->reloadData();
+        } else if (action == QLatin1String("more rows")) {
+            list.cards.rows = 90; // a page appended
+            table->reloadData();
+        } else if (action == QLatin1String("wheel")) {
+            wheelNotch(top, at);
+            QVERIFY(list.offset() > gliding);
+        } else if (action == QLatin1String("hide"))
+            table->hide();
+        const double left = list.offset();
+        if (expected >= 0)
+            QCOMPARE(left, expected);
+        QVERIFY(!table->isGliding());
+        clock.advanceMs(500);
+        QCOMPARE(list.offset(), left);
+        table->show();
+        clock.advanceMs(100);
+        QCOMPARE(list.offset(), left);
+        QCOMPARE(list.cards.refreshes, 0);
+    }
+
+    // The same on a plain page and a text view, a bounce past the end included.
+    void aGlidingPageYieldsToTheProgramAndTheWheel_data()
+    {
+        QTest::addColumn<QString>("surface");
+        QTest::addColumn<QString>("action");
+        for (const char *surface : {"page", "text view"}) {
+            for (const char *action : {"offset", "wheel", "resize", "hide"})
+                QTest::addRow("%s: %s", surface, action) << QString::fromLatin1(surface) << QString::fromLatin1(action);
+        }
+        QTest::newRow("page: offset while bouncing") << QStringLiteral("page") << QStringLiteral("offset bouncing");
+        QTest::newRow("page: hidden while bouncing") << QStringLiteral("page") << QStringLiteral("hide bouncing");
+    }
+    void aGlidingPageYieldsToTheProgramAndTheWheel()
+    {
+        QFETCH(QString, surface);
+        QFETCH(QString, action);
+        TestEnvironment env;
+        DragScrollable::setGlidesEnabled(true);
+        AnimationClock clock;
+        PlainPage page;
+        QAbstractScrollArea *area = page.scroll.get();
+        DragScrollable *scrollable = page.scroll.get();
+        QWidget *content = page.content;
+        if (surface == QLatin1String("text view")) {
+            auto *box = new TextView(page.content);
+            QStringList lines;
+            for (int i = 0; i < 200; ++i)
+                lines << QStringLiteral("第%1行").arg(i);
+            box->setText(lines.join(QLatin1Char('\n')));
+            box->setGeometry(20, 0, 300, 390);
+            box->show();
+            box->verticalScrollBar()->setValue(0);
+            area = box;
+            scrollable = box;
+            content = nullptr;
+        }
+        QScrollBar *bar = area->verticalScrollBar();
+        QWidget *top = area->window();
+        const QPoint at = area->viewport()->mapTo(top, QPoint(100, 300));
+        const bool bouncing = action.endsWith(QLatin1String("bouncing"));
+        if (bouncing)
+            bar->setValue(bar->maximum() - 200);
+        flick(top, at, bouncing ? 3.0 : 2.0);
+        QVERIFY(scrollable->isGliding());
+        if (bouncing)
+            QVERIFY(clock.advanceUntil([&] { return scrollable->isBouncing(); }));
+        else
+            clock.advanceMs(100);
+        const int gliding = bar->value();
+
+        if (action.startsWith(QLatin1String("offset"))) {
+            if (surface == QLatin1String("page"))
+                page.scroll->setContentOffset(QPoint(0, 50));
+            else
+                bar->setValue(50);
+        } else if (action == QLatin1String("wheel")) {
+            wheelNotch(top, at);
+            QVERIFY(bar->value() > gliding);
+        } else if (action == QLatin1String("resize")) {
+            if (content)
+                content->resize(375, 3000);
+            else
+                static_cast<TextView *>(area)->append(QStringLiteral("新的一行"));
+        } else {
+            area->hide();
+        }
+        const int left = bar->value();
+        if (action.startsWith(QLatin1String("offset")))
+            QCOMPARE(left, 50);
+        QVERIFY(!scrollable->isGliding());
+        QVERIFY(!scrollable->isBouncing());
+        clock.advanceMs(500);
+        QCOMPARE(bar->value(), left);
+        if (content) // shown where the bar puts it, no overshoot left
+            QCOMPARE(content->y(), -left);
+    }
+
+    // A finger that stood still before it lifted throws nothing: the content stays where it let go.
+    void aFingerThatStoodStillBeforeTheReleaseDoesNotGlide_data()
+    {
+        QTest::addColumn<int>("stillMs");
+        QTest::addColumn<bool>("glides");
+        QTest::newRow("lifted while moving") << 1 << true;
+        QTest::newRow("lifted after a short stop") << 60 << false;
+        QTest::newRow("lifted after a long stop") << 400 << false;
+    }
+    void aFingerThatStoodStillBeforeTheReleaseDoesNotGlide()
+    {
+        QFETCH(int, stillMs);
+        QFETCH(bool, glides);
+        TestEnvironment env;
+        DragScrollable::setGlidesEnabled(true);
+        AnimationClock clock;
+        CardList list;
+        QWidget *top = list.table->window();
+        flick(top, list.table->viewport()->mapTo(top, QPoint(300, 500)), 2.0, stillMs);
+        QCOMPARE(list.table->isGliding(), glides);
+        clock.advanceMs(500);
+        QCOMPARE(list.offset() > 100.0, glides);
     }
 
     void aDragFromACardsButtonPullsTheRefreshHeader_data()
