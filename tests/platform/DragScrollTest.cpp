@@ -1,7 +1,12 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
+#include "platform/Clock.h"
 #include "platform/LoadMoreFooter.h"
+#include "platform/MessagesBubbleImageFactory.h"
+#include "platform/MessagesComposerTextView.h"
+#include "platform/MessagesInputToolbar.h"
+#include "platform/MessagesViewController.h"
 #include "platform/RefreshHeader.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
@@ -220,6 +225,25 @@ struct CardList
     double offset() const { return table->contentOffset().y(); }
     // The second row's card (the first is kept clear of the top edge).
     CardCell *card(qint64 row = 1) const { return static_cast<CardCell *>(table->cellForRowAtIndexPath(IndexPath{0, row})); }
+};
+
+// A chat of plain texts that shows a message sent at once, as the order chat does.
+class GlidingChat final : public MessagesViewController
+{
+public:
+    QList<MessagesMessage> messages;
+    qint64 numberOfItems() override { return messages.size(); }
+    const MessagesMessage &messageDataForItemAtIndex(qint64 item) override { return messages.at(item); }
+    MessagesBubbleImage messageBubbleImageDataForItemAtIndex(qint64) override
+    {
+        return MessagesBubbleImageFactory().incomingMessagesBubbleImageWithColor(Qt::gray);
+    }
+    void didPressSendButton(QPushButton *, const QString &text, const QString &sender, const QString &name,
+                            const QDateTime &date) override
+    {
+        messages << MessagesMessage(sender, name, date, text);
+        finishSendingMessageAnimated(true);
+    }
 };
 
 // The highest a widget has been moved up to (its lowest y).
@@ -745,6 +769,40 @@ private Q_SLOTS:
         clock.advanceMs(100);
         QCOMPARE(list.offset(), left);
         QCOMPARE(list.cards.refreshes, 0);
+    }
+
+    // A message sent while the chat still glides shows: the list ends on the newest message.
+    void aChatGlidingAwayFromItsNewestMessageShowsTheOneSent()
+    {
+        TestEnvironment env;
+        DragScrollable::setGlidesEnabled(true);
+        AnimationClock clock;
+        Screen *screen = Screen::mainScreen();
+        showAndWait(screen);
+        auto *chat = new GlidingChat;
+        chat->setSenderId(QStringLiteral("me"));
+        chat->setSenderDisplayName(QStringLiteral("Me"));
+        for (int i = 0; i < 60; ++i)
+            chat->messages << MessagesMessage(QStringLiteral("you"), QStringLiteral("You"), Clock::now(),
+                                              QStringLiteral("第%1条消息").arg(i));
+        std::unique_ptr<Window> window = std::make_unique<Window>();
+        window->setRootViewController(chat);
+        window->makeKeyAndVisible();
+        TableView *list = chat->collectionView();
+        list->reloadData();
+        QCOMPARE(list->contentOffset().y(), list->minimumContentOffset());
+        chat->inputToolbar()->textView()->setText(QStringLiteral("最新的一条"));
+
+        flick(screen, list->viewport()->mapTo(screen, QPoint(200, 300)), 2.0);
+        clock.advanceMs(100);
+        QVERIFY(list->isGliding());
+        QPushButton *send = chat->inputToolbar()->rightBarButtonItem();
+        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, send->mapTo(screen, send->rect().center()));
+        QCOMPARE(chat->messages.size(), 61);
+        clock.advanceMs(500);
+        QVERIFY(!list->isGliding());
+        QCOMPARE(list->contentOffset().y(), list->maximumContentOffset());
+        QVERIFY(list->cellForRowAtIndexPath(IndexPath{0, 60}));
     }
 
     // The same on a plain page and a text view, a bounce past the end included.
