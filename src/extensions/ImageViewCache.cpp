@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace ImageViewCache {
 namespace {
 
@@ -19,10 +21,16 @@ void storeStep(const ImageLoader::Result &result)
     ImageLoader::sharedLoader().storeImage(result.image, ImageLoader::keyForUrl(result.url), true);
 }
 
+// Nothing but blanks and slashes ("", " ", "/", "//", " / ") names no file: completed, such
+// a path would name the service's root.
+bool namesNoFile(const QString &path)
+{
+    return std::all_of(path.cbegin(), path.cend(), [](QChar c) { return c.isSpace() || c == QLatin1Char('/'); });
+}
+
 void loadPath(QLabel *view, const QString &path, const QImage &placeholder, ImageLoader::Options options)
 {
-    // An empty path is no image: completed it would name the bare base address.
-    const QUrl url = path.trimmed().isEmpty() ? QUrl() : QUrl(KXString::redirectUrl(path), QUrl::StrictMode);
+    const QUrl url = namesNoFile(path) ? QUrl() : QUrl(KXString::redirectUrl(path), QUrl::StrictMode);
     ImageLoader::sharedLoader().setImage(view, url, placeholder, options, storeStep);
 }
 

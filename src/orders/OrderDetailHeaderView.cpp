@@ -8,10 +8,8 @@
 #include "extensions/KXNumber.h"
 #include "network/OrderDisplayState.h"
 #include "network/OrderDivision.h"
-#include "platform/Clock.h"
 
 
-#include <limits>
 
 namespace {
 const QColor kLine(217, 217, 217);
@@ -72,13 +70,7 @@ QString OrderDetailHeaderView::dateText(const QString &milliseconds)
 
 QString OrderDetailHeaderView::residualText(const QString &milliseconds)
 {
-    const double remaining = OrderTime::secondsFromMillisecondText(milliseconds) - Clock::timeIntervalSince1970();
-    if (!(remaining > 0))
-        return QStringLiteral("0小时0分");
-    constexpr double limit = 9223372036854775807.0;
-    const qint64 s = remaining >= limit ? std::numeric_limits<qint64>::max() : qint64(remaining);
-    const QLatin1Char zero('0');
-    return QStringLiteral("%1小时%2分").arg(s / 3600, 2, 10, zero).arg((s % 3600) / 60, 2, 10, zero);
+    return OrderTime::hoursAndMinutesLeftText(milliseconds);
 }
 
 void OrderDetailHeaderView::updateHeaderContentInfo(const OrderDivision *order)

@@ -7,14 +7,12 @@
 #include "extensions/KXString.h"
 #include "network/OrderDivisionForTakingOverDetail.h"
 #include "orders/OrderTime.h"
-#include "platform/Clock.h"
 #include "platform/Label.h"
 #include "platform/Screen.h"
 
 #include <QLabel>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -127,16 +125,7 @@ QString TakeoverOrderDetailView::dateText(const QString &milliseconds)
 
 QString TakeoverOrderDetailView::restTimeText(const QString &timeoutDatetime)
 {
-    if (!holdsTimeStamp(timeoutDatetime))
-        return QString();
-    const double remaining = OrderTime::secondsFromMillisecondText(timeoutDatetime) - Clock::timeIntervalSince1970();
-    if (!(remaining > 0))
-        return QStringLiteral("0小时0分");
-    // A deadline beyond 64-bit seconds saturates instead of overflowing the conversion.
-    constexpr double limit = 9223372036854775807.0;
-    const qint64 seconds = remaining >= limit ? std::numeric_limits<qint64>::max() : qint64(remaining);
-    const QLatin1Char zero('0');
-    return QStringLiteral("%1小时%2分").arg(seconds / 3600, 2, 10, zero).arg((seconds % 3600) / 60, 2, 10, zero);
+    return OrderTime::hoursAndMinutesLeftText(timeoutDatetime);
 }
 
 void TakeoverOrderDetailView::resizeEvent(QResizeEvent *event)

@@ -20,7 +20,7 @@ public:
     void showOrderDetailValue(const OrderDivisionForTakingOverDetail &model);
 
     // "%02lld小时%02lld分" of the whole hours and minutes from now (the app's clock) to the
-    // deadline, "0小时0分" once it has passed; "" when the text holds no time stamp.
+    // deadline, "0小时0分" once it has passed or when the text holds no time.
     static QString restTimeText(const QString &timeoutDatetime);
     // The time stamp's whole seconds as "yyyy.M.d HH:mm"; "" when the text holds none.
     static QString dateText(const QString &milliseconds);

@@ -10,6 +10,9 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcDefaults, "client.platform.defaults")
@@ -32,19 +35,57 @@ protected:
         return QSettings::event(event);
     }
 };
+
+enum class DefaultsPath { Absent, OwnFile, Link, Folder, Other };
+
+// Narrows a plain file of this user to 0600 and says what stands at the path. The file is
+// opened without following a link, so what a link names is never changed.
+DefaultsPath narrowOwnFile(const QString &fileName)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? DefaultsPath::Link : errno == ENOENT ? DefaultsPath::Absent : DefaultsPath::Other;
+    DefaultsPath found = DefaultsPath::Other;
+    struct stat status;
+    if (::fstat(fd, &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            found = DefaultsPath::Folder;
+        } else if (S_ISREG(status.st_mode) && status.st_uid == ::getuid()) {
+            found = DefaultsPath::OwnFile;
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
+        }
+    }
+    ::close(fd);
+    return found;
+}
 } // namespace
 
 UserDefaults::UserDefaults(const QString &fileName)
-    : m_settings(std::make_unique<TimedSettings>(fileName, QSettings::IniFormat))
+    : m_fileName(fileName)
     , m_syncTimer(std::make_unique<QTimer>())
 {
     // New files are private already (see Paths); one left by an older run is narrowed. Only a
     // plain file of this user is: whatever else stands there is not ours to change.
-    const QFileInfo existing(fileName);
-    if (existing.isFile() && !existing.isSymLink() && existing.ownerId() == ::getuid())
-        QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    else if (existing.isDir())
+    switch (narrowOwnFile(fileName)) {
+    case DefaultsPath::Link:
+        // Its values are read where it names a file; nothing is written through it.
+        if (QFileInfo(fileName).isFile()) {
+            const QSettings named(fileName, QSettings::IniFormat);
+            for (const QString &key : named.allKeys())
+                m_unkeptValues.insert(key, named.value(key));
+        }
+        reportUnkept(QStringLiteral("the defaults file is a link and is not narrowed"));
+        break;
+    case DefaultsPath::Folder:
         reportUnkept(QStringLiteral("the path is a folder"));
+        break;
+    case DefaultsPath::Absent:
+    case DefaultsPath::OwnFile:
+    case DefaultsPath::Other:
+        m_settings = std::make_unique<TimedSettings>(fileName, QSettings::IniFormat);
+        break;
+    }
     m_syncTimer->setSingleShot(true);
     m_syncTimer->setInterval(kSyncDelayMs);
     m_syncTimer->callOnTimeout([this] { synchronize(); });
@@ -82,51 +123,60 @@ void UserDefaults::synchronizeStandardUserDefaults()
 
 QString UserDefaults::fileName() const
 {
-    return m_settings->fileName();
+    return m_fileName;
 }
 
 QVariant UserDefaults::objectForKey(const QString &key) const
 {
-    return m_settings->value(key);
+    return m_settings ? m_settings->value(key) : m_unkeptValues.value(key);
 }
 
 QString UserDefaults::stringForKey(const QString &key) const
 {
-    const QVariant v = m_settings->value(key);
+    const QVariant v = objectForKey(key);
     return v.isValid() ? v.toString() : QString();
 }
 
 qint64 UserDefaults::integerForKey(const QString &key) const
 {
-    return m_settings->value(key).toLongLong();
+    return objectForKey(key).toLongLong();
 }
 
 double UserDefaults::doubleForKey(const QString &key) const
 {
-    return m_settings->value(key).toDouble();
+    return objectForKey(key).toDouble();
 }
 
 bool UserDefaults::boolForKey(const QString &key) const
 {
-    return m_settings->value(key).toBool();
+    return objectForKey(key).toBool();
 }
 
 bool UserDefaults::hasKey(const QString &key) const
 {
-    return m_settings->contains(key);
+    return m_settings ? m_settings->contains(key) : m_unkeptValues.contains(key);
 }
 
 void UserDefaults::setObject(const QVariant &value, const QString &key)
 {
-    if (!value.isValid())
-        m_settings->remove(key);
-    else
-        m_settings->setValue(key, value);
+    if (!value.isValid()) {
+        removeObjectForKey(key);
+        return;
+    }
+    if (!m_settings) {
+        m_unkeptValues.insert(key, value);
+        return;
+    }
+    m_settings->setValue(key, value);
     scheduleSync();
 }
 
 void UserDefaults::removeObjectForKey(const QString &key)
 {
+    if (!m_settings) {
+        m_unkeptValues.remove(key);
+        return;
+    }
     m_settings->remove(key);
     scheduleSync();
 }
@@ -134,6 +184,8 @@ void UserDefaults::removeObjectForKey(const QString &key)
 void UserDefaults::synchronize()
 {
     m_syncTimer->stop();
+    if (!m_settings)
+        return;
     m_settings->sync();
     if (m_settings->status() == QSettings::AccessError)
         reportUnkept(QStringLiteral("the file cannot be written"));

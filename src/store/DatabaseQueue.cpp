@@ -4,8 +4,10 @@
 #include "platform/Paths.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace {
@@ -15,6 +17,26 @@ constexpr int kBusyTimeoutMs = 2000;
 int execute(sqlite3 *db, const char *sql)
 {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// A file with content that does not begin as every SQLite database does is no store.
+bool hasForeignHeader(const QString &path)
+{
+    static const QByteArray kMagic("SQLite format 3\0", 16);
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(kMagic.size()) != kMagic;
+}
+
+// The four tables share one file: what follows from its state is said once per file.
+void reportOnce(const QString &path, const QString &what)
+{
+    static QSet<QString> reported;
+    if (reported.contains(path))
+        return;
+    reported.insert(path);
+    qCWarning(lcStore).noquote() << "the notification store" << QDir::toNativeSeparators(path) << what;
 }
 } // namespace
 
@@ -40,58 +62,102 @@ sqlite3 *DatabaseQueue::connection()
     if (path != m_path) {
         close();
         m_path = path;
+        m_inMemory = false;
         m_unusable = !open(path);
     }
     return m_unusable ? nullptr : m_db;
 }
 
+bool DatabaseQueue::isInMemory()
+{
+    return connection() != nullptr && m_inMemory;
+}
+
 bool DatabaseQueue::open(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    const OpenResult first = tryOpen(path);
-    if (first != OpenResult::Damaged)
-        return first == OpenResult::Opened;
-    // A damaged store would keep notifications off at every launch: it is kept aside, not lost.
-    const QString aside = setAside(path);
-    if (aside.isEmpty()) {
-        qCWarning(lcStore).noquote() << "the notification store" << name
-                                     << "is not a database and cannot be moved aside; notifications are not kept";
-        return false;
+    QString reason;
+    // Random bytes are found before SQLite sees them: it would delete their journals first.
+    OpenResult result = hasForeignHeader(path) ? OpenResult::Damaged : tryOpen(path, &reason);
+    if (result == OpenResult::Damaged) {
+        // A damaged store would keep notifications off at every launch: it is kept aside, not lost.
+        const QString aside = setAside(path);
+        if (aside.isEmpty())
+            return openInMemory(path, QStringLiteral("is not a database and cannot be moved aside"));
+        qCWarning(lcStore).noquote() << "the notification store" << name << "is not a database; it is kept as"
+                                     << aside << "and a new store is started";
+        result = tryOpen(path, &reason);
     }
-    qCWarning(lcStore).noquote() << "the notification store" << name << "is not a database; it is kept as" << aside
-                                 << "and a new store is started";
-    return tryOpen(path) == OpenResult::Opened;
+    switch (result) {
+    case OpenResult::Opened:
+        return true;
+    case OpenResult::ReadOnly:
+        return openInMemory(path, QStringLiteral("is read-only"));
+    case OpenResult::Damaged:
+    case OpenResult::Failed:
+        break;
+    }
+    return openInMemory(path, reason);
 }
 
-DatabaseQueue::OpenResult DatabaseQueue::tryOpen(const QString &path)
+DatabaseQueue::OpenResult DatabaseQueue::tryOpen(const QString &path, QString *reason)
 {
-    const QString name = QFileInfo(path).fileName();
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        qCWarning(lcStore).noquote() << "cannot open the notification store" << name << ":"
-                                     << (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc))
-                                     << "- notifications are not kept";
+        *reason = QStringLiteral("cannot be opened (%1)")
+                      .arg(QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)));
         close();
         return OpenResult::Failed;
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // SQLite opens a file it may not write read-only without a word; every write would fail.
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+        return OpenResult::ReadOnly;
 
     // The first statement reads the file header, so a file that is not a database shows here.
     rc = execute(m_db, "PRAGMA journal_mode=WAL");
     if (rc != SQLITE_OK) {
         const bool damaged = (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
-        if (!damaged)
-            qCWarning(lcStore).noquote() << "cannot use the notification store" << name << ":"
-                                         << sqlite3_errmsg(m_db) << "- notifications are not kept";
+        *reason = QStringLiteral("cannot be used (%1)").arg(QString::fromUtf8(sqlite3_errmsg(m_db)));
         close();
         return damaged ? OpenResult::Damaged : OpenResult::Failed;
     }
     execute(m_db, "PRAGMA synchronous=NORMAL");
     if (execute(m_db, m_createStatement.constData()) != SQLITE_OK)
-        qCWarning(lcStore).noquote() << "cannot create a table in" << name << ":" << sqlite3_errmsg(m_db);
+        qCWarning(lcStore).noquote() << "cannot create a table in" << QFileInfo(path).fileName() << ":"
+                                     << sqlite3_errmsg(m_db);
     return OpenResult::Opened;
+}
+
+// The file's rows, where the open connection can read them, move into a store in memory,
+// which then takes every statement of this run.
+bool DatabaseQueue::openInMemory(const QString &path, const QString &reason)
+{
+    sqlite3 *file = m_db;
+    m_db = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(file);
+        close();
+        reportOnce(path, reason + QStringLiteral("; notifications are not kept"));
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    if (file) {
+        if (sqlite3_backup *copy = sqlite3_backup_init(m_db, "main", file, "main")) {
+            sqlite3_backup_step(copy, -1);
+            sqlite3_backup_finish(copy);
+        }
+        sqlite3_close_v2(file);
+    }
+    if (execute(m_db, m_createStatement.constData()) != SQLITE_OK)
+        qCWarning(lcStore).noquote() << "cannot create a table in memory:" << sqlite3_errmsg(m_db);
+    m_inMemory = true;
+    reportOnce(path, reason + QStringLiteral("; notifications are kept for this run only"));
+    return true;
 }
 
 // Renames the file (and its journals, which belong to it) to a free name beside it; the new

@@ -11,9 +11,10 @@ struct sqlite3_stmt;
 // One SQLite connection to a file in the Documents folder, through which one table
 // class runs all its statements, one at a time and synchronously. The connection
 // follows the Documents folder (which only moves in tests): a new folder means a new
-// file. A file that is not a database is moved aside (its new name is logged) and a new
-// store is started; one that cannot be opened otherwise is reported once and left alone:
-// no statement runs on it until the folder changes.
+// file. A file that is not a database is moved aside with its journals (its new name is
+// logged) and a new store is started. A file that cannot be written (read-only, or not a
+// file at all) is left as it is: its rows, where it can be read, are copied into a store
+// in memory that keeps the session's notifications for this run, reported once per file.
 class DatabaseQueue final
 {
 public:
@@ -35,12 +36,15 @@ public:
 
     QString path() const { return m_path; }
     bool isUsable();
+    // True while the notifications are kept in memory only, the file being unwritable.
+    bool isInMemory();
 
 private:
     sqlite3 *connection();
-    enum class OpenResult { Opened, Damaged, Failed };
+    enum class OpenResult { Opened, ReadOnly, Damaged, Failed };
     bool open(const QString &path);
-    OpenResult tryOpen(const QString &path);
+    OpenResult tryOpen(const QString &path, QString *reason);
+    bool openInMemory(const QString &path, const QString &reason);
     static QString setAside(const QString &path);
     void close();
 
@@ -49,6 +53,7 @@ private:
     QString m_path;
     sqlite3 *m_db = nullptr;
     bool m_unusable = false;
+    bool m_inMemory = false;
     bool m_running = false;
     QHash<QByteArray, sqlite3_stmt *> m_statements;
 };

@@ -50,7 +50,9 @@ void HomeMessageManager::start()
 void HomeMessageManager::insertMessage(const MessageModel &message)
 {
     theDBHelper()->insertMessage(message);
-    updateLocalCacheWithModel(message);
+    // Another member's notification is kept for them, never shown on this member's badges.
+    if (LoggedInMember::owns(message.theMemberId()))
+        updateLocalCacheWithModel(message);
 }
 
 void HomeMessageManager::updateLocalCacheWithModel(const MessageModel &message)

@@ -26,7 +26,7 @@ public:
     // Recounts the logged-in member's rows.
     void start();
 
-    // Stores the row, then counts it.
+    // Stores the row, then counts it if it is the logged-in member's.
     void insertMessage(const MessageModel &message);
     // Counts one notification by its push type; other types change nothing.
     void updateLocalCacheWithModel(const MessageModel &message);

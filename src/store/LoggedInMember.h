@@ -6,4 +6,6 @@
 // the logged-in member of the session, fetched afresh at each call.
 namespace LoggedInMember {
 QString memberId(); // null when nobody is logged in
+// True when someone is logged in and the row carries their id: only such rows are counted.
+bool owns(const QString &rowMemberId);
 }

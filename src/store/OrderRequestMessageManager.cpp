@@ -29,7 +29,9 @@ void OrderRequestMessageManager::reloadData()
 
 void OrderRequestMessageManager::insertCacheMessage(const MessageModel &message)
 {
-    updateLocalCache(message);
+    // Another member's notification is kept for them, never shown on this member's badges.
+    if (LoggedInMember::owns(message.theMemberId()))
+        updateLocalCache(message);
     m_table->insertMessage(message);
 }
 

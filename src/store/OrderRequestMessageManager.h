@@ -21,7 +21,7 @@ public:
     // Rebuilds the counts from the logged-in member's rows.
     void reloadData();
 
-    // Counts the notification, then stores its row.
+    // Counts the notification if it is the logged-in member's, then stores its row.
     void insertCacheMessage(const MessageModel &message);
 
     // The stored entry of that request, or null.

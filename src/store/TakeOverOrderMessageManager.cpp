@@ -39,7 +39,9 @@ void TakeOverOrderMessageManager::reloadData()
 
 void TakeOverOrderMessageManager::insertMessage(const MessageModel &message)
 {
-    updateLocalCacheWithModel(message);
+    // Another member's notification is kept for them, never shown on this member's badges.
+    if (LoggedInMember::owns(message.theMemberId()))
+        updateLocalCacheWithModel(message);
     m_theDBHelper->insertMessage(message);
 }
 

@@ -153,23 +153,30 @@ private Q_SLOTS:
 
     void headerValues_data()
     {
-        QTest::addColumn<qint64>("timeoutFromNow"); // milliseconds
+        QTest::addColumn<QString>("timeout");
         QTest::addColumn<QString>("residual");
-        QTest::newRow("past") << qint64(-60000) << "0小时0分";
-        QTest::newRow("now") << qint64(0) << "0小时0分";
-        QTest::newRow("3 h 5 min 59 s") << qint64((3 * 3600 + 5 * 60 + 59) * 1000) << "03小时05分";
-        QTest::newRow("125 h") << qint64(125 * 3600 * 1000LL) << "125小时00分";
+        const qint64 now = TestEnvironment::defaultNow().toMSecsSinceEpoch();
+        const auto fromNow = [now](qint64 ms) { return QString::number(now + ms); };
+        QTest::newRow("past") << fromNow(-60000) << "0小时0分";
+        QTest::newRow("now") << fromNow(0) << "0小时0分";
+        QTest::newRow("3 h 5 min 59 s") << fromNow((3 * 3600 + 5 * 60 + 59) * 1000) << "03小时05分";
+        QTest::newRow("125 h") << fromNow(125 * 3600 * 1000LL) << "125小时00分";
+        // No date can hold these: they read as no deadline, never as a saturated figure.
+        QTest::newRow("30 digits") << "123456789012345678901234567890" << "0小时0分";
+        QTest::newRow("beyond every number") << "1e400" << "0小时0分";
+        QTest::newRow("inf") << "inf" << "0小时0分";
+        QTest::newRow("empty") << "" << "0小时0分";
     }
     void headerValues()
     {
-        QFETCH(qint64, timeoutFromNow);
+        QFETCH(QString, timeout);
         QFETCH(QString, residual);
         const qint64 now = TestEnvironment::defaultNow().toMSecsSinceEpoch();
         const OrderDivision order(QJsonObject{{"theState", 1},
                                               {"flowNumber", "D1"},
                                               {"datetime", QString::number(now + 59999)},
                                               {"createDatetime", QString::number(now - 86400000)},
-                                              {"timeoutDatetime", QString::number(now + timeoutFromNow)},
+                                              {"timeoutDatetime", timeout},
                                               {"theCount", 99.6},
                                               {"realName", "陈晨"}});
         OrderPayDetailControllerHeaderView pay(QRect(0, 0, 375, 211));
@@ -198,7 +205,7 @@ private Q_SLOTS:
         OrderPayDetailControllerHeaderView pay(QRect(0, 0, 375, 211));
         pay.updateHeaderContentInfo(&order);
         QCOMPARE(pay.theApplyTimeView()->theSubTitleLabel()->text(), QString());
-        QVERIFY(pay.theResidualTimeView()->theSubTitleLabel()->text().endsWith(QStringLiteral("分")));
+        QCOMPARE(pay.theResidualTimeView()->theSubTitleLabel()->text(), QStringLiteral("0小时0分"));
     }
 
     void rowHeights_data()

@@ -415,7 +415,10 @@ private Q_SLOTS:
         QTest::newRow("not a number") << "abc" << "00:00:00" << "00:00:00";
         QTest::newRow("100 h 5 s") << "+360005" << "100:00:05" << "99:59:55";
         QTest::newRow("59.9 s") << "+59.9" << "00:00:59" << "00:00:49";
-        QTest::newRow("beyond 64-bit seconds") << "1e30" << "2562047788015215:30:07" << "2562047788015215:30:07";
+        // A deadline no date can hold is no deadline: no made-up figure of 64-bit seconds.
+        QTest::newRow("30 digits") << "123456789012345678901234567890" << "00:00:00" << "00:00:00";
+        QTest::newRow("beyond 64-bit seconds") << "1e30" << "00:00:00" << "00:00:00";
+        QTest::newRow("year 10000") << "253402300800000" << "00:00:00" << "00:00:00";
         QTest::newRow("beyond every number") << "1e400" << "00:00:00" << "00:00:00";
         QTest::newRow("below every number") << "-1e400" << "00:00:00" << "00:00:00";
     }

@@ -121,7 +121,7 @@ private Q_SLOTS:
         TestEnvironment env;
         auto order = makeOrder(1, 0, QStringLiteral("谢谢"), 60);
         order->theCount = 123456789012.0;
-        order->timeoutDatetime = QStringLiteral("9223372036854775807");
+        order->timeoutDatetime = QStringLiteral("253402300799000"); // the farthest deadline a date holds
         std::unique_ptr<TableViewCell> cell;
         QLabel *amount = nullptr;
         QLabel *countdown = nullptr;
@@ -156,12 +156,17 @@ private Q_SLOTS:
         QVERIFY(!countdown->geometry().intersects(amount->geometry()));
         QVERIFY(!countdown->geometry().intersects(rightControl->geometry()));
 
-        // Both show their start and "…", never a middle cut from both ends.
+        QVERIFY2(countdown->text().startsWith(QStringLiteral("69890301:")), qPrintable(countdown->text()));
+
+        // The amount shows its start and "…", the countdown all of it or its start and "…":
+        // never a middle cut from both ends.
         for (QLabel *label : {amount, countdown}) {
             auto *shown = qobject_cast<Label *>(label);
             QVERIFY2(shown, qPrintable(label->objectName()));
             const QStringList lines = shown->linesForWidth(shown->contentsRect().width());
             QCOMPARE(lines.size(), 1);
+            if (label == countdown && lines.first() == label->text())
+                continue;
             QVERIFY2(lines.first().endsWith(QChar(0x2026)), qPrintable(lines.first()));
             QVERIFY(label->text().startsWith(lines.first().chopped(1)));
         }

@@ -4,12 +4,14 @@
 
 #include "network/AppConfig.h"
 #include "network/OrderDivisionForTakingOverDetail.h"
+#include "orders/OrderDetailHeaderView.h"
 #include "orders/OrderDivisionForTakingOverDetailAPI.h"
 #include "orders/OrderDivisionForTakingOverDetailModel.h"
 #include "orders/TakeoverDetailHeaderView.h"
 #include "orders/TakeoverDetailHeaderViewDelegate.h"
 #include "orders/TakeoverHarvestDetialView.h"
 #include "orders/TakeoverHarvestDetialViewDelegate.h"
+#include "orders/OrderTime.h"
 #include "orders/TakeoverOrderDetailView.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -208,7 +210,8 @@ private Q_SLOTS:
         QCOMPARE(sent.field("memberId"), QStringLiteral("4711"));
     }
 
-    // Whole hours and minutes to the deadline by the app's clock; seconds are dropped.
+    // Whole hours and minutes to the deadline by the app's clock; seconds are dropped. One
+    // rule on every screen: the take-over detail, the order detail and the countdown cells.
     void restTime_data()
     {
         QTest::addColumn<QString>("timeout");
@@ -222,16 +225,40 @@ private Q_SLOTS:
         QTest::newRow("2 h 3 min 59 s") << ms(2 * 3600 + 3 * 60 + 59) << QStringLiteral("02小时03分");
         QTest::newRow("100 h 5 min") << ms(100 * 3600 + 5 * 60) << QStringLiteral("100小时05分");
         QTest::newRow("with a fraction") << QString::number(now + 60000) + QStringLiteral(".9") << QStringLiteral("00小时01分");
-        QTest::newRow("beyond any clock") << QStringLiteral("9e30") << QStringLiteral("2562047788015215小时30分");
-        QTest::newRow("missing") << QString() << QString();
-        QTest::newRow("empty") << QString(QLatin1String("")) << QString();
-        QTest::newRow("no number") << QStringLiteral("abc") << QString();
+        // The last second a date can hold (9999-12-31T23:59:59Z), then the first it cannot.
+        const qint64 lastSecond = 253402300799;
+        const qint64 left = lastSecond - now / 1000;
+        QTest::newRow("last second of year 9999")
+            << QString::number(lastSecond * 1000)
+            << QStringLiteral("%1小时%2分").arg(left / 3600).arg((left % 3600) / 60, 2, 10, QLatin1Char('0'));
+        const QString none = QStringLiteral("0小时0分");
+        QTest::newRow("year 10000") << QString::number((lastSecond + 1) * 1000) << none;
+        QTest::newRow("30 digits") << QStringLiteral("123456789012345678901234567890") << none;
+        QTest::newRow("beyond 64-bit seconds") << QStringLiteral("9e30") << none;
+        QTest::newRow("beyond every number") << QStringLiteral("1e400") << none;
+        QTest::newRow("inf") << QStringLiteral("inf") << none;
+        QTest::newRow("below every date") << QStringLiteral("-123456789012345678901234567890") << none;
+        QTest::newRow("missing") << QString() << none;
+        QTest::newRow("empty") << QString(QLatin1String("")) << none;
+        QTest::newRow("no number") << QStringLiteral("abc") << none;
     }
     void restTime()
     {
         QFETCH(QString, timeout);
         QFETCH(QString, expected);
         QCOMPARE(TakeoverOrderDetailView::restTimeText(timeout), expected);
+        QCOMPARE(OrderDetailHeaderView::residualText(timeout), expected);
+        // The countdown cells read the same whole seconds.
+        const qint64 left = OrderTime::secondsLeft(OrderTime::secondsFromMillisecondText(timeout));
+        const QString countdown = OrderTime::countdownText(OrderTime::secondsFromMillisecondText(timeout));
+        QCOMPARE(countdown, QStringLiteral("%1:%2:%3")
+                                .arg(left / 3600, 2, 10, QLatin1Char('0'))
+                                .arg((left % 3600) / 60, 2, 10, QLatin1Char('0'))
+                                .arg(left % 60, 2, 10, QLatin1Char('0')));
+        if (expected == QStringLiteral("0小时0分"))
+            QCOMPARE(countdown, QStringLiteral("00:00:00"));
+        else
+            QVERIFY(countdown.startsWith(expected.section(QStringLiteral("小时"), 0, 0) + QLatin1Char(':')));
     }
 
     // Dates in the device's time zone (the test's is Asia/Shanghai), whole seconds.
@@ -275,7 +302,8 @@ private Q_SLOTS:
         block.showOrderDetailValue(order);
         QCOMPARE(block.restTimeLabel()->text(), QStringLiteral("02小时50分"));
 
-        // Missing time stamps leave their lines empty; a newer order replaces every value.
+        // Missing dates leave their lines empty, a missing deadline reads as no time left, as
+        // on every other screen; a newer order replaces every value.
         OrderDivisionForTakingOverDetail later;
         later.flowNumber = QStringLiteral("<i>x</i>");
         later.theCount = 3000;
@@ -286,7 +314,7 @@ private Q_SLOTS:
         QCOMPARE(block.payMoneyLabel()->text(), QStringLiteral("3000"));
         QVERIFY(block.applyDateLabel()->text().isEmpty());
         QVERIFY(block.createDateLabel()->text().isEmpty());
-        QVERIFY(block.restTimeLabel()->text().isEmpty());
+        QCOMPARE(block.restTimeLabel()->text(), QStringLiteral("0小时0分"));
 
         // Five lines of 40 stacked under the title; the amount's line has no hairline.
         const QList<QWidget *> lines = block.lineViews();

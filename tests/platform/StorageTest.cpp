@@ -188,6 +188,73 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), mode);
     }
 
+    void aDefaultsFileThatIsALinkIsNeitherNarrowedNorWrittenThrough_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("a link to a file") << true;
+        QTest::newRow("a link to nothing") << false;
+    }
+    // What the link names is not the client's: its mode and bytes stay, nothing is made
+    // where it points, and the link itself stays a link; the run keeps its values in memory.
+    void aDefaultsFileThatIsALinkIsNeitherNarrowedNorWrittenThrough()
+    {
+        QFETCH(bool, targetExists);
+        TestEnvironment env;
+        const QString path = env.dataDir() + QStringLiteral("/UserDefaults.ini");
+        const QString target = env.root() + QStringLiteral("/elsewhere.ini");
+        const QByteArray content("[General]\nloginCode=B200\n");
+        const QFile::Permissions mode =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        if (targetExists) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+            file.close();
+            QVERIFY(QFile::setPermissions(target, mode));
+        }
+        QVERIFY(QFile::link(target, path));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "defaults cannot be kept.*link and is not narrowed.*UserDefaults\\.ini")));
+        UserDefaults &defaults = UserDefaults::standardUserDefaults();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("defaults")));
+        QCOMPARE(defaults.stringForKey(QStringLiteral("loginCode")),
+                 targetExists ? QStringLiteral("B200") : QString());
+        defaults.setObject(QStringLiteral("A10086"), QStringLiteral("loginCode"));
+        defaults.synchronize();
+        UserDefaults::synchronizeStandardUserDefaults();
+        QCOMPARE(defaults.stringForKey(QStringLiteral("loginCode")), QStringLiteral("A10086"));
+
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        if (targetExists) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+            QCOMPARE(QFileInfo(target).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), mode);
+        } else {
+            QVERIFY(!QFileInfo::exists(target));
+        }
+        QCOMPARE(QDir(env.dataDir()).entryList({QStringLiteral("UserDefaults*")}, QDir::AllEntries | QDir::System | QDir::Hidden),
+                 QStringList{QStringLiteral("UserDefaults.ini")});
+    }
+
+    // A plain file left by an older run is narrowed to the owner.
+    void anOlderDefaultsFileIsNarrowed()
+    {
+        TestEnvironment env;
+        const QString path = env.dataDir() + QStringLiteral("/UserDefaults.ini");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nloginCode=B200\n");
+        file.close();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("defaults")));
+        QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("loginCode")), QStringLiteral("B200"));
+        QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     void keychainItemsSurviveAReinstall()
     {
         TestEnvironment env;

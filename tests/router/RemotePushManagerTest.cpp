@@ -242,13 +242,13 @@ private Q_SLOTS:
         QTest::newRow("type beyond 32 bits") << QStringLiteral(R"({"theAssociatedType":4294967304})") << none << none << true;
         QTest::newRow("negative huge type") << QStringLiteral(R"({"theAssociatedType":-4294967288})") << none << none << true;
         // Without a usable body an order event goes to the harvest side without ids; no
-        // member id means no row, but the counters still count it.
-        QTest::newRow("no body") << QStringLiteral(R"({"theAssociatedType":6})") << QStringList{QStringLiteral("gain total 1")}
+        // member id means no row, and nobody's notification counts for the member.
+        QTest::newRow("no body") << QStringLiteral(R"({"theAssociatedType":6})") << none
                                  << QStringList{payAndGain} << true;
         QTest::newRow("body is text") << QStringLiteral(R"({"theAssociatedType":6,"body":"x"})")
-                                      << QStringList{QStringLiteral("gain total 1")} << QStringList{payAndGain} << true;
+                                      << none << QStringList{payAndGain} << true;
         QTest::newRow("body is a list") << QStringLiteral(R"({"theAssociatedType":8,"body":[{"sourceMemberId":"M1"}]})")
-                                        << QStringList{QStringLiteral("takeover total 1")} << QStringList{takeOver} << true;
+                                        << none << QStringList{takeOver} << true;
         QTest::newRow("order side as text")
             << QStringLiteral(R"({"theAssociatedType":7,"theAssociatedId":"2","body":{"sourceMemberId":"M1","orderType":"1","orderTableId":"3"}})")
             << QStringList{QStringLiteral("pay row 7 3 2"), QStringLiteral("pay total 1")} << QStringList{payAndGain} << true;
@@ -325,12 +325,12 @@ private Q_SLOTS:
         QCOMPARE(sounds(), 1);
     }
 
-    // A row is written under the sender's member id; another member's row is counted
-    // now and leaves the counts at the next rebuild, but stays in the store.
+    // A row is written under the sender's member id; another member's row is never
+    // counted for the logged-in member, but stays in the store for its own.
     void rowOfAnotherMember()
     {
         router()->handleRemotePushMessage(orderPayload(8, 0, QStringLiteral("M2"), QString(), QStringLiteral("44")), false);
-        QCOMPARE(StoreFacts::collect(kMember), QStringList{QStringLiteral("takeover total 1")});
+        QCOMPARE(StoreFacts::collect(kMember), QStringList{});
         TakeOverOrderMessageManager::shareInstance()->reloadData();
         QCOMPARE(StoreFacts::collect(kMember), QStringList{});
         QCOMPARE(StoreFacts::collect(QStringLiteral("M2")), QStringList{QStringLiteral("takeover row 8 44")});

@@ -4,7 +4,11 @@
 #include "FakeService.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
+#include "UnwritableFile.h"
 
+#include "home/HomeController.h"
+#include "home/HomeToolButton.h"
+#include "home/HomeToolView.h"
 #include "shell/AppDelegate.h"
 #include "shell/BaseTabBarController.h"
 #include "shell/LockScreenView.h"
@@ -17,11 +21,14 @@
 #include "platform/Settings.h"
 #include "platform/TabBarItem.h"
 #include "session/Encrypt.h"
+#include "store/BadgeLabel.h"
 #include "ui/CustomAlertView.h"
 #include "ui/HUD.h"
 #include "ui/ProgressHUD.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QPushButton>
@@ -141,22 +148,40 @@ private Q_SLOTS:
 
     void payloadOnTheSocketMovesTheAccountBadge_data()
     {
-        QTest::addColumn<bool>("damagedStore");
-        QTest::newRow("store as left") << false;
-        QTest::newRow("store file damaged") << true;
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("said"); // the one line the store's state is worth
+        QTest::newRow("store as left") << "as left" << QString();
+        QTest::newRow("store file damaged") << "damaged" << "is not a database; it is kept as";
+        QTest::newRow("store read-only") << "read-only" << "is read-only; notifications are kept for this run only";
+        QTest::newRow("a folder in the store's place")
+            << "folder" << "cannot be opened .*; notifications are kept for this run only";
     }
     // A payload written to the client's push socket is routed and shows on the account tab,
-    // also when the client starts over a notification store that is no database.
+    // also when the client starts over a notification store that is no database or that
+    // cannot be written: the badge then outlives the lists' synchronisations of the run.
     void payloadOnTheSocketMovesTheAccountBadge()
     {
-        QFETCH(bool, damagedStore);
-        if (damagedStore) {
-            QFile store(Paths::documents() + QStringLiteral("/RemotePushMessageV13.db"));
-            QVERIFY(store.open(QIODevice::WriteOnly));
-            store.write(QByteArray("not a database\n").repeated(100));
-            store.close();
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a database; it is kept as")));
+        QFETCH(QString, store);
+        QFETCH(QString, said);
+        const QString path = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
+        std::unique_ptr<UnwritableFile> readOnly;
+        if (store == QLatin1String("damaged")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("not a database\n").repeated(100));
+        } else if (store == QLatin1String("read-only")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly)); // an empty file is an empty database
+            file.close();
+            readOnly = std::make_unique<UnwritableFile>(path);
+            if (!readOnly->isReadOnly())
+                QSKIP("this machine lets every file be written");
+        } else if (store == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
         }
+        if (!said.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(said));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("notification store|readonly|statement failed")));
         launchLoggedIn();
         BaseTabBarController *tabs = showTabFrame();
         QCOMPARE(accountBadge(tabs), QString());
@@ -172,6 +197,55 @@ private Q_SLOTS:
                  StoreFacts::sorted({QStringLiteral("takeover row 8 5001"), QStringLiteral("takeover total 1"),
                                      QStringLiteral("pay row 3 301 9001"), QStringLiteral("pay total 1"),
                                      QStringLiteral("pay chat 1")}));
+
+        // The account lists synchronise with the orders they show, and the tab recounts.
+        TakeOverOrderMessageManager::shareInstance()->synchronousMessageDataWithFatherIdArray({QStringLiteral("5001")});
+        PayOrderMessageManager::shareInstance()->synchronousMessageDataWithFatherIdArray({QStringLiteral("301")});
+        NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RefreshAccountTabbarAndHeaderBadge"));
+        QCOMPARE(accountBadge(tabs), QStringLiteral("2"));
+        if (store == QLatin1String("folder"))
+            QVERIFY(QFileInfo(path).isDir());
+    }
+
+    // A payload for another member leaves no badge on the logged-in member's tabs, while
+    // its row is kept for that member; the member's own payload still shows.
+    void aPayloadForAnotherMemberShowsNoBadge()
+    {
+        launchLoggedIn();
+        BaseTabBarController *tabs = showTabFrame();
+        auto *homeStack = qobject_cast<NavigationController *>(tabs->viewControllers().value(0));
+        QVERIFY(homeStack);
+        auto *home = qobject_cast<HomeController *>(homeStack->viewControllers().value(0));
+        QVERIFY(home);
+        BadgeLabel *news = home->homeToolView()->theNewsButton()->theBadgeLabel();
+        const auto newsShown = [news] { return news->isVisibleTo(news->parentWidget()) ? news->text() : QString(); };
+        QCOMPARE(newsShown(), QString());
+
+        const QString other = QStringLiteral("M2");
+        const QByteArray newsForOther =
+            payload(QJsonObject{{QStringLiteral("theAssociatedType"), 12},
+                                {QStringLiteral("body"), QJsonObject{{QStringLiteral("sourceMemberId"), other}}}})
+                .toUtf8();
+        sendToSocket({orderPayload(1, 1, other, QStringLiteral("WP1003"), QStringLiteral("OD5001")).toUtf8(),
+                      orderPayload(8, 0, other, QString(), QStringLiteral("OD7001")).toUtf8(), newsForOther});
+        const QStringList otherRows = StoreFacts::sorted({QStringLiteral("pay row 1 WP1003 OD5001"),
+                                                          QStringLiteral("takeover row 8 OD7001"),
+                                                          QStringLiteral("home row 12 -")});
+        // The other member's rows, beside the logged-in member's counts (none).
+        QTRY_COMPARE(StoreFacts::collect(other), otherRows);
+        QCOMPARE(accountBadge(tabs), QString());
+        QCOMPARE(newsShown(), QString());
+
+        const QByteArray newsForMember =
+            payload(QJsonObject{{QStringLiteral("theAssociatedType"), 12},
+                                {QStringLiteral("body"), QJsonObject{{QStringLiteral("sourceMemberId"), kRouterDelegateMember}}}})
+                .toUtf8();
+        sendToSocket({orderPayload(1, 1, kRouterDelegateMember, QStringLiteral("WP1003")).toUtf8(), newsForMember});
+        QTRY_COMPARE(accountBadge(tabs), QStringLiteral("1"));
+        QTRY_COMPARE(newsShown(), QStringLiteral("1"));
+        QCOMPARE(StoreFacts::collect(kRouterDelegateMember),
+                 StoreFacts::sorted({QStringLiteral("pay row 1 WP1003 9001"), QStringLiteral("pay total 1"),
+                                     QStringLiteral("home row 12 -"), QStringLiteral("home news 1")}));
     }
 
     // A logout push through the router ends the session only through the delegate's

@@ -2,6 +2,7 @@
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
+#include "UnwritableFile.h"
 
 #include "store/GainOrderDBHelper.h"
 #include "store/GainOrderMessageManager.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <memory>
 #include <random>
 
 using StoreFixture::notification;
@@ -264,12 +266,20 @@ private Q_SLOTS:
         PayOrderMessageManager *pay = PayOrderMessageManager::shareInstance();
         pay->start();
         pay->insertCacheMessage(notification(kMember, 1, QStringLiteral("R1"), QStringLiteral("O1")));
-        // Counted when it arrives, gone at the next rebuild, its row kept for its owner.
+        // Another member's notification is never counted here; its row is kept for its owner.
         pay->insertCacheMessage(notification(QStringLiteral("M2"), 1, QStringLiteral("R1"), QStringLiteral("O1")));
         pay->insertCacheMessage(notification(QStringLiteral("M2"), 1, QStringLiteral("R2"), QStringLiteral("O2")));
-        // Counted, but with no owner it has no row.
+        // Nobody's notification is not counted either, and has no row.
         pay->insertCacheMessage(notification(QString(), 1, QStringLiteral("R3"), QStringLiteral("O3")));
-        QCOMPARE(pay->theTotalMessageValue(), 4);
+        QCOMPARE(requestCounts(QStringLiteral("pay")), (QStringList{R"("R1" = 1 [])", "total 1"}));
+        TakeOverOrderMessageManager::shareInstance()->start();
+        TakeOverOrderMessageManager::shareInstance()->insertMessage(notification(QStringLiteral("M2"), 8, {}, "T1"));
+        HomeMessageManager::shareInstance()->start();
+        HomeMessageManager::shareInstance()->insertMessage(notification(QStringLiteral("M2"), 12, {}, "1"));
+        QCOMPARE(takeOverCounts(), QStringList{"total 0"});
+        QCOMPARE(HomeMessageManager::shareInstance()->theNewsBadge(), 0);
+        QCOMPARE(TakeOverOrderDBHelper::shareInstance()->queryAllMessagesWithMemberId(QStringLiteral("M2")).size(), 1);
+        QCOMPARE(HomeMessageDBHelper::shareInstance()->queryAllMessagesWithMemberId(QStringLiteral("M2")).size(), 1);
 
         pay->synchronousMessageDataWithFatherIdArray({});
         QCOMPARE(requestCounts(QStringLiteral("pay")), QStringList{"total 0"});
@@ -454,32 +464,89 @@ private Q_SLOTS:
                  QStringList{"1"});
     }
 
-    void aBrokenStoreStillCountsLiveNotifications()
+    void anUnwritableStoreKeepsTheRunsBadges_data()
     {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a folder in the file's place") << true << QStringLiteral("cannot be opened");
+        QTest::newRow("a read-only store") << false << QStringLiteral("is read-only");
+    }
+    // What the session received outlives every rebuild of the run; the file stays as it was,
+    // and what follows is said once, naming it.
+    void anUnwritableStoreKeepsTheRunsBadges()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, said);
         TestEnvironment env;
-        // A folder in the file's place: no store can be opened or started there.
         const QString path = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
-        QVERIFY(QDir().mkpath(path));
+        std::unique_ptr<UnwritableFile> readOnly;
+        if (folder) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            // A store of an earlier run, holding one takeover row of the member.
+            RawDatabase raw;
+            QVERIFY(raw.run(QStringLiteral("create table TakeOverOrderDBHelperTable (userid integer primary key "
+                                           "autoincrement, memberId text DEFAULT NULL,theMessageType integer "
+                                           "DEFAULT 0, theOrderId text DEFAULT NULL)")));
+            QVERIFY(raw.run(QStringLiteral("insert into TakeOverOrderDBHelperTable (memberId, theMessageType, "
+                                           "theOrderId) values (?, 8, 'T0')"),
+                            {kMember}));
+        }
+        QFile file(path);
+        const QByteArray before = folder || !file.open(QIODevice::ReadOnly) ? QByteArray() : file.readAll();
+        file.close();
+        if (!folder) {
+            readOnly = std::make_unique<UnwritableFile>(path);
+            if (!readOnly->isReadOnly())
+                QSKIP("this machine lets every file be written");
+        }
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("the notification store .*RemotePushMessageV13\\.db %1.*; "
+                                                               "notifications are kept for this run only$")
+                                                    .arg(said)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         StoreFixture::logIn(kMember);
-        for (int i = 0; i < 4; ++i)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the notification store")));
-        PayOrderMessageManager::shareInstance()->start();
+        PayOrderMessageManager *pay = PayOrderMessageManager::shareInstance();
+        TakeOverOrderMessageManager *takeOver = TakeOverOrderMessageManager::shareInstance();
+        HomeMessageManager *home = HomeMessageManager::shareInstance();
+        pay->start();
         GainOrderMessageManager::shareInstance()->start();
-        TakeOverOrderMessageManager::shareInstance()->start();
-        HomeMessageManager::shareInstance()->start();
+        takeOver->start();
+        home->start();
+        const int earlier = folder ? 0 : 1;
+        QCOMPARE(takeOver->theTotalMessageValue(), earlier);
 
-        PayOrderMessageManager::shareInstance()->insertCacheMessage(notification(kMember, 1, "R1", "O1"));
-        TakeOverOrderMessageManager::shareInstance()->insertMessage(notification(kMember, 9, {}, "T1"));
-        HomeMessageManager::shareInstance()->insertMessage(notification(kMember, 13, {}, "1"));
-        QCOMPARE(PayOrderMessageManager::shareInstance()->theTotalMessageValue(), 1);
-        QCOMPARE(TakeOverOrderMessageManager::shareInstance()->theTotalMessageValue(), 1);
-        QCOMPARE(HomeMessageManager::shareInstance()->theServiceBadge(), 1);
+        pay->insertCacheMessage(notification(kMember, 1, "R1", "O1"));
+        pay->insertCacheMessage(notification(kMember, 3, "R2", "O2"));
+        takeOver->insertMessage(notification(kMember, 9, {}, "T1"));
+        home->insertMessage(notification(kMember, 13, {}, "1"));
+        for (int i = 0; i < 3; ++i) {
+            // The lists' synchronisations and the logins' rebuilds read the run's rows back.
+            pay->synchronousMessageDataWithFatherIdArray({"R1", "R2"});
+            takeOver->synchronousMessageDataWithFatherIdArray({"T0", "T1"});
+            home->start();
+            QCOMPARE(requestCounts(QStringLiteral("pay")),
+                     (QStringList{R"("R1" = 1 [])", R"("R2" = 1 ["O2" chat 1 total 0])", "total 2"}));
+            QCOMPARE(takeOver->theTotalMessageValue(), earlier + 1);
+            QCOMPARE(home->theServiceBadge(), 1);
+        }
+        // Deleting and pruning work on the run's rows: what was cleared stays cleared.
+        pay->deleteMessageWithFatherOrderId(QStringLiteral("R1"));
+        takeOver->synchronousMessageDataWithFatherIdArray({"T1"});
+        home->deleteMessageWithHomeMessageType(HomeMessageTypeService);
+        pay->reloadData();
+        home->start();
+        QCOMPARE(requestCounts(QStringLiteral("pay")), (QStringList{R"("R2" = 1 ["O2" chat 1 total 0])", "total 1"}));
+        QCOMPARE(takeOverCounts(), (QStringList{R"("T1" = 1 chat 1)", "total 1"}));
+        QCOMPARE(home->theServiceBadge(), 0);
 
-        PayOrderMessageManager::shareInstance()->synchronousMessageDataWithFatherIdArray({"R1"});
-        HomeMessageManager::shareInstance()->start();
-        QCOMPARE(PayOrderMessageManager::shareInstance()->theTotalMessageValue(), 0);
-        QCOMPARE(HomeMessageManager::shareInstance()->theServiceBadge(), 0);
-        QVERIFY(QFileInfo(path).isDir());
+        if (folder) {
+            QVERIFY(QFileInfo(path).isDir());
+            QVERIFY(QDir(path).isEmpty());
+        } else {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+        }
     }
 };
 

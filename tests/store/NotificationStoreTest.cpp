@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -370,6 +371,48 @@ private Q_SLOTS:
         QCOMPARE(read(documents + QStringLiteral("/other.txt")), note);
         RawDatabase raw;
         QCOMPARE(raw.rows(QStringLiteral("select memberId from HomeRemotePushMessage")), QStringList{"A"});
+    }
+
+    // The journals belong to the damaged file: they go aside with it, untouched, and none
+    // is left beside the new store to be replayed into it.
+    void aStoreOfRandomBytesIsKeptAsideWithItsJournals()
+    {
+        TestEnvironment env;
+        const QString documents = Paths::documents();
+        const QString store = documents + QStringLiteral("/RemotePushMessageV13.db");
+        QByteArray damaged(8192, Qt::Uninitialized);
+        for (qsizetype i = 0; i < damaged.size(); ++i)
+            damaged[i] = char((i * 7919 + 13) % 251);
+        const QByteArray wal = QByteArray("write-ahead log of the damaged store ").repeated(40);
+        const QByteArray journal = QByteArray("rollback journal of the damaged store ").repeated(40);
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        const auto read = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QVERIFY(write(store, damaged));
+        QVERIFY(write(store + QStringLiteral("-wal"), wal));
+        QVERIFY(write(store + QStringLiteral("-journal"), journal));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is not a database; it is kept as")));
+        const TableUnderTest t = tableNamed(QStringLiteral("pay"));
+        t.table->insertMessage(message(QStringLiteral("A"), 1, QStringLiteral("12"), QStringLiteral("7")));
+        QCOMPARE(t.table->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 1);
+        QVERIFY(!t.table->theDataBaseQueue()->isInMemory());
+
+        const QStringList aside = QDir(documents).entryList({QStringLiteral("RemotePushMessageV13.db.damaged-*")},
+                                                            QDir::Files, QDir::Name);
+        QCOMPARE(aside, (QStringList{aside.value(0), aside.value(0) + QStringLiteral("-journal"),
+                                     aside.value(0) + QStringLiteral("-wal")}));
+        const QString kept = documents + QLatin1Char('/') + aside.value(0);
+        QCOMPARE(read(kept), damaged);
+        QCOMPARE(read(kept + QStringLiteral("-wal")), wal);
+        QCOMPARE(read(kept + QStringLiteral("-journal")), journal);
+        QVERIFY(!QFileInfo::exists(store + QStringLiteral("-journal")));
+        QVERIFY(!read(store + QStringLiteral("-wal")).contains("damaged store"));
     }
 };
 

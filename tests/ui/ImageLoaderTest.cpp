@@ -397,6 +397,11 @@ private Q_SLOTS:
         QTest::newRow("null") << QString();
         QTest::newRow("empty") << QStringLiteral("");
         QTest::newRow("blank") << QStringLiteral("  ");
+        // Only slashes and blanks: completed, they would name the service's root.
+        QTest::newRow("slash") << QStringLiteral("/");
+        QTest::newRow("two slashes") << QStringLiteral("//");
+        QTest::newRow("slash in blanks") << QStringLiteral(" / ");
+        QTest::newRow("slashes, tab and line break") << QStringLiteral("/\t/ \n/");
     }
     void imageCacheWithoutAPathShowsOnlyThePlaceholder()
     {
