@@ -220,6 +220,11 @@ QString Label::elideTail(const QString &text, const QFont &font, double width, b
     return shown;
 }
 
+double Label::lineWidth(const QString &text, const QFont &font)
+{
+    return lineAdvance(text, QFontMetricsF(font), font);
+}
+
 QStringList Label::layoutLines(const QString &text, const QFont &font, double width, bool wraps, int maxLines)
 {
     QStringList lines;
