@@ -103,7 +103,7 @@ void AccountInfoHeaderView::updateAccountInformation()
     const std::shared_ptr<Member> member = MemberManager::shareInstance()->member();
     ImageViewCache::imageCache(m_headerImageView, member ? member->headImagePath : QString(),
                                ImageViewCache::shownImage(m_headerImageView));
-    m_nickNameLabel->setText(member ? member->theName : QString());
+    m_nickNameLabel->setText(member ? KXString::oneLine(member->theName) : QString());
     if (member)
         m_levelView->updateLevel(member->theLevel);
     m_levelView->setVisible(member != nullptr);

@@ -2,7 +2,6 @@
 
 #include "platform/Label.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -66,8 +65,13 @@ QString AttributedTextLabel::shownText() const
     const QString head = m_text.left(m_tailFrom);
     m_shown = Label::elideTail(head, m_font, width());
     if (m_shown == head) {
-        const double headWidth = QFontMetricsF(m_font).horizontalAdvance(head);
-        m_shown += Label::elideTail(m_text.mid(m_tailFrom), m_tailFont, width() - headWidth);
+        const double room = width() - Label::lineWidth(head, m_font);
+        const QString tail = Label::elideTail(m_text.mid(m_tailFrom), m_tailFont, room);
+        // Too little room for even the tail's "…": the head gives way to it.
+        if (Label::lineWidth(tail, m_tailFont) <= room)
+            m_shown += tail;
+        else
+            m_shown = Label::elideTail(head, m_font, width(), true);
     }
     return m_shown;
 }

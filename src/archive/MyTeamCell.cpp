@@ -21,8 +21,9 @@ MyTeamCell::MyTeamCell(CellStyle style, const QString &reuseIdentifier, QWidget 
 
 void MyTeamCell::setMemberText(AttributedTextLabel *label, const UnderLevelMember &member)
 {
-    const QString text = QStringLiteral("%1（%2）").arg(member.theName, member.loginCode);
-    label->setText(text, KXString::systemFontOfSize(13), int(member.theName.size()), KXString::systemFontOfSize(11));
+    const QString name = KXString::isolated(member.theName);
+    const QString text = QStringLiteral("%1（%2）").arg(name, KXString::isolated(member.loginCode));
+    label->setText(text, KXString::systemFontOfSize(13), int(name.size()), KXString::systemFontOfSize(11));
 }
 
 void MyTeamCell::showContentValueWithModel(const MyTeamEntry &entry, bool lastClearColor)

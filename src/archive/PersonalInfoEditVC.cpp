@@ -158,8 +158,8 @@ QWidget *PersonalInfoEditVC::theLineViewWithTop(double top, double width)
 void PersonalInfoEditVC::updatePersonalInfoWithMember(const std::shared_ptr<Member> &member)
 {
     theHeaderView()->updateContentValue(member ? member->headImagePath : QString());
-    theRealNameView()->updateContentValue(member ? member->realName : QString());
-    theNickNameView()->updateContentValue(member ? member->theName : QString());
+    theRealNameView()->updateContentValue(member ? KXString::oneLine(member->realName) : QString());
+    theNickNameView()->updateContentValue(member ? KXString::oneLine(member->theName) : QString());
     theSignView()->updateContentValue(member ? member->personalSignature : QString());
 }
 

@@ -12,6 +12,7 @@
 #include "extensions/KXArray.h"
 #include "extensions/KXDate.h"
 #include "extensions/KXNumber.h"
+#include "extensions/KXString.h"
 #include "extensions/NavigationCategories.h"
 #include "network/QiniuUploader.h"
 #include "platform/Clock.h"
@@ -71,7 +72,8 @@ ConversationController::~ConversationController()
 void ConversationController::viewDidLoad()
 {
     MessagesViewController::viewDidLoad();
-    setCustomTitle(this, m_theReceiverName, Qt::black);
+    // A name shows on one line: a title of two would spill below the bar.
+    setCustomTitle(this, KXString::oneLine(m_theReceiverName), Qt::black);
     inputToolbar()->textView()->setPasteDelegate(this);
     inputToolbar()->textView()->setPlaceHolder(QString());
     m_theLastDateInterval = Clock::currentMSecsSinceEpoch();

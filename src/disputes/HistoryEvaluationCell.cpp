@@ -6,6 +6,7 @@
 #include "extensions/ImageViewCache.h"
 #include "extensions/KXDate.h"
 #include "extensions/KXNumber.h"
+#include "extensions/KXString.h"
 #include "platform/Clock.h"
 #include "platform/Screen.h"
 
@@ -65,7 +66,7 @@ QString HistoryEvaluationCell::dateTextFromDatetime(const QString &datetime)
 void HistoryEvaluationCell::showContentWithEvaluationModel(const OrderEvaluationList &model)
 {
     ImageViewCache::imageCache(m_headerImageView, model.headImagePath, DisputesStyle::kDefaultHead);
-    m_nameLabel->setText(QStringLiteral("%1(%2)").arg(model.theName, model.loginCode));
+    m_nameLabel->setText(QStringLiteral("%1(%2)").arg(KXString::isolated(model.theName), KXString::isolated(model.loginCode)));
     m_dateTimeLabel->setText(dateTextFromDatetime(model.datetime));
     layoutViews();
 }

@@ -77,7 +77,7 @@ void OrderEvaluationAddView::fillFromModel(const Marlo *orderModel)
 {
     auto fill = [this](const auto &order) {
         ImageViewCache::imageCache(m_headerImageView, order.headImagePath, DisputesStyle::kDefaultHead);
-        m_nameLabel->setText(QStringLiteral("%1(%2)").arg(order.realName, order.loginCode));
+        m_nameLabel->setText(QStringLiteral("%1(%2)").arg(KXString::isolated(order.realName), KXString::isolated(order.loginCode)));
         m_phoneLabel->setText(KXString::formatToPhone(order.phoneNumber));
         m_orderId = order.tableId;
         m_memberId = order.memberId;

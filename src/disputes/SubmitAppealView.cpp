@@ -83,12 +83,13 @@ SubmitAppealViewDelegate *SubmitAppealView::mdelegate() const
 SubmitAppealView::ReasonLine SubmitAppealView::reasonLine(const QString &theReason, const QString &theContent)
 {
     ReasonLine line;
-    line.text = QStringLiteral("举报原因：%1，详细说明：%2").arg(theReason, theContent);
-    // The first occurrence from the start; an empty reason colours nothing.
-    const qsizetype at = theReason.isEmpty() ? -1 : line.text.indexOf(theReason);
-    if (at >= 0) {
-        line.start = at;
-        line.length = theReason.size();
+    const QString caption = QStringLiteral("举报原因：");
+    const QString reason = KXString::isolated(theReason);
+    line.text = caption + reason + QStringLiteral("，详细说明：") + KXString::isolated(theContent);
+    // The reason inside its isolates; an empty reason colours nothing.
+    if (!reason.isEmpty()) {
+        line.start = caption.size() + 1;
+        line.length = reason.size() - 2;
     }
     return line;
 }
@@ -101,7 +102,7 @@ void SubmitAppealView::loadUserInfoWith(const Marlo *orderModel, const OrderRepo
     ImageViewCache::imageCache(m_headerImageView, report.headImagePath, DisputesStyle::kDefaultHead);
     m_nameLabel->setText(report.realName.isEmpty() && report.loginCode.isEmpty()
                              ? QString()
-                             : QStringLiteral("%1(%2)").arg(report.realName, report.loginCode));
+                             : QStringLiteral("%1(%2)").arg(KXString::isolated(report.realName), KXString::isolated(report.loginCode)));
     m_userPhoneLabel->setText(KXString::formatToPhone(report.phoneNumber));
     const ReasonLine line = reasonLine(report.theReason, report.theContent);
     m_reasonLabel->setText(line.text, line.start, line.length);

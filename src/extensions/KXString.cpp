@@ -128,6 +128,58 @@ QString redirectUrl(const QString &path)
     return full.toString(QUrl::FullyEncoded);
 }
 
+QString oneLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text.at(i).unicode()) {
+        case u'\r':
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            Q_FALLTHROUGH();
+        case u'\n':
+        case 0x1c: // the paragraph separators of the bidirectional algorithm
+        case 0x1d:
+        case 0x1e:
+        case 0x85:
+        case 0x2028:
+        case 0x2029:
+            line += QLatin1Char(' ');
+            break;
+        default:
+            line += text.at(i);
+            break;
+        }
+    }
+    return line;
+}
+
+QString isolated(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    QString result;
+    result.reserve(text.size() + 2);
+    result += QChar(0x2068);
+    int open = 0;
+    for (const QChar c : oneLine(text)) {
+        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068) {
+            ++open;
+        } else if (c.unicode() == 0x2069) {
+            // A PDI of its own would end the outer isolate early.
+            if (open == 0)
+                continue;
+            --open;
+        }
+        result += c;
+    }
+    for (; open > 0; --open)
+        result += QChar(0x2069);
+    result += QChar(0x2069);
+    return result;
+}
+
 QString formatToPhone(const QString &text)
 {
     return group(text, 3, 4);

@@ -23,6 +23,14 @@ double widthWithFontSize(const QString &text, double fontSize, double limitHeigh
 QSizeF sizeWithfont(const QString &text, const QFont &font, const QSizeF &size, int lineBreakMode = 0,
                     int options = 0);
 
+// A text from a reply on one line: "\r\n", "\r", "\n", the other paragraph separators and
+// U+2028 each become one space.
+QString oneLine(const QString &text);
+// A text from a reply, to be shown in one line beside other text: on one line, its own
+// isolates balanced, between FSI (U+2068) and PDI (U+2069), so neither its direction nor an
+// override inside it can move, hide or reverse what stands beside it. "" stays "".
+QString isolated(const QString &text);
+
 // The full, percent-encoded address of a server path. An absolute address is kept only
 // with http or https (else null); a relative path is resolved under the service base URL
 // (QUrl resolution, keeping the base's path; "" gives the base address itself).

@@ -138,7 +138,7 @@ void CustomServiceRecordCell::setRecordModel(const FeedbackList &record)
     const std::shared_ptr<Member> member = MemberManager::shareInstance()->member();
     if (member) {
         updateHeadImage(member->headImagePath);
-        m_nameLabel->setText(QStringLiteral("%1(%2)").arg(member->theName, member->loginCode));
+        m_nameLabel->setText(QStringLiteral("%1(%2)").arg(KXString::isolated(member->theName), KXString::isolated(member->loginCode)));
     } else {
         m_nameLabel->clear();
     }

@@ -5,6 +5,7 @@
 #include "WalletToolView.h"
 
 #include "extensions/ImageViewCache.h"
+#include "extensions/KXString.h"
 #include "session/Member.h"
 #include "ui/LevelView.h"
 
@@ -145,7 +146,7 @@ void HomeHeadView::updateHeadImage(const QString &path)
 
 void HomeHeadView::updateTheName(const QString &name)
 {
-    m_theNameLabel->setText(name);
+    m_theNameLabel->setText(KXString::oneLine(name));
     layoutSubviews();
 }
 

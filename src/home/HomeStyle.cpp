@@ -57,7 +57,7 @@ void setImage(QLabel *view, const QString &imageName)
     view->setPixmap(QPixmap::fromImage(Images::named(imageName)));
 }
 
-QLabel *plainLabel(QWidget *parent, const QFont &font, const QColor &color, Qt::Alignment alignment,
+Label *plainLabel(QWidget *parent, const QFont &font, const QColor &color, Qt::Alignment alignment,
                    const QString &name)
 {
     auto *label = new Label(parent);

@@ -1,5 +1,8 @@
 #pragma once
 
+// Callers keep the label it makes as a QLabel or as the platform label it is.
+#include "platform/Label.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -32,7 +35,7 @@ QLabel *imageView(QWidget *parent, const QString &imageName, const QString &name
 // Sets the named image on an image view made by imageView().
 void setImage(QLabel *view, const QString &imageName);
 // A label for text from outside: plain text only.
-QLabel *plainLabel(QWidget *parent, const QFont &font, const QColor &color, Qt::Alignment alignment,
+Label *plainLabel(QWidget *parent, const QFont &font, const QColor &color, Qt::Alignment alignment,
                    const QString &name = {});
 
 // The text colour of a label; it holds when the owner's palette changes later.

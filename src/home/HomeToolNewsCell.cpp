@@ -3,6 +3,7 @@
 #include "HomeStyle.h"
 #include "NewsList.h"
 
+#include "extensions/KXString.h"
 #include "platform/Label.h"
 
 namespace {
@@ -28,9 +29,8 @@ void HomeToolNewsCell::initializeViews()
                                             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("theTitleLabel"));
     m_theTimeLabel = HomeStyle::plainLabel(contentView(), HomeStyle::systemFont(12), HomeStyle::kGreyText,
                                            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("theTimeLabel"));
-    m_theContentLabel = static_cast<Label *>(HomeStyle::plainLabel(contentView(), HomeStyle::systemFont(12),
-                                                                   HomeStyle::kGreyText, Qt::AlignLeft | Qt::AlignTop,
-                                                                   QStringLiteral("theContentLabel")));
+    m_theContentLabel = HomeStyle::plainLabel(contentView(), HomeStyle::systemFont(12), HomeStyle::kGreyText,
+                                              Qt::AlignLeft | Qt::AlignTop, QStringLiteral("theContentLabel"));
     m_theContentLabel->setWordWrap(true);
     m_theContentLabel->setNumberOfLines(kSummaryLines);
     m_line = lineView();
@@ -48,11 +48,9 @@ void HomeToolNewsCell::updateContentInfoWithModel(const Marlo *model)
         return;
     m_theTitleLabel->setText(news->title);
     m_theTimeLabel->setText(HomeStyle::dateTextFromMilliseconds(news->datetime));
-    // The summary runs on as one paragraph; the label cuts it after two lines.
+    // The summary runs on as one paragraph, whatever breaks its lines; the label cuts it after two lines.
     m_summary = news->summary;
-    QString summary = m_summary;
-    summary.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_theContentLabel->setText(summary);
+    m_theContentLabel->setText(KXString::oneLine(m_summary));
 }
 
 int HomeToolNewsCell::systemLayoutHeightForWidth(int width) const

@@ -4,6 +4,7 @@
 #include "HonorRollList.h"
 
 #include "extensions/ImageViewCache.h"
+#include "extensions/KXString.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -48,7 +49,7 @@ void HonorListCell::updateCellInfoWithModel(const Marlo *model)
     if (!honor)
         return;
     ImageViewCache::imageCache(m_theHeaderImageView, honor->headImagePath, kPlaceholder);
-    m_theNameLabel->setText(honor->theName);
+    m_theNameLabel->setText(KXString::oneLine(honor->theName));
     m_theSignLabel->setText(honor->personalSignature.isEmpty() ? kNoSignature : honor->personalSignature);
 }
 

@@ -101,7 +101,7 @@ void FreeMarketCell::showContentValueWithModel(const std::shared_ptr<OrderDivisi
         return;
     _orderModel = order;
     ImageViewCache::imageCache(_headerImageView, order->headImagePath, kHeadPlaceholder);
-    _nameLabel->setText(QStringLiteral("%1(%2)").arg(order->realName, order->loginCode));
+    _nameLabel->setText(QStringLiteral("%1(%2)").arg(KXString::isolated(order->realName), KXString::isolated(order->loginCode)));
     _phoneLabel->setText(KXString::formatToPhone(order->phoneNumber));
     _payAcountLabel->setText(kx_formatFixed(order->theCount, 0));
     m_theEndTimeInterval = OrderTime::secondsFromMillisecondText(order->timeoutDatetime);

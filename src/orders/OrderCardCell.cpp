@@ -187,12 +187,12 @@ void OrderCardCell::fillCommon(const QString &headImagePath, const QString &real
 {
     ImageViewCache::imageCache(m_headerImageView, headImagePath, QStringLiteral("ico_login_default.png"));
     // A missing text shows as nothing inside the brackets, never as a word for "null".
-    m_nameLabel->setText(QStringLiteral("%1(%2)").arg(realName, loginCode));
+    m_nameLabel->setText(QStringLiteral("%1(%2)").arg(KXString::isolated(realName), KXString::isolated(loginCode)));
     m_userPhoneLabel->setText(KXString::formatToPhone(phoneNumber));
     m_moneyLabel->setText(amountText);
     m_signatureLabel->setText(personalSignature.isEmpty() ? QStringLiteral("未填写个性签名") : personalSignature);
     m_orderNumber->setText(flowNumber);
-    m_parentName->setText(QStringLiteral("%1(%2)").arg(recommemderName, recommemderLoginCode));
+    m_parentName->setText(QStringLiteral("%1(%2)").arg(KXString::isolated(recommemderName), KXString::isolated(recommemderLoginCode)));
     m_parentPhone->setText(KXString::formatToPhone(recommemderPhone));
 }
 

@@ -6,6 +6,7 @@
 
 #include "extensions/KXDate.h"
 #include "extensions/KXNumber.h"
+#include "extensions/KXString.h"
 #include "network/OrderDisplayState.h"
 #include "network/OrderDivision.h"
 
@@ -89,5 +90,5 @@ void OrderDetailHeaderView::updateHeaderContentInfo(const OrderDivision *order)
     theCreateTimeView()->setValue(dateText(order->createDatetime));
     theResidualTimeView()->setValue(residualText(order->timeoutDatetime));
     theMoneyView()->setValue(kx_formatFixed(order->theCount, 0));
-    otherPartyView()->setValue(QStringLiteral("%1(%2)").arg(order->realName, order->loginCode));
+    otherPartyView()->setValue(QStringLiteral("%1(%2)").arg(KXString::isolated(order->realName), KXString::isolated(order->loginCode)));
 }

@@ -50,7 +50,7 @@ void ProofGroupHeader::updateContentInfoWithModel(const ProofList &model)
     m_theModel = model;
     // The head shown so far stays until the new one has loaded.
     ImageViewCache::imageCache(m_theHeaderImageView, model.headImagePath, ImageViewCache::shownImage(m_theHeaderImageView));
-    m_theNameLabel->setText(QStringLiteral("%1(%2)").arg(model.realNme, model.loginCode));
+    m_theNameLabel->setText(QStringLiteral("%1(%2)").arg(KXString::isolated(model.realNme), KXString::isolated(model.loginCode)));
     m_thePhoneLabel->setText(KXString::formatToPhone(model.phoneNumber));
     // A kind outside 1 to 5 has no label; a reused line must not keep the previous one.
     m_theStateLabel->setText(model.typeLabel());

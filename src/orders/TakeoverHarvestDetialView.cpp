@@ -163,7 +163,7 @@ void TakeoverHarvestDetialView::showHarvestDetailValue(const OrderDivisionForTak
     m_detailModel = model;
     ImageViewCache::imageCache(m_headerImageView, model.headImagePath, kDefaultHead);
     // A missing text shows as nothing inside the brackets.
-    m_nameLabel->setText(QStringLiteral("%1(%2)").arg(model.realName, model.loginCode));
+    m_nameLabel->setText(QStringLiteral("%1(%2)").arg(KXString::isolated(model.realName), KXString::isolated(model.loginCode)));
     m_userPhoneLabel->setText(KXString::formatToPhone(model.phoneNumber));
     m_signatureLabel->setText(model.personalSignature.isEmpty() ? QStringLiteral("未填写个性签名")
                                                                 : model.personalSignature);
@@ -171,7 +171,7 @@ void TakeoverHarvestDetialView::showHarvestDetailValue(const OrderDivisionForTak
     m_bankAddress->setText(model.bankBranchName);
     m_theBankNameLabel->setText(model.bank);
     m_bankNumber->setText(KXString::formatToBankCard(model.cardNumber));
-    m_parentName->setText(QStringLiteral("%1(%2)").arg(model.recommemderName, model.recommemderLoginCode));
+    m_parentName->setText(QStringLiteral("%1(%2)").arg(KXString::isolated(model.recommemderName), KXString::isolated(model.recommemderLoginCode)));
     m_parentPhone->setText(KXString::formatToPhone(model.recommemderPhone));
     layoutBlock();
 }

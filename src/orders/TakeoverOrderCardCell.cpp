@@ -103,7 +103,7 @@ void TakeoverOrderCardCell::showContentValueWithModel(const std::shared_ptr<Orde
         return;
     _orderModel = order;
     ImageViewCache::imageCache(_headerImageView, order->headImagePath, kTakeoverOrderCardCellHeadPlaceholder);
-    _nameLabel->setText(QStringLiteral("%1(%2)").arg(order->realName, order->loginCode));
+    _nameLabel->setText(QStringLiteral("%1(%2)").arg(KXString::isolated(order->realName), KXString::isolated(order->loginCode)));
     _phoneLabel->setText(KXString::formatToPhone(order->phoneNumber));
     _payAcountLabel->setText(kx_formatFixed(order->theCount, 0));
     _signatureLabel->setText(order->personalSignature.isEmpty() ? QStringLiteral("未填写个性签名") : order->personalSignature);

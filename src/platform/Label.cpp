@@ -7,7 +7,9 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const QChar kEllipsis(0x2026);
@@ -36,19 +38,95 @@ qsizetype graphemeStart(QStringView text, qsizetype at)
     return qMax<qsizetype>(0, finder.toPreviousBoundary());
 }
 
+// QPainter and QFontMetricsF read U+009C as the separator of a text's length variants and
+// keep only the first variant; a label shows every character its text holds.
+const QChar kVariantSeparator(0x9c);
+
+// The width of one line of text as it is drawn, whatever it holds.
+double lineAdvance(const QString &text, const QFontMetricsF &metrics, const QFont &font)
+{
+    if (!text.contains(kVariantSeparator))
+        return metrics.horizontalAdvance(text);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(std::numeric_limits<int>::max() / 256.0);
+    layout.endLayout();
+    return line.horizontalAdvance();
+}
+
 // A head of `text` that is at least twice `width` wide, cut at a grapheme boundary, or the
 // whole text: a cut at `width` falls inside the head, so only it needs measuring.
-QString headWiderThan(const QString &text, const QFontMetricsF &metrics, double width)
+QString headWiderThan(const QString &text, const QFontMetricsF &metrics, const QFont &font, double width)
 {
     for (qsizetype length = 128; length < text.size(); length *= 2) {
         const qsizetype end = graphemeStart(text, length);
         if (end <= 0)
             continue;
         const QString head = text.left(end);
-        if (metrics.horizontalAdvance(head) > 2 * width + metrics.height())
+        if (lineAdvance(head, metrics, font) > 2 * width + metrics.height())
             return head;
     }
     return text;
+}
+
+// One line drawn as QStyle draws an item's text, but every character of it.
+void drawWholeLine(QPainter *painter, const QRect &rect, int flags, const QColor &color, const QString &line)
+{
+    QTextLayout layout(line, painter->font());
+    QTextOption option(Qt::Alignment(flags & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
+    option.setTextDirection(flags & Qt::TextForceRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    textLine.setLineWidth(rect.width());
+    layout.endLayout();
+    painter->save();
+    painter->setPen(color);
+    layout.draw(painter, rect.topLeft());
+    painter->restore();
+}
+
+bool isBidiControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F
+           || u == 0x061C;
+}
+
+// What closes the embeddings, overrides and isolates left open in `text`, innermost first:
+// a "…" after them stands at the line's end in the line's own direction.
+QString bidiClosers(QStringView text)
+{
+    QString open;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case 0x202A: case 0x202B: case 0x202D: case 0x202E: // embeddings and overrides
+            open += QChar(0x202C);
+            break;
+        case 0x202C: // an embedding's end closes nothing past an isolate
+            if (!open.isEmpty() && open.back() == QChar(0x202C))
+                open.chop(1);
+            break;
+        case 0x2066: case 0x2067: case 0x2068: // isolates
+            open += QChar(0x2069);
+            break;
+        case 0x2069: { // an isolate's end closes the embeddings inside it too
+            const qsizetype isolate = open.lastIndexOf(QChar(0x2069));
+            if (isolate >= 0)
+                open.truncate(isolate);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    std::reverse(open.begin(), open.end());
+    return open;
 }
 } // namespace
 
@@ -104,40 +182,47 @@ bool Label::drawsPlainText() const
 QString Label::elideTail(const QString &text, const QFont &font, double width, bool more)
 {
     const QFontMetricsF metrics(font);
-    const QString head = headWiderThan(text, metrics, width);
+    const QString head = headWiderThan(text, metrics, font, width);
     if (head.size() < text.size())
         return elideTail(head, font, width, true);
-    QString shown;
-    if (!more) {
-        // Qt's own cut: linear in the text, and never inside a grapheme.
-        shown = metrics.elidedText(text, Qt::ElideRight, width);
-        if (shown == text)
-            return text;
-    } else {
+    // A line that fits is shown whole, every character of it.
+    if (!more && lineAdvance(text, metrics, font) <= width)
+        return text;
+    QString kept;
+    if (more && lineAdvance(text + bidiClosers(text) + kEllipsis, metrics, font) <= width) {
         // Text left over: the "…" follows what fits, even when the line itself fits.
-        const QString withEllipsis = text + kEllipsis;
-        shown = metrics.horizontalAdvance(withEllipsis) <= width
-                    ? withEllipsis
-                    : metrics.elidedText(withEllipsis, Qt::ElideRight, width);
+        kept = text;
+    } else {
+        // Qt's own cut, of the whole line (not its first length variant): linear in the text,
+        // never inside a grapheme. Its "…" may be followed by the direction marks it cut away.
+        const QString cut =
+            metrics.elidedText(more ? text + kEllipsis : text, Qt::ElideRight, width, Qt::TextLongestVariant);
+        qsizetype end = cut.size();
+        while (end > 0 && isBidiControl(cut.at(end - 1)))
+            --end;
+        if (end > 0 && cut.at(end - 1) == kEllipsis)
+            kept = cut.left(end - 1);
+        else if (!more && !cut.isEmpty())
+            return cut; // Qt finds it fits after all
+        // Else too narrow for anything but the "…".
     }
-    if (!shown.endsWith(kEllipsis))
-        return shown.isEmpty() ? QString(kEllipsis) : shown;
     // Spaces just before the "…" say nothing; leading spaces stay as the text has them.
-    qsizetype end = shown.size() - 1;
-    while (end > 0 && shown.at(end - 1).isSpace())
-        --end;
-    shown.truncate(end);
-    shown += kEllipsis;
+    while (!kept.isEmpty() && kept.back().isSpace())
+        kept.chop(1);
     // Qt measures its cut as one run; drawn alone the line may come out a little wider.
-    while (shown.size() > 1 && metrics.horizontalAdvance(shown) > width) {
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, shown);
-        graphemes.setPosition(shown.size() - 1);
-        const qsizetype cut = graphemes.toPreviousBoundary();
-        shown.remove(qMax<qsizetype>(0, cut), shown.size() - 1 - qMax<qsizetype>(0, cut));
-        if (cut <= 0)
-            break;
+    QString shown = kept + bidiClosers(kept) + kEllipsis;
+    while (!kept.isEmpty() && lineAdvance(shown, metrics, font) > width) {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, kept);
+        graphemes.toEnd();
+        kept.truncate(qMax<qsizetype>(0, graphemes.toPreviousBoundary()));
+        shown = kept + bidiClosers(kept) + kEllipsis;
     }
     return shown;
+}
+
+double Label::lineWidth(const QString &text, const QFont &font)
+{
+    return lineAdvance(text, QFontMetricsF(font), font);
 }
 
 QStringList Label::layoutLines(const QString &text, const QFont &font, double width, bool wraps, int maxLines)
@@ -329,7 +414,10 @@ void Label::paintEvent(QPaintEvent *event)
                       | (text().isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
     for (const QString &line : lines) {
         const QRect lineRect(area.left(), int(std::round(y)), area.width(), int(std::ceil(lineHeight)));
-        style()->drawItemText(&painter, lineRect, flags, option.palette, isEnabled(), line, foregroundRole());
+        if (line.contains(kVariantSeparator))
+            drawWholeLine(&painter, lineRect, flags, option.palette.color(foregroundRole()), line);
+        else
+            style()->drawItemText(&painter, lineRect, flags, option.palette, isEnabled(), line, foregroundRole());
         y += lineHeight;
     }
 }

@@ -36,10 +36,14 @@ public:
                                    int maxLines = 0);
     // The text as QTextLayout takes it: "\n" (and "\r\n") become QChar::LineSeparator.
     static QString withLineSeparators(const QString &text);
-    // The one elision rule: one line of `text` shortened at its tail (at a grapheme
-    // boundary, leading spaces kept) to fit `width` with "…"; `more` forces the "…".
-    // Linear in the text's length.
+    // The one elision rule: one line of `text` that fits `width` is kept whole, every
+    // character of it; else it is shortened at its tail (at a grapheme boundary, leading
+    // spaces kept) to fit `width` with "…", which stands after whatever closes the isolates
+    // and embeddings left open, so it ends the line in the line's direction. `more` forces
+    // the "…". Linear in the text's length.
     static QString elideTail(const QString &text, const QFont &font, double width, bool more = false);
+    // The width of one line of `text` as the label draws it, every character counted.
+    static double lineWidth(const QString &text, const QFont &font);
 
     // How many times the label laid its text out; a repaint of the same text, font and
     // width lays out nothing.

@@ -42,7 +42,7 @@ constexpr int kCountdownSeconds = 30;
 
 QString areaText(const QString &name, const QString &code)
 {
-    return QStringLiteral("%1 %2").arg(name, code);
+    return QStringLiteral("%1 %2").arg(KXString::isolated(name), KXString::isolated(code));
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "SecurityFormParts.h"
 #include "SecurityStyle.h"
 
+#include "extensions/KXString.h"
 #include "platform/NavigationController.h"
 #include "session/MemberManager.h"
 #include "ui/HUD.h"
@@ -19,7 +20,7 @@
 namespace {
 QString recommenderText(const QString &nickName, const QString &loginCode)
 {
-    return QStringLiteral("%1(%2)").arg(nickName, loginCode);
+    return QStringLiteral("%1(%2)").arg(KXString::isolated(nickName), KXString::isolated(loginCode));
 }
 } // namespace
 

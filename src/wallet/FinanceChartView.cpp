@@ -75,7 +75,7 @@ void FinanceChartView::updateDailyEarningsWithArray(const QList<BonusDailyEarnin
         if (day.theCount < double(m_theMinValue))
             m_theMinValue = saturatedFloat(day.theCount);
         // A missing month or day leaves its part of the label empty.
-        m_theXValueArray.append(day.month + QLatin1Char('.') + day.day);
+        m_theXValueArray.append(KXString::isolated(day.month) + QLatin1Char('.') + KXString::isolated(day.day));
         m_theYValueArray.append(kx_formatFixed(day.theCount, 2));
     }
     // In double, then saturated: the quarter of a span near the float limit would overflow.

@@ -158,8 +158,8 @@ void FinanceDetailRecordCell::initialOrderInformationView()
 QString FinanceDetailRecordCell::nameText(const OrderDivisionList &model)
 {
     if (model.loginCode.isEmpty())
-        return model.realName.isNull() ? QStringLiteral("") : model.realName;
-    return QStringLiteral("%1(%2)").arg(model.realName, model.loginCode);
+        return model.realName.isNull() ? QStringLiteral("") : KXString::oneLine(model.realName);
+    return QStringLiteral("%1(%2)").arg(KXString::isolated(model.realName), KXString::isolated(model.loginCode));
 }
 
 void FinanceDetailRecordCell::showContentValueWithModel(const OrderDivisionList &model)

@@ -133,8 +133,8 @@ void ShareTicketsOperationVC::updateContentValue()
                                ImageViewCache::shownImage(theHeaderImageView()));
     const QString &name = m_theToMemberInfo.theName;
     const QString &code = m_theToMemberInfo.loginCode;
-    theNameLabel()->setText(code.isEmpty() ? (name.isNull() ? QStringLiteral("") : name)
-                                           : QStringLiteral("%1(%2)").arg(name, code));
+    theNameLabel()->setText(code.isEmpty() ? (name.isNull() ? QStringLiteral("") : KXString::oneLine(name))
+                                           : QStringLiteral("%1(%2)").arg(KXString::isolated(name), KXString::isolated(code)));
 }
 
 void ShareTicketsOperationVC::theTextFieldValueDidChanged()

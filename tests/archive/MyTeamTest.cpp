@@ -11,7 +11,10 @@
 #include "platform/EmptyPlaceholder.h"
 #include "platform/NavigationItem.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
+
+#include <cmath>
 
 using namespace ArchiveFixture;
 
@@ -43,6 +46,22 @@ QByteArray teamReply(const QList<int> &counts)
     return json({{QStringLiteral("result"), QStringLiteral("success")},
                  {QStringLiteral("info"), QStringLiteral("")},
                  {QStringLiteral("team"), team}});
+}
+
+// The text as a member reads it: the isolates around each reply text draw nothing.
+QString withoutIsolates(QString text)
+{
+    text.remove(QChar(0x2068));
+    text.remove(QChar(0x2069));
+    return text;
+}
+
+QImage renderedRow(AttributedTextLabel *label, int width)
+{
+    QImage image(width, label->height(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    label->render(&image);
+    return image;
 }
 
 QString tints(MyTeamCell *cell)
@@ -118,7 +137,7 @@ private Q_SLOTS:
             auto *cell = qobject_cast<MyTeamCell *>(table->cellForRowAtIndexPath(path));
             QVERIFY(cell);
             QCOMPARE(tints(cell), lines.at(row));
-            QCOMPARE(cell->nextGenerationLabel()->text(), QStringLiteral("F%1（A%1）").arg(row));
+            QCOMPARE(withoutIsolates(cell->nextGenerationLabel()->text()), QStringLiteral("F%1（A%1）").arg(row));
             QCOMPARE(cell->nextTwoGenerationView()->height(), heights.at(row));
         }
         QVERIFY(!table->isEmptyPlaceholderShown());
@@ -137,8 +156,8 @@ private Q_SLOTS:
         m.theName = QStringLiteral("A");
         m.loginCode = QStringLiteral("B1");
         MyTeamCell::setMemberText(&label, m);
-        QCOMPARE(label.text(), QStringLiteral("A（B1）"));
-        QCOMPARE(label.tailFrom(), 1);
+        QCOMPARE(label.text(), QStringLiteral("\u2068A\u2069（\u2068B1\u2069）"));
+        QCOMPARE(label.tailFrom(), 3);
         QCOMPARE(label.baseFont().pixelSize(), 13);
         QCOMPARE(label.tailFont().pixelSize(), 11);
     }
@@ -173,7 +192,7 @@ private Q_SLOTS:
         if (shownStart.isNull()) {
             QCOMPARE(shown, label.text());
         } else {
-            QVERIFY2(shown.startsWith(shownStart) && shown.endsWith(QChar(0x2026)) && shown.size() < 100,
+            QVERIFY2(withoutIsolates(shown).startsWith(shownStart) && shown.endsWith(QChar(0x2026)) && shown.size() < 100,
                      qPrintable(shown));
             QCOMPARE(shown.contains(QStringLiteral("（")), name.size() < 10);
         }
@@ -185,6 +204,42 @@ private Q_SLOTS:
         label.render(&image);
         QCOMPARE(label.layoutPasses(), 2);
         QVERIFY(label.shownText().size() < shown.size() || shown == label.text());
+    }
+
+    // However little room a name leaves for the code, a cut row ends in a "…" drawn inside it.
+    void cutRowShowsItsEllipsis_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::newRow("0 pt") << 0;
+        QTest::newRow("5 pt") << 5;
+        QTest::newRow("11 pt") << 11;
+    }
+    void cutRowShowsItsEllipsis()
+    {
+        QFETCH(int, room);
+        UnderLevelMember m;
+        m.loginCode = QStringLiteral("B20001");
+        const QFont nameFont = KXString::systemFontOfSize(13);
+        while (QFontMetricsF(nameFont).horizontalAdvance(m.theName) < 160)
+            m.theName += QStringLiteral("名n");
+        AttributedTextLabel label;
+        MyTeamCell::setMemberText(&label, m);
+        const int width = int(std::ceil(QFontMetricsF(nameFont).horizontalAdvance(m.theName))) + room;
+        label.resize(width, 15);
+        const QString shown = label.shownText();
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+
+        // Drawn whole with room to spare, what the row shows has no ink past the row, and the
+        // row draws all of it.
+        AttributedTextLabel whole;
+        whole.setText(shown, label.baseFont(), label.tailFrom(), label.tailFont());
+        whole.resize(width + 100, 15);
+        QCOMPARE(whole.shownText(), shown);
+        const QImage unclipped = renderedRow(&whole, width + 100);
+        QImage blank(100, 15, QImage::Format_ARGB32);
+        blank.fill(Qt::white);
+        QCOMPARE(unclipped.copy(width, 0, 100, 15), blank);
+        QCOMPARE(renderedRow(&label, width), unclipped.copy(0, 0, width, 15));
     }
 
     void aReusedCellKeepsNoLines()

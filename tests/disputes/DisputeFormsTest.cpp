@@ -214,7 +214,7 @@ private Q_SLOTS:
         m_fx.stack->pushViewController(vc, false);
         OrderEvaluationAddView *form = vc->evaluationView();
         QCOMPARE(form->messageTextView()->contentTextView()->text(), placeholder);
-        QCOMPARE(form->nameLabel()->text(), QStringLiteral("王强(A10021)"));
+        QCOMPARE(form->nameLabel()->text(), QStringLiteral("\u2068王强\u2069(\u2068A10021\u2069)"));
         QCOMPARE(form->phoneLabel()->text(), QStringLiteral("139-1234-5678"));
         QVERIFY(!form->sendButton()->isEnabled());
         enterText(form->messageTextView(), placeholder); // typed word for word: still no text
@@ -310,13 +310,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("length");
-        QTest::newRow("ordinary") << "延迟批准" << "两天未批准" << "举报原因：延迟批准，详细说明：两天未批准" << 5 << 4;
+        // Each text from the reply stands between isolates (U+2068 … U+2069), on one line.
+        QTest::newRow("ordinary") << "延迟批准" << "两天未批准"
+                                  << "举报原因：\u2068延迟批准\u2069，详细说明：\u2068两天未批准\u2069" << 6 << 4;
         QTest::newRow("reason also in the explanation")
-            << "其他" << "其他原因见图" << "举报原因：其他，详细说明：其他原因见图" << 5 << 2;
-        QTest::newRow("empty reason") << "" << "说明" << "举报原因：，详细说明：说明" << 0 << 0;
+            << "其他" << "其他原因见图" << "举报原因：\u2068其他\u2069，详细说明：\u2068其他原因见图\u2069" << 6 << 2;
+        QTest::newRow("empty reason") << "" << "说明" << "举报原因：，详细说明：\u2068说明\u2069" << 0 << 0;
         QTest::newRow("absent reason") << QString() << QString() << "举报原因：，详细说明：" << 0 << 0;
-        QTest::newRow("markup stays text")
-            << "<b>假</b>" << "<img src=x>" << "举报原因：<b>假</b>，详细说明：<img src=x>" << 5 << 8;
+        QTest::newRow("markup stays text") << "<b>假</b>" << "<img src=x>"
+                                           << "举报原因：\u2068<b>假</b>\u2069，详细说明：\u2068<img src=x>\u2069" << 6 << 8;
+        QTest::newRow("override in the reason")
+            << "\u202E延迟\n批准" << "两天" << "举报原因：\u2068\u202E延迟 批准\u2069，详细说明：\u2068两天\u2069" << 6 << 6;
     }
     void reasonLineColoursTheReasonOnce()
     {
@@ -339,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(int(label->highlightLength()), length);
         QCOMPARE(label->highlightColor(), QColor(255, 77, 33));
         QCOMPARE(label->textColor(), QColor(90, 90, 90));
-        QCOMPARE(vc->appealView()->nameLabel()->text(), QStringLiteral("李娜(B20001)"));
+        QCOMPARE(vc->appealView()->nameLabel()->text(), QStringLiteral("\u2068李娜\u2069(\u2068B20001\u2069)"));
         QCOMPARE(vc->appealView()->nameLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(vc->appealView()->userPhoneLabel()->text(), QStringLiteral("138-1234-5678"));
         QVERIFY(hudText(vc).isNull());

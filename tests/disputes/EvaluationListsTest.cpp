@@ -251,7 +251,7 @@ private Q_SLOTS:
         QVERIFY(cell);
         QVERIFY(cell->bottomLineView()->isHidden());
         QCOMPARE(cell->evaluationLabel()->text(), longText);
-        QCOMPARE(cell->nameLabel()->text(), QStringLiteral("b(A1)"));
+        QCOMPARE(cell->nameLabel()->text(), QStringLiteral("\u2068b\u2069(\u2068A1\u2069)"));
     }
 
     // A run without spaces longer than a line wraps inside itself: the row grows by its

@@ -3,14 +3,43 @@
 
 #include "extensions/KXString.h"
 #include "network/AppConfig.h"
+#include "platform/Label.h"
 #include "platform/PhoneFont.h"
 #include "platform/Settings.h"
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTest>
 #include <QTextLayout>
 
 #include <cmath>
+
+namespace {
+const QChar kFsi(0x2068);
+const QChar kPdi(0x2069);
+
+// Hinted whole-pixel glyph positions: a text drawn at a measured offset is the same picture.
+QFont wholePixelFont()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+QImage renderedLabel(const QString &text, int width)
+{
+    Label label(text);
+    label.setFont(wholePixelFont());
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.resize(width, 40);
+    QImage image(label.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    return image;
+}
+} // namespace
 
 class KXStringTest : public QObject
 {
@@ -19,6 +48,81 @@ private:
     enum Check { Email, Phone, Password, Number, Chinese4, Chinese1 };
 
 private Q_SLOTS:
+    void isolatedAndOneLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("isolated");
+        const QString fsi(kFsi);
+        const QString pdi(kPdi);
+        QTest::newRow("empty") << QString() << QString() << QString();
+        QTest::newRow("plain") << QStringLiteral("张三") << QStringLiteral("张三") << fsi + QStringLiteral("张三") + pdi;
+        QTest::newRow("line breaks") << QStringLiteral("a\r\nb\rc\nd\u2028e\u2029f\u0085g")
+                                     << QStringLiteral("a b c d e f g") << fsi + QStringLiteral("a b c d e f g") + pdi;
+        QTest::newRow("override stays inside") << QStringLiteral("x\u202Ey") << QStringLiteral("x\u202Ey")
+                                               << fsi + QStringLiteral("x\u202Ey") + pdi;
+        QTest::newRow("a PDI of its own is dropped") << QStringLiteral("x\u2069\u202Ey") << QStringLiteral("x\u2069\u202Ey")
+                                                     << fsi + QStringLiteral("x\u202Ey") + pdi;
+        QTest::newRow("an open isolate is closed") << QStringLiteral("\u2067x") << QStringLiteral("\u2067x")
+                                                   << fsi + QStringLiteral("\u2067x") + pdi + pdi;
+    }
+    void isolatedAndOneLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        QFETCH(QString, isolated);
+        QCOMPARE(KXString::oneLine(text), line);
+        QCOMPARE(KXString::isolated(text), isolated);
+    }
+
+    // A name beside a code, as the order card and every member row compose them: whatever the
+    // name holds, the code is drawn whole, in its own order, right after the name.
+    void isolatedNameKeepsTheCodeInPlace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        const QString arabic = QStringLiteral("\u0645\u062D\u0645\u062F 123 abc");
+        QTest::newRow("right-to-left override") << QStringLiteral("abc\u202E") << false;
+        QTest::newRow("override after a PDI") << QStringLiteral("abc\u2069\u202E") << false;
+        QTest::newRow("Arabic") << arabic << false;
+        QTest::newRow("Hebrew") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << false;
+        QTest::newRow("newline") << QStringLiteral("first\nsecond") << false;
+        QTest::newRow("long Arabic, cut") << arabic.repeated(8) << true;
+        QTest::newRow("long override, cut") << QStringLiteral("abc\u202E").repeated(20) << true;
+    }
+    void isolatedNameKeepsTheCodeInPlace()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        const QString code = QStringLiteral("(B20001)");
+        const QString text = KXString::isolated(name) + code;
+        const QFontMetricsF metrics(wholePixelFont());
+        const int width = 300;
+        Label label(text);
+        label.setFont(wholePixelFont());
+        const QStringList lines = label.linesForWidth(width);
+        QCOMPARE(lines.size(), 1); // on one line, whatever the name holds
+        QCOMPARE(lines.first().endsWith(QChar(0x2026)), cut);
+        const QImage shown = renderedLabel(text, width);
+        if (!cut) {
+            // The code's picture, at the name's measured width.
+            const int nameWidth = int(metrics.horizontalAdvance(KXString::isolated(name)));
+            const int codeWidth = int(std::ceil(metrics.horizontalAdvance(code)));
+            QVERIFY(nameWidth + codeWidth < width);
+            QCOMPARE(shown.copy(nameWidth, 0, codeWidth, shown.height()),
+                     renderedLabel(code, width).copy(0, 0, codeWidth, shown.height()));
+            QVERIFY(shown.copy(0, 0, nameWidth, shown.height()) != renderedLabel(QString(), width).copy(0, 0, nameWidth, shown.height()));
+        } else {
+            // Cut inside the name, the "…" stands at the line's right end, after the name.
+            QVERIFY(lines.first().endsWith(QString(kPdi) + QChar(0x2026)));
+            const int ellipsisWidth = int(std::ceil(metrics.horizontalAdvance(QChar(0x2026))));
+            const int end = int(metrics.horizontalAdvance(lines.first()));
+            QVERIFY(end <= width);
+            QCOMPARE(shown.copy(end - ellipsisWidth, 0, ellipsisWidth, shown.height()),
+                     renderedLabel(QString(QChar(0x2026)), width).copy(0, 0, ellipsisWidth, shown.height()));
+        }
+    }
+
     void formatToPhone_data()
     {
         QTest::addColumn<QString>("text");

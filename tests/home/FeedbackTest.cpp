@@ -526,7 +526,7 @@ private Q_SLOTS:
         auto *first = qobject_cast<CustomServiceRecordCell *>(list->recordTableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
         auto *second = qobject_cast<CustomServiceRecordCell *>(list->recordTableView()->cellForRowAtIndexPath(IndexPath{0, 1}));
         for (CustomServiceRecordCell *cell : {first, second})
-            QCOMPARE(cell->nameLabel()->text(), QStringLiteral("小红(B2002)"));
+            QCOMPARE(cell->nameLabel()->text(), QStringLiteral("\u2068小红\u2069(\u2068B2002\u2069)"));
         QCOMPARE(first->dateTimeLabel()->text(), CustomServiceRecordCell::dateText(1450000000123.0));
         QCOMPARE(first->themeLabel()->text(), QStringLiteral(" 其他 "));
         QCOMPARE(first->contentLabel()->text(), QStringLiteral("  七张"));

@@ -377,6 +377,30 @@ private Q_SLOTS:
         QCOMPARE(cell.theTitleLabel()->text(), QStringLiteral("系统维护公告"));
     }
 
+    // However the summary's author broke its lines, it runs on with one space at each break.
+    void newsSummaryRunsOnAsOneParagraph_data()
+    {
+        QTest::addColumn<QString>("breakText");
+        QTest::newRow("\\n") << QStringLiteral("\n");
+        QTest::newRow("\\r\\n") << QStringLiteral("\r\n");
+        QTest::newRow("\\r") << QStringLiteral("\r");
+        QTest::newRow("U+2028") << QStringLiteral("\u2028");
+        QTest::newRow("U+2029") << QStringLiteral("\u2029");
+    }
+    void newsSummaryRunsOnAsOneParagraph()
+    {
+        QFETCH(QString, breakText);
+        HomeToolNewsCell cell(TableViewCell::CellStyle::Default, QStringLiteral("cell"));
+        cell.resize(375, 96);
+        NewsList news;
+        news.summary = QStringLiteral("系统维护") + breakText + QStringLiteral("今晚十点开始");
+        cell.updateContentInfoWithModel(&news);
+        QCOMPARE(cell.summary(), news.summary);
+        const QString flat = QStringLiteral("系统维护 今晚十点开始");
+        QCOMPARE(cell.theContentLabel()->text(), flat);
+        QCOMPARE(cell.theContentLabel()->linesForWidth(355), QStringList{flat}); // one line, no break
+    }
+
     void drawTimes_data()
     {
         QTest::addColumn<QString>("datetime");

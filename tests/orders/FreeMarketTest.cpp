@@ -329,7 +329,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_market->dataSource().size(), 2);
         FreeMarketCell *cell = cellAt(0);
         QVERIFY(cell);
-        QCOMPARE(cell->nameLabel()->text(), QStringLiteral("何平(L-P)"));
+        QCOMPARE(cell->nameLabel()->text(), QStringLiteral("\u2068何平\u2069(\u2068L-P\u2069)"));
         QCOMPARE(cell->phoneLabel()->text(), QStringLiteral("138-1234-5678"));
         QCOMPARE(cell->payAcountLabel()->text(), QStringLiteral("1500"));
         QCOMPARE(cell->restTimeLabel()->text(), QStringLiteral("01:00:00"));

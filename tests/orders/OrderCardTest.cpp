@@ -123,9 +123,9 @@ private Q_SLOTS:
         // A taken-over order offers no evaluation, whatever its state.
         if (takenOver)
             QCOMPARE(cell->buttonView()->evaluateButton()->width(), 0);
-        QCOMPARE(cell->nameLabel()->text(), QStringLiteral("李娜(B20001)"));
+        QCOMPARE(cell->nameLabel()->text(), QStringLiteral("\u2068李娜\u2069(\u2068B20001\u2069)"));
         QCOMPARE(cell->userPhoneLabel()->text(), QStringLiteral("139-0000-1111"));
-        QCOMPARE(cell->parentName()->text(), QStringLiteral("周强(A10000)"));
+        QCOMPARE(cell->parentName()->text(), QStringLiteral("\u2068周强\u2069(\u2068A10000\u2069)"));
     }
 
     void outsideTextsShowAsTheyCame()
@@ -140,9 +140,9 @@ private Q_SLOTS:
         json.remove("personalSignature");
         json.insert("theCount", 2999.6);
         cell.showContentWithOrderDetailModel(OrderDivisionForPayoutListModel(json), &recorder, 0);
-        QCOMPARE(cell.nameLabel()->text(), QStringLiteral("<b>x</b>()"));
+        QCOMPARE(cell.nameLabel()->text(), QStringLiteral("\u2068<b>x</b>\u2069()"));
         QCOMPARE(cell.nameLabel()->textFormat(), Qt::PlainText);
-        QCOMPARE(cell.parentName()->text(), QStringLiteral("(A10000)"));
+        QCOMPARE(cell.parentName()->text(), QStringLiteral("(\u2068A10000\u2069)"));
         QCOMPARE(cell.signatureLabel()->text(), QStringLiteral("未填写个性签名"));
         QCOMPARE(cell.moneyLabel()->text(), QStringLiteral("-3000"));
         QCOMPARE(cell.bankNumber()->text(), QStringLiteral("6217-0000-1111-2222-333"));

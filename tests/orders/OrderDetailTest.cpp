@@ -190,7 +190,7 @@ private Q_SLOTS:
             QCOMPARE(header->theCreateTimeView()->theSubTitleLabel()->text(), QStringLiteral("2026.12.13 10:00"));
             QCOMPARE(header->theResidualTimeView()->theSubTitleLabel()->text(), residual);
             QCOMPARE(header->theMoneyView()->theSubTitleLabel()->text(), QStringLiteral("100"));
-            QCOMPARE(header->otherPartyView()->theSubTitleLabel()->text(), QStringLiteral("陈晨()"));
+            QCOMPARE(header->otherPartyView()->theSubTitleLabel()->text(), QStringLiteral("\u2068陈晨\u2069()"));
         }
         QCOMPARE(pay.otherPartyView()->theTitleLabel()->text(), QStringLiteral("收获方"));
         QCOMPARE(gain.otherPartyView()->theTitleLabel()->text(), QStringLiteral("分享方"));
@@ -265,7 +265,7 @@ private Q_SLOTS:
             cell->updateContentInfoWithModel(ProofList(group(kind, 2)));
             QCOMPARE(cell->theHeaderView()->theStateLabel()->text(), label);
             QCOMPARE(cell->theVoucherLabel()->text(), caption);
-            QCOMPARE(cell->theHeaderView()->theNameLabel()->text(), QStringLiteral("王小明(A10086)"));
+            QCOMPARE(cell->theHeaderView()->theNameLabel()->text(), QStringLiteral("\u2068王小明\u2069(\u2068A10086\u2069)"));
             QCOMPARE(cell->theHeaderView()->thePhoneLabel()->text(), QStringLiteral("138-1234-5678"));
         }
     }

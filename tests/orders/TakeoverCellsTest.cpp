@@ -87,7 +87,7 @@ private Q_SLOTS:
         cell.resize(375, 145);
         cell.showContentValueWithModel(makeOrder(1, 0, signature, secondsLeft));
         QCOMPARE(cell.signatureLabel()->text(), signatureShown);
-        QCOMPARE(cell.nameLabel()->text(), QStringLiteral("林静(D40003)"));
+        QCOMPARE(cell.nameLabel()->text(), QStringLiteral("\u2068林静\u2069(\u2068D40003\u2069)"));
         QCOMPARE(cell.phoneLabel()->text(), QStringLiteral("135-0000-3333"));
         QCOMPARE(cell.payAcountLabel()->text(), QStringLiteral("600"));
         QCOMPARE(cell.restTimeLabel()->text(), countdown);

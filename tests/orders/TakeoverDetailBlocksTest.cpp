@@ -356,7 +356,7 @@ private Q_SLOTS:
         order.realName = QStringLiteral("<i>x</i>");
         order.personalSignature = QString(QLatin1String(""));
         block.showHarvestDetailValue(order);
-        QCOMPARE(block.nameLabel()->text(), QStringLiteral("<i>x</i>(D40002)"));
+        QCOMPARE(block.nameLabel()->text(), QStringLiteral("\u2068<i>x</i>\u2069(\u2068D40002\u2069)"));
         QCOMPARE(block.nameLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(block.userPhoneLabel()->text(), QStringLiteral("135-0000-2222"));
         QCOMPARE(block.signatureLabel()->text(), QStringLiteral("未填写个性签名"));
@@ -364,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(block.bankAddress()->text(), QStringLiteral("武汉江汉支行"));
         QCOMPARE(block.theBankNameLabel()->text(), QStringLiteral("中国建设银行"));
         QCOMPARE(block.bankNumber()->text(), QStringLiteral("6217-0000-9988-7766-001"));
-        QCOMPARE(block.parentName()->text(), QStringLiteral("周强(A10000)"));
+        QCOMPARE(block.parentName()->text(), QStringLiteral("\u2068周强\u2069(\u2068A10000\u2069)"));
         QCOMPARE(block.parentPhone()->text(), QStringLiteral("137-0000-7777"));
         QTest::mouseClick(block.phoneDialButton(), Qt::LeftButton);
         QTest::mouseClick(block.parentDialButton(), Qt::LeftButton);

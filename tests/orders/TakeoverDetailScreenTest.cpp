@@ -203,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(hudText(screen), QString());
         QCOMPARE(screen->orderDetailModel()->tableId, QStringLiteral("OD7002"));
         QCOMPARE(screen->headerView()->titleLabel()->text(), QStringLiteral("等待分享方确定 >"));
-        QCOMPARE(screen->harvestInfoView()->nameLabel()->text(), QStringLiteral("高远(D40002)"));
+        QCOMPARE(screen->harvestInfoView()->nameLabel()->text(), QStringLiteral("\u2068高远\u2069(\u2068D40002\u2069)"));
         QCOMPARE(screen->orderInfoView()->payMoneyLabel()->text(), QStringLiteral("3000"));
         QCOMPARE(screen->orderInfoView()->restTimeLabel()->text(), QStringLiteral("02小时10分"));
         QCOMPARE(shownButtons(screen->buttonView()), (QStringList{"确定", "会话"}));
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(waitForLoads(screen, 3));
         QTRY_COMPARE(hudText(screen), message);
         QCOMPARE(screen->headerView()->titleLabel()->text(), QStringLiteral("等待收获方批准 >"));
-        QCOMPARE(screen->harvestInfoView()->nameLabel()->text(), QStringLiteral("高远(D40002)"));
+        QCOMPARE(screen->harvestInfoView()->nameLabel()->text(), QStringLiteral("\u2068高远\u2069(\u2068D40002\u2069)"));
         QCOMPARE(screen->orderDetailModel()->payState(), quint64(2));
         QCOMPARE(shownButtons(screen->buttonView()), (QStringList{"举报", "会话"}));
         QCOMPARE(m_stack->topViewController(), screen);

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <cmath>
 
 namespace {
@@ -67,6 +68,32 @@ QString qtElided(const QString &text, const QFont &font, double width)
     return elided + kEllipsis;
 }
 
+// The width of one line as QTextLayout draws it, every character counted.
+double drawnWidth(const QString &line, const QFont &font)
+{
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    textLine.setLineWidth(100000);
+    layout.endLayout();
+    return textLine.horizontalAdvance();
+}
+
+// The last column of the picture that holds any ink, -1 for none.
+int inkRight(const QImage &image)
+{
+    for (int x = image.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return x;
+        }
+    }
+    return -1;
+}
+
 // Texts of any length and script, as a hostile reply may carry them.
 QString longText(const QString &unit, int length)
 {
@@ -93,6 +120,19 @@ private Q_SLOTS:
         QTest::newRow("name") << QStringLiteral("一个很长很长很长很长很长的会员名字") << 100 << true;
         QTest::newRow("login code in brackets") << QStringLiteral("李四（KX20180806123456）") << 120 << true;
         QTest::newRow("latin") << QStringLiteral("The branch of the bank on a long street") << 90 << true;
+        const QFontMetricsF metrics(textFont());
+        const QString words = QStringLiteral("Hello World");
+        QTest::newRow("fits to the point") << words << int(std::ceil(metrics.horizontalAdvance(words))) << false;
+        // U+009C is no separator of length variants here: every character shows.
+        QTest::newRow("U+009C, fits") << QStringLiteral("Hello\u009CWorld") << 500 << false;
+        QTest::newRow("U+009C before the cut") << QStringLiteral("Hello\u009CWorld and more words after it") << 100 << true;
+        QTest::newRow("U+009C at the cut")
+            << words + QChar(0x9c) + QStringLiteral("and more words after it")
+            << int(std::ceil(metrics.horizontalAdvance(words + kEllipsis))) + 1 << true;
+        // Qt's cut measured as one run is up to 10 pt narrower than this line drawn alone.
+        QTest::newRow("Arabic after Latin")
+            << QStringLiteral("Ali \u0645\u062D\u0645\u062F \u0639\u0628\u062F\u0627\u0644\u0644\u0647 \u0627\u0644\u0639\u0631\u0628\u064A")
+            << 92 << true;
     }
 
     void oneLineThatDoesNotFitEndsInEllipsis()
@@ -108,9 +148,20 @@ private Q_SLOTS:
         const QStringList lines = label.linesForWidth(label.contentsRect().width());
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines.first().endsWith(kEllipsis), elided);
-        QVERIFY(QFontMetricsF(label.font()).horizontalAdvance(lines.first()) <= width);
-        QVERIFY(text.startsWith(elided ? lines.first().chopped(1) : lines.first()));
+        const double lineWidth = drawnWidth(lines.first(), label.font());
+        QVERIFY2(lineWidth <= width, qPrintable(QStringLiteral("%1 wide").arg(lineWidth)));
+        QString kept = elided ? lines.first().chopped(1) : lines.first();
+        if (kept.endsWith(QChar(0x200D))) // Qt keeps an Arabic letter joined before the "…"
+            kept.chop(1);
+        QVERIFY(text.startsWith(kept));
+        if (!elided)
+            QCOMPARE(lines.first(), text);
         QCOMPARE(label.text(), text); // the text itself stays whole
+        // The whole line is drawn, its "…" inside the label.
+        label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const int right = inkRight(rendered(&label));
+        QVERIFY2(right >= lineWidth - 4 && right < width,
+                 qPrintable(QStringLiteral("ink to %1, line %2 wide").arg(right).arg(lineWidth)));
 
         // It is drawn as a label holding the shortened text is, not cut hard.
         Label shortened(lines.first());

@@ -80,7 +80,7 @@ private Q_SLOTS:
 
     void opensWithTheMemberAsRecommender()
     {
-        QCOMPARE(form()->recommendedTextfield()->textValue(), QStringLiteral("小明(A10086)"));
+        QCOMPARE(form()->recommendedTextfield()->textValue(), QStringLiteral("\u2068小明\u2069(\u2068A10086\u2069)"));
         QCOMPARE(m_screen->theRecommendMemberId(), QStringLiteral("10086"));
         QCOMPARE(m_screen->theRecommendLoginCode(), QStringLiteral("A10086"));
         QVERIFY(!sendEnabled());

@@ -227,7 +227,7 @@ private Q_SLOTS:
 
     void opensWithTheMainlandAndBothButtonsDisabled()
     {
-        QCOMPARE(m_screen->theAreaLabel()->text(), QStringLiteral("中国大陆 +86"));
+        QCOMPARE(m_screen->theAreaLabel()->text(), QStringLiteral("\u2068中国大陆\u2069 \u2068+86\u2069"));
         QCOMPARE(m_screen->theAreaCode(), QStringLiteral("+86"));
         QVERIFY(!codeButton()->isEnabled());
         QCOMPARE(codeButton()->text(), kIdle);
@@ -285,7 +285,7 @@ private Q_SLOTS:
         QTRY_COMPARE(list->sectionTitleArray().size(), 5);
         QVERIFY(tapRow(list->phoneAreaTableView(), 0));
         QTRY_COMPARE(m_world->stack->topViewController(), m_screen.data());
-        QCOMPARE(m_screen->theAreaLabel()->text(), QStringLiteral("香港 +852"));
+        QCOMPARE(m_screen->theAreaLabel()->text(), QStringLiteral("\u2068香港\u2069 \u2068+852\u2069"));
 
         typeInto(phone(), QStringLiteral("91234567"));
         typeInto(code(), QStringLiteral("1"));

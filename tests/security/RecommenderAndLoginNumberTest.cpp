@@ -110,7 +110,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_world->stack->topViewController(), m_form.data());
         QVERIFY(!screen || !screen->hasValueBlock());
 
-        QCOMPARE(recommenderRow()->textValue(), QStringLiteral("大伟(A10000)"));
+        QCOMPARE(recommenderRow()->textValue(), QStringLiteral("\u2068大伟\u2069(\u2068A10000\u2069)"));
         QCOMPARE(m_form->theRecommendMemberId(), QStringLiteral("10000"));
         QCOMPARE(m_form->theRecommendRealName(), QStringLiteral("李大伟"));
         QCOMPARE(m_form->theRecommendLoginCode(), QStringLiteral("A10000"));
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(m_world->stack->topViewController(), screen);
         QVERIFY(screen->hasValueBlock());
         QCOMPARE(screen->theTextField()->text(), QStringLiteral("A100860"));
-        QCOMPARE(recommenderRow()->textValue(), QStringLiteral("小明(A10086)"));
+        QCOMPARE(recommenderRow()->textValue(), QStringLiteral("\u2068小明\u2069(\u2068A10086\u2069)"));
         QCOMPARE(m_form->theRecommendMemberId(), QStringLiteral("10086"));
     }
 
@@ -169,7 +169,7 @@ private Q_SLOTS:
         ChangeRecommanderVC *screen = openRecommender();
         QTest::keyClicks(screen->theTextField(), QStringLiteral("9"));
         m_world->stack->popViewControllerAnimated(false);
-        QCOMPARE(recommenderRow()->textValue(), QStringLiteral("小明(A10086)"));
+        QCOMPARE(recommenderRow()->textValue(), QStringLiteral("\u2068小明\u2069(\u2068A10086\u2069)"));
         QCOMPARE(m_world->service->requestCount(), 0);
     }
 

@@ -148,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(stamp().isNull());
         // Drawn from the cache at load, while the fetch is under way behind the progress HUD.
         QCOMPARE(chartValues(), QStringList({QStringLiteral("1.00"), QStringLiteral("2.00"), QStringLiteral("3.00")}));
-        QCOMPARE(header()->theXValueArray().first(), QStringLiteral("12.1"));
+        QCOMPARE(header()->theXValueArray().first(), QStringLiteral("\u206812\u2069.\u20681\u2069"));
         QCOMPARE(shownHudTexts(), QStringList{QStringLiteral("加载中...")});
         QCOMPARE(ticketText(), QStringLiteral("分享券x6"));
         QCOMPARE(payoutText(), QStringLiteral("10000"));
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(request.field(QStringLiteral("interfaceVersion")), QStringLiteral("20160310"));
         QTRY_COMPARE(chartValues().size(), 7);
         QCOMPARE(header()->theMaxValue(), 75.0f);
-        QCOMPARE(header()->theXValueArray().first(), QStringLiteral("12.8"));
+        QCOMPARE(header()->theXValueArray().first(), QStringLiteral("\u206812\u2069.\u20688\u2069"));
         QTRY_VERIFY(shownHudTexts().isEmpty());
         QCOMPARE(cachedCounts(QStringLiteral("4711")), QList<double>({0, 10, 20, 30, 40, 50, 60}));
         QVERIFY(!stamp().isNull());
@@ -272,7 +272,8 @@ private Q_SLOTS:
             R"({"result":"success","bonusDailyEarningList":[{"theCount":"abc","month":"12","day":"1"},{"month":"12"},{"theCount":"7.5"}]})");
         showFinanceTab();
         QTRY_COMPARE(chartValues(), QStringList({QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("7.50")}));
-        QCOMPARE(header()->theXValueArray(), QStringList({QStringLiteral("12.1"), QStringLiteral("12."), QStringLiteral(".")}));
+        QCOMPARE(header()->theXValueArray(), QStringList({QStringLiteral("\u206812\u2069.\u20681\u2069"),
+                                                          QStringLiteral("\u206812\u2069."), QStringLiteral(".")}));
     }
 
     void twoMembersTwoEntriesOneStamp()

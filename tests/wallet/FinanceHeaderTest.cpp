@@ -144,9 +144,10 @@ private Q_SLOTS:
         TestEnvironment env;
         Header header;
         header.view.updateDailyEarningsWithArray(daysWithCounts({0, 10, 20, 30, 40, 50, 60}));
-        const QStringList days = {QStringLiteral("3.3"), QStringLiteral("3.4"), QStringLiteral("3.5"),
-                                  QStringLiteral("3.6"), QStringLiteral("3.7"), QStringLiteral("3.8"),
-                                  QStringLiteral("3.9")};
+        // Month and day each between isolates, as every reply text beside another.
+        QStringList days;
+        for (int day = 3; day <= 9; ++day)
+            days << QStringLiteral("\u20683\u2069.\u2068%1\u2069").arg(day);
         QCOMPARE(header.view.theXValueArray(), days);
         QCOMPARE(labelTexts(header.line()->chartLabelsForX()), days);
         QCOMPARE(header.view.theYValueArray().first(), QStringLiteral("0.00"));
@@ -160,8 +161,9 @@ private Q_SLOTS:
         list[3].month = QString();
         list[3].day = QString();
         header.view.updateDailyEarningsWithArray(list);
-        QCOMPARE(header.view.theXValueArray(), QStringList({QStringLiteral("03.09"), QStringLiteral(".10"),
-                                                            QStringLiteral("03."), QStringLiteral(".")}));
+        QCOMPARE(header.view.theXValueArray(),
+                 QStringList({QStringLiteral("\u206803\u2069.\u206809\u2069"), QStringLiteral(".\u206810\u2069"),
+                              QStringLiteral("\u206803\u2069."), QStringLiteral(".")}));
     }
 
     void valuesArePrintedWithTwoDecimalsAndShownWithOne_data()

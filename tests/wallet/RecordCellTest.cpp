@@ -144,8 +144,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("name and code") << "realName" << "何平" << "nameLabel" << "何平(D40001)";
-        QTest::newRow("no name") << "realName" << QString() << "nameLabel" << "(D40001)";
+        QTest::newRow("name and code") << "realName" << "何平" << "nameLabel" << "\u2068何平\u2069(\u2068D40001\u2069)";
+        QTest::newRow("no name") << "realName" << QString() << "nameLabel" << "(\u2068D40001\u2069)";
         QTest::newRow("no code") << "loginCode" << QString() << "nameLabel" << "何平";
         QTest::newRow("phone") << "phoneNumber" << "13812345678" << "userPhoneLabel" << "138-1234-5678";
         QTest::newRow("no phone") << "phoneNumber" << QString() << "userPhoneLabel" << "";

@@ -418,7 +418,7 @@ private Q_SLOTS:
             QTRY_VERIFY(qobject_cast<ShareTicketsOperationVC *>(stack->topViewController()));
             auto *operation = qobject_cast<ShareTicketsOperationVC *>(stack->topViewController());
             QCOMPARE(operation->theToMemberInfo().memberId, QStringLiteral("20002"));
-            QCOMPARE(operation->theNameLabel()->text(), QStringLiteral("小何(D40001)"));
+            QCOMPARE(operation->theNameLabel()->text(), QStringLiteral("\u2068小何\u2069(\u2068D40001\u2069)"));
             QVERIFY(shownHudTexts().isEmpty() || !shownHudTexts().contains(QStringLiteral("加载中...")));
         } else {
             QTRY_VERIFY(shownHudTexts().contains(error));
