@@ -3,8 +3,8 @@
 #include "CheckAccountController.h"
 #include "LoginMemberAPI.h"
 #include "LoginMemberModel.h"
-#include "LoginStyle.h"
 #include "LoginLogging.h"
+#include "LoginStyle.h"
 #include "LoginView.h"
 #include "RiskWaringViewController.h"
 

@@ -226,7 +226,8 @@ void PushClient::acceptConnections()
         // A newcomer is never turned away: silent connections must not be able to hold every slot.
         while (!m_connections.isEmpty() && m_connections.size() >= qMax(1, m_limits.maxConnections))
             closeIdlestConnection();
-        if (generation != m_generation) // a delegate stopped the client while the closed one's lines were taken
+        // A delegate may have stopped the client while the closed one's lines were taken.
+        if (generation != m_generation)
             return;
         // Qt reads no further ahead than one line can be long.
         socket->setReadBufferSize(kMaxLineBytes + 1);

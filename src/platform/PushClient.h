@@ -44,9 +44,10 @@ public:
 // Limits::maxConnections closes the open connection idle longest (after taking the whole
 // lines it has sent), so the newcomer is always read; a connection that leaves a line
 // unfinished for Limits::unfinishedLineIdleMs (or sends nothing for Limits::idleMs) is
-// closed, and the unfinished lines of all connections together may hold
-// Limits::maxBufferedBytes (the connection that goes past it is closed). If the server stops listening (its socket
-// file removed, or accepting failed), that is logged and it listens again.
+// closed; and the unfinished lines of all connections together may hold
+// Limits::maxBufferedBytes (the connection that goes past it is closed). If the server
+// stops listening (its socket file removed, or accepting failed), that is logged and it
+// listens again.
 //
 // The client id is a random UUID made on the first start and kept in the user defaults,
 // so it stays the same across launches. Registration is reported once per start, on
@@ -136,7 +137,7 @@ private:
     Limits m_limits;
     QTimer *m_watch = nullptr;
     bool m_relistenFailed = false; // logged once until it works again
-    bool m_crowded = false;        // a connection closed for a newcomer was logged; logged again after a free slot
-    QElapsedTimer m_activity;
+    bool m_crowded = false;        // closing one for a newcomer was logged; logged again after a free slot
+    QElapsedTimer m_activity;      // the clock of Connection::lastActive
     int m_generation = 0;
 };
