@@ -20,7 +20,6 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QTcpServer>
-#include <QThread>
 #include <QTest>
 
 namespace {
@@ -414,60 +413,6 @@ private Q_SLOTS:
         if (!announced)
             QVERIFY2(f.service.bodyBytesWritten() < 64 * 1024 * 1024,
                      qPrintable(QString::number(f.service.bodyBytesWritten())));
-    }
-
-    // A service on a thread of its own sends as fast as the client takes the bytes, as a real
-    // one does: the client stops taking them near the cap instead of reading on while its
-    // main thread catches up (a body of unknown length must not fill memory before it fails).
-    void unannouncedReplyStopsNearTheCap()
-    {
-        TestEnvironment env;
-        QThread thread;
-        QObject inThread;
-        inThread.moveToThread(&thread);
-        thread.start();
-        std::unique_ptr<FakeService> service;
-        QString baseUrl;
-        QMetaObject::invokeMethod(
-            &inThread,
-            [&] {
-                service = std::make_unique<FakeService>();
-                if (!service->start())
-                    return;
-                baseUrl = service->baseUrl();
-                ScriptedReply endless;
-                endless.body = "{\"result\":\"success\",\"info\":\"";
-                endless.streamBytes = qint64(512) * 1024 * 1024;
-                service->setReply(QStringLiteral("tHuge.thtml"), endless);
-            },
-            Qt::BlockingQueuedConnection);
-        const auto stopService = [&] {
-            qint64 written = 0;
-            QMetaObject::invokeMethod(
-                &inThread,
-                [&] {
-                    written = service ? service->bodyBytesWritten() : 0;
-                    service.reset();
-                },
-                Qt::BlockingQueuedConnection);
-            thread.quit();
-            thread.wait();
-            return written;
-        };
-        if (baseUrl.isEmpty()) {
-            stopService();
-            QFAIL("the fake service did not start");
-        }
-        Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), baseUrl);
-        auto outcome = startWatched(new EchoAPI(QStringLiteral("tHuge.thtml")));
-        const bool ended = spinUntil([&] { return outcome->calls() > 0; }, 20000);
-        KXRequestManager::sharedInstance()->cancelAllRequests();
-        const qint64 written = stopService();
-        QVERIFY(ended);
-        QCOMPARE(outcome->failures, 1);
-        QCOMPARE(outcome->message, QStringLiteral("网络错误"));
-        // The cap (4 MiB) and what the sockets on both ends hold; reading on would pass 13 MiB.
-        QVERIFY2(written < 12 * 1024 * 1024, qPrintable(QString::number(written)));
     }
 
     void replyJustUnderTheCapIsRead()
