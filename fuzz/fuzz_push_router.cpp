@@ -1,6 +1,10 @@
 // Feeds arbitrary payloads to the push router's entry with a logged-in member, a real
 // notification store and the badge managers behind it.
 //
+// Nothing leaves the process: the device reports no network, so a member refresh (type 16)
+// fails on the next turn without a transfer and no network thread ever runs. The store and
+// the settings live in a temporary folder ($TMPDIR, else /dev/shm), removed when the run ends.
+//
 // Input: the first byte chooses the offline flag (bit 0), whether a member is logged in
 // (bit 7) and how far the clock moves before the payload (bits 1-6, in seconds); the
 // rest is the payload's bytes.
@@ -8,6 +12,7 @@
 
 #include "network/AppConfig.h"
 #include "platform/Clock.h"
+#include "platform/Network.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/SoundPlayer.h"
@@ -57,13 +62,20 @@ void freshFolder()
     QDir().mkpath(dir);
     Paths::setDataDir(dir);
     Settings::load();
-    // Requests fail at once: nothing listens there.
-    Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), QStringLiteral("http://127.0.0.1:1/"));
+    // No host: were a request to get past the missing network, it would still fail unsent.
+    Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), QStringLiteral("http:///"));
     logIn();
     HomeMessageManager::shareInstance()->start();
     PayOrderMessageManager::shareInstance()->start();
     GainOrderMessageManager::shareInstance()->start();
     TakeOverOrderMessageManager::shareInstance()->start();
+}
+
+// At exit: the folder goes, with the store and settings in it.
+void removeFolder()
+{
+    delete root;
+    root = nullptr;
 }
 
 } // namespace
@@ -76,9 +88,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qInstallMessageHandler(quietMessages);
     new QCoreApplication(appArgc, appArgv);
     const QString shm = QStringLiteral("/dev/shm");
-    root = new QTemporaryDir((QDir(shm).exists() ? shm : QDir::tempPath()) + QStringLiteral("/push-router-fuzz-XXXXXX"));
+    const QString base = qEnvironmentVariableIsEmpty("TMPDIR") && QDir(shm).exists() ? shm : QDir::tempPath();
+    root = new QTemporaryDir(base + QStringLiteral("/push-router-fuzz-XXXXXX"));
     if (!root->isValid())
         std::abort();
+    std::atexit(removeFolder);
+    Network::setSystemSource([] { return Network::NotReachable; });
+    Network::setReachabilityStatus(Network::NotReachable);
     Paths::setKeychainDir(root->path() + QStringLiteral("/keychain"));
     Clock::setNow(QDateTime::fromSecsSinceEpoch(1797206400));
     SoundPlayer::sharedPlayer()->setMuted(true);
@@ -104,7 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     RemotePushManager::shareInstance()->handleRemotePushMessage(text, offLine);
-    // Lets a member refresh fail and finish, so later type-16 payloads run it again.
+    // Lets a member refresh fail and finish, so later type-16 payloads run it again; its
+    // request object is deleted then, not at exit.
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

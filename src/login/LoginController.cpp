@@ -3,6 +3,7 @@
 #include "CheckAccountController.h"
 #include "LoginMemberAPI.h"
 #include "LoginMemberModel.h"
+#include "LoginLogging.h"
 #include "LoginStyle.h"
 #include "LoginView.h"
 #include "RiskWaringViewController.h"
@@ -84,8 +85,14 @@ void LoginController::loginWithNumber(const QString &number, const QString &pass
 
 void LoginController::loginSuccessBlock(const LoginMemberModel &model, const QString &inputLoginName)
 {
+    // A "success" that names no member is a failure: nothing is stored and the form stays.
+    if (!model.member || model.member->memberId.trimmed().isEmpty()) {
+        qCWarning(lcLogin) << "login reply without a member refused";
+        HUD::showErrorMessage(this, QStringLiteral("数据错误"), 1);
+        return;
+    }
     MemberManager *session = MemberManager::shareInstance();
-    session->setMember(model.member ? std::make_shared<Member>(*model.member) : nullptr);
+    session->setMember(std::make_shared<Member>(*model.member));
     session->setToken(model.token);
     session->setLoginCode(inputLoginName);
     HomeMessageManager::shareInstance()->start();
@@ -94,7 +101,7 @@ void LoginController::loginSuccessBlock(const LoginMemberModel &model, const QSt
     TakeOverOrderMessageManager::shareInstance()->start();
     HUD::hideHud(this);
 
-    if (model.member && model.member->theState == 1) {
+    if (model.member->theState == 1) {
         Screen::mainScreen()->setStatusBarStyle(Screen::StatusBarStyle::LightContent, true);
         if (Window *window = Screen::mainScreen()->keyWindow())
             window->setRootViewController(new BaseTabBarController);

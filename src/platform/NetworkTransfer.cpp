@@ -4,6 +4,10 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+namespace {
+constexpr qint64 kReadAheadBytes = 256 * 1024;
+} // namespace
+
 void NetworkTransfer::prepare(QNetworkRequest &request)
 {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
@@ -14,7 +18,23 @@ NetworkTransfer::NetworkTransfer(QNetworkReply *reply, qint64 maxBytes, int dead
     , m_reply(reply)
     , m_maxBytes(qMax<qint64>(0, maxBytes))
 {
+    // Qt's network thread reads no further ahead than this, so a body past the cap is refused
+    // before it is in memory, announced or not. Qt passes the size on only to a transfer that
+    // has started, and one with a body starts on the next turn: so it is given again then.
+    const qint64 readAhead = qBound<qint64>(1, m_maxBytes + 1, kReadAheadBytes);
+    reply->setReadBufferSize(readAhead);
+    QMetaObject::invokeMethod(
+        this,
+        [this, readAhead] {
+            if (m_reply && !m_finished)
+                m_reply->setReadBufferSize(readAhead);
+        },
+        Qt::QueuedConnection);
     connect(reply, &QNetworkReply::metaDataChanged, this, &NetworkTransfer::checkAnnouncedLength);
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (received > m_maxBytes || total > m_maxBytes)
+            fail(Failure::TooLarge);
+    });
     connect(reply, &QIODevice::readyRead, this, &NetworkTransfer::readAvailable);
     connect(reply, &QNetworkReply::finished, this, &NetworkTransfer::finish);
     if (deadlineMs > 0) {

@@ -13,7 +13,8 @@ class QTimer;
 // - no redirect that leaves the origin (scheme, host, port) the request was sent to
 //   (prepare() sets that policy; such a reply fails and nothing of its body is read);
 // - at most maxBytes of body are read: past that (or when the reply announces more) the
-//   transfer is aborted and fails;
+//   transfer is aborted and fails; Qt is kept from reading far ahead of the transfer, so
+//   a reply that never says how long it is cannot fill memory before it is refused;
 // - with a deadline, the whole transfer, from start to its last byte, must end in time.
 //
 //     QNetworkRequest request(url);

@@ -42,7 +42,10 @@ PushClient *PushClient::sharedClient()
     return instance;
 }
 
-PushClient::PushClient() = default;
+PushClient::PushClient()
+{
+    m_activity.start();
+}
 
 bool PushClient::startWithAppId(const QString &appId, const QString &appKey, const QString &appSecret,
                                 QObject *delegate, const QString &socketName)
@@ -112,7 +115,7 @@ void PushClient::stop()
         m_server = nullptr;
     }
     m_relistenFailed = false;
-    m_refusing = false;
+    m_crowded = false;
 }
 
 void PushClient::setLimits(const Limits &limits)
@@ -215,20 +218,21 @@ void PushClient::receivePayload(const QByteArray &bytes, bool offLine)
 
 void PushClient::acceptConnections()
 {
+    const int generation = m_generation;
     while (m_server && m_server->hasPendingConnections()) {
         QLocalSocket *socket = m_server->nextPendingConnection();
-        if (m_connections.size() >= m_limits.maxConnections) {
-            if (!m_refusing)
-                qCWarning(lcPush) << "push socket has" << m_connections.size()
-                                  << "connections open; further connections are refused";
-            m_refusing = true;
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
+        if (m_connections.size() < m_limits.maxConnections)
+            m_crowded = false;
+        // A newcomer is never turned away: silent connections must not be able to hold every slot.
+        while (!m_connections.isEmpty() && m_connections.size() >= qMax(1, m_limits.maxConnections))
+            closeIdlestConnection();
+        // A delegate may have stopped the client while the closed one's lines were taken.
+        if (generation != m_generation)
+            return;
         // Qt reads no further ahead than one line can be long.
         socket->setReadBufferSize(kMaxLineBytes + 1);
         Connection &connection = m_connections[socket];
+        connection.lastActive = m_activity.elapsed();
         connection.idle = new QTimer(socket);
         connection.idle->setSingleShot(true);
         connect(connection.idle, &QTimer::timeout, this, [this, socket] {
@@ -248,6 +252,22 @@ void PushClient::acceptConnections()
     }
 }
 
+void PushClient::closeIdlestConnection()
+{
+    auto idlest = m_connections.begin();
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+        if (it->lastActive < idlest->lastActive)
+            idlest = it;
+    }
+    QLocalSocket *socket = idlest.key();
+    if (!m_crowded)
+        qCWarning(lcPush) << "push socket has" << m_connections.size()
+                          << "connections open; the one idle longest is closed for a new one";
+    m_crowded = true;
+    readFrom(socket); // the whole lines it has sent are not lost
+    closeConnection(socket, false);
+}
+
 void PushClient::restartIdleTimer(Connection &connection)
 {
     connection.idle->start(connection.buffer.isEmpty() ? m_limits.idleMs : m_limits.unfinishedLineIdleMs);
@@ -261,8 +281,6 @@ void PushClient::closeConnection(QLocalSocket *socket, bool takeRest)
     const QByteArray rest = std::move(it->buffer);
     m_bufferedBytes -= rest.size();
     m_connections.erase(it);
-    if (m_connections.size() < m_limits.maxConnections)
-        m_refusing = false;
     socket->disconnect(this);
     if (socket->state() != QLocalSocket::UnconnectedState)
         socket->abort();
@@ -304,6 +322,7 @@ void PushClient::readFrom(QLocalSocket *socket)
             closeConnection(socket, false);
             return;
         }
+        it->lastActive = m_activity.elapsed();
         restartIdleTimer(*it);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -39,12 +40,14 @@ public:
 // without a newline is taken when the sender closes. Lines longer than kMaxLineBytes
 // are refused and the sender is disconnected.
 //
-// Another process of the same user must not be able to starve it: connections beyond
-// Limits::maxConnections are refused, a connection that leaves a line unfinished for
-// Limits::unfinishedLineIdleMs (or sends nothing for Limits::idleMs) is closed, and the
-// unfinished lines of all connections together may hold Limits::maxBufferedBytes (the
-// connection that goes past it is closed). If the server stops listening (its socket
-// file removed, or accepting failed), that is logged and it listens again.
+// Another process of the same user must not be able to starve it: a new connection beyond
+// Limits::maxConnections closes the open connection idle longest (after taking the whole
+// lines it has sent), so the newcomer is always read; a connection that leaves a line
+// unfinished for Limits::unfinishedLineIdleMs (or sends nothing for Limits::idleMs) is
+// closed; and the unfinished lines of all connections together may hold
+// Limits::maxBufferedBytes (the connection that goes past it is closed). If the server
+// stops listening (its socket file removed, or accepting failed), that is logged and it
+// listens again.
 //
 // The client id is a random UUID made on the first start and kept in the user defaults,
 // so it stays the same across launches. Registration is reported once per start, on
@@ -62,7 +65,7 @@ public:
     {
         int maxConnections = 8;
         int unfinishedLineIdleMs = 5000;
-        int idleMs = 60000;
+        int idleMs = 5000;
         qsizetype maxBufferedBytes = 256 * 1024;
         int watchIntervalMs = 2000; // how often the listening socket is checked
     };
@@ -108,11 +111,13 @@ private:
     {
         QByteArray buffer; // an unfinished line
         QTimer *idle = nullptr;
+        qint64 lastActive = 0; // m_activity's reading at the connection's last bytes
     };
 
     bool listen();
     void watchListening();
     void acceptConnections();
+    void closeIdlestConnection();
     void readFrom(QLocalSocket *socket);
     void restartIdleTimer(Connection &connection);
     void closeConnection(QLocalSocket *socket, bool takeRest);
@@ -132,6 +137,7 @@ private:
     Limits m_limits;
     QTimer *m_watch = nullptr;
     bool m_relistenFailed = false; // logged once until it works again
-    bool m_refusing = false;       // a refused connection was logged; logged again after a free slot
+    bool m_crowded = false;        // closing one for a newcomer was logged; logged again after a free slot
+    QElapsedTimer m_activity;      // the clock of Connection::lastActive
     int m_generation = 0;
 };

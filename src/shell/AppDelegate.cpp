@@ -228,8 +228,11 @@ void AppDelegate::didReceiveLogoutNotification()
     MemberManager *session = MemberManager::shareInstance();
     if (!session->member() || session->openLockScreen())
         return;
+    if (m_forcedLogoutAlert && m_forcedLogoutAlert->isShowing())
+        return;
     auto *alert = new CustomAlertView(QString(), QStringLiteral("您的账号已在别处登录！"), nullptr, QString(),
                                       {QStringLiteral("知道了")});
+    m_forcedLogoutAlert = alert;
     alert->setObjectName(QStringLiteral("forcedLogoutAlert"));
     QPointer<AppDelegate> self(this);
     QPointer<CustomAlertView> shown(alert);

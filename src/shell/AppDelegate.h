@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QString>
 
-
+class CustomAlertView;
 
 // The application delegate: the launch (a window with the login screen, the push client,
 // the crash reporter, the keyboard manager, notification registration, the constant
@@ -96,5 +96,6 @@ private:
     void startPushClient();
 
     QPointer<Window> m_window;
+    QPointer<CustomAlertView> m_forcedLogoutAlert; // one at a time, however many pushes come
     bool m_afterFirstFramePending = false;
 };

@@ -24,4 +24,13 @@ public:
 
     // The body, or an empty one.
     const Body &theBody() const;
+
+    // A type that decides routing (the push type, the body's order side), read strictly:
+    // absent or null is 0; a JSON number counts only when whole (2 or 2.0, never 2.5), a
+    // text only when it is plain decimal digits ("2", never " 2 " or "2.0"), both within
+    // 32 bits. Anything else reads as nothing.
+    static std::optional<int> typeFromValue(const QJsonValue &value);
+    // Replaces the leniently mapped types by their strict reading of the same payload;
+    // false (the fields untouched) when either of them reads as nothing.
+    bool readTypesStrictly(const QJsonObject &payload);
 };

@@ -4,7 +4,6 @@
 #include "RemoteNotificationModel.h"
 #include "ShellLogging.h"
 
-#include "network/MarloError.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SoundPlayer.h"
@@ -17,6 +16,9 @@
 #include "store/MessageModel.h"
 #include "store/PayOrderMessageManager.h"
 #include "store/TakeOverOrderMessageManager.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
 
 #include <array>
 #include <limits>
@@ -118,11 +120,21 @@ bool RemotePushManager::isSilentWhenOffline(int type)
 
 void RemotePushManager::handleRemotePushMessage(const QString &message, bool offLine)
 {
-    MarloError error;
-    const RemoteNotificationModel model(message, &error);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        qCInfo(lcShell) << "push payload dropped: not a JSON object";
+        return;
+    }
+    RemoteNotificationModel model(document.object());
     if (!model.isValid()) {
         qCInfo(lcShell) << "push payload dropped: not a JSON object";
         return;
+    }
+    // A type that is no plain whole number (2.5, " 2 ", true) routes nowhere, whatever it rounds to.
+    if (!model.readTypesStrictly(document.object())) {
+        qCInfo(lcShell) << "push payload with an unreadable type: not routed";
+        model.theAssociatedType = -1;
     }
 
     const int type = model.theAssociatedType;

@@ -211,17 +211,12 @@ private Q_SLOTS:
     void otherStatesGoToTheRiskWarning_data()
     {
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<bool>("hasMember");
-        QTest::newRow("state 0") << loginReply(0) << true;
-        QTest::newRow("state 2") << loginReply(2) << true;
-        QTest::newRow("no member in the reply") << loginReply(1, false) << false;
-        QTest::newRow("member of the wrong shape")
-            << QByteArray(R"({"result":"success","token":"fresh-token","member":[1,2]})") << false;
+        QTest::newRow("state 0") << loginReply(0);
+        QTest::newRow("state 2") << loginReply(2);
     }
     void otherStatesGoToTheRiskWarning()
     {
         QFETCH(QByteArray, reply);
-        QFETCH(bool, hasMember);
         Screen::mainScreen()->setStatusBarStyle(Screen::StatusBarStyle::Default);
         m_service->setJsonReply(QStringLiteral("tMemberLogin.thtml"), reply);
         showLogin();
@@ -229,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return m_stack->viewControllers().size() == 2; }, 5000));
         QVERIFY(qobject_cast<RiskWaringViewController *>(m_stack->topViewController()));
         QCOMPARE(m_window->rootViewController(), m_stack.data());
-        QCOMPARE(bool(MemberManager::shareInstance()->member()), hasMember);
+        QCOMPARE(MemberManager::shareInstance()->member()->memberId, QStringLiteral("4711"));
         QCOMPARE(MemberManager::shareInstance()->token(), QStringLiteral("fresh-token"));
         QCOMPARE(Screen::mainScreen()->statusBarStyle(), Screen::StatusBarStyle::Default);
         QVERIFY(!m_stack->isNavigationBarHidden());
@@ -268,6 +263,19 @@ private Q_SLOTS:
         QTest::newRow("JSON but no object") << QByteArray("[1,2]") << 200 << QStringLiteral("数据错误");
         QTest::newRow("not JSON") << QByteArray("<html>oops</html>") << 200 << QStringLiteral("网络错误");
         QTest::newRow("server error") << QByteArray("{}") << 500 << QStringLiteral("网络错误");
+        // "success" naming no member who exists is no login either.
+        const auto success = [](const char *member) {
+            return QByteArray(R"({"result":"success","info":"","token":"fresh-token")") + member + "}";
+        };
+        QTest::newRow("success without a member") << success("") << 200 << QStringLiteral("数据错误");
+        QTest::newRow("member null") << success(R"(,"member":null)") << 200 << QStringLiteral("数据错误");
+        QTest::newRow("member a list") << success(R"(,"member":[1,2])") << 200 << QStringLiteral("数据错误");
+        QTest::newRow("member a text") << success(R"(,"member":"4711")") << 200 << QStringLiteral("数据错误");
+        QTest::newRow("member empty") << success(R"(,"member":{})") << 200 << QStringLiteral("数据错误");
+        QTest::newRow("member without an id")
+            << success(R"(,"member":{"loginCode":"A10086","theState":1})") << 200 << QStringLiteral("数据错误");
+        QTest::newRow("member with a blank id")
+            << success(R"(,"member":{"memberId":" ","theState":1})") << 200 << QStringLiteral("数据错误");
     }
     void failedLoginShowsTheMessageAndKeepsTheForm()
     {
@@ -284,8 +292,10 @@ private Q_SLOTS:
         QCOMPARE(numberField()->text(), QStringLiteral("A10086"));
         QCOMPARE(passwordField()->text(), QStringLiteral("secret"));
         QVERIFY(!MemberManager::shareInstance()->member());
+        QVERIFY(MemberManager::shareInstance()->token().isNull());
         QVERIFY(MemberManager::shareInstance()->loginCode().isNull());
         QCOMPARE(m_stack->viewControllers().size(), 1);
+        QCOMPARE(m_stack->topViewController(), m_login.data());
         QCOMPARE(m_window->rootViewController(), m_stack.data());
     }
 

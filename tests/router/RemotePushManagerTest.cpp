@@ -209,7 +209,8 @@ private Q_SLOTS:
     }
 
     // Payloads that are no JSON object do nothing at all; odd values inside an object
-    // are read as the mapper reads them and routed by the table.
+    // are read as the mapper reads them and routed by the table, except the types, which
+    // route only when they read strictly (typeReading).
     void badPayloads_data()
     {
         QTest::addColumn<QString>("message");
@@ -234,10 +235,12 @@ private Q_SLOTS:
             << QStringLiteral(R"({"theAssociatedType":"8","theAssociatedId":"5","body":{"sourceMemberId":"M1"}})")
             << QStringList{QStringLiteral("takeover row 8 5"), QStringLiteral("takeover total 1")} << QStringList{takeOver}
             << true;
-        QTest::newRow("type as words counts as 0")
-            << QStringLiteral(R"({"theAssociatedType":"eight"})") << none << QStringList{payPaired} << true;
-        QTest::newRow("type as object counts as 0")
-            << QStringLiteral(R"({"theAssociatedType":{"a":1}})") << none << QStringList{payPaired} << true;
+        QTest::newRow("type as words routes nowhere")
+            << QStringLiteral(R"({"theAssociatedType":"eight"})") << none << none << true;
+        QTest::newRow("type as object routes nowhere")
+            << QStringLiteral(R"({"theAssociatedType":{"a":1}})") << none << none << true;
+        QTest::newRow("type null counts as 0")
+            << QStringLiteral(R"({"theAssociatedType":null})") << none << QStringList{payPaired} << true;
         QTest::newRow("huge type") << QStringLiteral(R"({"theAssociatedType":1e30})") << none << none << true;
         QTest::newRow("type beyond 32 bits") << QStringLiteral(R"({"theAssociatedType":4294967304})") << none << none << true;
         QTest::newRow("negative huge type") << QStringLiteral(R"({"theAssociatedType":-4294967288})") << none << none << true;
@@ -273,6 +276,39 @@ private Q_SLOTS:
         QTest::newRow("archive flag as number")
             << QStringLiteral(R"({"theAssociatedType":4,"body":{"isInArchivesManage":1}})")
             << QStringList{QStringLiteral("archive flag")} << QStringList{QLatin1String(RemotePushManager::kArchive)} << true;
+    }
+
+    // Only a whole number (or plain decimal digits as text) is a type: nothing is rounded,
+    // trimmed or wrapped into one. The same reading holds for every type and for the order side.
+    void typeReading_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("isLogout");
+        const QList<QPair<const char *, bool>> cases{
+            {"2", true},          {"2.0", true},        {"2e0", true},         {"\"2\"", true},
+            {"2.5", false},       {"2.9999", false},    {"1.9999999", false},  {"\" 2 \"", false},
+            {"\"2 \"", false},  {"\"+2\"", false},  {"\"02\"", false},   {"\"2.0\"", false},
+            {"\"2e0\"", false}, {"\"2abc\"", false}, {"true", false},      {"[2]", false},
+            {"{\"a\":2}", false}, {"4294967298", false}, {"\"4294967298\"", false},
+        };
+        for (const auto &[type, isLogout] : cases)
+            QTest::newRow(type) << QString::fromUtf8(type) << isLogout;
+    }
+    void typeReading()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, isLogout);
+        router()->handleRemotePushMessage(QStringLiteral(R"({"theAssociatedType":%1})").arg(type), false);
+        QCOMPARE(posted(), isLogout ? QStringList{QLatin1String(RemotePushManager::kLogout)} : QStringList{});
+        QCOMPARE(sounds(), 1);
+
+        // An order event whose side reads the same way: stored only when it is a whole number.
+        const QString order = QStringLiteral(
+            R"({"theAssociatedType":7,"theAssociatedId":"2","body":{"sourceMemberId":"M1","orderType":%1,"orderTableId":"3"}})");
+        router()->handleRemotePushMessage(order.arg(type), false);
+        const QStringList expected = isLogout ? QStringList{QStringLiteral("pay row 7 3 2"), QStringLiteral("pay total 1")}
+                                              : QStringList{};
+        QCOMPARE(StoreFacts::collect(kMember), StoreFacts::sorted(expected));
     }
 
     void badPayloads()

@@ -11,6 +11,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PushClient.h"
 #include "platform/Screen.h"
+#include "platform/TabBarItem.h"
 #include "platform/Timer.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UserDefaults.h"
@@ -20,6 +21,8 @@
 #include "shell/AppDelegate.h"
 #include "shell/ArchiveControllerHelper.h"
 #include "shell/BaseNavigationController.h"
+#include "shell/BaseTabBarController.h"
+#include "store/PayOrderMessageManager.h"
 #include "ui/CustomAlertView.h"
 #include "ui/HUD.h"
 #include "ui/ProgressHUD.h"
@@ -28,6 +31,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 Member activatedMember()
@@ -274,36 +280,36 @@ private Q_SLOTS:
         Animation::setInstant(true);
     }
 
-    void twoLogoutPushesInARow()
+    void manyLogoutPushesShowOneAlert()
     {
         launch();
         MemberManager *session = MemberManager::shareInstance();
         session->setMember(activatedMember());
         session->setToken(QStringLiteral("session-token"));
 
-        // Until the first alert is read, a second one can come over it.
-        NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_Logout"));
-        NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_Logout"));
-        QList<CustomAlertView *> alerts;
-        for (CustomAlertView *alert : Screen::mainScreen()->findChildren<CustomAlertView *>()) {
-            if (alert->objectName() == QLatin1String("forcedLogoutAlert") && alert->isShowing())
-                alerts.append(alert);
-        }
-        QCOMPARE(alerts.size(), 2);
-        QPointer<CustomAlertView> second = alerts.at(1);
-        QTest::mouseClick(alerts.at(0)->buttonAtIndex(1), Qt::LeftButton);
-        QVERIFY(!session->member());
-        QVERIFY(showsLoginStack(m_delegate->window()));
+        // Fifty logout pushes in a row raise one alert, with one dimming under it.
+        QSignalSpy delivered(PushClient::sharedClient(), &PushClient::payloadReceived);
+        QLocalSocket socket;
+        socket.connectToServer(m_socketName);
+        QVERIFY(socket.waitForConnected(2000));
+        for (int i = 0; i < 50; ++i)
+            socket.write("{\"theAssociatedType\":2}\n");
+        socket.flush();
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 50, 5000);
+        const QList<CustomAlertView *> alerts = Screen::mainScreen()->findChildren<CustomAlertView *>();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first(), shownForcedLogoutAlert());
 
-        // The alert still open closes without harm; the login screen stays.
-        if (second && second->isShowing())
-            QTest::mouseClick(second->buttonAtIndex(1), Qt::LeftButton);
+        QTest::mouseClick(alerts.first()->buttonAtIndex(1), Qt::LeftButton);
         QVERIFY(!session->member());
         QVERIFY(showsLoginStack(m_delegate->window()));
         QVERIFY(m_delegate->window()->isKeyWindow());
+        QTRY_VERIFY(Screen::mainScreen()->findChildren<CustomAlertView *>().isEmpty());
 
         // Once the session has ended, a further push finds no member.
-        NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_Logout"));
+        socket.write("{\"theAssociatedType\":2}\n");
+        socket.flush();
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 51, 3000);
         QVERIFY(!shownForcedLogoutAlert());
     }
 
@@ -406,6 +412,42 @@ private Q_SLOTS:
         socket.write("{\"theAssociatedType\":21}\n");
         socket.flush();
         QVERIFY(QTest::qWaitFor([] { return ArchiveControllerHelper::isHaveEvaluationMessageTag(); }, 3000));
+    }
+
+    void payloadOnANinthConnectionShowsItsBadge()
+    {
+        launch();
+        MemberManager::shareInstance()->setMember(activatedMember());
+        PayOrderMessageManager::shareInstance()->start();
+        auto *tabs = new BaseTabBarController;
+        m_delegate->window()->setRootViewController(tabs);
+        TabBarItem *accountItem = tabs->viewControllers().value(1)->tabBarItem();
+        QCOMPARE(accountItem->badgeValue(), QString());
+
+        // Eight connections that stay open and say nothing hold every slot.
+        std::vector<std::unique_ptr<QLocalSocket>> silent;
+        for (int i = 0; i < 8; ++i) {
+            silent.push_back(std::make_unique<QLocalSocket>());
+            silent.back()->connectToServer(m_socketName);
+            QVERIFY(silent.back()->waitForConnected(2000));
+        }
+        QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 8; }, 2000));
+
+        // A ninth brings an order event of the member's: it is read well before the silent ones idle out.
+        QLocalSocket sender;
+        sender.connectToServer(m_socketName);
+        QVERIFY(sender.waitForConnected(2000));
+        sender.write(R"({"theAssociatedType":1,"theAssociatedId":"C1",)"
+                     R"("body":{"sourceMemberId":"4711","orderType":1,"orderTableId":"R1"}})"
+                     "\n");
+        sender.flush();
+        QTRY_COMPARE_WITH_TIMEOUT(accountItem->badgeValue(), QStringLiteral("1"), 2000);
+        QCOMPARE(sender.state(), QLocalSocket::ConnectedState);
+        const auto stillOpen = [&] {
+            return int(std::count_if(silent.begin(), silent.end(),
+                                     [](const auto &s) { return s->state() == QLocalSocket::ConnectedState; }));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(stillOpen(), 7, 2000);
     }
 };
 

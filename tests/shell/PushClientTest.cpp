@@ -185,42 +185,76 @@ private Q_SLOTS:
         QCOMPARE(m_delegate->payloads.first().bytes, QByteArray("{\"ok\":true}"));
     }
 
-    void connectionLimitAndIdleConnections()
+    void newConnectionClosesTheOneIdleLongest()
     {
         PushClient::Limits limits;
         limits.maxConnections = 3;
-        limits.unfinishedLineIdleMs = 300;
         PushClient::sharedClient()->setLimits(limits);
         QVERIFY(start());
 
-        // Three senders hold every slot with an unfinished line.
+        // Three silent connections hold every slot; the first then sends a whole line.
         std::vector<std::unique_ptr<QLocalSocket>> holders;
         for (int i = 0; i < 3; ++i) {
             holders.push_back(std::make_unique<QLocalSocket>());
             holders.back()->connectToServer(m_socketName);
             QVERIFY(holders.back()->waitForConnected(2000));
-            holders.back()->write("{\"type\":");
-            holders.back()->flush();
+            QVERIFY(QTest::qWaitFor([&] { return PushClient::sharedClient()->connectionCount() == i + 1; }, 2000));
+            QTest::qWait(20);
         }
-        QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 3; }, 2000));
+        holders[0]->write("{\"type\":\"0\"}\n");
+        holders[0]->flush();
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() == 1; }, 2000));
 
-        // A fourth is refused while they are there.
-        QLocalSocket refused;
-        refused.connectToServer(m_socketName);
-        QVERIFY(refused.waitForConnected(2000));
-        QVERIFY(QTest::qWaitFor([&] { return refused.state() == QLocalSocket::UnconnectedState; }, 2000));
+        // A fourth is read at once; the second, idle longest, makes room.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the one idle longest is closed"));
+        QLocalSocket fourth;
+        fourth.connectToServer(m_socketName);
+        QVERIFY(fourth.waitForConnected(2000));
+        fourth.write("{\"type\":\"4\"}\n");
+        fourth.flush();
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() == 2; }, 2000));
+        QCOMPARE(m_delegate->payloads.at(1).bytes, QByteArray("{\"type\":\"4\"}"));
+        QVERIFY(QTest::qWaitFor([&] { return holders[1]->state() == QLocalSocket::UnconnectedState; }, 2000));
+        QCOMPARE(holders[0]->state(), QLocalSocket::ConnectedState);
+        QCOMPARE(holders[2]->state(), QLocalSocket::ConnectedState);
         QCOMPARE(PushClient::sharedClient()->connectionCount(), 3);
 
-        // Once they have idled past the limit they are closed, and a payload gets through.
-        QTest::ignoreMessage(QtWarningMsg, "push connection left a line unfinished; closed");
-        QTest::ignoreMessage(QtWarningMsg, "push connection left a line unfinished; closed");
+        // The next newcomer takes the third's slot; the warning is not repeated meanwhile.
+        QLocalSocket fifth;
+        fifth.connectToServer(m_socketName);
+        QVERIFY(fifth.waitForConnected(2000));
+        fifth.write("{\"type\":\"5\"}");
+        fifth.disconnectFromServer();
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() == 3; }, 2000));
+        QCOMPARE(m_delegate->payloads.at(2).bytes, QByteArray("{\"type\":\"5\"}"));
+        QVERIFY(QTest::qWaitFor([&] { return holders[2]->state() == QLocalSocket::UnconnectedState; }, 2000));
+        QCOMPARE(holders[0]->state(), QLocalSocket::ConnectedState);
+    }
+
+    void idleConnectionsAreClosed()
+    {
+        PushClient::Limits limits;
+        limits.idleMs = 300;
+        limits.unfinishedLineIdleMs = 300;
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+
+        // One sender says nothing, one leaves a line unfinished: both are closed, the line dropped.
+        QLocalSocket silent;
+        QLocalSocket unfinished;
+        for (QLocalSocket *socket : {&silent, &unfinished}) {
+            socket->connectToServer(m_socketName);
+            QVERIFY(socket->waitForConnected(2000));
+        }
+        unfinished.write("{\"type\":");
+        unfinished.flush();
         QTest::ignoreMessage(QtWarningMsg, "push connection left a line unfinished; closed");
         QVERIFY(QTest::qWaitFor([&] {
-            return std::all_of(holders.begin(), holders.end(),
-                               [](const auto &h) { return h->state() == QLocalSocket::UnconnectedState; });
+            return silent.state() == QLocalSocket::UnconnectedState
+                && unfinished.state() == QLocalSocket::UnconnectedState;
         }, 3000));
-        QVERIFY(send("{\"type\":\"1\"}\n", 1));
-        QCOMPARE(m_delegate->payloads.first().bytes, QByteArray("{\"type\":\"1\"}"));
+        QCOMPARE(PushClient::sharedClient()->connectionCount(), 0);
+        QVERIFY(m_delegate->payloads.isEmpty());
     }
 
     void unfinishedLinesShareOneCap()
