@@ -199,11 +199,14 @@ QString millionCharacterWords(int run)
     return out;
 }
 
-// The text at the bubble's width in one QTextLayout, as Qt lays out a text at its plainest.
+// The text at the bubble's width in one QTextLayout, as Qt lays out a text at its plainest
+// (main-thread time, as the chat's figure).
 double textLayoutMs(const std::vector<QString> &texts, int width)
 {
-    return medianMs(int(texts.size()), [&](int i) {
-        QTextLayout layout(texts.at(i), font());
+    std::vector<double> times;
+    for (const QString &text : texts) {
+        const double start = threadMs();
+        QTextLayout layout(text, font());
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
@@ -211,7 +214,10 @@ double textLayoutMs(const std::vector<QString> &texts, int width)
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
             line.setLineWidth(width);
         layout.endLayout();
-    });
+        times.push_back(threadMs() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
 }
 
 // The order chat shown with an empty first page, then a page of one message of a million
