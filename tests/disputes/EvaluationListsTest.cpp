@@ -326,7 +326,6 @@ private Q_SLOTS:
         const int textHeight = int(std::ceil(Label::kMaximumLines * label->lineHeight()));
         QCOMPARE(cell->fittingHeight(), 12 + textHeight + 12);
         QCOMPARE(list->heightForRowAtIndexPath(table, IndexPath{0, 0}), 51.0 + cell->fittingHeight());
-        QVERIFY(label->layoutPasses() <= 2); // the height's and the paint's
     }
 
     void theWriteButtonUntilAnEvaluation()

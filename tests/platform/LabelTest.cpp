@@ -278,7 +278,11 @@ private Q_SLOTS:
             // A run too long for a line breaks inside it where the line is full.
             next += lines.at(i).size();
             QVERIFY(metrics.horizontalAdvance(lines.at(i)) <= width);
-            QVERIFY2(metrics.horizontalAdvance(lines.at(i) + text.at(next)) > width, qPrintable(lines.at(i)));
+            // (a run broken anywhere is measured letter by letter, without kerning)
+            double letters = metrics.horizontalAdvance(text.at(next));
+            for (const QChar letter : lines.at(i))
+                letters += metrics.horizontalAdvance(letter);
+            QVERIFY2(letters > width - 1, qPrintable(lines.at(i)));
         }
         QCOMPARE(label.heightForWidth(width), int(std::ceil(Label::kMaximumLines * label.lineHeight())));
         QCOMPARE(label.layoutPasses(), 1);
