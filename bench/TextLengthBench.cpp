@@ -2,7 +2,10 @@
 // elidedText of the same text (goal: at most 2 times), the same label at 100,000 against
 // 1,000 characters (goal: growth no worse than linear, 100 times), and one screen (480 px)
 // dragged through the window of the order chat with 5 KB bubbles and of the team list
-// with 2 KB names, against short ones (main-thread time; goal: at most 1.3 times).
+// with 2 KB names, against short ones (main-thread time; goal: at most 1.3 times). The
+// order chat opening a message of 1,000,000 characters, from its page's arrival to the
+// painted screen, against one QTextLayout of the same text at the bubble's width (goal:
+// at most 1.5 times), and the same chat dragged one screen (for the record).
 //
 //     bench_TextLengthBench [runs]
 #include "FakeService.h"
@@ -14,6 +17,7 @@
 #include "disputes/OrderMessageList.h"
 #include "network/AppConfig.h"
 #include "platform/Label.h"
+#include "platform/MessagesViewController.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshHeader.h"
 #include "platform/Screen.h"
@@ -32,6 +36,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QTest>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +189,69 @@ double chatMs(int runs, FakeService &service, const std::function<QString(int)> 
     return ms;
 }
 
+// A million characters of words, different for each run (so no layout is reused).
+QString millionCharacterWords(int run)
+{
+    QString out;
+    out.reserve(1000000);
+    for (int i = 0; out.size() < 1000000; ++i)
+        out += i % 7 == 6 ? QChar(u' ') : QChar(u'a' + (i * 5 + run) % 26);
+    return out;
+}
+
+// The text at the bubble's width in one QTextLayout, as Qt lays out a text at its plainest
+// (main-thread time, as the chat's figure).
+double textLayoutMs(const std::vector<QString> &texts, int width)
+{
+    std::vector<double> times;
+    for (const QString &text : texts) {
+        const double start = threadMs();
+        QTextLayout layout(text, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        times.push_back(threadMs() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+// The order chat shown with an empty first page, then a page of one message of a million
+// characters arriving: main-thread time until the screen is painted with it.
+double openChatMs(FakeService &service, const std::vector<QString> &texts, int &bubbleTextWidth)
+{
+    std::vector<double> times;
+    for (const QString &body : texts) {
+        auto *chat = new ConversationController(QStringLiteral("OD1"), QStringLiteral("R9"), QStringLiteral("李娜"), 0);
+        Window *window = nullptr;
+        const int before = service.requestCount();
+        showInWindow(chat, window);
+        service.waitForRequests(before + 1);
+        if (!QTest::qWaitFor([&] { return !chat->collectionView()->refreshHeader()->isRefreshing(); }, 5000))
+            qFatal("open chat: the first page did not end");
+        QApplication::processEvents();
+        OrderMessageList item;
+        item.isSender = false;
+        item.theContent = body;
+        item.datetime = QStringLiteral("1797213600000");
+        const double start = threadMs();
+        chat->insertHistoryPage({item});
+        QApplication::processEvents();
+        times.push_back(threadMs() - start);
+        if (chat->collectionView()->visibleCells().isEmpty())
+            qFatal("open chat: the message is not shown");
+        bubbleTextWidth = chat->maximumBubbleWidth() - (2 * MessagesViewController::kTextInsetH + 6);
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
 QJsonObject teamMember(const QString &name, int id)
 {
     return QJsonObject{{QStringLiteral("realName"), name},
@@ -265,6 +333,18 @@ int main(int argc, char **argv)
     const double bubblesShort = chatMs(runs, service, shortBubble, "chat, short bubbles");
     const double bubblesLong = chatMs(runs, service, longBubble, "chat, 5 KB bubbles");
 
+    // One message of a million characters among short ones, in the middle of the list.
+    const QString million = millionCharacterWords(99);
+    const auto oneMillion = [&](int i) { return i == 20 ? million : QStringLiteral("好的，明天见 %1").arg(i); };
+    const double bubbleMillion = chatMs(runs, service, oneMillion, "chat, one 1,000,000-char bubble");
+
+    std::vector<QString> openTexts;
+    for (int i = 0; i < std::max(3, runs / 2); ++i)
+        openTexts.push_back(millionCharacterWords(i));
+    int bubbleTextWidth = 0;
+    const double openMillion = openChatMs(service, openTexts, bubbleTextWidth);
+    const double layoutMillion = textLayoutMs(openTexts, bubbleTextWidth);
+
     const auto shortName = [](int i) { return QStringLiteral("会员%1").arg(i); };
     const auto longName = [](int i) { return text(2000, QChar(u'A' + i % 26)) + QString::number(i); };
     const double rowsShort = teamMs(runs, service, shortName, "team, short names");
@@ -280,6 +360,9 @@ int main(int argc, char **argv)
     row("two-line limit, 1,000 against 100,000 chars", twoLinesShort, twoLines, 100.0);
     row("chat screen dragged, 5 KB bubbles against short", bubblesShort, bubblesLong, 1.3);
     row("team screen dragged, 2 KB names against short", rowsShort, rowsLong, 1.3);
+    row("chat opened, 1,000,000 chars against QTextLayout", layoutMillion, openMillion, 1.5);
+    std::printf("  %-50s %9.3f ms (QTextLayout at %d px; a short-bubble screen above: %.3f ms)\n",
+                "chat screen dragged with a 1,000,000-char bubble", bubbleMillion, bubbleTextWidth, bubblesShort);
     MemberManager::shareInstance()->setMember(nullptr);
     return 0;
 }

@@ -94,7 +94,12 @@ PILabelView::PILabelView(const QString &subTitle, const QString &imageName, bool
 
 double PILabelView::valueHeight(const QString &text)
 {
-    return KXString::heightWithFontSize(text, kFontSize, Screen::mainScreen()->width() - 101);
+    // As many lines as the value's label shows (a long value is cut there), each as high
+    // as one measured line.
+    const double width = Screen::mainScreen()->width() - 101;
+    const double lineHeight = KXString::heightWithFontSize(QStringLiteral("x"), kFontSize, width) - 1;
+    const auto lines = Label::layoutLines(text, KXString::systemFontOfSize(kFontSize), width, true).size();
+    return qMax<qsizetype>(1, lines) * lineHeight + 1;
 }
 
 void PILabelView::buildSubTitleLabel()

@@ -51,7 +51,8 @@ public:
     QPushButton *tapButton() const { return m_tapButton; }
     LayerView *lineView() const { return m_lineView; }
 
-    // The height of a value in the row's font within the screen width minus 101.
+    // The height of a value in the row's font within the screen width minus 101, at most
+    // the label's line limit.
     static double valueHeight(const QString &text);
 
 protected:

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 const QChar kEllipsis(0x2026);
@@ -130,6 +131,43 @@ QString bidiClosers(QStringView text)
 }
 } // namespace
 
+QString Label::withBreakOpportunities(const QString &text, QList<qsizetype> *inserted)
+{
+    if (inserted)
+        inserted->clear();
+    if (text.size() <= kLongRun)
+        return text;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    std::optional<QTextBoundaryFinder> graphemes; // only where a long run needs one
+    QString result;
+    qsizetype copied = 0;
+    qsizetype runStart = 0;
+    while (runStart < text.size()) {
+        qsizetype runEnd = breaks.toNextBoundary();
+        if (runEnd < 0)
+            runEnd = text.size();
+        if (runEnd - runStart > kLongRun) {
+            if (!graphemes) {
+                graphemes.emplace(QTextBoundaryFinder::Grapheme, text);
+                result.reserve(text.size() + text.size() / 2);
+            }
+            graphemes->setPosition(runStart);
+            for (qsizetype at = graphemes->toNextBoundary(); at > 0 && at < runEnd; at = graphemes->toNextBoundary()) {
+                result += QStringView(text).mid(copied, at - copied);
+                if (inserted)
+                    inserted->append(result.size());
+                result += QChar(0x200B);
+                copied = at;
+            }
+        }
+        runStart = runEnd;
+    }
+    if (copied == 0)
+        return text;
+    result += QStringView(text).mid(copied);
+    return result;
+}
+
 QString Label::withLineSeparators(const QString &text)
 {
     QString result = text;
@@ -231,6 +269,7 @@ QStringList Label::layoutLines(const QString &text, const QFont &font, double wi
     if (text.isEmpty())
         return lines;
     width = qMax(1.0, width);
+    maxLines = maxLines > 0 ? qMin(maxLines, kMaximumLines) : kMaximumLines;
     const QString laidText = withLineSeparators(text);
     QList<Range> ranges;
     if (!wraps) {
@@ -240,22 +279,24 @@ QStringList Label::layoutLines(const QString &text, const QFont &font, double wi
             if (end < 0)
                 end = laidText.size();
             ranges.append({int(start), int(end - start)});
-            if ((maxLines > 0 && ranges.size() > maxLines) || end >= laidText.size())
+            if (ranges.size() > maxLines || end >= laidText.size())
                 break;
             start = end + 1;
         }
     } else {
-        // Under a limit only the head of the text that fills it is laid out: growing heads
-        // until one more line than shown is complete inside it.
+        // Only the head of the text that fills the limit is laid out: growing heads until
+        // one more line than shown is complete inside it.
         const QFontMetricsF metrics(font);
-        qsizetype headLength = laidText.size();
-        if (maxLines > 0) {
-            const double perLine = qMax(1.0, metrics.averageCharWidth() / 4);
-            headLength = qMin<qsizetype>(laidText.size(), qsizetype((maxLines + 2) * width / perLine) + 256);
-        }
+        const double perLine = qMax(1.0, metrics.averageCharWidth() / 4);
+        qsizetype headLength = qMin<qsizetype>(laidText.size(), qsizetype((maxLines + 2) * width / perLine) + 256);
+        QList<qsizetype> inserted;
+        // A position in the laid-out head as a position in the text: the inserted spaces taken out.
+        const auto inText = [&inserted](qsizetype at) {
+            return at - (std::lower_bound(inserted.cbegin(), inserted.cend(), at) - inserted.cbegin());
+        };
         for (;;) {
             const qsizetype end = headLength < laidText.size() ? graphemeStart(laidText, headLength) : headLength;
-            QTextLayout layout(laidText.left(end), font);
+            QTextLayout layout(withBreakOpportunities(laidText.left(end), &inserted), font);
             QTextOption option;
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             layout.setTextOption(option);
@@ -263,10 +304,11 @@ QStringList Label::layoutLines(const QString &text, const QFont &font, double wi
             layout.beginLayout();
             for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
                 line.setLineWidth(width);
-                ranges.append({line.textStart(), line.textLength()});
+                const qsizetype start = inText(line.textStart());
+                ranges.append({int(start), int(inText(line.textStart() + line.textLength()) - start)});
                 // Lines past the limit are never shown: one more only says that text is left over,
                 // and one after it shows that line was not cut short by the head's end.
-                if (maxLines > 0 && ranges.size() > maxLines + 1)
+                if (ranges.size() > maxLines + 1)
                     break;
             }
             layout.endLayout();
@@ -276,7 +318,7 @@ QStringList Label::layoutLines(const QString &text, const QFont &font, double wi
         }
     }
 
-    const int shown = maxLines > 0 ? qMin(maxLines, int(ranges.size())) : int(ranges.size());
+    const int shown = qMin(maxLines, int(ranges.size()));
     for (int i = 0; i < shown; ++i) {
         const Range &range = ranges.at(i);
         const bool last = i == shown - 1;

@@ -29,13 +29,23 @@ public:
     // Whether the label draws the text itself (plain text), rather than QLabel.
     bool drawsPlainText() const;
 
+    // The most lines a label shows (some five screens), the last ending in "…" when text
+    // is left over: a row never grows to more than a member scrolls through.
+    static constexpr int kMaximumLines = 200;
     // The plain-text lines of `text` at `width`: "\n" breaks a line, `wraps` wraps at
-    // word boundaries or anywhere inside a word too long; `maxLines` > 0 keeps that many,
-    // the last ending in "…" when text is left over. A line too wide ends in "…".
+    // word boundaries or anywhere inside a word too long; at most `maxLines` (> 0) and
+    // kMaximumLines, the last ending in "…" when text is left over. A line too wide ends
+    // in "…". Linear in the text's length whatever its break opportunities.
     static QStringList layoutLines(const QString &text, const QFont &font, double width, bool wraps,
                                    int maxLines = 0);
     // The text as QTextLayout takes it: "\n" (and "\r\n") become QChar::LineSeparator.
     static QString withLineSeparators(const QString &text);
+    // `text` with a zero-width space after every grapheme of a run longer than
+    // kLongRun without a break opportunity: a line search in one run costs as much as the
+    // run, so a long run would cost that for every line it fills. `inserted` gets the
+    // positions of the inserted spaces in the result, in order.
+    static QString withBreakOpportunities(const QString &text, QList<qsizetype> *inserted = nullptr);
+    static constexpr int kLongRun = 256;
     // The one elision rule: one line of `text` that fits `width` is kept whole, every
     // character of it; else it is shortened at its tail (at a grapheme boundary, leading
     // spaces kept) to fit `width` with "…", which stands after whatever closes the isolates

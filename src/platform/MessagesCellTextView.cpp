@@ -1,13 +1,17 @@
 #include "MessagesCellTextView.h"
 
 #include <QDesktopServices>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -43,6 +47,86 @@ void fillDocument(QTextDocument &document, const QString &html, const QFont &fon
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         block.layout()->setCacheEnabled(true);
     document.setTextWidth(width);
+}
+
+// Whether every line starts at the left edge, so that a narrower width that still holds
+// the widest line breaks the text at the same places and draws it the same.
+bool linesStartLeft(const QTextDocument &document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.textDirection() != Qt::LeftToRight
+            || (block.blockFormat().alignment() & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)))
+            return false;
+    }
+    return true;
+}
+
+// A laid-out bubble text, shared by the size measure and the views that show it.
+struct SharedTextLayout
+{
+    QString html;
+    QFont font;
+    int laidWidth = 0; // the width it was laid out at
+    int fitsFrom = 0;  // the narrowest width at which it is laid out alike
+    std::shared_ptr<QTextDocument> document;
+};
+// A screen of bubbles and the rows measured with them.
+constexpr int kSharedTextLayouts = 32;
+
+std::vector<SharedTextLayout> &sharedTextLayouts()
+{
+    static std::vector<SharedTextLayout> layouts; // the last used first
+    return layouts;
+}
+
+int &textLayoutCounter()
+{
+    static int count = 0;
+    return count;
+}
+
+const SharedTextLayout &sharedTextLayout(const QString &html, const QFont &font, int width)
+{
+    std::vector<SharedTextLayout> &layouts = sharedTextLayouts();
+    for (auto it = layouts.begin(); it != layouts.end(); ++it) {
+        if (width >= it->fitsFrom && width <= it->laidWidth && it->font == font && it->html == html) {
+            std::rotate(layouts.begin(), it, it + 1);
+            return layouts.front();
+        }
+    }
+    auto document = std::make_shared<QTextDocument>();
+    fillDocument(*document, html, font, width);
+    ++textLayoutCounter();
+    const int fitsFrom = linesStartLeft(*document) ? qMin(width, int(std::ceil(document->idealWidth())) + 1) : width;
+    if (layouts.size() >= kSharedTextLayouts)
+        layouts.pop_back();
+    layouts.insert(layouts.begin(), SharedTextLayout{html, font, width, fitsFrom, std::move(document)});
+    return layouts.front();
+}
+
+// How much of a line a character takes, roughly: narrow letters 1, wide ones 2.
+int textUnits(QChar c)
+{
+    if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        return MessagesCellTextView::kLineBreakUnits;
+    if (c.isLowSurrogate())
+        return 0;
+    return c.unicode() < 0x0530 ? 1 : 2;
+}
+
+// The length of the head of `text` a bubble shows: within the budget, between graphemes.
+qsizetype shownLength(const QString &text)
+{
+    int units = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        units += textUnits(text.at(at));
+        if (units <= MessagesCellTextView::kMaximumTextUnits)
+            continue;
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, QStringView(text).left(at + 1));
+        graphemes.setPosition(at);
+        return graphemes.isAtBoundary() ? at : qMax<qsizetype>(0, graphemes.toPreviousBoundary());
+    }
+    return text.size();
 }
 } // namespace
 
@@ -101,17 +185,27 @@ void MessagesCellTextView::refresh()
 
 QTextDocument &MessagesCellTextView::document(int width) const
 {
-    // Parsed and laid out once per text, font and width: a repaint while dragging reuses it.
+    // Parsed and laid out once per text, font and width: a repaint while dragging reuses it,
+    // and a bubble takes the layout its row was measured with.
     if (!m_document || m_documentWidth != width || m_documentFont != font() || m_documentHtml != text()) {
-        if (!m_document)
-            m_document = std::make_unique<QTextDocument>();
         m_documentHtml = text();
         m_documentFont = font();
         m_documentWidth = width;
-        fillDocument(*m_document, m_documentHtml, m_documentFont, width);
+        m_document = sharedTextLayout(m_documentHtml, m_documentFont, width).document;
         ++m_documentLayouts;
     }
     return *m_document;
+}
+
+int MessagesCellTextView::textLayouts()
+{
+    return textLayoutCounter();
+}
+
+QString MessagesCellTextView::shownText(const QString &text)
+{
+    const qsizetype shown = shownLength(text);
+    return shown < text.size() ? text.left(shown) + QChar(0x2026) : text;
 }
 
 QUrl MessagesCellTextView::linkAt(const QPoint &point) const
@@ -132,34 +226,58 @@ QList<QUrl> MessagesCellTextView::linksInText(const QString &text)
 QString MessagesCellTextView::htmlForText(const QString &text, const QColor &textColor, const QColor &linkColor,
                                           bool underline)
 {
+    const qsizetype shownEnd = shownLength(text);
+    const QString shown = text.left(shownEnd);
+    // Shown with break opportunities in long runs, links and all; addresses stay as written.
+    QList<qsizetype> inserted;
+    const QString breakable = Label::withBreakOpportunities(shown, &inserted);
+    for (qsizetype i = 0; i < inserted.size(); ++i)
+        inserted[i] -= i; // the text position each space follows
+    const auto inBreakable = [&](qsizetype at) {
+        return at + (std::upper_bound(inserted.cbegin(), inserted.cend(), at) - inserted.cbegin());
+    };
+    const auto part = [&](qsizetype from, qsizetype to) {
+        const qsizetype start = inBreakable(from);
+        return breakable.mid(start, inBreakable(to) - start).toHtmlEscaped();
+    };
     QString body;
     qsizetype at = 0;
-    auto it = linkPattern().globalMatch(text);
+    auto it = linkPattern().globalMatch(shown);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         const QUrl url(match.captured(0), QUrl::StrictMode);
-        body += text.mid(at, match.capturedStart() - at).toHtmlEscaped();
+        body += part(at, match.capturedStart());
         if (url.isValid()) {
             body += QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:%3\">%4</a>")
                         .arg(QString::fromUtf8(url.toEncoded()).toHtmlEscaped(), css(linkColor),
                              underline ? QStringLiteral("underline") : QStringLiteral("none"),
-                             match.captured(0).toHtmlEscaped());
+                             part(match.capturedStart(), match.capturedEnd()));
         } else {
-            body += match.captured(0).toHtmlEscaped();
+            body += part(match.capturedStart(), match.capturedEnd());
         }
         at = match.capturedEnd();
     }
-    body += text.mid(at).toHtmlEscaped();
+    body += part(at, shown.size());
+    if (shownEnd < text.size())
+        body += QChar(0x2026);
     return QStringLiteral("<div style=\"white-space:pre-wrap;color:%1\">%2</div>").arg(css(textColor), body);
 }
 
 QSize MessagesCellTextView::sizeForText(const QString &text, const QFont &font, int maxWidth)
 {
-    QTextDocument document;
-    fillDocument(document, htmlForText(text, Qt::black, Qt::black, true), font, maxWidth);
-    const int width = qMin(maxWidth, int(std::ceil(document.idealWidth())) + 1);
-    document.setTextWidth(width);
-    return QSize(width, int(std::ceil(document.size().height())));
+    return sizeForText(text, font, maxWidth, Qt::black, Qt::black, true);
+}
+
+QSize MessagesCellTextView::sizeForText(const QString &text, const QFont &font, int maxWidth, const QColor &textColor,
+                                        const QColor &linkColor, bool underline)
+{
+    const QString html = htmlForText(text, textColor, linkColor, underline);
+    const SharedTextLayout &widest = sharedTextLayout(html, font, maxWidth);
+    const int width = qMin(maxWidth, int(std::ceil(widest.document->idealWidth())) + 1);
+    // Left-aligned lines are the same at the narrower width: the one layout serves both.
+    const std::shared_ptr<QTextDocument> document =
+        width >= widest.fitsFrom ? widest.document : sharedTextLayout(html, font, width).document;
+    return QSize(width, int(std::ceil(document->size().height())));
 }
 
 int MessagesCellTextView::heightForWidth(int width) const
@@ -187,10 +305,19 @@ const QImage &MessagesCellTextView::strip(int index, double ratio)
     return m_strips.back().image;
 }
 
+void MessagesCellTextView::hideEvent(QHideEvent *event)
+{
+    Label::hideEvent(event);
+    m_strips.clear();
+    m_strips.shrink_to_fit();
+}
+
 void MessagesCellTextView::paintEvent(QPaintEvent *event)
 {
     document(width());
-    const double ratio = devicePixelRatioF();
+    QPainter painter(this);
+    // Strips are drawn for the device they land on: a grab into a denser image draws anew.
+    const double ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     if (m_stripsLayout != m_documentLayouts || m_stripsRatio != ratio || m_stripsSize != size()) {
         m_strips.clear();
         m_stripsLayout = m_documentLayouts;
@@ -204,7 +331,6 @@ void MessagesCellTextView::paintEvent(QPaintEvent *event)
     const int last = area.bottom() / kStripHeight;
     // Strips well away from what is shown go: the next steps of a drag need only their neighbours.
     std::erase_if(m_strips, [&](const Strip &strip) { return strip.index < first - 1 || strip.index > last + 1; });
-    QPainter painter(this);
     for (int index = first; index <= last; ++index)
         painter.drawImage(QPoint(0, index * kStripHeight), strip(index, ratio));
 }

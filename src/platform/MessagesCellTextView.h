@@ -38,8 +38,14 @@ public:
 
     int heightForWidth(int width) const override;
 
-    // How many times the bubble laid its text out; a repaint at the same width lays out nothing.
+    // How many layouts of its text the bubble has taken (its own or the one its size was
+    // measured with); a repaint at the same width takes none.
     int documentLayouts() const { return m_documentLayouts; }
+    // How many times any bubble text was laid out: a text, font and width is laid out once,
+    // for its size and its views alike, while it is among the last few laid out.
+    static int textLayouts();
+    // How many strips the bubble keeps now: none once it is off the screen.
+    int stripsKept() const { return int(m_strips.size()); }
     // How many strips of its text the bubble has drawn; a repaint of a drawn strip draws none.
     int stripsDrawn() const { return m_stripsDrawn; }
     // The height of a drawn strip: a long bubble keeps only the strips near what was shown.
@@ -53,8 +59,21 @@ public:
     // The rich text shown for the text: escaped, links marked.
     static QString htmlForText(const QString &text, const QColor &textColor, const QColor &linkColor,
                                bool underline);
-    // The size the text needs with that font at most that wide.
+    // The size the text needs with that font at most that wide (in the given look, so
+    // that a bubble shown in it draws with the layout measured here).
     static QSize sizeForText(const QString &text, const QFont &font, int maxWidth);
+    static QSize sizeForText(const QString &text, const QFont &font, int maxWidth, const QColor &textColor,
+                             const QColor &linkColor, bool underline);
+
+    // A bubble lays out at most this much of its text, then "…" (a Latin, Greek or
+    // Cyrillic letter counts 1, any other character 2, a line break 36): in a phone-wide
+    // bubble some 110 lines of words, 200 of the widest letters, three to six screens. No
+    // member scrolls through more, and it costs a few screens whatever the text's length.
+    static constexpr int kMaximumTextUnits = 4000;
+    static constexpr int kLineBreakUnits = 36;
+    // The text a bubble shows: the whole text, or its head within kMaximumTextUnits
+    // (cut between graphemes) and "…".
+    static QString shownText(const QString &text);
 
     // Opens a tapped link; tests replace it. An empty function puts the system's back.
     using Opener = std::function<bool(const QUrl &)>;
@@ -64,6 +83,8 @@ public:
 protected:
     // Drawn with the layout sizeForText measures: a run too long for a line breaks inside.
     void paintEvent(QPaintEvent *event) override;
+    // A bubble off the screen (its cell put back for reuse) keeps no pictures of its text.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void refresh();
@@ -74,7 +95,7 @@ private:
     QColor m_textColor = Qt::black;
     QColor m_linkColor = Qt::black;
     bool m_linkUnderlined = true;
-    mutable std::unique_ptr<QTextDocument> m_document;
+    mutable std::shared_ptr<QTextDocument> m_document; // shared with the size measure
     mutable QString m_documentHtml;
     mutable QFont m_documentFont;
     mutable int m_documentWidth = -1;

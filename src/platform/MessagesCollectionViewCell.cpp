@@ -92,7 +92,7 @@ void MessagesCollectionViewCell::setTextMessage(const QString &text, const QFont
     m_isMedia = false;
     m_bubbleContainer->setGeometry(bubbleFrame);
     m_textView->setFont(font);
-    const QColor colour = outgoing ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor colour = defaultTextColor(outgoing);
     m_textView->setMessageText(text, colour, colour, true);
     m_textView->setGeometry(textFrame);
     m_textView->show();

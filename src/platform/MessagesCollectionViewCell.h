@@ -39,6 +39,8 @@ public:
     // in the text colour, underlined).
     void setTextMessage(const QString &text, const QFont &font, const QRect &bubbleFrame, const QRect &textFrame,
                         bool outgoing);
+    // The text colour of that default look, its links' too.
+    static QColor defaultTextColor(bool outgoing) { return outgoing ? QColor(Qt::white) : QColor(Qt::black); }
     void setMediaMessage(QWidget *mediaView, const QRect &bubbleFrame);
     void setBubble(const MessagesBubbleImage &bubble, bool outgoing);
     void setAvatar(const QImage &image, const QRect &frame);

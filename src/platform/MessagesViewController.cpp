@@ -310,12 +310,20 @@ void MessagesViewController::syncLayoutWidth()
 
 QSize MessagesViewController::bubbleSizeForText(const QString &text)
 {
+    return bubbleSizeForText(text, false);
+}
+
+QSize MessagesViewController::bubbleSizeForText(const QString &text, bool outgoing)
+{
     syncLayoutWidth();
     auto it = m_textBubbleSizes.constFind(text);
     if (it != m_textBubbleSizes.constEnd())
         return *it;
     const int insetH = 2 * kTextInsetH + int(6);
-    const QSize textSize = MessagesCellTextView::sizeForText(text, m_messageBubbleFont, maximumBubbleWidth() - insetH);
+    // Measured in the look the cell gives it, so that the cell draws with this very layout.
+    const QColor colour = MessagesCollectionViewCell::defaultTextColor(outgoing);
+    const QSize textSize = MessagesCellTextView::sizeForText(text, m_messageBubbleFont, maximumBubbleWidth() - insetH,
+                                                             colour, colour, true);
     const QSize bubble(textSize.width() + insetH, qMax(kMinimumBubbleHeight, textSize.height() + 2 * kTextInsetV));
     m_textBubbleSizes.insert(text, bubble);
     return bubble;
@@ -330,7 +338,7 @@ QSize MessagesViewController::bubbleSizeOf(const MessagesMessage &message)
         if (message.isMediaMessage())
             bubble = message.media() ? message.media()->mediaViewDisplaySize() : QSize(210, 150);
         else
-            bubble = bubbleSizeForText(message.text());
+            bubble = bubbleSizeForText(message.text(), isOutgoing(message));
         message.setCachedBubbleSize(m_layoutGeneration, bubble);
     }
     return bubble;

@@ -127,6 +127,7 @@ private:
     int listWidth() const;
     void syncLayoutWidth();
     QSize bubbleSizeOf(const MessagesMessage &message);
+    QSize bubbleSizeForText(const QString &text, bool outgoing);
     void invalidateLayout();
     void sendPressed(QPushButton *button);
     void deleteRequested(MessagesCollectionViewCell *cell);

@@ -6,9 +6,12 @@
 #include "archive/MyMessageListVC.h"
 #include "archive/NoticeInfoSendResultListForMeAPI.h"
 #include "platform/EmptyPlaceholder.h"
+#include "platform/Label.h"
 
 #include <QJsonArray>
 #include <QLabel>
+
+#include <cmath>
 
 using namespace ArchiveFixture;
 
@@ -219,6 +222,45 @@ private Q_SLOTS:
         QVERIFY(shownHudTexts().contains(QStringLiteral("没有更多数据")));
         QCOMPARE(m_world->service->requestCount(kEndpoint), 1);
         QVERIFY(waitForIdle(screen));
+    }
+
+    // A notice of a million characters without a break opportunity opens the list at the
+    // cost of a few screens: the row grows to the label's line limit, the last line ending
+    // in "…".
+    void aMillionCharacterNoticeWithoutBreaksOpens_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("letters") << QString(1000000, QLatin1Char('n'));
+        QTest::newRow("digits") << QString(1000000, QLatin1Char('6'));
+        QTest::newRow("address") << QStringLiteral("https://example.com/") + QString(1000000, QLatin1Char('v'));
+    }
+    void aMillionCharacterNoticeWithoutBreaksOpens()
+    {
+        QFETCH(QString, content);
+        const QJsonObject notice{{QStringLiteral("tableId"), QStringLiteral("1")},
+                                 {QStringLiteral("title"), QStringLiteral("长")},
+                                 {QStringLiteral("content"), content},
+                                 {QStringLiteral("sendDatetime"), QStringLiteral("1797211812345")}};
+        m_world->service->enqueueReply(
+            kEndpoint, reply(json({{QStringLiteral("result"), QStringLiteral("success")},
+                                   {QStringLiteral("info"), QStringLiteral("")},
+                                   {QStringLiteral("pageNumber"), 1},
+                                   {QStringLiteral("countPerPage"), 15},
+                                   {QStringLiteral("totalPage"), 1},
+                                   {QStringLiteral("noticeInfoSendResultList"), QJsonArray{notice}}})));
+        MyMessageListVC *screen = openMessages();
+        QVERIFY(m_world->service->waitForRequests(1));
+        QVERIFY(waitForIdle(screen));
+        TableView *table = screen->messageListTableView();
+        QTRY_COMPARE(table->visibleCells().size(), 1);
+        auto *cell = qobject_cast<MyMessageCell *>(table->visibleCells().first());
+        QVERIFY(cell);
+        auto *label = qobject_cast<Label *>(cell->contentLabel());
+        QVERIFY(label);
+        const QStringList lines = label->linesForWidth(cell->width() - 10);
+        QCOMPARE(lines.size(), Label::kMaximumLines);
+        QVERIFY(lines.last().endsWith(QChar(0x2026)));
+        QCOMPARE(cell->height(), 71 + int(std::ceil(Label::kMaximumLines * label->lineHeight())));
     }
 
     void onlyTheLastRowShowsItsBottomLine()

@@ -18,6 +18,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QtMath>
 
 using namespace ArchiveFixture;
 
@@ -103,6 +104,31 @@ private Q_SLOTS:
         row.setContentTitle(QStringLiteral("x"));
         QCOMPARE(row.height(), height);
         QCOMPARE(row.contentTitle(), QStringLiteral("x"));
+    }
+
+    // A value of a million characters without a break opportunity makes a wrapped row of
+    // the label's line limit, the last line ending in "…", built at the cost of a few screens.
+    void aMillionCharacterValueMakesAFewScreensOfRow_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("letters") << QString(1000000, QLatin1Char('p'));
+        QTest::newRow("digits") << QString(1000000, QLatin1Char('4'));
+        QTest::newRow("address") << QStringLiteral("https://example.com/") + QString(1000000, QLatin1Char('w'));
+    }
+    void aMillionCharacterValueMakesAFewScreensOfRow()
+    {
+        QFETCH(QString, title);
+        PILabelView row(QStringLiteral("我的编号"), title, QString(), QString(), false);
+        row.resize(Screen::mainScreen()->width() - 16, row.height());
+        row.show();
+        QCOMPARE(row.kind(), PILabelView::Kind::Wrapped);
+        const double oneLine = KXString::heightWithFontSize(QStringLiteral("x"), 14, 274) - 1;
+        QCOMPARE(row.height(), qCeil(Label::kMaximumLines * oneLine + 1) + 24);
+        auto *label = qobject_cast<Label *>(row.infoLabel());
+        QVERIFY(label);
+        const QStringList lines = label->linesForWidth(label->width(), label->height() / label->lineHeight());
+        QCOMPARE(lines.size(), Label::kMaximumLines);
+        QVERIFY(lines.last().endsWith(QChar(0x2026)));
     }
 
     // An account without spaces (an e-mail, a card number) longer than a line wraps inside

@@ -12,6 +12,7 @@
 #include "network/OrderDivisionForPayoutListModel.h"
 #include "platform/BarButtonItem.h"
 #include "platform/EmptyPlaceholder.h"
+#include "platform/Label.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/NavigationItem.h"
 #include "platform/RefreshHeader.h"
@@ -293,6 +294,38 @@ private Q_SLOTS:
         QVERIFY2(lastInk > label->heightForWidth(label->width()) - 1.5 * line,
                  qPrintable(QStringLiteral("ink to row %1 of %2").arg(lastInk).arg(label->height())));
         QVERIFY(lastInk < label->heightForWidth(label->width()));
+    }
+
+    // An evaluation of a million characters without a break opportunity opens its list at
+    // the cost of a few screens: the row grows to the label's line limit, the last line
+    // ending in "…", and the label draws what it measured.
+    void aMillionCharacterEvaluationWithoutBreaksOpens_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("letters") << QString(1000000, QLatin1Char('e'));
+        QTest::newRow("digits") << QString(1000000, QLatin1Char('9'));
+        QTest::newRow("address") << QStringLiteral("https://example.com/") + QString(1000000, QLatin1Char('u'));
+    }
+    void aMillionCharacterEvaluationWithoutBreaksOpens()
+    {
+        QFETCH(QString, content);
+        m_fx.service->setJsonReply(kEvaluationList,
+                                   json({{"result", "success"}, {"pageNumber", 1}, {"totalPage", 1},
+                                         {"orderEvaluationList", QJsonArray{evaluation("b", content)}}}));
+        OrderEvaluationListVC *list = pushList(true);
+        QTRY_COMPARE(list->dataSource().size(), 1);
+        TableView *table = list->evaluationListTableView();
+        QTRY_VERIFY(table->cellForRowAtIndexPath(IndexPath{0, 0}));
+        auto *cell = qobject_cast<HistoryEvaluationCell *>(table->cellForRowAtIndexPath(IndexPath{0, 0}));
+        QVERIFY(cell);
+        auto *label = qobject_cast<Label *>(cell->evaluationLabel());
+        QVERIFY(label);
+        const QStringList lines = label->linesForWidth(label->width());
+        QCOMPARE(lines.size(), Label::kMaximumLines);
+        QVERIFY(lines.last().endsWith(QChar(0x2026)));
+        const int textHeight = int(std::ceil(Label::kMaximumLines * label->lineHeight()));
+        QCOMPARE(cell->fittingHeight(), 12 + textHeight + 12);
+        QCOMPARE(list->heightForRowAtIndexPath(table, IndexPath{0, 0}), 51.0 + cell->fittingHeight());
     }
 
     void theWriteButtonUntilAnEvaluation()

@@ -297,6 +297,78 @@ private Q_SLOTS:
         QVERIFY(bottom > measured - lineSpacing);
     }
 
+    // A million characters without a break opportunity (a word, digits, an address), as a
+    // reply can hold them: the wrapped label lays them out in one pass and shows at most
+    // its line limit of full lines, the last ending in "…"; its height follows those lines.
+    void unbreakableTextOfAnyLengthShowsAFewScreens_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1,000,000 letters") << longText(QStringLiteral("abcdefghij"), 1000000);
+        QTest::newRow("1,000,000 digits") << QString(1000000, QLatin1Char('7'));
+        QTest::newRow("address") << QStringLiteral("https://example.com/") + longText(QStringLiteral("abcdefghij"), 1000000);
+        QTest::newRow("words then letters") << QStringLiteral("账号 ") + longText(QStringLiteral("xyz"), 1000000);
+    }
+    void unbreakableTextOfAnyLengthShowsAFewScreens()
+    {
+        QFETCH(QString, text);
+        TestEnvironment env;
+        Label label(text);
+        label.setFont(textFont());
+        label.setWordWrap(true);
+        label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const int width = 200;
+        const QStringList lines = label.linesForWidth(width);
+        QCOMPARE(label.layoutPasses(), 1);
+        QCOMPARE(lines.size(), Label::kMaximumLines);
+        QVERIFY(lines.last().endsWith(kEllipsis));
+        const QString shown = lines.mid(0, lines.size() - 1).join(QString());
+        QVERIFY(text.startsWith(shown)); // nothing dropped, nothing added
+        const QFontMetricsF metrics(label.font());
+        qsizetype next = lines.first().size();
+        for (int i = 1; i + 1 < lines.size(); ++i) {
+            // A run too long for a line breaks inside it where the line is full.
+            next += lines.at(i).size();
+            QVERIFY(metrics.horizontalAdvance(lines.at(i)) <= width);
+            // (a run broken anywhere is measured letter by letter, without kerning)
+            double letters = metrics.horizontalAdvance(text.at(next));
+            for (const QChar letter : lines.at(i))
+                letters += metrics.horizontalAdvance(letter);
+            QVERIFY2(letters > width - 1, qPrintable(lines.at(i)));
+        }
+        QCOMPARE(label.heightForWidth(width), int(std::ceil(Label::kMaximumLines * label.lineHeight())));
+        QCOMPARE(label.layoutPasses(), 1);
+    }
+
+    // Long runs get break opportunities between their graphemes only, and nothing else changes.
+    void longRunsGetBreakOpportunities_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("inserted");
+        QTest::newRow("words") << longText(QStringLiteral("word and more "), 10000) << 0;
+        QTest::newRow("a run at the limit") << QString(Label::kLongRun - 1, QLatin1Char('a')) + QStringLiteral(" b") << 0;
+        QTest::newRow("one more") << QStringLiteral("a ") + QString(Label::kLongRun + 1, QLatin1Char('7')) << Label::kLongRun;
+        QTest::newRow("combining marks") << longText(QStringLiteral("e\u0301"), 1000) << 499;
+        QTest::newRow("emoji, a break after each") << longText(QStringLiteral("\U0001F44D\U0001F3FD"), 1200) << 0;
+    }
+    void longRunsGetBreakOpportunities()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, inserted);
+        QList<qsizetype> at;
+        const QString breakable = Label::withBreakOpportunities(text, &at);
+        QCOMPARE(at.size(), inserted);
+        QCOMPARE(breakable.size(), text.size() + inserted);
+        QString without = breakable;
+        without.remove(QChar(0x200B));
+        QCOMPARE(without, text);
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, breakable);
+        for (const qsizetype each : std::as_const(at)) {
+            QCOMPARE(breakable.at(each), QChar(0x200B));
+            graphemes.setPosition(each);
+            QVERIFY(graphemes.isAtBoundary());
+        }
+    }
+
     void wrappedLabelDoesNotDemandTheTokensWidth()
     {
         TestEnvironment env;

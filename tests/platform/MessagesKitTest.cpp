@@ -20,6 +20,7 @@
 #include <QBitmap>
 #include <QClipboard>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -76,6 +77,31 @@ public:
 MessagesMessage text(const QString &sender, const QString &body, qint64 minute = 0)
 {
     return MessagesMessage(sender, sender, Clock::now().addSecs(60 * minute), body);
+}
+
+// The bubble's text drawn whole by one document at the view's width, at that pixel ratio.
+QImage drawnWhole(const MessagesCellTextView &view, double ratio)
+{
+    QTextDocument whole;
+    whole.setDefaultFont(view.font());
+    whole.setDocumentMargin(0);
+    QTextOption option = whole.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    whole.setDefaultTextOption(option);
+    whole.setHtml(view.text());
+    whole.setTextWidth(view.width());
+    QImage image(view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    whole.drawContents(&painter);
+    return image;
+}
+
+// One run of a million characters without a break opportunity.
+QString unbreakableMessage(const QString &start, QChar repeated)
+{
+    return start + QString(1000000 - start.size(), repeated);
 }
 } // namespace
 
@@ -155,20 +181,7 @@ private Q_SLOTS:
         const int strips = (view.height() + MessagesCellTextView::kStripHeight - 1) / MessagesCellTextView::kStripHeight;
         QVERIFY(strips > 3);
 
-        QTextDocument whole;
-        whole.setDefaultFont(view.font());
-        whole.setDocumentMargin(0);
-        QTextOption option = whole.defaultTextOption();
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        whole.setDefaultTextOption(option);
-        whole.setHtml(view.text());
-        whole.setTextWidth(view.width());
-        QImage expected(view.size(), QImage::Format_ARGB32_Premultiplied);
-        expected.fill(Qt::transparent);
-        QPainter painter(&expected);
-        whole.drawContents(&painter);
-        painter.end();
-
+        QImage expected = drawnWhole(view, 1);
         for (int top = 0; top < view.height(); top += 24) {
             const QRect window = QRect(0, top, view.width(), 300) & view.rect();
             QImage shown(window.size(), QImage::Format_ARGB32_Premultiplied);
@@ -180,6 +193,124 @@ private Q_SLOTS:
         view.resize(200, view.heightForWidth(200)); // drawn again for the new lines
         view.render(&expected, QPoint(), QRegion(0, 0, 200, 100));
         QCOMPARE(view.stripsDrawn(), strips + 1);
+    }
+
+    // Strips are drawn for the pixel ratio of what they are drawn on: the same bubble shown
+    // at twice the density is drawn anew, as sharp as one document draws it there.
+    void aBubbleDrawsItsStripsAtEachPixelRatio()
+    {
+        TestEnvironment env;
+        QString body;
+        for (int i = 0; i < 120; ++i)
+            body += QStringLiteral("ratio%1 ").arg(i);
+        MessagesCellTextView view;
+        view.setMessageText(body, Qt::black, Qt::blue, true);
+        view.resize(250, view.heightForWidth(250));
+        for (const double ratio : {1.0, 2.0, 1.0}) {
+            QImage shown(view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            shown.setDevicePixelRatio(ratio);
+            shown.fill(Qt::transparent);
+            view.render(&shown);
+            QVERIFY2(shown == drawnWhole(view, ratio), qPrintable(QStringLiteral("at ratio %1").arg(ratio)));
+        }
+    }
+
+    // A message of a million characters, with or without break opportunities, opens the
+    // chat at the cost of a few screens of text: laid out once, for its row's height and
+    // its bubble alike, to a few screens ending in "…".
+    void aMillionCharacterMessageIsLaidOutOnceAsTheChatOpens_data()
+    {
+        QTest::addColumn<QString>("body");
+        QString words;
+        words.reserve(1000000);
+        while (words.size() < 1000000)
+            words += QStringLiteral("word%1 ").arg(words.size());
+        QTest::newRow("words") << words;
+        QTest::newRow("letters") << unbreakableMessage(QString(), QLatin1Char('m'));
+        QTest::newRow("digits") << unbreakableMessage(QStringLiteral("账号 "), QLatin1Char('8'));
+        QTest::newRow("link") << unbreakableMessage(QStringLiteral("https://example.com/"), QLatin1Char('q'));
+    }
+    void aMillionCharacterMessageIsLaidOutOnceAsTheChatOpens()
+    {
+        QFETCH(QString, body);
+        const int before = MessagesCellTextView::textLayouts();
+        show({text(QStringLiteral("you"), QStringLiteral("hello %1").arg(before)), text(QStringLiteral("you"), body, 1)});
+        QCOMPARE(MessagesCellTextView::textLayouts(), before + 2); // each message once
+
+        MessagesCollectionViewCell *cell = cellAt(1);
+        QVERIFY(cell);
+        MessagesCellTextView *view = cell->textView();
+        QCOMPARE(view->messageText(), body);
+        QVERIFY(view->text().endsWith(QStringLiteral("\u2026</div>")));
+        QVERIFY(view->height() > 40 * QFontMetricsF(view->font()).height());
+        QVERIFY2(view->height() < 8 * Screen::mainScreen()->height(), qPrintable(QString::number(view->height())));
+        QCOMPARE(view->heightForWidth(view->width()), view->height());
+        QVERIFY(view->stripsKept() > 0);
+        QCOMPARE(MessagesCellTextView::textLayouts(), before + 2);
+    }
+
+    // The shown head keeps whole graphemes and every character up to the cut.
+    void theShownHeadOfALongTextEndsInAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << QStringLiteral("好的，明天见") << false;
+        QTest::newRow("within the budget") << QString(MessagesCellTextView::kMaximumTextUnits, QLatin1Char('a')) << false;
+        QTest::newRow("one more") << QString(MessagesCellTextView::kMaximumTextUnits + 1, QLatin1Char('a')) << true;
+        QTest::newRow("wide characters") << QString(MessagesCellTextView::kMaximumTextUnits, QChar(0x597D)) << true;
+        QTest::newRow("line breaks") << QString(1000, QLatin1Char('\n')) << true;
+        QTest::newRow("emoji") << QString(MessagesCellTextView::kMaximumTextUnits - 1, QLatin1Char('a'))
+                                      + QStringLiteral("\U0001F44D\U0001F3FD tail")
+                               << true;
+    }
+    void theShownHeadOfALongTextEndsInAnEllipsis()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        const QString shown = MessagesCellTextView::shownText(text);
+        if (!cut) {
+            QCOMPARE(shown, text);
+            return;
+        }
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        const QString head = shown.chopped(1);
+        QVERIFY(text.startsWith(head));
+        QVERIFY(head.size() < text.size());
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        graphemes.setPosition(head.size());
+        QVERIFY(graphemes.isAtBoundary());
+    }
+
+    // Bubbles that leave the screen, their cells put back for reuse, keep no pictures of
+    // their text.
+    void aBubbleOffTheScreenKeepsNoStrips()
+    {
+        QString body;
+        for (int i = 0; i < 200; ++i)
+            body += QStringLiteral("strip%1 ").arg(i);
+        QList<MessagesMessage> messages{text(QStringLiteral("you"), body)};
+        for (int i = 1; i < 30; ++i)
+            messages << text(QStringLiteral("me"), QStringLiteral("short %1").arg(i), i);
+        show(messages);
+        TableView *table = m_chat->collectionView();
+        table->setContentOffset(QPointF(0, table->maximumContentOffset()));
+        QApplication::processEvents();
+        const auto cells = [table] { return table->viewport()->findChildren<MessagesCollectionViewCell *>(); };
+        int drawn = 0;
+        for (MessagesCollectionViewCell *cell : cells())
+            drawn += cell->isVisible() && cell->textView()->stripsKept() > 0 ? 1 : 0;
+        QVERIFY(drawn > 5);
+
+        table->setContentOffset(QPointF(0, 0)); // the long bubble fills the screen
+        QApplication::processEvents();
+        int putBack = 0;
+        for (MessagesCollectionViewCell *cell : cells()) {
+            if (cell->isVisible())
+                continue;
+            ++putBack;
+            QCOMPARE(cell->textView()->stripsKept(), 0);
+        }
+        QVERIFY(putBack > 3);
     }
 
     void initTestCase() { Screen::mainScreen()->show(); }
