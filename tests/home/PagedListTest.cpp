@@ -60,13 +60,6 @@ QByteArray page(const QString &listKey, int totalPage, int rows, const QString &
     return success({{QStringLiteral("totalPage"), totalPage}, {listKey, list}});
 }
 
-QString plainTextOfRich(const QString &html)
-{
-    QTextDocument document;
-    document.setHtml(html);
-    return document.toPlainText();
-}
-
 // Each run of the rich text: its text, bold or not, its pixel size.
 QList<std::tuple<QString, bool, int>> runsOf(const QLabel *label)
 {
