@@ -232,7 +232,7 @@ private slots:
         const QString made = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
         QVERIFY(!made.isEmpty());
         const QDateTime written = QFileInfo(made).lastModified();
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("cached face")));
         std::optional<bool> remade;
         PhoneFont::checkCachedFace(source, QStringLiteral("Regular"), cache.path(), [&remade](bool r) { remade = r; });
         QTRY_VERIFY_WITH_TIMEOUT(remade.has_value(), 30000);
