@@ -4,9 +4,10 @@
 
 # Build time. Qt's headers are most of the work in every translation unit, so each
 # library precompiles the ones the sources use most; the client libraries share one
-# precompiled header (they compile with the same flags), every test folder has its own.
-# Targets made elsewhere (the header self-compile checks) get none, so a header that
-# leans on an include it does not make still fails there.
+# precompiled header (they compile with the same flags), the test folders, the test support
+# and the benchmarks share another with Qt Test (tests/CMakeLists.txt). The header check
+# (cmake/HeadersAlone.cmake) makes its own: one per set of library headers its headers reach,
+# so a header that leans on an include it does not make still fails there.
 option(MEMBER_CLIENT_PCH "Precompile the common Qt headers" ON)
 if(MEMBER_CLIENT_FUZZ)
     # The fuzz build adds flags to the libraries after the fact; a shared header would not fit them.
@@ -54,8 +55,9 @@ function(client_library_speed target)
     client_batches(${target})
 endfunction()
 
-# A test folder (or the test support): its own precompiled header with Qt Test. Its sources stay
-# one unit each: the folders' fixtures bring helpers of the same names into the files that use them.
+# A test folder (or the test support, or a benchmark): the tests' shared precompiled header
+# with Qt Test, sources in batches as in the client folders (a file whose fixture's names
+# would clash in a batch opts out with SKIP_UNITY_BUILD_INCLUSION, as the two chat tests do).
 function(client_test_speed target)
     # Every test target reads the one precompiled header of tests/CMakeLists.txt.
     if(MEMBER_CLIENT_PCH)

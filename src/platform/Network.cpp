@@ -52,8 +52,9 @@ void Network::startMonitoring()
     // milliseconds: it loads on the first request (see reachabilityStatus()).
 }
 
-// Qt's only backend on Linux is NetworkManager's: where the service does not run (it keeps
-// its runtime folder while it does), loading it maps gio and D-Bus and still reports nothing.
+// The default backend on Linux is NetworkManager's (this Qt also ships a glib one, which
+// loadDefaultBackend() never picks): where the service does not run (it keeps its runtime
+// folder while it does), loading it maps gio and D-Bus and still reports nothing.
 static bool systemBackendCanWork()
 {
 #ifdef Q_OS_LINUX

@@ -10,9 +10,11 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -272,32 +274,46 @@ QString cacheFolder()
 
 struct Face
 {
-    QString cached;      // the copy on disk, empty when it could not be written
-    QByteArray inMemory; // the face itself when there is no copy on disk
+    QString cached;         // the copy on disk, empty when it could not be written
+    QByteArray inMemory;    // the face itself when there is no copy on disk
+    bool fromCache = false; // an earlier launch made the copy
 };
+
+// Whether a copy found in the cache may be used as it is (its layout checked) or the face
+// is made anew over it.
+enum class CachedCopy { UseWhole, MakeAgain };
+
+// The cached copy's name changes with the source file and the metrics, so a stale copy is
+// never used. "p" marks a copy written in pieces; one written at once is replaced.
+QString cachedFaceName(const QFileInfo &source, const QString &style, const QString &cacheDir)
+{
+    return QStringLiteral("%1/%2-%3-%4-%5-%6-%7-p.otf")
+        .arg(cacheDir, QString::fromLatin1(kFamily).remove(QLatin1Char(' ')), style)
+        .arg(source.size())
+        .arg(source.lastModified().toMSecsSinceEpoch())
+        .arg(kAscent)
+        .arg(kDescent);
+}
 
 // The face of that source file with the phone's metrics, from the cache folder or made now;
 // nothing when the source is missing or unusable.
-std::optional<Face> prepareFace(const QString &path, const QString &style, const QString &cacheDir)
+std::optional<Face> prepareFace(const QString &path, const QString &style, const QString &cacheDir,
+                                CachedCopy copy = CachedCopy::UseWhole)
 {
     const QFileInfo source(path);
     if (!source.isFile()) {
         qCWarning(lcPhoneFont) << "no" << path << "- the default font stays";
         return std::nullopt;
     }
-    // The name changes with the source file and the metrics, so a stale copy is never used.
-    // "p" marks a copy written in pieces; one written at once is replaced.
-    const QString cached = QStringLiteral("%1/%2-%3-%4-%5-%6-%7-p.otf")
-                               .arg(cacheDir, QString::fromLatin1(kFamily).remove(QLatin1Char(' ')), style)
-                               .arg(source.size())
-                               .arg(source.lastModified().toMSecsSinceEpoch())
-                               .arg(kAscent)
-                               .arg(kDescent);
-    if (PhoneFont::isWholeFace(cached))
-        return Face{cached, {}};
-    // A cut copy would be drawn with another face's glyphs: it is made again.
-    if (QFileInfo::exists(cached))
-        qCWarning(lcPhoneFont).noquote() << "the cached face" << cached << "is damaged; it is made again";
+    const QString cached = cachedFaceName(source, style, cacheDir);
+    if (copy == CachedCopy::UseWhole) {
+        // Only the layout is checked here: the launch reads the directory, not 16 MB of tables.
+        if (PhoneFont::isWholeFace(cached))
+            return Face{cached, {}, true};
+        // A cut copy would be drawn with another face's glyphs: it is made again.
+        if (QFileInfo::exists(cached))
+            qCWarning(lcPhoneFont).noquote() << "the cached face" << cached << "is damaged; it is made again";
+    }
 
     QFile file(path);
     uchar *mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
@@ -313,8 +329,140 @@ std::optional<Face> prepareFace(const QString &path, const QString &style, const
         return std::nullopt;
     }
     if (QDir().mkpath(cacheDir) && writeInPieces(cached, font))
-        return Face{cached, {}};
-    return Face{{}, font};
+        return Face{cached, {}, false};
+    return Face{{}, font, false};
+}
+
+// A face's tables read a piece at a time, each summed and set against the checksum its
+// directory holds. Pieces stay small: the check runs beside the member's first screens.
+class TableSums final
+{
+public:
+    enum class State { Reading, Intact, Damaged };
+
+    explicit TableSums(const QString &path)
+        : m_file(path)
+    {
+        if (!PhoneFont::isWholeFace(path) || !m_file.open(QIODevice::ReadOnly)) {
+            m_state = State::Damaged;
+            return;
+        }
+        const QByteArray header = m_file.read(12);
+        const int count = header.size() == 12 ? u16(header, 4) : 0;
+        const QByteArray directory = m_file.read(qint64(count) * 16);
+        if (count == 0 || directory.size() != qsizetype(count) * 16) {
+            m_state = State::Damaged;
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            const qsizetype record = qsizetype(i) * 16;
+            m_tables.push_back({u32(directory, record + 8), u32(directory, record + 12), u32(directory, record + 4)});
+        }
+    }
+
+    State state() const { return m_state; }
+
+    // Sums the next piece; the state once the last table is through or one fails.
+    State step()
+    {
+        if (m_state != State::Reading)
+            return m_state;
+        if (m_table == m_tables.size())
+            return m_state = State::Intact;
+        const Record &table = m_tables[m_table];
+        // Pieces of whole words: only a table's last piece can end inside a word.
+        const qint64 length = std::min<qint64>(kPiece, table.length - m_summed);
+        m_piece.resize(length);
+        if (!m_file.seek(table.offset + m_summed) || m_file.read(m_piece.data(), length) != length)
+            return m_state = State::Damaged;
+        m_sum += checksum(m_piece);
+        m_summed += length;
+        if (m_summed == table.length) {
+            if (m_sum != table.checksum)
+                return m_state = State::Damaged;
+            ++m_table;
+            m_summed = 0;
+            m_sum = 0;
+            if (m_table == m_tables.size())
+                m_state = State::Intact;
+        }
+        return m_state;
+    }
+
+private:
+    static constexpr qint64 kPiece = 64 * 1024;
+
+    struct Record
+    {
+        qint64 offset = 0;
+        qint64 length = 0;
+        quint32 checksum = 0;
+    };
+
+    QFile m_file;
+    std::vector<Record> m_tables;
+    size_t m_table = 0;
+    qint64 m_summed = 0; // bytes of the current table summed so far
+    quint32 m_sum = 0;
+    QByteArray m_piece;
+    State m_state = State::Reading;
+};
+
+// A cached face as install() took it, with what it was made from.
+struct CachedFace
+{
+    QString source;
+    QString style;
+    QString cacheDir;
+    QString cached;
+};
+
+std::vector<CachedFace> s_fromCache;
+
+// One check of cached faces, a piece per turn of the event loop.
+struct FaceCheckRun
+{
+    std::vector<CachedFace> faces;
+    size_t at = 0;
+    std::unique_ptr<TableSums> sums;
+    QStringList remade;
+    std::function<void(const QStringList &)> finished;
+};
+
+void checkTurn(const std::shared_ptr<FaceCheckRun> &run)
+{
+    if (run->at == run->faces.size()) {
+        run->finished(run->remade);
+        return;
+    }
+    const CachedFace &face = run->faces[run->at];
+    if (!run->sums)
+        run->sums = std::make_unique<TableSums>(face.cached);
+    const TableSums::State state = run->sums->step();
+    if (state != TableSums::State::Reading) {
+        run->sums.reset();
+        if (state == TableSums::State::Damaged) {
+            qCWarning(lcPhoneFont).noquote() << "the cached face" << face.cached
+                                             << "does not match the checksums it was written with; it is made "
+                                                "again for the next launch";
+            const std::optional<Face> made = prepareFace(face.source, face.style, face.cacheDir, CachedCopy::MakeAgain);
+            if (made && made->cached == face.cached)
+                run->remade << face.cached;
+            else
+                qCWarning(lcPhoneFont).noquote() << "the cached face" << face.cached << "could not be made again";
+        }
+        ++run->at;
+    }
+    QTimer::singleShot(0, qApp, [run] { checkTurn(run); });
+}
+
+// Starts the check on the next turn of the event loop.
+void checkInTurns(std::vector<CachedFace> faces, std::function<void(const QStringList &)> finished)
+{
+    auto run = std::make_shared<FaceCheckRun>();
+    run->faces = std::move(faces);
+    run->finished = std::move(finished);
+    QTimer::singleShot(0, qApp, [run] { checkTurn(run); });
 }
 
 // Copies made from an older source file or with other metrics are never read again, and the
@@ -356,10 +504,13 @@ void install()
     const QString cacheDir = cacheFolder();
     std::vector<Face> faces;
     for (const auto &[path, style] : kSourceFiles) {
-        if (std::optional<Face> face = prepareFace(QString::fromLatin1(path), QString::fromLatin1(style), cacheDir))
+        if (std::optional<Face> face = prepareFace(QString::fromLatin1(path), QString::fromLatin1(style), cacheDir)) {
+            if (face->fromCache)
+                s_fromCache.push_back({QString::fromLatin1(path), QString::fromLatin1(style), cacheDir, face->cached});
             faces.push_back(std::move(*face));
-        else
+        } else {
             qCWarning(lcPhoneFont) << "could not register" << kFamily << style;
+        }
     }
     if (faces.empty())
         return;
@@ -409,6 +560,51 @@ bool isWholeFace(const QString &path)
         end = std::max(end, offset + (length + 3) / 4 * 4);
     }
     return end == file.size();
+}
+
+bool hasIntactTables(const QString &path)
+{
+    TableSums sums(path);
+    while (sums.step() == TableSums::State::Reading) {
+    }
+    return sums.state() == TableSums::State::Intact;
+}
+
+void checkInstalledFaces(std::function<void(const QStringList &remade)> done)
+{
+    static bool started = false;
+    static bool finished = false;
+    static QStringList remade;
+    static std::vector<std::function<void(const QStringList &)>> waiting;
+    if (finished) {
+        if (done)
+            done(remade);
+        return;
+    }
+    if (done)
+        waiting.push_back(std::move(done));
+    if (started)
+        return;
+    started = true;
+    checkInTurns(s_fromCache, [](const QStringList &faces) {
+        finished = true;
+        remade = faces;
+        for (const auto &block : std::exchange(waiting, {}))
+            block(remade);
+    });
+}
+
+void checkCachedFace(const QString &sourcePath, const QString &styleName, const QString &cacheDir,
+                     std::function<void(bool remade)> done)
+{
+    std::vector<CachedFace> faces;
+    const QFileInfo source(sourcePath);
+    if (source.isFile())
+        faces.push_back({sourcePath, styleName, cacheDir, cachedFaceName(source, styleName, cacheDir)});
+    checkInTurns(std::move(faces), [done = std::move(done)](const QStringList &remade) {
+        if (done)
+            done(!remade.isEmpty());
+    });
 }
 
 QString cachedFace(const QString &sourcePath, const QString &styleName, const QString &cacheDir)

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // The phone's system font: one family draws Chinese, Latin letters and digits alike, with
 // the phone's line height (1.2 em), so a single line measures as a single line there.
@@ -28,8 +31,23 @@ QString family();
 QByteArray withPhoneMetrics(const QByteArray &fontFile, const QString &familyName, const QString &styleName);
 
 // Whether the file holds a whole font as withPhoneMetrics writes it: every table of its
-// directory lies inside it and it ends with the last one.
+// directory lies inside it and it ends with the last one. Reads the directory only.
 bool isWholeFace(const QString &path);
+
+// Whether the file is a whole face whose every table sums to the checksum its directory
+// holds, so that no byte inside it changed since it was written. Reads the whole file.
+bool hasIntactTables(const QString &path);
+
+// Checks the faces that install() took from the cache whole (hasIntactTables), a small piece
+// per turn of the event loop so that no frame waits for it; a face that fails is logged and
+// made again, so the next launch draws with a sound one. Once per process: later calls only
+// add `done`, which runs when the check is through with the faces made again.
+void checkInstalledFaces(std::function<void(const QStringList &remade)> done = {});
+
+// The same check of the cached face of one source file in cacheDir; `done` says whether
+// the face was made again.
+void checkCachedFace(const QString &sourcePath, const QString &styleName, const QString &cacheDir,
+                     std::function<void(bool remade)> done);
 
 // The face of the source font with the phone's metrics as a file in cacheDir: a whole copy
 // found there, else one made now (a damaged copy is replaced); empty when none can be had.

@@ -21,8 +21,8 @@ class AppDelegate final : public QObject, public PushClientDelegate
 public:
     static constexpr const char *kLockTimeKey = "lockTime";
     static constexpr int kLockAfterSeconds = 3600;
-    // The push client starts and the constant lists are asked for once the first frame has
-    // painted, at the latest this long after launch.
+    // The push client starts, the constant lists are asked for and the cached font faces are
+    // checked whole once the first frame has painted, at the latest this long after launch.
     static constexpr int kAfterFirstFrameLatestMs = 1000;
 
     explicit AppDelegate(QObject *parent = nullptr);

@@ -1,3 +1,4 @@
+#include "FontFaceFiles.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -16,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -171,6 +174,70 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == whole);
         QCOMPARE(QRawFont(made, 16).familyName(), QLatin1String(PhoneFont::kFamily));
+    }
+
+    // Bytes changed inside a table leave the layout whole, so a launch takes the copy; the
+    // check after it reads every table against its checksum and makes the face again.
+    void aFaceDamagedInsideItsTablesIsMadeAgain_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<double>("at");  // where in the table, as a share of its length
+        QTest::addColumn<int>("length"); // bytes changed
+        QTest::newRow("random bytes inside the glyph table") << QByteArray("CFF ") << 0.5 << 4096;
+        QTest::newRow("the glyph table's last byte") << QByteArray("CFF ") << 1.0 << 1;
+        QTest::newRow("a byte of the names") << QByteArray("name") << 0.5 << 1;
+        QTest::newRow("the line metrics") << QByteArray("hhea") << 0.0 << 2;
+    }
+    void aFaceDamagedInsideItsTablesIsMadeAgain()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(double, at);
+        QFETCH(int, length);
+        const QString source = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+        if (!QFileInfo::exists(source))
+            QSKIP("the CJK font package is not installed");
+        QTemporaryDir cache;
+        const QString made = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
+        QVERIFY(!made.isEmpty());
+        QVERIFY(PhoneFont::hasIntactTables(made));
+        QFile file(made);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        QVERIFY(FontFaceFiles::damageTable(made, table, at, length));
+
+        QVERIFY(PhoneFont::isWholeFace(made));
+        QVERIFY(!PhoneFont::hasIntactTables(made));
+        // The launch reads the directory only and keeps the copy.
+        QCOMPARE(PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path()), made);
+        QVERIFY(!PhoneFont::hasIntactTables(made));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not match the checksums")));
+        std::optional<bool> remade;
+        PhoneFont::checkCachedFace(source, QStringLiteral("Regular"), cache.path(), [&remade](bool r) { remade = r; });
+        QVERIFY(!remade); // on later turns of the event loop, never at once
+        QTRY_VERIFY_WITH_TIMEOUT(remade.has_value(), 30000);
+        QVERIFY(*remade);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == whole);
+        QVERIFY(FontFaceFiles::drawsEveryCharacter(QRawFont(made, 16), QStringLiteral("请输入密码登录")));
+    }
+
+    void anIntactFaceIsLeftAsItIs()
+    {
+        const QString source = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+        if (!QFileInfo::exists(source))
+            QSKIP("the CJK font package is not installed");
+        QTemporaryDir cache;
+        const QString made = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
+        QVERIFY(!made.isEmpty());
+        const QDateTime written = QFileInfo(made).lastModified();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("cached face")));
+        std::optional<bool> remade;
+        PhoneFont::checkCachedFace(source, QStringLiteral("Regular"), cache.path(), [&remade](bool r) { remade = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(remade.has_value(), 30000);
+        QVERIFY(!*remade);
+        QCOMPARE(QFileInfo(made).lastModified(), written);
     }
 
     void badFontDataGivesNothing_data()

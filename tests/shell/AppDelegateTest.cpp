@@ -1,3 +1,4 @@
+#include "FontFaceFiles.h"
 #include "ShellFixture.h"
 #include "ScreenTestHelpers.h"
 #include "TestRegistry.h"
@@ -9,6 +10,7 @@
 #include "platform/KeyboardManager.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PhoneFont.h"
 #include "platform/PushClient.h"
 #include "platform/Screen.h"
 #include "platform/TabBarItem.h"
@@ -27,15 +29,25 @@
 #include "ui/HUD.h"
 #include "ui/ProgressHUD.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QPushButton>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
+// Set in the child run of the font cache test: the cached face damaged for it.
+constexpr char kFontCacheChildFace[] = "MEMBER_CLIENT_TEST_DAMAGED_FACE";
+
 Member activatedMember()
 {
     Member member;
@@ -448,6 +460,68 @@ private Q_SLOTS:
                                      [](const auto &s) { return s->state() == QLocalSocket::ConnectedState; }));
         };
         QTRY_COMPARE_WITH_TIMEOUT(stillOpen(), 7, 2000);
+    }
+
+    // A cached face with random bytes inside its glyph table passes the launch's look at its
+    // layout; after the first frame it is read whole, found, logged and made again, so the next
+    // launch draws the login's texts whole. The launch runs in a child of this test whose
+    // cache folder is a temporary one.
+    void aFontCacheDamagedInPlaceIsMadeAgainAfterTheFirstFrame()
+    {
+        const QString childFace = qEnvironmentVariable(kFontCacheChildFace);
+        if (!childFace.isEmpty()) {
+            static QStringList fontWarnings;
+            static QtMessageHandler passOn = nullptr;
+            passOn = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+                if (type == QtWarningMsg && qstrcmp(context.category, "platform.font") == 0)
+                    fontWarnings << text;
+                passOn(type, context, text);
+            });
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not match the checksums")));
+            m_delegate = std::make_unique<AppDelegate>();
+            QVERIFY(m_delegate->didFinishLaunchingWithOptions());
+            QVERIFY(!PhoneFont::hasIntactTables(childFace));
+            QVERIFY(TestEnvironment::waitForPushClient()); // the first frame has painted
+            QTRY_COMPARE_WITH_TIMEOUT(fontWarnings.size(), 1, 30000);
+            QVERIFY(fontWarnings.constFirst().contains(childFace));
+            std::optional<QStringList> remade;
+            PhoneFont::checkInstalledFaces([&remade](const QStringList &faces) { remade = faces; });
+            QTRY_VERIFY_WITH_TIMEOUT(remade.has_value(), 30000);
+            QCOMPARE(*remade, QStringList{childFace});
+            QVERIFY(PhoneFont::hasIntactTables(childFace));
+            qInstallMessageHandler(passOn);
+            return;
+        }
+        const QString source = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+        if (!QFileInfo::exists(source))
+            QSKIP("the CJK font package is not installed");
+        QTemporaryDir cacheHome;
+        const QString face = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cacheHome.filePath(QStringLiteral("phone-font")));
+        QVERIFY(!face.isEmpty());
+        QFile file(face);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        QVERIFY(FontFaceFiles::damageTable(face, "CFF ", 0.5, 4096));
+        QVERIFY(PhoneFont::isWholeFace(face));
+
+        QProcess child;
+        QProcessEnvironment childEnv = QProcessEnvironment::systemEnvironment();
+        childEnv.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome.path());
+        childEnv.insert(QLatin1String(kFontCacheChildFace), face);
+        child.setProcessEnvironment(childEnv);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("-class"), QStringLiteral("AppDelegateTest"),
+                     QStringLiteral("aFontCacheDamagedInPlaceIsMadeAgainAfterTheFirstFrame")});
+        QVERIFY(child.waitForFinished(240000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == whole);
+        const QRawFont next(face, 16);
+        QVERIFY(FontFaceFiles::drawsEveryCharacter(next, QStringLiteral("请输入密码")));
+        QVERIFY(FontFaceFiles::drawsEveryCharacter(next, QStringLiteral("登录")));
     }
 };
 
