@@ -21,6 +21,7 @@
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -413,6 +414,61 @@ private Q_SLOTS:
         if (!announced)
             QVERIFY2(f.service.bodyBytesWritten() < 64 * 1024 * 1024,
                      qPrintable(QString::number(f.service.bodyBytesWritten())));
+    }
+
+    // A body of unknown length, from a service on a thread of its own, while the main thread is
+    // busy for a while: Qt's network thread must not read on into memory meanwhile. What the
+    // service got out is then the read-ahead and what the two sockets hold, a few MiB; reading
+    // on would have taken the service's whole pace for that time.
+    void unannouncedReplyIsNotReadAheadWhileTheClientIsBusy()
+    {
+        TestEnvironment env;
+        QThread thread;
+        QObject inThread;
+        inThread.moveToThread(&thread);
+        thread.start();
+        std::unique_ptr<FakeService> service;
+        QString baseUrl;
+        const auto onService = [&](const std::function<void()> &work) {
+            QMetaObject::invokeMethod(&inThread, work, Qt::BlockingQueuedConnection);
+        };
+        onService([&] {
+            service = std::make_unique<FakeService>();
+            if (!service->start())
+                return;
+            baseUrl = service->baseUrl();
+            ScriptedReply endless;
+            endless.body = "{\"result\":\"success\",\"info\":\"";
+            endless.streamBytes = qint64(4) * 1024 * 1024 * 1024;
+            service->setReply(QStringLiteral("tHuge.thtml"), endless);
+        });
+        const auto written = [&] {
+            qint64 bytes = 0;
+            onService([&] { bytes = service ? service->bodyBytesWritten() : 0; });
+            return bytes;
+        };
+        const auto stopService = [&] {
+            onService([&] { service.reset(); });
+            thread.quit();
+            thread.wait();
+        };
+        if (baseUrl.isEmpty()) {
+            stopService();
+            QFAIL("the fake service did not start");
+        }
+        Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), baseUrl);
+        auto outcome = startWatched(new EchoAPI(QStringLiteral("tHuge.thtml")));
+        const bool streaming = spinUntil([&] { return written() > 0; }, 20000);
+        QThread::msleep(1500); // the main thread busy: nothing of the reply is taken meanwhile
+        const qint64 sentWhileBusy = written();
+        const bool ended = spinUntil([&] { return outcome->calls() > 0; }, 20000);
+        KXRequestManager::sharedInstance()->cancelAllRequests();
+        stopService();
+        QVERIFY(streaming);
+        QVERIFY(ended);
+        QCOMPARE(outcome->failures, 1);
+        QCOMPARE(outcome->message, QStringLiteral("网络错误"));
+        QVERIFY2(sentWhileBusy < 32 * 1024 * 1024, qPrintable(QString::number(sentWhileBusy)));
     }
 
     void replyJustUnderTheCapIsRead()
