@@ -107,9 +107,10 @@ private Q_SLOTS:
         m_service->setJsonReply(kMemberReplyDetail, memberRecordReply(QStringLiteral("99999"), QStringLiteral("别人"), 500));
         push(R"({"theAssociatedType":16})");
         QVERIFY(QTest::qWaitFor([this] { return m_service->requestCount(kMemberReplyDetail) == 1; }, 5000));
-        QVERIFY(QTest::qWaitFor([] { return someHudShows(QStringLiteral("数据错误")); }, 5000));
+        QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(MemberManager::shareInstance()->member()->memberId, QStringLiteral("10086"));
         QCOMPARE(home()->homeHeadView()->theNameLabel()->text(), QStringLiteral("小明"));
+        QVERIFY(someHudShows(QStringLiteral("数据错误")));
 
         // The other member's events raise no badge: they are not the logged-in member's.
         push(R"({"theAssociatedType":1,"theAssociatedId":"OD1","body":{"sourceMemberId":"99999","orderType":1,"orderTableId":"WP1"}})");
