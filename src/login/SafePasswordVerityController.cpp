@@ -59,15 +59,27 @@ void SafePasswordVerityController::activeAccount(const QString &safePassword)
     auto *api = new MemberActivateModelAPI(m_bankInfoForm);
     api->startRequestWithCompletionBlockWithSuccess(
         [screen, sentFor, sentWithMember, sentWithToken](KXBaseRequest *, const QJsonObject &responseObject) {
-            if (screen)
-                HUD::hideHud(screen.data());
             MemberManager *current = MemberManager::shareInstance();
             const bool sameMember = sentWithMember ? current->member() && current->member() == sentFor.lock()
                                                    : !current->member();
-            if (!sameMember || current->token() != sentWithToken)
+            if (!sameMember || current->token() != sentWithToken) {
+                if (screen)
+                    HUD::hideHud(screen.data());
                 return;
+            }
             const MemberActivateModel model(responseObject);
-            current->setMember(model.member ? std::make_shared<Member>(*model.member) : nullptr);
+            // A "success" that names no member is a failure: the session and the wizard stay.
+            if (!model.member || model.member->memberId.trimmed().isEmpty()) {
+                qCWarning(lcLogin) << "activation reply without a member refused";
+                if (screen)
+                    HUD::showErrorMessage(screen.data(), QStringLiteral("数据错误"), 1);
+                else
+                    HUD::showErrorMessageOnKeyWindow(QStringLiteral("数据错误"), 1);
+                return;
+            }
+            if (screen)
+                HUD::hideHud(screen.data());
+            current->setMember(std::make_shared<Member>(*model.member));
             Screen::mainScreen()->setStatusBarStyle(Screen::StatusBarStyle::LightContent, true);
             if (Window *window = Screen::mainScreen()->keyWindow())
                 window->setRootViewController(new BaseTabBarController);

@@ -10,7 +10,8 @@
 // The last activation step ("完善资料"): stores the hashed safe password in the wizard's
 // form and sends the activation. Success makes the activated member the logged-in one
 // and puts the four-tab frame into the window, also when the reply comes after this
-// screen has gone; the screen's own HUDs only while it is there.
+// screen has gone; the screen's own HUDs only while it is there. A "success" without a
+// member is "数据错误": the session and the wizard stay.
 class SafePasswordVerityController final : public ViewController, public SafePasswordVerityViewDelegate
 {
     Q_OBJECT

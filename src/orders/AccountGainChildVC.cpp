@@ -5,7 +5,8 @@
 #include "AccountGainCompleteCell.h"
 #include "HarvestDetailVC.h"
 #include "WalletHarvestListForMeApi.h"
-#include "WalletHarvestListForMeModel.h"
+
+#include "network/ReplyRecords.h"
 
 AccountGainChildVC::AccountGainChildVC(QObject *parent)
     : AccountRequestListVC(AccountRequestSide::harvest(), parent)
@@ -35,10 +36,7 @@ void AccountGainChildVC::sendRequest(std::function<void(const QJsonObject &)> su
 
 std::optional<QList<WalletListRecord>> AccountGainChildVC::recordsFromReply(const QJsonObject &reply) const
 {
-    const WalletHarvestListForMeModel model(reply);
-    if (!model.isValid())
-        return std::nullopt;
-    return QList<WalletListRecord>(model.walletHarvestList.cbegin(), model.walletHarvestList.cend());
+    return ReplyRecords::recordsOfKey<WalletListRecord>(reply, QLatin1StringView("walletHarvestList"));
 }
 
 ViewController *AccountGainChildVC::detailScreen(const WalletListRecord &record, std::function<void()> block) const

@@ -5,7 +5,8 @@
 #include "AccountPayCompleteCell.h"
 #include "PayDetailListVC.h"
 #include "WalletPayoutListForMeApi.h"
-#include "WalletPayoutListForMeModel.h"
+
+#include "network/ReplyRecords.h"
 
 AccountPayChildVC::AccountPayChildVC(QObject *parent)
     : AccountRequestListVC(AccountRequestSide::payout(), parent)
@@ -35,10 +36,7 @@ void AccountPayChildVC::sendRequest(std::function<void(const QJsonObject &)> suc
 
 std::optional<QList<WalletListRecord>> AccountPayChildVC::recordsFromReply(const QJsonObject &reply) const
 {
-    const WalletPayoutListForMeModel model(reply);
-    if (!model.isValid())
-        return std::nullopt;
-    return QList<WalletListRecord>(model.walletPayoutList.cbegin(), model.walletPayoutList.cend());
+    return ReplyRecords::recordsOfKey<WalletListRecord>(reply, QLatin1StringView("walletPayoutList"));
 }
 
 ViewController *AccountPayChildVC::detailScreen(const WalletListRecord &record, std::function<void()> block) const

@@ -48,7 +48,7 @@ protected:
     // Sends the side's request with the two blocks.
     virtual void sendRequest(std::function<void(const QJsonObject &)> success,
                              std::function<void(const QString &)> failure) = 0;
-    // The requests of a reply; nothing when its list key holds no list.
+    // The requests of a reply, read by ReplyRecords: nothing when its list is malformed.
     virtual std::optional<QList<WalletListRecord>> recordsFromReply(const QJsonObject &reply) const = 0;
     // The detail screen of a request, running the block when left by its back button.
     virtual ViewController *detailScreen(const WalletListRecord &record, std::function<void()> block) const = 0;

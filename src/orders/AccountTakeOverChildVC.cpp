@@ -4,11 +4,11 @@
 #include "HasTakenoverOrderCell.h"
 #include "MarketStyle.h"
 #include "OrderDivisionListForTakingOverAPI.h"
-#include "OrderDivisionListForTakingOverModel.h"
 #include "OrderDivisionTakingOverAPI.h"
 #include "OrderDivisionTakingOverModel.h"
 #include "TakeoverOrderDetailVC.h"
 
+#include "network/ReplyRecords.h"
 #include "platform/Dialer.h"
 #include "platform/EmptyPlaceholder.h"
 #include "platform/Images.h"
@@ -141,8 +141,9 @@ void AccountTakeOverChildVC::requestTakeoverOrderList()
             // An older reply would bring back old rows and prune by ids it does not know.
             if (generation < m_lastApplied)
                 return;
-            const OrderDivisionListForTakingOverModel model(reply);
-            if (!model.isValid()) {
+            const std::optional<QList<OrderDivisionList>> orders =
+                ReplyRecords::recordsOfKey<OrderDivisionList>(reply, QLatin1StringView("orderDivisionList"));
+            if (!orders) {
                 HUD::showErrorMessage(this, QStringLiteral("数据错误"));
                 takeoverTableView()->refreshHeader()->endRefreshing();
                 return;
@@ -150,7 +151,7 @@ void AccountTakeOverChildVC::requestTakeoverOrderList()
             m_lastApplied = generation;
             HUD::hideHud(this);
             takeoverTableView()->refreshHeader()->endRefreshing();
-            handleOrderList(model);
+            handleOrderList(*orders);
             synchronousMessageData();
         },
         [this, generation](KXBaseRequest *, const QString &message) {
@@ -162,11 +163,11 @@ void AccountTakeOverChildVC::requestTakeoverOrderList()
         this);
 }
 
-void AccountTakeOverChildVC::handleOrderList(const OrderDivisionListForTakingOverModel &model)
+void AccountTakeOverChildVC::handleOrderList(const QList<OrderDivisionList> &orders)
 {
     _canDataSource.clear();
     _hasDataSoruce.clear();
-    for (const OrderDivisionList &item : model.orderDivisionList) {
+    for (const OrderDivisionList &item : orders) {
         auto order = std::make_shared<OrderDivisionList>(item);
         if (item.takingOverState == 1)
             _hasDataSoruce.append(order);

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "ui/BottomPassManager.h"
-class OrderDivisionListForTakingOverModel;
 
 // The account tab's takeover information: the orders the member can take over and those
 // already taken over, in one table of at most two sections. An order is taken over with
@@ -42,7 +41,8 @@ public:
     void start();
     void theHeaderBeginToRefresh();
     void requestTakeoverOrderList();
-    void handleOrderList(const OrderDivisionListForTakingOverModel &model);
+    // The orders of an applied load, read by ReplyRecords (a malformed list is never applied).
+    void handleOrderList(const QList<OrderDivisionList> &orders);
     void synchronousMessageData();
     void requestTakeoverOrderWithSafePassword(const QString &text, const Order &order);
 

@@ -43,3 +43,16 @@ bool OutcomeOwner::logoutIfCurrent() const
     MemberManager::logout();
     return true;
 }
+
+OutcomeOwner::Replacement OutcomeOwner::replaceMember(const std::optional<Member> &record) const
+{
+    if (!m_loggedIn || !isCurrent())
+        return Replacement::SessionChanged;
+    // A reply naming another member would log that member in under this member's token.
+    if (!record || record->memberId != m_memberId) {
+        qCWarning(lcSession) << "a member record that is not the logged-in member's is refused";
+        return Replacement::NotTheMember;
+    }
+    MemberManager::shareInstance()->setMember(*record);
+    return Replacement::Replaced;
+}

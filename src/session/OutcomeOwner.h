@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 // The member a piece of work belongs to: whoever was logged in (member id and session
 // token, or nobody) when the work began. Work that outlives its screen and sends a request
@@ -33,6 +34,16 @@ public:
     bool logoutIfCurrent() const;
 
     QString memberId() const { return m_memberId; }
+
+    enum class Replacement {
+        Replaced,       // the record is the logged-in member's new record
+        SessionChanged, // this owner is no longer logged in: the reply belongs to nobody on screen
+        NotTheMember,   // no record, or another member's: a malformed reply ("数据错误")
+    };
+    // The one rule for a reply that brings the logged-in member's record again (a refresh,
+    // an unlock): it replaces the member only while this owner is still logged in and only
+    // with a record of this very member; anything else changes nothing.
+    Replacement replaceMember(const std::optional<Member> &record) const;
 
 private:
     OutcomeOwner() = default;

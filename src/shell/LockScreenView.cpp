@@ -2,7 +2,6 @@
 
 #include "ScreenOpenAPI.h"
 #include "ScreenOpenModel.h"
-#include "ShellLogging.h"
 
 #include "extensions/ImageViewCache.h"
 #include "platform/Animation.h"
@@ -13,6 +12,7 @@
 #include "platform/Window.h"
 #include "session/Encrypt.h"
 #include "session/MemberManager.h"
+#include "session/OutcomeOwner.h"
 #include "ui/HUD.h"
 
 #include <QEvent>
@@ -292,16 +292,17 @@ void LockScreenView::backHomeOnClick()
     MemberManager *session = MemberManager::shareInstance();
     const auto member = session->member();
     const QString loginCode = member ? member->loginCode : QString();
+    const OutcomeOwner locked = OutcomeOwner::current();
     auto *api = new ScreenOpenAPI(Encrypt::getCiphertextFromNumber(loginCode, password), session->clientId(),
                                   Device::identifierForVendor());
     api->startRequestWithCompletionBlockWithSuccess(
-        [this](KXBaseRequest *, const QJsonObject &reply) {
-            const ScreenOpenModel model(reply);
-            // A reply without a member record must not leave the session without one.
-            if (model.member)
-                MemberManager::shareInstance()->setMember(*model.member);
-            else
-                qCInfo(lcShell) << "unlock reply without a member record: the locked member stays";
+        [this, locked](KXBaseRequest *, const QJsonObject &reply) {
+            // Only the locked member's own record opens the lock; a reply without one, or
+            // with another member's, is malformed and the lock stays as after a failure.
+            if (locked.replaceMember(ScreenOpenModel(reply).member) == OutcomeOwner::Replacement::NotTheMember) {
+                HUD::showErrorMessage(m_containerWindow.data(), QStringLiteral("数据错误"), 3);
+                return;
+            }
             HUD::hideHud(m_containerWindow.data());
             closeAnimation();
         },

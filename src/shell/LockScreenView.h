@@ -38,7 +38,8 @@ public:
     void showAnimation();
     // Slides the lock screen off the bottom and lets its window go.
     void closeAnimation();
-    // The confirm button's action: the unlock attempt.
+    // The confirm button's action: the unlock attempt. Only a reply with the locked
+    // member's own record opens the lock; any other "success" is "数据错误".
     void backHomeOnClick();
 
 protected:

@@ -11,11 +11,13 @@
 #include "session/MemberDetailGetApi.h"
 #include "session/MemberDetailGetModel.h"
 #include "session/MemberManager.h"
+#include "session/OutcomeOwner.h"
 #include "store/GainOrderMessageManager.h"
 #include "store/HomeMessageManager.h"
 #include "store/MessageModel.h"
 #include "store/PayOrderMessageManager.h"
 #include "store/TakeOverOrderMessageManager.h"
+#include "ui/HUD.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -228,32 +230,29 @@ void RemotePushManager::handleEvaluationValueChanged(const RemoteNotificationMod
 
 void RemotePushManager::handleMoneyAndTickesValueChanged(const RemoteNotificationModel &)
 {
-    MemberManager *session = MemberManager::shareInstance();
-    const std::shared_ptr<Member> member = session->member();
+    const std::shared_ptr<Member> member = MemberManager::shareInstance()->member();
     if (!member || m_refreshing)
         return;
     m_refreshing = true;
     // The reply may come after a logout or a login of someone else: it then belongs to
     // nobody on screen and must not bring the old member back.
-    const QString refreshedMemberId = member->memberId;
+    const OutcomeOwner owner = OutcomeOwner::current();
 
     auto *api = new MemberDetailGetApi;
     api->startRequestWithCompletionBlockWithSuccess(
-        [this, refreshedMemberId](KXBaseRequest *, const QJsonObject &reply) {
+        [this, owner](KXBaseRequest *, const QJsonObject &reply) {
             m_refreshing = false;
-            MemberManager *session = MemberManager::shareInstance();
-            const std::shared_ptr<Member> current = session->member();
-            if (!current || current->memberId != refreshedMemberId) {
+            switch (owner.replaceMember(MemberDetailGetModel(reply).member)) {
+            case OutcomeOwner::Replacement::Replaced:
+                postNotificationWithName(QLatin1String(kValueChanged));
+                break;
+            case OutcomeOwner::Replacement::SessionChanged:
                 qCInfo(lcShell) << "member refresh dropped: the session changed meanwhile";
-                return;
+                break;
+            case OutcomeOwner::Replacement::NotTheMember:
+                HUD::showErrorMessageOnKeyWindow(QStringLiteral("数据错误"));
+                break;
             }
-            const MemberDetailGetModel model(reply);
-            if (!model.member) {
-                qCInfo(lcShell) << "member refresh without a member record: the current one stays";
-                return;
-            }
-            session->setMember(*model.member);
-            postNotificationWithName(QLatin1String(kValueChanged));
         },
         [this](KXBaseRequest *, const QString &) { m_refreshing = false; }, this);
 }

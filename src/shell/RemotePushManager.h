@@ -47,7 +47,8 @@ public:
     void handleOtherOrderMessage(const RemoteNotificationModel &model);
     void handleHomeMessage(const RemoteNotificationModel &model);
     void handleEvaluationValueChanged(const RemoteNotificationModel &model);
-    // Refreshes the logged-in member from the service, one refresh at a time.
+    // Refreshes the logged-in member from the service, one refresh at a time; a reply
+    // whose record is not that member's changes nothing and shows "数据错误".
     void handleMoneyAndTickesValueChanged(const RemoteNotificationModel &model);
 
     static void postNotificationWithName(const QString &name);

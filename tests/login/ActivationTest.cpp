@@ -304,14 +304,28 @@ private Q_SLOTS:
         QVERIFY(shownAlertTexts().isEmpty());
     }
 
-    void aSuccessWithoutMemberStillOpensTheTabFrame()
+    // A "success" that names no member is a failure: the session and the wizard stay.
+    void aSuccessWithoutMemberKeepsTheWizard_data()
     {
-        logIn();
-        f->reply(QStringLiteral("tuMemberActivate.tuhtml"), success());
-        activate(pushLastStep(std::make_shared<BankInformationForm>()), QStringLiteral("x"));
-        QTRY_VERIFY(qobject_cast<BaseTabBarController *>(f->window->rootViewController()));
-        QVERIFY(!MemberManager::shareInstance()->member());
-        QCOMPARE(shownAlertTexts(), QStringList{QStringLiteral("为了您的账户安全，请您及时修改密码")});
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::newRow("no member") << success();
+        QTest::newRow("member as text") << success({{QStringLiteral("member"), QStringLiteral("4711")}});
+        QTest::newRow("member without id") << success({{QStringLiteral("member"), activatedMember(QStringLiteral(" "))}});
+    }
+    void aSuccessWithoutMemberKeepsTheWizard()
+    {
+        QFETCH(QJsonObject, reply);
+        const std::shared_ptr<Member> member = logIn();
+        f->reply(QStringLiteral("tuMemberActivate.tuhtml"), reply);
+        SafePasswordVerityController *last = pushLastStep(std::make_shared<BankInformationForm>());
+        activate(last, QStringLiteral("x"));
+        QTRY_VERIFY(shownHudWithText(QStringLiteral("数据错误")));
+        QCOMPARE(shownHudWithText(QStringLiteral("数据错误"))->pendingHide()->interval(), 1000);
+        QCOMPARE(f->window->rootViewController(), f->stack.data());
+        QCOMPARE(f->stack->topViewController(), last);
+        QCOMPARE(MemberManager::shareInstance()->member(), member);
+        QCOMPARE(MemberManager::shareInstance()->token(), QStringLiteral("session-token"));
+        QVERIFY(shownAlertTexts().isEmpty());
     }
 
     void leavingTheStepWritesItsDiagnosticLine()

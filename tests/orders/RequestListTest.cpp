@@ -1,4 +1,5 @@
 #include "FakeService.h"
+#include "MarketTestSupport.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -252,21 +253,35 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("second");
         QTest::addColumn<QStringList>("kept");
         QTest::addColumn<int>("posts");
+        QTest::addColumn<QString>("message"); // the list's HUD after a load that was not applied
+        const QString malformed = QStringLiteral("数据错误");
         for (bool payout : {true, false}) {
             const char *side = payout ? "payout" : "harvest";
+            const QString key = QLatin1String(payout ? "walletPayoutList" : "walletHarvestList");
+            const auto withList = [&](const char *list) {
+                return QStringLiteral(R"({"result":"success","%1":%2})").arg(key, QLatin1String(list)).toUtf8();
+            };
             QTest::addRow("%s A and C", side) << payout << reply(payout, {request("A", 3), request("C", 4)})
-                                              << QStringList{"A", "C"} << 2;
-            QTest::addRow("%s none", side) << payout << reply(payout, {}) << QStringList{} << 2;
+                                              << QStringList{"A", "C"} << 2 << QString();
+            QTest::addRow("%s none", side) << payout << reply(payout, {}) << QStringList{} << 2 << QString();
+            // A member without requests: the key left out or null.
+            QTest::addRow("%s no list key", side) << payout << QByteArray(R"({"result":"success","info":""})")
+                                                  << QStringList{} << 2 << QString();
+            QTest::addRow("%s list null", side) << payout << withList("null") << QStringList{} << 2 << QString();
             QTest::addRow("%s failure", side) << payout << QByteArray(R"({"result":"fail","info":"系统繁忙"})")
-                                              << QStringList{"A", "B", "C"} << 1;
-            QTest::addRow("%s list as text", side)
-                << payout << QByteArray(payout ? R"({"result":"success","walletPayoutList":"A,B"})"
-                                               : R"({"result":"success","walletHarvestList":"A,B"})")
-                << QStringList{"A", "B", "C"} << 1;
-            QTest::addRow("%s list as object", side)
-                << payout << QByteArray(payout ? R"({"result":"success","walletPayoutList":{"tableId":"A"}})"
-                                               : R"({"result":"success","walletHarvestList":{"tableId":"A"}})")
-                << QStringList{"A", "B", "C"} << 1;
+                                              << QStringList{"A", "B", "C"} << 1 << QStringLiteral("系统繁忙");
+            // A list that is not a list of records prunes nothing.
+            const QStringList all{"A", "B", "C"};
+            QTest::addRow("%s list as text", side) << payout << withList(R"("A,B")") << all << 1 << malformed;
+            QTest::addRow("%s list as object", side) << payout << withList(R"({"tableId":"A"})") << all << 1 << malformed;
+            QTest::addRow("%s list of numbers", side) << payout << withList("[1,2,3]") << all << 1 << malformed;
+            QTest::addRow("%s list of a text", side) << payout << withList(R"(["x"])") << all << 1 << malformed;
+            QTest::addRow("%s a record among numbers", side)
+                << payout << withList(R"([{"tableId":"A","theState":3},1])") << all << 1 << malformed;
+            QTest::addRow("%s a record in a nested list", side)
+                << payout << withList(R"([[{"tableId":"A","theState":3}]])") << all << 1 << malformed;
+            QTest::addRow("%s a null among records", side)
+                << payout << withList(R"([{"tableId":"A","theState":3},null])") << all << 1 << malformed;
         }
     }
     void pruningFollowsTheShownRequests()
@@ -275,6 +290,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, second);
         QFETCH(QStringList, kept);
         QFETCH(int, posts);
+        QFETCH(QString, message);
         for (const char *father : {"A", "B", "C"})
             storeRows(payout, kMember, QLatin1String(father), 2);
         storeRows(payout, kOther, QStringLiteral("Z"), 1);
@@ -290,6 +306,8 @@ private Q_SLOTS:
         QCOMPARE(m_badgePosts, 1);
 
         pullDown(list);
+        if (!message.isNull())
+            QCOMPARE(MarketTestSupport::hudText(list), message);
         for (const char *father : {"A", "B", "C"}) {
             const QString id = QLatin1String(father);
             QCOMPARE(storedCount(payout, kMember, id), kept.contains(id) ? 2 : 0);

@@ -246,21 +246,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("second");
         QTest::addColumn<QStringList>("kept");
-        QTest::addColumn<bool>("applied");
-        QTest::newRow("taken over C") << listReply({order("A", 0), order("C", 1)}) << QStringList{"C"} << true;
-        QTest::newRow("empty list") << listReply({}) << QStringList{} << true;
-        QTest::newRow("failure") << QByteArray(R"({"result":"fail","info":"系统繁忙"})") << QStringList{"A", "C", "X"}
-                                 << false;
-        QTest::newRow("list as text") << QByteArray(R"({"result":"success","orderDivisionList":"C"})")
-                                      << QStringList{"A", "C", "X"} << false;
-        QTest::newRow("list as object") << QByteArray(R"({"result":"success","orderDivisionList":{"tableId":"C"}})")
-                                        << QStringList{"A", "C", "X"} << false;
+        QTest::addColumn<QString>("message"); // null: the load is applied
+        const QStringList all{"A", "C", "X"};
+        const QString malformed = QStringLiteral("数据错误");
+        const auto withList = [](const char *list) {
+            return QByteArray(R"({"result":"success","orderDivisionList":)") + list + '}';
+        };
+        QTest::newRow("taken over C") << listReply({order("A", 0), order("C", 1)}) << QStringList{"C"} << QString();
+        QTest::newRow("empty list") << listReply({}) << QStringList{} << QString();
+        // No list key, or null: no orders.
+        QTest::newRow("no list key") << QByteArray(R"({"result":"success"})") << QStringList{} << QString();
+        QTest::newRow("list null") << withList("null") << QStringList{} << QString();
+        QTest::newRow("failure") << QByteArray(R"({"result":"fail","info":"系统繁忙"})") << all << QStringLiteral("系统繁忙");
+        QTest::newRow("list as text") << withList(R"("C")") << all << malformed;
+        QTest::newRow("list as object") << withList(R"({"tableId":"C"})") << all << malformed;
+        // A list whose items are not all records is as malformed as one that is no list.
+        QTest::newRow("list of numbers") << withList("[1,2,3]") << all << malformed;
+        QTest::newRow("list of a text") << withList(R"(["x"])") << all << malformed;
+        QTest::newRow("a record among numbers") << withList(R"([{"tableId":"C","takingOverState":1},1])") << all
+                                                << malformed;
+        QTest::newRow("a record in a nested list") << withList(R"([[{"tableId":"C","takingOverState":1}]])") << all
+                                                   << malformed;
     }
     void pruningKeepsOnlyTakenOverOrders()
     {
         QFETCH(QByteArray, second);
         QFETCH(QStringList, kept);
-        QFETCH(bool, applied);
+        QFETCH(QString, message);
+        const bool applied = message.isNull();
         m_service->enqueueReply(kListEndpoint, {200, listReply({order("A", 0), order("C", 1), order("X", 1)})});
         m_service->enqueueReply(kListEndpoint, {200, second});
         m_list = showList();
@@ -273,8 +286,10 @@ private Q_SLOTS:
         for (const char *id : {"A", "C", "X"})
             QCOMPARE(storedCount(QLatin1String(id)), kept.contains(QLatin1String(id)) ? 2 : 0);
         QCOMPARE(m_badgePosts, applied ? posts + 1 : posts);
-        if (!applied)
+        if (!applied) {
             QCOMPARE(idsOf(m_list->hasDataSoruce()), (QStringList{"C", "X"}));
+            QCOMPARE(hudText(m_list.data()), message);
+        }
     }
 
     // A load answered after a newer one was applied changes nothing, the store included.

@@ -252,16 +252,36 @@ private Q_SLOTS:
         QVERIFY(MemberManager::shareInstance()->openLockScreen());
     }
 
-    // A successful reply without a member record keeps the member that was locked.
-    void unlockReplyWithoutMember()
+    // A "success" whose record is not the locked member's (none, another member's, one
+    // without an id) changes nothing: the lock stays with "数据错误", as after a failure,
+    // and the next try with the member's own record opens it.
+    void unlockReplyNotOfTheLockedMember_data()
     {
-        m_service->setJsonReply(kEndpoint, R"({"result":"success","info":""})");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("no member") << QByteArray(R"({"result":"success","info":""})");
+        QTest::newRow("member as text") << QByteArray(R"({"result":"success","member":"M1"})");
+        QTest::newRow("another member") << unlockReply(QStringLiteral("99999"), QStringLiteral("别人"));
+        QTest::newRow("member without id") << unlockReply(QString(), QStringLiteral("别人"));
+        QTest::newRow("member id padded") << unlockReply(QStringLiteral(" M1"), QStringLiteral("别人"));
+    }
+    void unlockReplyNotOfTheLockedMember()
+    {
+        QFETCH(QByteArray, reply);
+        m_service->enqueueReply(kEndpoint, ScriptedReply{200, reply});
+        m_service->enqueueReply(kEndpoint, ScriptedReply{200, unlockReply(QStringLiteral("M1"), QStringLiteral("fresh"))});
         const auto locked = MemberManager::shareInstance()->member();
         showLock();
         typeAndConfirm(QStringLiteral("secret"));
-        QTRY_VERIFY(!m_window);
+        QTRY_COMPARE(hudText(lockHud()), QStringLiteral("数据错误"));
+        QVERIFY(m_window && m_window->isVisible());
+        QVERIFY(MemberManager::shareInstance()->openLockScreen());
         QCOMPARE(MemberManager::shareInstance()->member(), locked);
-        QVERIFY(!MemberManager::shareInstance()->openLockScreen());
+        QCOMPARE(m_view->thePasswordTextField()->text(), QStringLiteral("secret"));
+
+        HUD::hideHud(m_window.data());
+        typeAndConfirm(QStringLiteral("secret"));
+        QTRY_VERIFY(!m_window);
+        QCOMPARE(MemberManager::shareInstance()->member()->theName, QStringLiteral("fresh"));
     }
 
     void missingClientIdLeavesP2Out()

@@ -540,7 +540,7 @@ private Q_SLOTS:
     }
 
     // A reply that arrives after the session changed never brings the old member back;
-    // a reply without a member keeps the current one.
+    // a reply without a member, or with another member's record, keeps the current one.
     void refreshAfterSessionChange_data()
     {
         QTest::addColumn<QString>("change");
@@ -557,6 +557,12 @@ private Q_SLOTS:
                                               << 5.0 << false;
         QTest::newRow("reply with a broken member")
             << QString() << QByteArray(R"({"result":"success","member":"none"})") << kMember << 5.0 << false;
+        // The record must be the member's who was asked for: another member's would log that
+        // member in under this member's token.
+        QTest::newRow("reply naming another member")
+            << QString() << memberDetailReply(QStringLiteral("M2"), 77).toUtf8() << kMember << 5.0 << false;
+        QTest::newRow("reply with a member without id")
+            << QString() << memberDetailReply(QString(), 77).toUtf8() << kMember << 5.0 << false;
     }
 
     void refreshAfterSessionChange()
