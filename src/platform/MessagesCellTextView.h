@@ -59,21 +59,22 @@ public:
     // The rich text shown for the text: escaped, links marked.
     static QString htmlForText(const QString &text, const QColor &textColor, const QColor &linkColor,
                                bool underline);
-    // The size the text needs with that font at most that wide (in the given look, so
-    // that a bubble shown in it draws with the layout measured here).
-    static QSize sizeForText(const QString &text, const QFont &font, int maxWidth);
+    // The size the text needs with that font at most that wide, in the given look, so that
+    // a bubble shown in it draws with the layout measured here.
     static QSize sizeForText(const QString &text, const QFont &font, int maxWidth, const QColor &textColor,
                              const QColor &linkColor, bool underline);
 
-    // A bubble lays out at most this much of its text, then "…" (a Latin, Greek or
-    // Cyrillic letter counts 1, any other character 2, a line break 36): in a phone-wide
-    // bubble some 110 lines of words, 200 of the widest letters, three to six screens. No
-    // member scrolls through more, and it costs a few screens whatever the text's length.
-    static constexpr int kMaximumTextUnits = 4000;
-    static constexpr int kLineBreakUnits = 36;
-    // The text a bubble shows: the whole text, or its head within kMaximumTextUnits
-    // (cut between graphemes) and "…".
+    // A bubble shows every character of a text up to this many (a character outside the
+    // Basic Multilingual Plane counts once); a longer text shows its head and "…". Its
+    // layout, measure and shapes are bounded by that whatever the text holds (marks that
+    // take no width, emoji, line breaks), and cost about one QTextLayout of what is shown.
+    static constexpr int kMaximumCharacters = 100000;
+    // The text a bubble shows: the whole text, or its head within kMaximumCharacters (cut
+    // between graphemes) and "…" after whatever closes the isolates and embeddings left
+    // open in the head, so that it ends the text in its own direction.
     static QString shownText(const QString &text);
+    // How many characters all bubble layouts together have taken so far.
+    static qint64 charactersLaidOut();
 
     // Opens a tapped link; tests replace it. An empty function puts the system's back.
     using Opener = std::function<bool(const QUrl &)>;
