@@ -147,6 +147,11 @@ ShownHead shownHead(const QString &text)
     return {end, Label::bidiClosers(QStringView(text).left(end)) + QChar(0x2026)};
 }
 
+// The rich text of a text, made anew.
+QString htmlOf(const QString &text, const QColor &textColor, const QColor &linkColor, bool underline);
+// Texts whose rich text is kept: a screen of bubbles, each measured and then shown.
+constexpr std::size_t kMadeHtmlKept = 8;
+
 // A part of the shown text as the one block of the bubble's document takes it: escaped,
 // every line break a line separator (a paragraph each would cost a block each).
 QString blockText(const QString &text)
@@ -201,6 +206,14 @@ void MessagesCellTextView::setLinkAttributes(const QColor &color, bool underline
 
 void MessagesCellTextView::refresh()
 {
+    // A cell sets the text and its looks one by one: only a change makes the text again.
+    if (m_htmlText.has_value() && *m_htmlText == m_text && m_htmlTextColor == m_textColor
+        && m_htmlLinkColor == m_linkColor && m_htmlLinkUnderlined == m_linkUnderlined)
+        return;
+    m_htmlText = m_text;
+    m_htmlTextColor = m_textColor;
+    m_htmlLinkColor = m_linkColor;
+    m_htmlLinkUnderlined = m_linkUnderlined;
     const QString html = htmlForText(m_text, m_textColor, m_linkColor, m_linkUnderlined);
     if (html != text()) {
         m_strips.clear(); // a reused cell holds no pictures of its last message
@@ -256,6 +269,31 @@ QList<QUrl> MessagesCellTextView::linksInText(const QString &text)
 QString MessagesCellTextView::htmlForText(const QString &text, const QColor &textColor, const QColor &linkColor,
                                           bool underline)
 {
+    // The row measures a text and its bubble then shows it: the two ask for the same text.
+    struct Made
+    {
+        QString text;
+        QColor textColor;
+        QColor linkColor;
+        bool underline = false;
+        QString html;
+    };
+    static std::vector<Made> made; // the last made first
+    for (auto it = made.begin(); it != made.end(); ++it) {
+        if (it->underline == underline && it->textColor == textColor && it->linkColor == linkColor && it->text == text) {
+            std::rotate(made.begin(), it, it + 1);
+            return made.front().html;
+        }
+    }
+    if (made.size() >= kMadeHtmlKept)
+        made.pop_back();
+    made.insert(made.begin(), Made{text, textColor, linkColor, underline, htmlOf(text, textColor, linkColor, underline)});
+    return made.front().html;
+}
+
+namespace {
+QString htmlOf(const QString &text, const QColor &textColor, const QColor &linkColor, bool underline)
+{
     const ShownHead head = shownHead(text);
     const QString shown = text.left(head.length);
     // Shown with break opportunities in long runs, links and all; addresses stay as written.
@@ -293,6 +331,7 @@ QString MessagesCellTextView::htmlForText(const QString &text, const QColor &tex
     body += head.tail.toHtmlEscaped();
     return QStringLiteral("<div style=\"white-space:pre-wrap;color:%1\">%2</div>").arg(css(textColor), body);
 }
+} // namespace
 
 QSize MessagesCellTextView::sizeForText(const QString &text, const QFont &font, int maxWidth, const QColor &textColor,
                                         const QColor &linkColor, bool underline)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTextDocument;
@@ -93,6 +94,11 @@ private:
     const QImage &strip(int index, double ratio);
 
     QString m_text;
+    // What the rich text shown now was made of.
+    std::optional<QString> m_htmlText;
+    QColor m_htmlTextColor;
+    QColor m_htmlLinkColor;
+    bool m_htmlLinkUnderlined = false;
     QColor m_textColor = Qt::black;
     QColor m_linkColor = Qt::black;
     bool m_linkUnderlined = true;

@@ -290,11 +290,11 @@ private Q_SLOTS:
         show({text(QStringLiteral("you"), body)});
         MessagesCollectionViewCell *cell = cellAt(0);
         QVERIFY(cell);
-        QVERIFY(cell->textView()->text().endsWith(QStringLiteral("\u2026</div>")));
         // At most the shown characters in UTF-16, a break opportunity after each, and the "…".
         const qint64 laidOut = MessagesCellTextView::charactersLaidOut() - before;
         QVERIFY2(laidOut > 0 && laidOut <= 4 * MessagesCellTextView::kMaximumCharacters + 16,
                  qPrintable(QString::number(laidOut)));
+        QVERIFY(cell->textView()->text().endsWith(QStringLiteral("\u2026</div>")));
     }
 
     // Long messages show every character, own ones too: the chat scrolled to its end shows
