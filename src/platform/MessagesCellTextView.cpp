@@ -164,7 +164,9 @@ MessagesCellTextView::MessagesCellTextView(QWidget *parent)
     : Label(parent)
 {
     setObjectName(QStringLiteral("textView"));
-    setTextFormat(Qt::RichText);
+    // The view lays out, measures and draws its rich text itself: as plain text to QLabel,
+    // which would otherwise parse a copy of every text into a document of its own.
+    setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextInteractionFlags(Qt::NoTextInteraction);
@@ -343,6 +345,16 @@ QSize MessagesCellTextView::sizeForText(const QString &text, const QFont &font, 
     const std::shared_ptr<QTextDocument> document =
         width >= widest.fitsFrom ? widest.document : sharedTextLayout(html, font, width).document;
     return QSize(width, int(std::ceil(document->size().height())));
+}
+
+QSize MessagesCellTextView::sizeHint() const
+{
+    return size();
+}
+
+QSize MessagesCellTextView::minimumSizeHint() const
+{
+    return QSize(0, 0);
 }
 
 int MessagesCellTextView::heightForWidth(int width) const

@@ -38,6 +38,9 @@ public:
     void setLinkAttributes(const QColor &color, bool underline);
 
     int heightForWidth(int width) const override;
+    // The chat places the view at the size it measured: the view measures nothing else.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // How many layouts of its text the bubble has taken (its own or the one its size was
     // measured with); a repaint at the same width takes none.
@@ -57,7 +60,9 @@ public:
 
     // The http and https addresses found in the text, in order.
     static QList<QUrl> linksInText(const QString &text);
-    // The rich text shown for the text: escaped, links marked.
+    // The rich text shown for the text (of a long one, its shownText()): escaped, line
+    // breaks as line separators (one paragraph), and marked as links the addresses found
+    // in the whole text that are shown whole.
     static QString htmlForText(const QString &text, const QColor &textColor, const QColor &linkColor,
                                bool underline);
     // The size the text needs with that font at most that wide, in the given look, so that
@@ -68,7 +73,7 @@ public:
     // A bubble shows every character of a text up to this many (a character outside the
     // Basic Multilingual Plane counts once); a longer text shows its head and "…". Its
     // layout, measure and shapes are bounded by that whatever the text holds (marks that
-    // take no width, emoji, line breaks), and cost about one QTextLayout of what is shown.
+    // take no width, emoji, line breaks), and cost time linear in what is shown.
     static constexpr int kMaximumCharacters = 100000;
     // The text a bubble shows: the whole text, or its head within kMaximumCharacters (cut
     // between graphemes) and "…" after whatever closes the isolates and embeddings left
