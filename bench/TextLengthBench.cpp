@@ -42,6 +42,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <functional>
 #include <vector>
 
@@ -300,6 +302,82 @@ void row(const char *what, double a, double b, double goal)
     std::printf("  %-50s %9.3f ms %9.3f ms %7.2fx  (goal %.1fx: %s)\n", what, a, b, b / a, goal,
                 b / a <= goal ? "met" : "missed");
 }
+
+// The bubble's own share: the order chat opened with one message of 100,000 characters
+// (words; Chinese), from its page's arrival to the painted screen, against one QTextLayout
+// of the same text at the bubble's width (goal: at most 1.5 times); and opened with one of
+// 1,000,000 characters that a bubble cannot show whole (marks that take no width, emoji,
+// line breaks, combining marks), main-thread CPU time (goal: within 1 s) and how far the
+// resident memory rose above where it was (goal: within 50 MB).
+long residentKb()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void chatOpenedWithLongMessages(FakeService &service, int runs)
+{
+    const auto words = [](int run) {
+        QString out;
+        out.reserve(100000);
+        for (int i = 0; out.size() < 100000; ++i)
+            out += i % 7 == 6 ? QChar(u' ') : QChar(u'a' + (i * 3 + run) % 26);
+        return out;
+    };
+    const auto chinese = [](int run) {
+        QString out;
+        out.reserve(100000);
+        for (int i = 0; out.size() < 100000; ++i)
+            out += i % 40 == 39 ? QChar(0xFF0C) : QChar(0x4E00 + (i * 7 + run) % 3000);
+        return out;
+    };
+    std::printf("the chat opened with one long message, median of %d runs (main-thread CPU time)\n",
+                std::max(3, runs / 2));
+    std::printf("  %-50s %12s %12s %8s\n", "", "QTextLayout", "chat", "ratio");
+    for (const auto &[what, make] : {std::pair<const char *, std::function<QString(int)>>{"100,000 chars of words", words},
+                                     {"100,000 Chinese chars", chinese}}) {
+        std::vector<QString> texts;
+        for (int i = 0; i < std::max(3, runs / 2); ++i)
+            texts.push_back(make(i));
+        int width = 0;
+        const double open = openChatMs(service, texts, width);
+        const double layout = textLayoutMs(texts, width);
+        row(what, layout, open, 1.5);
+    }
+    std::printf("  %-50s %12s %12s\n", "1,000,000 chars a bubble cannot show whole", "CPU", "RSS rise");
+    QString emoji;
+    emoji.reserve(2000000);
+    for (int i = 0; i < 1000000; ++i)
+        emoji += QStringLiteral("\U0001F600");
+    const std::pair<const char *, QString> kinds[] = {
+        {"U+2066", QString(1000000, QChar(0x2066))},
+        {"U+2069", QString(1000000, QChar(0x2069))},
+        {"U+200B", QString(1000000, QChar(0x200B))},
+        {"emoji", emoji},
+        {"line breaks", QString(1000000, QChar(u'\n'))},
+        {"combining marks", QStringLiteral("a") + QString(999999, QChar(0x0301))},
+    };
+    for (const auto &[what, body] : kinds) {
+        const long before = residentKb();
+        int width = 0;
+        const double ms = openChatMs(service, {body}, width);
+        const long rise = peakResidentKb() - before;
+        std::printf("  %-50s %9.1f ms %9.1f MB  (goal 1000 ms, 50 MB: %s)\n", what, ms, rise / 1024.0,
+                    ms <= 1000 && rise <= 50 * 1024 ? "met" : "missed");
+    }
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -363,6 +441,7 @@ int main(int argc, char **argv)
     row("chat opened, 1,000,000 chars against QTextLayout", layoutMillion, openMillion, 1.5);
     std::printf("  %-50s %9.3f ms (QTextLayout at %d px; a short-bubble screen above: %.3f ms)\n",
                 "chat screen dragged with a 1,000,000-char bubble", bubbleMillion, bubbleTextWidth, bubblesShort);
+    chatOpenedWithLongMessages(service, runs);
     MemberManager::shareInstance()->setMember(nullptr);
     return 0;
 }

@@ -99,9 +99,11 @@ bool isBidiControl(QChar c)
            || u == 0x061C;
 }
 
+} // namespace
+
 // What closes the embeddings, overrides and isolates left open in `text`, innermost first:
 // a "…" after them stands at the line's end in the line's own direction.
-QString bidiClosers(QStringView text)
+QString Label::bidiClosers(QStringView text)
 {
     QString open;
     for (const QChar c : text) {
@@ -129,7 +131,6 @@ QString bidiClosers(QStringView text)
     std::reverse(open.begin(), open.end());
     return open;
 }
-} // namespace
 
 QString Label::withBreakOpportunities(const QString &text, QList<qsizetype> *inserted)
 {

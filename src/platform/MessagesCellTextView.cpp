@@ -85,7 +85,14 @@ int &textLayoutCounter()
     return count;
 }
 
-const SharedTextLayout &sharedTextLayout(const QString &html, const QFont &font, int width)
+qint64 &characterCounter()
+{
+    static qint64 count = 0;
+    return count;
+}
+
+// A copy: the next call may reorder or drop the kept layouts, the document stays shared.
+SharedTextLayout sharedTextLayout(const QString &html, const QFont &font, int width)
 {
     std::vector<SharedTextLayout> &layouts = sharedTextLayouts();
     for (auto it = layouts.begin(); it != layouts.end(); ++it) {
@@ -97,6 +104,7 @@ const SharedTextLayout &sharedTextLayout(const QString &html, const QFont &font,
     auto document = std::make_shared<QTextDocument>();
     fillDocument(*document, html, font, width);
     ++textLayoutCounter();
+    characterCounter() += document->characterCount();
     const int fitsFrom = linesStartLeft(*document) ? qMin(width, int(std::ceil(document->idealWidth())) + 1) : width;
     if (layouts.size() >= kSharedTextLayouts)
         layouts.pop_back();
@@ -104,29 +112,51 @@ const SharedTextLayout &sharedTextLayout(const QString &html, const QFont &font,
     return layouts.front();
 }
 
-// How much of a line a character takes, roughly: narrow letters 1, wide ones 2.
-int textUnits(QChar c)
+// A grapheme longer than this (a letter under thousands of marks) may be cut inside.
+constexpr qsizetype kLongestGraphemeCut = 32;
+
+// The head of a text that a bubble shows and what follows it: the whole text and nothing,
+// or its first kMaximumCharacters characters (between graphemes) and a "…" after whatever
+// closes the isolates and embeddings left open in the head.
+struct ShownHead
 {
-    if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-        return MessagesCellTextView::kLineBreakUnits;
-    if (c.isLowSurrogate())
-        return 0;
-    return c.unicode() < 0x0530 ? 1 : 2;
+    qsizetype length = 0;
+    QString tail;
+};
+
+ShownHead shownHead(const QString &text)
+{
+    qsizetype at = 0;
+    int characters = 0;
+    for (; at < text.size(); ++at) {
+        if (!text.at(at).isLowSurrogate() && ++characters > MessagesCellTextView::kMaximumCharacters)
+            break;
+    }
+    if (at >= text.size())
+        return {text.size(), QString()};
+    qsizetype end = at;
+    // The character at the cut whole (both halves of a surrogate pair), and what precedes it.
+    const qsizetype context = at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? at + 2 : at + 1;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, QStringView(text).left(context));
+    graphemes.setPosition(at);
+    if (!graphemes.isAtBoundary()) {
+        const qsizetype previous = graphemes.toPreviousBoundary();
+        if (previous >= at - kLongestGraphemeCut)
+            end = previous;
+    }
+    return {end, Label::bidiClosers(QStringView(text).left(end)) + QChar(0x2026)};
 }
 
-// The length of the head of `text` a bubble shows: within the budget, between graphemes.
-qsizetype shownLength(const QString &text)
+// The rich text of a text, made anew.
+QString htmlOf(const QString &text, const QColor &textColor, const QColor &linkColor, bool underline);
+// Texts whose rich text is kept: a screen of bubbles, each measured and then shown.
+constexpr std::size_t kMadeHtmlKept = 8;
+
+// A part of the shown text as the one block of the bubble's document takes it: escaped,
+// every line break a line separator (a paragraph each would cost a block each).
+QString blockText(const QString &text)
 {
-    int units = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        units += textUnits(text.at(at));
-        if (units <= MessagesCellTextView::kMaximumTextUnits)
-            continue;
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, QStringView(text).left(at + 1));
-        graphemes.setPosition(at);
-        return graphemes.isAtBoundary() ? at : qMax<qsizetype>(0, graphemes.toPreviousBoundary());
-    }
-    return text.size();
+    return Label::withLineSeparators(text).toHtmlEscaped();
 }
 } // namespace
 
@@ -134,7 +164,9 @@ MessagesCellTextView::MessagesCellTextView(QWidget *parent)
     : Label(parent)
 {
     setObjectName(QStringLiteral("textView"));
-    setTextFormat(Qt::RichText);
+    // The view lays out, measures and draws its rich text itself: as plain text to QLabel,
+    // which would otherwise parse a copy of every text into a document of its own.
+    setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextInteractionFlags(Qt::NoTextInteraction);
@@ -176,6 +208,14 @@ void MessagesCellTextView::setLinkAttributes(const QColor &color, bool underline
 
 void MessagesCellTextView::refresh()
 {
+    // A cell sets the text and its looks one by one: only a change makes the text again.
+    if (m_htmlText.has_value() && *m_htmlText == m_text && m_htmlTextColor == m_textColor
+        && m_htmlLinkColor == m_linkColor && m_htmlLinkUnderlined == m_linkUnderlined)
+        return;
+    m_htmlText = m_text;
+    m_htmlTextColor = m_textColor;
+    m_htmlLinkColor = m_linkColor;
+    m_htmlLinkUnderlined = m_linkUnderlined;
     const QString html = htmlForText(m_text, m_textColor, m_linkColor, m_linkUnderlined);
     if (html != text()) {
         m_strips.clear(); // a reused cell holds no pictures of its last message
@@ -202,10 +242,15 @@ int MessagesCellTextView::textLayouts()
     return textLayoutCounter();
 }
 
+qint64 MessagesCellTextView::charactersLaidOut()
+{
+    return characterCounter();
+}
+
 QString MessagesCellTextView::shownText(const QString &text)
 {
-    const qsizetype shown = shownLength(text);
-    return shown < text.size() ? text.left(shown) + QChar(0x2026) : text;
+    const ShownHead head = shownHead(text);
+    return head.tail.isEmpty() ? text : text.left(head.length) + head.tail;
 }
 
 QUrl MessagesCellTextView::linkAt(const QPoint &point) const
@@ -226,8 +271,33 @@ QList<QUrl> MessagesCellTextView::linksInText(const QString &text)
 QString MessagesCellTextView::htmlForText(const QString &text, const QColor &textColor, const QColor &linkColor,
                                           bool underline)
 {
-    const qsizetype shownEnd = shownLength(text);
-    const QString shown = text.left(shownEnd);
+    // The row measures a text and its bubble then shows it: the two ask for the same text.
+    struct Made
+    {
+        QString text;
+        QColor textColor;
+        QColor linkColor;
+        bool underline = false;
+        QString html;
+    };
+    static std::vector<Made> made; // the last made first
+    for (auto it = made.begin(); it != made.end(); ++it) {
+        if (it->underline == underline && it->textColor == textColor && it->linkColor == linkColor && it->text == text) {
+            std::rotate(made.begin(), it, it + 1);
+            return made.front().html;
+        }
+    }
+    if (made.size() >= kMadeHtmlKept)
+        made.pop_back();
+    made.insert(made.begin(), Made{text, textColor, linkColor, underline, htmlOf(text, textColor, linkColor, underline)});
+    return made.front().html;
+}
+
+namespace {
+QString htmlOf(const QString &text, const QColor &textColor, const QColor &linkColor, bool underline)
+{
+    const ShownHead head = shownHead(text);
+    const QString shown = text.left(head.length);
     // Shown with break opportunities in long runs, links and all; addresses stay as written.
     QList<qsizetype> inserted;
     const QString breakable = Label::withBreakOpportunities(shown, &inserted);
@@ -238,46 +308,53 @@ QString MessagesCellTextView::htmlForText(const QString &text, const QColor &tex
     };
     const auto part = [&](qsizetype from, qsizetype to) {
         const qsizetype start = inBreakable(from);
-        return breakable.mid(start, inBreakable(to) - start).toHtmlEscaped();
+        return blockText(breakable.mid(start, inBreakable(to) - start));
     };
     QString body;
     qsizetype at = 0;
-    auto it = linkPattern().globalMatch(shown);
+    // Links are found in the whole text: one that runs on past the shown head is shown as
+    // text, never as a link to a shorter address.
+    auto it = linkPattern().globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
+        if (match.capturedEnd() > head.length)
+            break;
         const QUrl url(match.captured(0), QUrl::StrictMode);
+        if (!url.isValid())
+            continue;
         body += part(at, match.capturedStart());
-        if (url.isValid()) {
-            body += QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:%3\">%4</a>")
-                        .arg(QString::fromUtf8(url.toEncoded()).toHtmlEscaped(), css(linkColor),
-                             underline ? QStringLiteral("underline") : QStringLiteral("none"),
-                             part(match.capturedStart(), match.capturedEnd()));
-        } else {
-            body += part(match.capturedStart(), match.capturedEnd());
-        }
+        body += QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:%3\">%4</a>")
+                    .arg(QString::fromUtf8(url.toEncoded()).toHtmlEscaped(), css(linkColor),
+                         underline ? QStringLiteral("underline") : QStringLiteral("none"),
+                         part(match.capturedStart(), match.capturedEnd()));
         at = match.capturedEnd();
     }
     body += part(at, shown.size());
-    if (shownEnd < text.size())
-        body += QChar(0x2026);
+    body += head.tail.toHtmlEscaped();
     return QStringLiteral("<div style=\"white-space:pre-wrap;color:%1\">%2</div>").arg(css(textColor), body);
 }
-
-QSize MessagesCellTextView::sizeForText(const QString &text, const QFont &font, int maxWidth)
-{
-    return sizeForText(text, font, maxWidth, Qt::black, Qt::black, true);
-}
+} // namespace
 
 QSize MessagesCellTextView::sizeForText(const QString &text, const QFont &font, int maxWidth, const QColor &textColor,
                                         const QColor &linkColor, bool underline)
 {
     const QString html = htmlForText(text, textColor, linkColor, underline);
-    const SharedTextLayout &widest = sharedTextLayout(html, font, maxWidth);
+    const SharedTextLayout widest = sharedTextLayout(html, font, maxWidth);
     const int width = qMin(maxWidth, int(std::ceil(widest.document->idealWidth())) + 1);
     // Left-aligned lines are the same at the narrower width: the one layout serves both.
     const std::shared_ptr<QTextDocument> document =
         width >= widest.fitsFrom ? widest.document : sharedTextLayout(html, font, width).document;
     return QSize(width, int(std::ceil(document->size().height())));
+}
+
+QSize MessagesCellTextView::sizeHint() const
+{
+    return size();
+}
+
+QSize MessagesCellTextView::minimumSizeHint() const
+{
+    return QSize(0, 0);
 }
 
 int MessagesCellTextView::heightForWidth(int width) const

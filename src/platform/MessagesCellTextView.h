@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTextDocument;
@@ -37,6 +38,9 @@ public:
     void setLinkAttributes(const QColor &color, bool underline);
 
     int heightForWidth(int width) const override;
+    // The chat places the view at the size it measured: the view measures nothing else.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // How many layouts of its text the bubble has taken (its own or the one its size was
     // measured with); a repaint at the same width takes none.
@@ -56,24 +60,27 @@ public:
 
     // The http and https addresses found in the text, in order.
     static QList<QUrl> linksInText(const QString &text);
-    // The rich text shown for the text: escaped, links marked.
+    // The rich text shown for the text (of a long one, its shownText()): escaped, line
+    // breaks as line separators (one paragraph), and marked as links the addresses found
+    // in the whole text that are shown whole.
     static QString htmlForText(const QString &text, const QColor &textColor, const QColor &linkColor,
                                bool underline);
-    // The size the text needs with that font at most that wide (in the given look, so
-    // that a bubble shown in it draws with the layout measured here).
-    static QSize sizeForText(const QString &text, const QFont &font, int maxWidth);
+    // The size the text needs with that font at most that wide, in the given look, so that
+    // a bubble shown in it draws with the layout measured here.
     static QSize sizeForText(const QString &text, const QFont &font, int maxWidth, const QColor &textColor,
                              const QColor &linkColor, bool underline);
 
-    // A bubble lays out at most this much of its text, then "…" (a Latin, Greek or
-    // Cyrillic letter counts 1, any other character 2, a line break 36): in a phone-wide
-    // bubble some 110 lines of words, 200 of the widest letters, three to six screens. No
-    // member scrolls through more, and it costs a few screens whatever the text's length.
-    static constexpr int kMaximumTextUnits = 4000;
-    static constexpr int kLineBreakUnits = 36;
-    // The text a bubble shows: the whole text, or its head within kMaximumTextUnits
-    // (cut between graphemes) and "…".
+    // A bubble shows every character of a text up to this many (a character outside the
+    // Basic Multilingual Plane counts once); a longer text shows its head and "…". Its
+    // layout, measure and shapes are bounded by that whatever the text holds (marks that
+    // take no width, emoji, line breaks), and cost time linear in what is shown.
+    static constexpr int kMaximumCharacters = 100000;
+    // The text a bubble shows: the whole text, or its head within kMaximumCharacters (cut
+    // between graphemes) and "…" after whatever closes the isolates and embeddings left
+    // open in the head, so that it ends the text in its own direction.
     static QString shownText(const QString &text);
+    // How many characters all bubble layouts together have taken so far.
+    static qint64 charactersLaidOut();
 
     // Opens a tapped link; tests replace it. An empty function puts the system's back.
     using Opener = std::function<bool(const QUrl &)>;
@@ -92,6 +99,11 @@ private:
     const QImage &strip(int index, double ratio);
 
     QString m_text;
+    // What the rich text shown now was made of.
+    std::optional<QString> m_htmlText;
+    QColor m_htmlTextColor;
+    QColor m_htmlLinkColor;
+    bool m_htmlLinkUnderlined = false;
     QColor m_textColor = Qt::black;
     QColor m_linkColor = Qt::black;
     bool m_linkUnderlined = true;

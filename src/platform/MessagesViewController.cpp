@@ -308,15 +308,11 @@ void MessagesViewController::syncLayoutWidth()
     }
 }
 
-QSize MessagesViewController::bubbleSizeForText(const QString &text)
-{
-    return bubbleSizeForText(text, false);
-}
-
 QSize MessagesViewController::bubbleSizeForText(const QString &text, bool outgoing)
 {
     syncLayoutWidth();
-    auto it = m_textBubbleSizes.constFind(text);
+    const std::pair<QString, bool> key(text, outgoing);
+    auto it = m_textBubbleSizes.constFind(key);
     if (it != m_textBubbleSizes.constEnd())
         return *it;
     const int insetH = 2 * kTextInsetH + int(6);
@@ -325,7 +321,7 @@ QSize MessagesViewController::bubbleSizeForText(const QString &text, bool outgoi
     const QSize textSize = MessagesCellTextView::sizeForText(text, m_messageBubbleFont, maximumBubbleWidth() - insetH,
                                                              colour, colour, true);
     const QSize bubble(textSize.width() + insetH, qMax(kMinimumBubbleHeight, textSize.height() + 2 * kTextInsetV));
-    m_textBubbleSizes.insert(text, bubble);
+    m_textBubbleSizes.insert(key, bubble);
     return bubble;
 }
 

@@ -88,8 +88,6 @@ public:
     virtual void didTapCellAtIndex(qint64 item, const QPoint &touchLocation);
     virtual void didTapLoadEarlierMessagesButton();
 
-    // The size a text bubble needs (text and insets) at the current width and font.
-    QSize bubbleSizeForText(const QString &text);
     int maximumBubbleWidth() const;
 
     // TableViewDataSource / TableViewDelegate
@@ -127,6 +125,8 @@ private:
     int listWidth() const;
     void syncLayoutWidth();
     QSize bubbleSizeOf(const MessagesMessage &message);
+    // The size a text bubble needs (text and insets) at the current width and font, in
+    // the look of its side.
     QSize bubbleSizeForText(const QString &text, bool outgoing);
     void invalidateLayout();
     void sendPressed(QPushButton *button);
@@ -145,6 +145,7 @@ private:
     QSize m_outgoingAvatarViewSize{30, 30};
     int m_keyboardOverlap = 0;
     int m_layoutWidth = -1;
-    QHash<QString, QSize> m_textBubbleSizes; // by text, at m_layoutWidth and the bubble font
+    // By text and side (own bubbles draw in another look), at m_layoutWidth and the bubble font.
+    QHash<std::pair<QString, bool>, QSize> m_textBubbleSizes;
     quint64 m_layoutGeneration = 1;          // raised whenever measured sizes go stale
 };

@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QFontMetricsF>
 #include <QTest>
+#include <QtMath>
 
 namespace {
 // A chat over a plain list of messages that records what the kit tells it.
@@ -166,18 +167,35 @@ private Q_SLOTS:
     }
 
     // A long bubble repainted window by window, as a drag repaints it, draws each strip of
-    // its text once, and shows the text exactly as one document draws it whole, across the
-    // seams between strips too.
+    // its text once, and shows the text exactly as one document draws it whole at its
+    // width, across the seams between strips too. Sized as the chat sizes it (measured at
+    // the widest a bubble may be, then as narrow as its lines allow): right-to-left lines
+    // stand at the right edge of the width they are drawn at, not of the one measured.
+    void aDraggedBubbleDrawsItsTextOncePerStrip_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("narrower"); // than the width it was measured at
+        QString words;
+        for (int i = 0; i < 300; ++i)
+            words += QStringLiteral("word%1 ").arg(i);
+        QTest::newRow("words") << words + QStringLiteral("https://a.example/x ") + QString(400, QLatin1Char('y')) << false;
+        const QStringList hebrew{QStringLiteral("שלום"), QStringLiteral("עולם"), QStringLiteral("הודעה"),
+                                 QStringLiteral("ארוכה"), QStringLiteral("מאוד"), QStringLiteral("בצ'אט")};
+        QString rtl; // lines of a few words, far narrower than the widest bubble
+        for (int i = 0; i < 120; ++i)
+            rtl += hebrew.at(i % hebrew.size()) + QLatin1Char(' ') + hebrew.at((i * 5 + 1) % hebrew.size())
+                   + (i % 3 == 0 ? QStringLiteral(" ") + hebrew.at((i + 2) % hebrew.size()) : QString()) + QLatin1Char('\n');
+        QTest::newRow("right to left") << rtl << true;
+    }
     void aDraggedBubbleDrawsItsTextOncePerStrip()
     {
+        QFETCH(QString, body);
+        QFETCH(bool, narrower);
         TestEnvironment env;
-        QString body;
-        for (int i = 0; i < 300; ++i)
-            body += QStringLiteral("word%1 ").arg(i);
-        body += QStringLiteral("https://a.example/x ") + QString(400, QLatin1Char('y'));
         MessagesCellTextView view;
         view.setMessageText(body, Qt::black, Qt::blue, true);
-        view.resize(250, view.heightForWidth(250));
+        view.resize(MessagesCellTextView::sizeForText(body, view.font(), 300, Qt::black, Qt::blue, true));
+        QCOMPARE(view.width() < 250, narrower);
         const int strips = (view.height() + MessagesCellTextView::kStripHeight - 1) / MessagesCellTextView::kStripHeight;
         QVERIFY(strips > 3);
 
@@ -187,7 +205,7 @@ private Q_SLOTS:
             QImage shown(window.size(), QImage::Format_ARGB32_Premultiplied);
             shown.fill(Qt::transparent);
             view.render(&shown, QPoint(), QRegion(window));
-            QCOMPARE(shown, expected.copy(window));
+            QVERIFY2(shown == expected.copy(window), qPrintable(QStringLiteral("window at %1").arg(top)));
         }
         QCOMPARE(view.stripsDrawn(), strips);
         view.resize(200, view.heightForWidth(200)); // drawn again for the new lines
@@ -216,8 +234,8 @@ private Q_SLOTS:
     }
 
     // A message of a million characters, with or without break opportunities, opens the
-    // chat at the cost of a few screens of text: laid out once, for its row's height and
-    // its bubble alike, to a few screens ending in "…".
+    // chat laid out once, for its row's height and its bubble alike: its head of
+    // kMaximumCharacters characters, then "…".
     void aMillionCharacterMessageIsLaidOutOnceAsTheChatOpens_data()
     {
         QTest::addColumn<QString>("body");
@@ -243,42 +261,178 @@ private Q_SLOTS:
         QCOMPARE(view->messageText(), body);
         QVERIFY(view->text().endsWith(QStringLiteral("\u2026</div>")));
         QVERIFY(view->height() > 40 * QFontMetricsF(view->font()).height());
-        QVERIFY2(view->height() < 8 * Screen::mainScreen()->height(), qPrintable(QString::number(view->height())));
         QCOMPARE(view->heightForWidth(view->width()), view->height());
         QVERIFY(view->stripsKept() > 0);
         QCOMPARE(MessagesCellTextView::textLayouts(), before + 2);
     }
 
-    // The shown head keeps whole graphemes and every character up to the cut.
+    // A text of a million characters that take no width, or of wide ones, is laid out and
+    // shaped only as far as a bubble shows it: the text's head and "…", in characters
+    // however narrow they are, one layout for the row and the bubble alike.
+    void aMillionCharacterMessageIsShapedOnlyAsFarAsShown_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("left-to-right isolates") << QString(1000000, QChar(0x2066));
+        QTest::newRow("isolate ends") << QString(1000000, QChar(0x2069));
+        QTest::newRow("zero-width spaces") << QString(1000000, QChar(0x200B));
+        QString emoji;
+        emoji.reserve(2000000);
+        for (int i = 0; i < 1000000; ++i)
+            emoji += QStringLiteral("\U0001F600");
+        QTest::newRow("emoji") << emoji;
+        QTest::newRow("line breaks") << QStringLiteral("a") + QString(999999, QLatin1Char('\n'));
+        QTest::newRow("combining marks") << QStringLiteral("a") + QString(999999, QChar(0x0301));
+    }
+    void aMillionCharacterMessageIsShapedOnlyAsFarAsShown()
+    {
+        QFETCH(QString, body);
+        const qint64 before = MessagesCellTextView::charactersLaidOut();
+        show({text(QStringLiteral("you"), body)});
+        MessagesCollectionViewCell *cell = cellAt(0);
+        QVERIFY(cell);
+        // At most the shown characters in UTF-16, a break opportunity after each, and the "…".
+        const qint64 laidOut = MessagesCellTextView::charactersLaidOut() - before;
+        QVERIFY2(laidOut > 0 && laidOut <= 4 * MessagesCellTextView::kMaximumCharacters + 16,
+                 qPrintable(QString::number(laidOut)));
+        QVERIFY(cell->textView()->text().endsWith(QStringLiteral("\u2026</div>")));
+    }
+
+    // Long messages show every character, own ones too: the chat scrolled to its end shows
+    // the text's last line, and the bubble's text is the whole message.
+    void aLongMessageShowsItsLastCharacters_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("body");
+        QString chinese;
+        for (int i = 0; chinese.size() < 2990; ++i)
+            chinese += QString(QChar(0x4E00 + (i * 37) % 2000));
+        QTest::newRow("3,000 Chinese characters") << QStringLiteral("you") << chinese + QStringLiteral("最后十个字是这些吗");
+        QString words;
+        for (int i = 0; words.size() < 5980; ++i)
+            words += QStringLiteral("word%1 ").arg(i);
+        QTest::newRow("6,000 characters of words") << QStringLiteral("you") << words + QStringLiteral("the very end");
+        QString own;
+        for (int i = 0; own.size() < 4400; ++i)
+            own += i % 9 == 8 ? QStringLiteral("\n") : QStringLiteral("订单%1已确认，").arg(i);
+        QTest::newRow("own 4,440 characters") << QStringLiteral("me") << own.left(4400) + QString(40, QChar(0x5B8C));
+    }
+    void aLongMessageShowsItsLastCharacters()
+    {
+        QFETCH(QString, sender);
+        QFETCH(QString, body);
+        show({text(QStringLiteral("you"), QStringLiteral("hello")), text(sender, body, 1)});
+        m_chat->scrollToBottomAnimated(false);
+        QApplication::processEvents();
+        TableView *table = m_chat->collectionView();
+        QCOMPARE(table->contentOffset().y(), table->maximumContentOffset());
+        auto *cell = qobject_cast<MessagesCollectionViewCell *>(table->cellForRowAtIndexPath(IndexPath{0, 1}));
+        QVERIFY(cell && cell->isVisible());
+        MessagesCellTextView *view = cell->textView();
+
+        QTextDocument shown;
+        shown.setHtml(view->text());
+        QString plain = shown.toPlainText();
+        plain.remove(QChar(0x200B));
+        plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        QCOMPARE(plain, body);
+        QVERIFY(view->heightForWidth(view->width()) <= view->height());
+
+        // The bubble's last line is on the screen, drawn.
+        QWidget *viewport = table->viewport();
+        const int line = qCeil(QFontMetricsF(view->font()).height());
+        const QRect lastLine(view->mapTo(viewport, QPoint(0, view->height() - line)), QSize(view->width(), line));
+        QVERIFY2(viewport->rect().contains(lastLine),
+                 qPrintable(QStringLiteral("%1 px of %2").arg(lastLine.bottom()).arg(viewport->height())));
+        const QImage grabbed = viewport->grab(lastLine).toImage();
+        const QColor ink = MessagesCollectionViewCell::defaultTextColor(sender == QStringLiteral("me"));
+        int inked = 0;
+        for (int y = 0; y < grabbed.height(); ++y)
+            for (int x = 0; x < grabbed.width(); ++x)
+                inked += QColor(grabbed.pixel(x, y)) == ink ? 1 : 0;
+        QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
+    }
+
+    // A link is found in the whole message: one across where the text used to be cut keeps
+    // its whole address, and one across the cut of a longer text is no link at all.
+    void aLinkKeepsItsWholeAddress_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("links");
+        const QString address = QStringLiteral("https://pay.example.com/order?id=123456789&token=abcdef");
+        QTest::newRow("across 4,000 letters")
+            << QString(3980, QLatin1Char('a')) + QLatin1Char(' ') + address + QStringLiteral(" ok") << QStringList{address};
+        QTest::newRow("across 2,000 Chinese") << QString(1990, QChar(0x597D)) + address << QStringList{address};
+        QTest::newRow("across the cut")
+            << QStringLiteral("https://a.example/x ") + QString(MessagesCellTextView::kMaximumCharacters - 40, QLatin1Char('b'))
+                   + QLatin1Char(' ') + address
+            << QStringList{QStringLiteral("https://a.example/x")};
+    }
+    void aLinkKeepsItsWholeAddress()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, links);
+        show({text(QStringLiteral("you"), body)});
+        MessagesCollectionViewCell *cell = cellAt(0);
+        QVERIFY(cell);
+        QTextDocument shown;
+        shown.setHtml(cell->textView()->text());
+        QStringList hrefs;
+        for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isAnchor() && (hrefs.isEmpty() || hrefs.back() != format.anchorHref()))
+                    hrefs << format.anchorHref();
+            }
+        }
+        QCOMPARE(hrefs, links);
+    }
+
+    // The shown head keeps whole graphemes and every character up to the cut, and its "…"
+    // follows whatever closes the isolates and embeddings left open.
     void theShownHeadOfALongTextEndsInAnEllipsis_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("short") << QStringLiteral("好的，明天见") << false;
-        QTest::newRow("within the budget") << QString(MessagesCellTextView::kMaximumTextUnits, QLatin1Char('a')) << false;
-        QTest::newRow("one more") << QString(MessagesCellTextView::kMaximumTextUnits + 1, QLatin1Char('a')) << true;
-        QTest::newRow("wide characters") << QString(MessagesCellTextView::kMaximumTextUnits, QChar(0x597D)) << true;
-        QTest::newRow("line breaks") << QString(1000, QLatin1Char('\n')) << true;
-        QTest::newRow("emoji") << QString(MessagesCellTextView::kMaximumTextUnits - 1, QLatin1Char('a'))
-                                      + QStringLiteral("\U0001F44D\U0001F3FD tail")
-                               << true;
+        QTest::addColumn<QString>("closers");
+        constexpr int most = MessagesCellTextView::kMaximumCharacters;
+        QTest::newRow("short") << QStringLiteral("好的，明天见") << false << QString();
+        QTest::newRow("within the limit") << QString(most, QLatin1Char('a')) << false << QString();
+        QTest::newRow("wide characters within") << QString(most, QChar(0x597D)) << false << QString();
+        QTest::newRow("line breaks within") << QString(most, QLatin1Char('\n')) << false << QString();
+        QString emoji;
+        for (int i = 0; i < most; ++i)
+            emoji += QStringLiteral("\U0001F600");
+        QTest::newRow("emoji within") << emoji << false << QString();
+        QTest::newRow("one more") << QString(most + 1, QLatin1Char('a')) << true << QString();
+        QTest::newRow("emoji across") << QString(most - 1, QLatin1Char('a')) + QStringLiteral("\U0001F44D\U0001F3FD tail")
+                                      << true << QString();
+        QTest::newRow("open isolate") << QStringLiteral("\u2067") + QString(most, QChar(0x05D0)) << true
+                                      << QStringLiteral("\u2069");
+        QTest::newRow("embedding in an isolate")
+            << QStringLiteral("\u2066x\u2069\u2068\u202B") + QString(most, QChar(0x05D0)) << true
+            << QStringLiteral("\u202C\u2069");
     }
     void theShownHeadOfALongTextEndsInAnEllipsis()
     {
         QFETCH(QString, text);
         QFETCH(bool, cut);
+        QFETCH(QString, closers);
         const QString shown = MessagesCellTextView::shownText(text);
         if (!cut) {
             QCOMPARE(shown, text);
             return;
         }
-        QVERIFY(shown.endsWith(QChar(0x2026)));
-        const QString head = shown.chopped(1);
+        QVERIFY(shown.endsWith(closers + QChar(0x2026)));
+        const QString head = shown.chopped(closers.size() + 1);
         QVERIFY(text.startsWith(head));
         QVERIFY(head.size() < text.size());
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
         graphemes.setPosition(head.size());
         QVERIFY(graphemes.isAtBoundary());
+        // The bubble draws that very text.
+        QTextDocument document;
+        document.setHtml(MessagesCellTextView::htmlForText(text, Qt::black, Qt::black, true));
+        QVERIFY(document.toPlainText().remove(QChar(0x200B)).endsWith(closers + QChar(0x2026)));
     }
 
     // Bubbles that leave the screen, their cells put back for reuse, keep no pictures of
@@ -453,7 +607,9 @@ private Q_SLOTS:
         const double line = QFontMetricsF(label->font()).height();
         QVERIFY(label->height() > 3 * line);
         QCOMPARE(label->heightForWidth(label->width()),
-                 MessagesCellTextView::sizeForText(body, label->font(), label->width()).height());
+                 MessagesCellTextView::sizeForText(body, label->font(), label->width(), label->textColor(),
+                                                   label->linkColor(), label->linkUnderlined())
+                     .height());
         QVERIFY(label->heightForWidth(label->width()) <= label->height());
 
         QImage image(label->size(), QImage::Format_ARGB32);
