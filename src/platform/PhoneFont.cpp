@@ -299,7 +299,7 @@ bool isDrawableCopy(const QString &cached)
 {
     const QFileInfo copy(cached);
     if (copy.isDir()) {
-        qCWarning(lcPhoneFont).noquote() << "the cached face" << cached << "is a folder; it is removed and the face made again";
+        qCWarning(lcPhoneFont).noquote() << "the cached face" << cached << "is a folder; it is made again";
         return false;
     }
     if (!copy.exists())
@@ -468,8 +468,9 @@ void writeInBackground(std::vector<Face> made)
     if (made.empty())
         return;
     auto unwritten = std::make_shared<std::vector<QString>>(made.size());
-    // Our own code runs on the main thread, but for this worker: it only writes bytes made
-    // already to files, and the main thread takes what came of it once it has finished.
+    // The one exception to running our own code on the main thread: this worker only writes
+    // bytes made already to files (removing a folder in their place), shares nothing that the
+    // main thread changes, and hands what came of it back to the main thread, which logs it.
     QThread *writer = QThread::create([made, unwritten] {
         for (size_t i = 0; i < made.size(); ++i)
             (*unwritten)[i] = writeFace(made[i]);

@@ -342,7 +342,7 @@ private slots:
             }
         }
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is a folder; it is removed and the face made again$")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is a folder; it is made again$")));
         QCOMPARE(PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path()), made);
         QVERIFY(QFileInfo(made).isFile() && !QFileInfo(made).isSymLink());
         QVERIFY(fileBytes(made) == whole);
@@ -375,7 +375,7 @@ private slots:
         QTest::addColumn<QStringList>("logged"); // the font log's lines, each matching its pattern
         const QString checksums = QStringLiteral("^the cached face .*-%1-.* does not match the checksums it was "
                                                  "written with; it is made again$");
-        const QString folder = QStringLiteral("^the cached face .*-%1-.* is a folder; it is removed and the face made again$");
+        const QString folder = QStringLiteral("^the cached face .*-%1-.* is a folder; it is made again$");
         const QString unwritten = QStringLiteral("^the face .*-%1-.* cannot be written \\(.+\\); this launch draws it from memory$");
         const QString regular = QStringLiteral("Regular");
         const QString bold = QStringLiteral("Bold");
