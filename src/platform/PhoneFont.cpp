@@ -10,7 +10,7 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
@@ -252,17 +252,18 @@ namespace {
 // glyphs made the whole 16 MB face resident. Pieces of this size map as a font read from disk.
 constexpr qsizetype kWritePiece = 64 * 1024;
 
-bool writeInPieces(const QString &path, const QByteArray &data)
+// Empty when the file was written, else why not.
+QString writeInPieces(const QString &path, const QByteArray &data)
 {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return out.errorString();
     for (qsizetype at = 0; at < data.size(); at += kWritePiece) {
         const qsizetype length = std::min(kWritePiece, data.size() - at);
         if (out.write(data.constData() + at, length) != length)
-            return false;
+            return out.errorString();
     }
-    return out.commit();
+    return out.commit() ? QString() : out.errorString();
 }
 
 // The folder of the faces with the phone's metrics: made once per installed font file and
@@ -274,14 +275,10 @@ QString cacheFolder()
 
 struct Face
 {
-    QString cached;         // the copy on disk, empty when it could not be written
-    QByteArray inMemory;    // the face itself when there is no copy on disk
-    bool fromCache = false; // an earlier launch made the copy
+    QString cached;         // the copy on disk, or where the face made now is to be written
+    QByteArray inMemory;    // the face made at this launch, drawn from memory for this run
+    bool fromCache = false; // an earlier launch made the copy, and every table of it is intact
 };
-
-// Whether a copy found in the cache may be used as it is (its layout checked) or the face
-// is made anew over it.
-enum class CachedCopy { UseWhole, MakeAgain };
 
 // The cached copy's name changes with the source file and the metrics, so a stale copy is
 // never used. "p" marks a copy written in pieces; one written at once is replaced.
@@ -295,10 +292,34 @@ QString cachedFaceName(const QFileInfo &source, const QString &style, const QStr
         .arg(kDescent);
 }
 
-// The face of that source file with the phone's metrics, from the cache folder or made now;
-// nothing when the source is missing or unusable.
-std::optional<Face> prepareFace(const QString &path, const QString &style, const QString &cacheDir,
-                                CachedCopy copy = CachedCopy::UseWhole)
+// Whether the copy in the cache may be drawn: a face whose bytes changed draws wrong glyphs
+// or none, so every table is summed against its checksum before the first frame (some 16 MB
+// read from the page cache per face). Anything else in its place is logged, to be replaced.
+bool isDrawableCopy(const QString &cached)
+{
+    const QFileInfo copy(cached);
+    if (copy.isDir()) {
+        qCWarning(lcPhoneFont).noquote() << "the cached face" << cached << "is a folder; it is made again";
+        return false;
+    }
+    if (!copy.exists())
+        return false;
+    if (!PhoneFont::isWholeFace(cached)) {
+        // A cut copy would be drawn with another face's glyphs.
+        qCWarning(lcPhoneFont).noquote() << "the cached face" << cached << "is damaged; it is made again";
+        return false;
+    }
+    if (!PhoneFont::hasIntactTables(cached)) {
+        qCWarning(lcPhoneFont).noquote() << "the cached face" << cached
+                                         << "does not match the checksums it was written with; it is made again";
+        return false;
+    }
+    return true;
+}
+
+// The face of that source file with the phone's metrics: the intact copy in the cache folder,
+// else made now in memory (written by writeFace); nothing when the source is missing or unusable.
+std::optional<Face> prepareFace(const QString &path, const QString &style, const QString &cacheDir)
 {
     const QFileInfo source(path);
     if (!source.isFile()) {
@@ -306,14 +327,8 @@ std::optional<Face> prepareFace(const QString &path, const QString &style, const
         return std::nullopt;
     }
     const QString cached = cachedFaceName(source, style, cacheDir);
-    if (copy == CachedCopy::UseWhole) {
-        // Only the layout is checked here: the launch reads the directory, not 16 MB of tables.
-        if (PhoneFont::isWholeFace(cached))
-            return Face{cached, {}, true};
-        // A cut copy would be drawn with another face's glyphs: it is made again.
-        if (QFileInfo::exists(cached))
-            qCWarning(lcPhoneFont).noquote() << "the cached face" << cached << "is damaged; it is made again";
-    }
+    if (isDrawableCopy(cached))
+        return Face{cached, {}, true};
 
     QFile file(path);
     uchar *mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
@@ -328,13 +343,31 @@ std::optional<Face> prepareFace(const QString &path, const QString &style, const
         qCWarning(lcPhoneFont) << "no usable" << kSourceFamily << "face in" << path;
         return std::nullopt;
     }
-    if (QDir().mkpath(cacheDir) && writeInPieces(cached, font))
-        return Face{cached, {}, false};
-    return Face{{}, font, false};
+    return Face{cached, font, false};
+}
+
+// Puts a face made at this launch in its place in the cache folder, over a damaged copy, a
+// folder or a link (a link is removed, never followed); empty when written, else why not.
+// Touches files only, so it may run off the main thread.
+QString writeFace(const Face &face)
+{
+    const QFileInfo place(face.cached);
+    if (place.isSymLink() ? !QFile::remove(face.cached) : place.isDir() && !QDir(face.cached).removeRecursively())
+        return QStringLiteral("the folder in its place cannot be removed");
+    if (!QDir().mkpath(place.absolutePath()))
+        return QStringLiteral("the cache folder cannot be made");
+    return writeInPieces(face.cached, face.inMemory);
+}
+
+void logUnwritten(const QString &cached, const QString &why)
+{
+    qCWarning(lcPhoneFont).noquote() << "the face" << cached
+                                     << QStringLiteral("cannot be written (%1); this launch draws it from memory").arg(why);
 }
 
 // A face's tables read a piece at a time, each summed and set against the checksum its
-// directory holds. Pieces stay small: the check runs beside the member's first screens.
+// directory holds. Read, not mapped: mapped pages read once would count as the process's
+// memory for as long as the face is drawn.
 class TableSums final
 {
 public:
@@ -390,7 +423,9 @@ public:
     }
 
 private:
-    static constexpr qint64 kPiece = 64 * 1024;
+    // A face took some 4 ms to check in 64 KiB pieces, 2.5 ms in these; the piece is all
+    // that the check adds to the process's memory.
+    static constexpr qint64 kPiece = 256 * 1024;
 
     struct Record
     {
@@ -408,61 +443,57 @@ private:
     State m_state = State::Reading;
 };
 
-// A cached face as install() took it, with what it was made from.
-struct CachedFace
+// The faces this launch made, while a worker thread writes them to the cache folder.
+struct FaceWrites
 {
-    QString source;
-    QString style;
-    QString cacheDir;
-    QString cached;
+    QThread *writer = nullptr;
+    bool finished = true;
+    QStringList written;
+    std::vector<std::function<void(const QStringList &)>> waiting;
 };
 
-std::vector<CachedFace> s_fromCache;
+FaceWrites s_writes;
 
-// One check of cached faces, a piece per turn of the event loop.
-struct FaceCheckRun
+// At the application's end: a face half written would be lost, and the thread still running.
+void waitForFaceWrites()
 {
-    std::vector<CachedFace> faces;
-    size_t at = 0;
-    std::unique_ptr<TableSums> sums;
-    QStringList remade;
-    std::function<void(const QStringList &)> finished;
-};
-
-void checkTurn(const std::shared_ptr<FaceCheckRun> &run)
-{
-    if (run->at == run->faces.size()) {
-        run->finished(run->remade);
-        return;
-    }
-    const CachedFace &face = run->faces[run->at];
-    if (!run->sums)
-        run->sums = std::make_unique<TableSums>(face.cached);
-    const TableSums::State state = run->sums->step();
-    if (state != TableSums::State::Reading) {
-        run->sums.reset();
-        if (state == TableSums::State::Damaged) {
-            qCWarning(lcPhoneFont).noquote() << "the cached face" << face.cached
-                                             << "does not match the checksums it was written with; it is made "
-                                                "again for the next launch";
-            const std::optional<Face> made = prepareFace(face.source, face.style, face.cacheDir, CachedCopy::MakeAgain);
-            if (made && made->cached == face.cached)
-                run->remade << face.cached;
-            else
-                qCWarning(lcPhoneFont).noquote() << "the cached face" << face.cached << "could not be made again";
-        }
-        ++run->at;
-    }
-    QTimer::singleShot(0, qApp, [run] { checkTurn(run); });
+    if (s_writes.writer)
+        s_writes.writer->wait();
 }
 
-// Starts the check on the next turn of the event loop.
-void checkInTurns(std::vector<CachedFace> faces, std::function<void(const QStringList &)> finished)
+// Writing a face and syncing it to the disk takes from tens of milliseconds to most of a
+// second; the member may already be touching the first screen by then.
+void writeInBackground(std::vector<Face> made)
 {
-    auto run = std::make_shared<FaceCheckRun>();
-    run->faces = std::move(faces);
-    run->finished = std::move(finished);
-    QTimer::singleShot(0, qApp, [run] { checkTurn(run); });
+    if (made.empty())
+        return;
+    auto unwritten = std::make_shared<std::vector<QString>>(made.size());
+    // The one exception to running our own code on the main thread: this worker only writes
+    // bytes made already to files (removing a folder in their place), shares nothing that the
+    // main thread changes, and hands what came of it back to the main thread, which logs it.
+    QThread *writer = QThread::create([made, unwritten] {
+        for (size_t i = 0; i < made.size(); ++i)
+            (*unwritten)[i] = writeFace(made[i]);
+    });
+    s_writes.writer = writer;
+    s_writes.finished = false;
+    QObject::connect(writer, &QThread::finished, qApp, [writer, made, unwritten] {
+        QStringList written;
+        for (size_t i = 0; i < made.size(); ++i) {
+            if ((*unwritten)[i].isEmpty())
+                written << made[i].cached;
+            else
+                logUnwritten(made[i].cached, (*unwritten)[i]);
+        }
+        s_writes.writer = nullptr;
+        s_writes.finished = true;
+        s_writes.written = written;
+        writer->deleteLater();
+        for (const auto &block : std::exchange(s_writes.waiting, {}))
+            block(written);
+    });
+    qAddPostRoutine(waitForFaceWrites);
+    writer->start(QThread::LowPriority);
 }
 
 // Copies made from an older source file or with other metrics are never read again, and the
@@ -504,35 +535,35 @@ void install()
     const QString cacheDir = cacheFolder();
     std::vector<Face> faces;
     for (const auto &[path, style] : kSourceFiles) {
-        if (std::optional<Face> face = prepareFace(QString::fromLatin1(path), QString::fromLatin1(style), cacheDir)) {
-            if (face->fromCache)
-                s_fromCache.push_back({QString::fromLatin1(path), QString::fromLatin1(style), cacheDir, face->cached});
+        if (std::optional<Face> face = prepareFace(QString::fromLatin1(path), QString::fromLatin1(style), cacheDir))
             faces.push_back(std::move(*face));
-        } else {
+        else
             qCWarning(lcPhoneFont) << "could not register" << kFamily << style;
-        }
     }
     if (faces.empty())
         return;
-    QStringList onDisk;
+    QStringList current;
+    std::vector<Face> made;
     for (const Face &face : faces) {
-        if (!face.cached.isEmpty())
-            onDisk << face.cached;
+        current << face.cached;
+        if (!face.fromCache)
+            made.push_back(face);
     }
-    removeStaleCopies(cacheDir, onDisk);
+    removeStaleCopies(cacheDir, current);
 
-    if (onDisk.size() == qsizetype(faces.size()) && addCachedFolder(cacheDir)) {
+    if (made.empty() && addCachedFolder(cacheDir)) {
         s_family = QLatin1String(kFamily);
     } else {
         for (const Face &face : faces) {
-            const int id = face.cached.isEmpty() ? QFontDatabase::addApplicationFontFromData(face.inMemory)
-                                                 : QFontDatabase::addApplicationFont(face.cached);
+            const int id = face.fromCache ? QFontDatabase::addApplicationFont(face.cached)
+                                          : QFontDatabase::addApplicationFontFromData(face.inMemory);
             if (id < 0)
                 qCWarning(lcPhoneFont) << "could not register a face of" << kFamily;
             else if (s_family.isEmpty() && !QFontDatabase::applicationFontFamilies(id).isEmpty())
                 s_family = QFontDatabase::applicationFontFamilies(id).constFirst();
         }
     }
+    writeInBackground(std::move(made));
     if (s_family.isEmpty())
         return;
     QFont font = QApplication::font();
@@ -570,47 +601,22 @@ bool hasIntactTables(const QString &path)
     return sums.state() == TableSums::State::Intact;
 }
 
-void checkInstalledFaces(std::function<void(const QStringList &remade)> done)
+void afterFacesWritten(std::function<void(const QStringList &written)> done)
 {
-    static bool started = false;
-    static bool finished = false;
-    static QStringList remade;
-    static std::vector<std::function<void(const QStringList &)>> waiting;
-    if (finished) {
-        if (done)
-            done(remade);
+    if (!done)
         return;
-    }
-    if (done)
-        waiting.push_back(std::move(done));
-    if (started)
-        return;
-    started = true;
-    checkInTurns(s_fromCache, [](const QStringList &faces) {
-        finished = true;
-        remade = faces;
-        for (const auto &block : std::exchange(waiting, {}))
-            block(remade);
-    });
-}
-
-void checkCachedFace(const QString &sourcePath, const QString &styleName, const QString &cacheDir,
-                     std::function<void(bool remade)> done)
-{
-    std::vector<CachedFace> faces;
-    const QFileInfo source(sourcePath);
-    if (source.isFile())
-        faces.push_back({sourcePath, styleName, cacheDir, cachedFaceName(source, styleName, cacheDir)});
-    checkInTurns(std::move(faces), [done = std::move(done)](const QStringList &remade) {
-        if (done)
-            done(!remade.isEmpty());
-    });
+    if (s_writes.finished)
+        done(s_writes.written);
+    else
+        s_writes.waiting.push_back(std::move(done));
 }
 
 QString cachedFace(const QString &sourcePath, const QString &styleName, const QString &cacheDir)
 {
     const std::optional<Face> face = prepareFace(sourcePath, styleName, cacheDir);
-    return face ? face->cached : QString();
+    if (!face || (!face->fromCache && !writeFace(*face).isEmpty()))
+        return {};
+    return face->cached;
 }
 
 QString family()

@@ -20,7 +20,9 @@ inline constexpr int kAscent = 950;
 inline constexpr int kDescent = 250;
 
 // Registers the family (once) and makes it the application font; without the installed
-// CJK family the toolkit's default stays.
+// CJK family the toolkit's default stays. A cached face is drawn only when every table of it
+// matches its checksum; else the face is made now, drawn from memory for this run and written
+// to the cache folder by a worker thread for the next launch.
 void install();
 
 // The registered family, or the application font's family when it could not be registered.
@@ -38,19 +40,14 @@ bool isWholeFace(const QString &path);
 // holds, so that no byte inside it changed since it was written. Reads the whole file.
 bool hasIntactTables(const QString &path);
 
-// Checks the faces that install() took from the cache whole (hasIntactTables), a small piece
-// per turn of the event loop so that no frame waits for it; a face that fails is logged and
-// made again, so the next launch draws with a sound one. Once per process: later calls only
-// add `done`, which runs when the check is through with the faces made again.
-void checkInstalledFaces(std::function<void(const QStringList &remade)> done = {});
+// Runs `done` on the main thread once the faces that install() made are written to the cache
+// folder (or found unwritable, which is logged), with those written: at once when there are
+// none being written.
+void afterFacesWritten(std::function<void(const QStringList &written)> done);
 
-// The same check of the cached face of one source file in cacheDir; `done` says whether
-// the face was made again.
-void checkCachedFace(const QString &sourcePath, const QString &styleName, const QString &cacheDir,
-                     std::function<void(bool remade)> done);
-
-// The face of the source font with the phone's metrics as a file in cacheDir: a whole copy
-// found there, else one made now (a damaged copy is replaced); empty when none can be had.
+// The face of the source font with the phone's metrics as a file in cacheDir: an intact copy
+// found there, else one made and written now (over a damaged copy or a folder); empty when
+// none can be had.
 QString cachedFace(const QString &sourcePath, const QString &styleName, const QString &cacheDir);
 
 } // namespace PhoneFont

@@ -14,7 +14,6 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
-#include "platform/PhoneFont.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserNotifications.h"
@@ -329,8 +328,6 @@ void AppDelegate::runAfterFirstFrameWork()
     qApp->removeEventFilter(this);
     startPushClient();
     requestConstantList();
-    // A cached face damaged inside its tables draws wrong glyphs; reading it whole waits till now.
-    PhoneFont::checkInstalledFaces();
 }
 
 void AppDelegate::startPushClient()

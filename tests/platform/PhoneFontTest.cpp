@@ -2,23 +2,28 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
+#include "platform/Label.h"
 #include "platform/PhoneFont.h"
 #include "platform/Screen.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -59,15 +64,105 @@ double oneLineHeight(const QString &text, const QFont &font)
     return height;
 }
 
+// Set in a child run of the launch test: where the child saves what its launch drew.
+constexpr char kLaunchShotFile[] = "MEMBER_CLIENT_TEST_LAUNCH_SHOT";
+const char *const kFaceSources[][2] = {
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Regular"},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "Bold"},
+};
+
+// What the font module logs in a child run, from its launch on.
+QStringList &launchFontLog()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void captureLaunchFontLog()
+{
+    static QtMessageHandler passOn = nullptr;
+    passOn = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (qstrcmp(context.category, "platform.font") == 0)
+            launchFontLog() << text;
+        passOn(type, context, text);
+    });
+}
+
+// The login's texts as the phone's labels draw them, in both faces.
+QImage loginTextsShot()
+{
+    QWidget sheet;
+    sheet.setAutoFillBackground(true);
+    sheet.setPalette(QPalette(Qt::white));
+    auto *layout = new QVBoxLayout(&sheet);
+    for (const bool bold : {false, true}) {
+        for (const QString &text : {QStringLiteral("请输入密码"), QStringLiteral("登录")}) {
+            auto *label = new Label(text, &sheet);
+            QFont font = appFont(17);
+            font.setBold(bold);
+            label->setFont(font);
+            layout->addWidget(label);
+        }
+    }
+    sheet.resize(200, 160);
+    return sheet.grab().toImage();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct LaunchSeen
+{
+    QImage shot;
+    QStringList log;
+};
+
+// A launch of this program in a child whose cache folder lies in cacheHome: what it drew, and
+// what it logged until the faces it made were written.
+void launchIn(const QString &cacheHome, LaunchSeen &seen)
+{
+    QTemporaryDir out;
+    const QString shot = out.filePath(QStringLiteral("shot.png"));
+    QProcess child;
+    QProcessEnvironment childEnv = QProcessEnvironment::systemEnvironment();
+    childEnv.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
+    childEnv.insert(QLatin1String(kLaunchShotFile), shot);
+    child.setProcessEnvironment(childEnv);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("-class"), QStringLiteral("PhoneFontTest"),
+                 QStringLiteral("aLaunchDrawsAsAnIntactLaunchDoes:") + QString::fromUtf8(QTest::currentDataTag())});
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY(seen.shot.load(shot));
+    const QString log = QString::fromUtf8(fileBytes(shot + QStringLiteral(".log")));
+    seen.log = log.isEmpty() ? QStringList() : log.split(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class PhoneFontTest final : public QObject
 {
     Q_OBJECT
+    // A cache folder with both faces made whole, and what a launch with it draws.
+    struct IntactLaunch
+    {
+        QTemporaryDir home;
+        QMap<QString, QString> faces; // by style
+        QImage shot;
+    };
+    std::unique_ptr<IntactLaunch> m_intactLaunch;
+
 private slots:
     void initTestCase()
     {
-        Screen::mainScreen();
+        if (!qEnvironmentVariableIsEmpty(kLaunchShotFile))
+            captureLaunchFontLog();
+        Screen::mainScreen(); // the launch: the phone font is installed from the cache folder
         if (PhoneFont::family() != QLatin1String(PhoneFont::kFamily))
             QSKIP("the CJK font package is not installed");
     }
@@ -176,8 +271,8 @@ private slots:
         QCOMPARE(QRawFont(made, 16).familyName(), QLatin1String(PhoneFont::kFamily));
     }
 
-    // Bytes changed inside a table leave the layout whole, so a launch takes the copy; the
-    // check after it reads every table against its checksum and makes the face again.
+    // Bytes changed inside a table leave the layout whole; every table is read against its
+    // checksum before the copy is taken, and the face is made again.
     void aFaceDamagedInsideItsTablesIsMadeAgain_data()
     {
         QTest::addColumn<QByteArray>("table");
@@ -200,27 +295,58 @@ private slots:
         const QString made = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
         QVERIFY(!made.isEmpty());
         QVERIFY(PhoneFont::hasIntactTables(made));
-        QFile file(made);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray whole = file.readAll();
-        file.close();
+        const QByteArray whole = fileBytes(made);
         QVERIFY(FontFaceFiles::damageTable(made, table, at, length));
-
         QVERIFY(PhoneFont::isWholeFace(made));
-        QVERIFY(!PhoneFont::hasIntactTables(made));
-        // The launch reads the directory only and keeps the copy.
-        QCOMPARE(PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path()), made);
         QVERIFY(!PhoneFont::hasIntactTables(made));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not match the checksums")));
-        std::optional<bool> remade;
-        PhoneFont::checkCachedFace(source, QStringLiteral("Regular"), cache.path(), [&remade](bool r) { remade = r; });
-        QVERIFY(!remade); // on later turns of the event loop, never at once
-        QTRY_VERIFY_WITH_TIMEOUT(remade.has_value(), 30000);
-        QVERIFY(*remade);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll() == whole);
+        QCOMPARE(PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path()), made);
+        QVERIFY(fileBytes(made) == whole);
         QVERIFY(FontFaceFiles::drawsEveryCharacter(QRawFont(made, 16), QStringLiteral("请输入密码登录")));
+    }
+
+    // A folder in a face's place is removed (a link to one is removed, never followed) and
+    // the face written there.
+    void aFolderInAFacesPlaceIsRemoved_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("an empty folder") << QStringLiteral("empty");
+        QTest::newRow("a folder holding files and folders") << QStringLiteral("full");
+        QTest::newRow("a link to a folder") << QStringLiteral("link");
+    }
+    void aFolderInAFacesPlaceIsRemoved()
+    {
+        QFETCH(QString, kind);
+        const QString source = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+        if (!QFileInfo::exists(source))
+            QSKIP("the CJK font package is not installed");
+        QTemporaryDir cache;
+        const QString made = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
+        QVERIFY(!made.isEmpty());
+        const QByteArray whole = fileBytes(made);
+        QVERIFY(QFile::remove(made));
+        QTemporaryDir elsewhere;
+        const QString kept = elsewhere.filePath(QStringLiteral("kept"));
+        QFile keptFile(kept);
+        QVERIFY(keptFile.open(QIODevice::WriteOnly));
+        keptFile.close();
+        if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere.path(), made));
+        } else {
+            QVERIFY(QDir().mkpath(made));
+            if (kind == QLatin1String("full")) {
+                QVERIFY(QDir().mkpath(made + QStringLiteral("/inner/deeper")));
+                QVERIFY(QFile::copy(kept, made + QStringLiteral("/inner/a-file")));
+                QVERIFY(QFile::link(elsewhere.path(), made + QStringLiteral("/inner/a-link")));
+            }
+        }
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is a folder; it is made again$")));
+        QCOMPARE(PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path()), made);
+        QVERIFY(QFileInfo(made).isFile() && !QFileInfo(made).isSymLink());
+        QVERIFY(fileBytes(made) == whole);
+        QVERIFY(QFileInfo::exists(kept)); // nothing behind a link was touched
     }
 
     void anIntactFaceIsLeftAsItIs()
@@ -232,12 +358,125 @@ private slots:
         const QString made = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
         QVERIFY(!made.isEmpty());
         const QDateTime written = QFileInfo(made).lastModified();
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("cached face")));
-        std::optional<bool> remade;
-        PhoneFont::checkCachedFace(source, QStringLiteral("Regular"), cache.path(), [&remade](bool r) { remade = r; });
-        QTRY_VERIFY_WITH_TIMEOUT(remade.has_value(), 30000);
-        QVERIFY(!*remade);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("face")));
+        QCOMPARE(PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path()), made);
         QCOMPARE(QFileInfo(made).lastModified(), written);
+    }
+
+    // A launch whose cache holds a damaged face, a folder in a face's place or no face draws
+    // the login's texts as a launch with an intact cache does, from a face made in memory; the
+    // face is written for the next launch, or the log says once that it cannot be. Each launch
+    // runs in a child of this test, with a cache folder of its own.
+    void aLaunchDrawsAsAnIntactLaunchDoes_data()
+    {
+        QTest::addColumn<QString>("style");      // the face the cache lacks whole
+        QTest::addColumn<QString>("damage");     // the login's "glyphs" changed in its glyph table, a "folder" in its place, "missing"
+        QTest::addColumn<bool>("readOnly");      // the cache folder is read-only
+        QTest::addColumn<QStringList>("logged"); // the font log's lines, each matching its pattern
+        const QString checksums = QStringLiteral("^the cached face .*-%1-.* does not match the checksums it was "
+                                                 "written with; it is made again$");
+        const QString folder = QStringLiteral("^the cached face .*-%1-.* is a folder; it is made again$");
+        const QString unwritten = QStringLiteral("^the face .*-%1-.* cannot be written \\(.+\\); this launch draws it from memory$");
+        const QString regular = QStringLiteral("Regular");
+        const QString bold = QStringLiteral("Bold");
+        QTest::newRow("regular face damaged inside its glyph table")
+            << regular << QStringLiteral("glyphs") << false << QStringList{checksums.arg(regular)};
+        QTest::newRow("bold face damaged inside its glyph table")
+            << bold << QStringLiteral("glyphs") << false << QStringList{checksums.arg(bold)};
+        QTest::newRow("a folder in the regular face's place")
+            << regular << QStringLiteral("folder") << false << QStringList{folder.arg(regular)};
+        QTest::newRow("read-only cache, regular face damaged inside its glyph table")
+            << regular << QStringLiteral("glyphs") << true << QStringList{checksums.arg(regular), unwritten.arg(regular)};
+        QTest::newRow("read-only cache, a folder in the bold face's place")
+            << bold << QStringLiteral("folder") << true << QStringList{folder.arg(bold), unwritten.arg(bold)};
+        QTest::newRow("read-only cache without the regular face")
+            << regular << QStringLiteral("missing") << true << QStringList{unwritten.arg(regular)};
+    }
+    void aLaunchDrawsAsAnIntactLaunchDoes()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, damage);
+        QFETCH(bool, readOnly);
+        QFETCH(QStringList, logged);
+        const QString shotFile = qEnvironmentVariable(kLaunchShotFile);
+        if (!shotFile.isEmpty()) {
+            // The child: the launch has installed the font; what it draws, then what it logs
+            // until the faces it made are written.
+            QVERIFY(loginTextsShot().save(shotFile));
+            std::optional<QStringList> written;
+            PhoneFont::afterFacesWritten([&written](const QStringList &faces) { written = faces; });
+            QTRY_VERIFY_WITH_TIMEOUT(written.has_value(), 60000);
+            QFile log(shotFile + QStringLiteral(".log"));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write(launchFontLog().join(QLatin1Char('\n')).toUtf8());
+            return;
+        }
+        for (const auto &[path, faceStyle] : kFaceSources) {
+            if (!QFileInfo::exists(QString::fromLatin1(path)))
+                QSKIP("the CJK font package is not installed");
+        }
+        if (!m_intactLaunch) {
+            auto intact = std::make_unique<IntactLaunch>();
+            for (const auto &[path, faceStyle] : kFaceSources) {
+                intact->faces[QString::fromLatin1(faceStyle)] = PhoneFont::cachedFace(
+                    QString::fromLatin1(path), QString::fromLatin1(faceStyle), intact->home.filePath(QStringLiteral("phone-font")));
+                QVERIFY(!intact->faces[QString::fromLatin1(faceStyle)].isEmpty());
+            }
+            LaunchSeen seen;
+            launchIn(intact->home.path(), seen);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(seen.log, QStringList());
+            QVERIFY(FontFaceFiles::drawsEveryCharacter(QRawFont(intact->faces[style], 16), QStringLiteral("请输入密码登录")));
+            intact->shot = seen.shot;
+            m_intactLaunch = std::move(intact);
+        }
+
+        QTemporaryDir home;
+        const QString cache = home.filePath(QStringLiteral("phone-font"));
+        QVERIFY(QDir().mkpath(cache));
+        for (const QString &intactFace : std::as_const(m_intactLaunch->faces))
+            QVERIFY(QFile::copy(intactFace, QDir(cache).filePath(QFileInfo(intactFace).fileName())));
+        const QString face = QDir(cache).filePath(QFileInfo(m_intactLaunch->faces.value(style)).fileName());
+        if (damage == QLatin1String("glyphs")) {
+            QVERIFY(FontFaceFiles::damageGlyphs(face, QStringLiteral("请输入密码登录")));
+            QVERIFY(PhoneFont::isWholeFace(face));
+        } else {
+            QVERIFY(QFile::remove(face));
+            if (damage == QLatin1String("folder"))
+                QVERIFY(QDir().mkpath(face + QStringLiteral("/inner")));
+        }
+        const QByteArray damaged = fileBytes(face);
+        std::optional<FontFaceFiles::ReadOnlyFolder> locked;
+        if (readOnly) {
+            locked.emplace(cache);
+            if (!locked->isReadOnly())
+                QSKIP("this machine cannot make a folder read-only to this process");
+        }
+
+        LaunchSeen seen;
+        launchIn(home.path(), seen);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(seen.shot, m_intactLaunch->shot);
+        QCOMPARE(seen.log.size(), logged.size());
+        for (qsizetype i = 0; i < logged.size(); ++i)
+            QVERIFY2(QRegularExpression(logged.at(i)).match(seen.log.at(i)).hasMatch(), qPrintable(seen.log.at(i)));
+
+        if (readOnly) {
+            // Nothing changed in the cache: the next launch does the same.
+            QCOMPARE(QFileInfo(face).isDir(), damage == QLatin1String("folder"));
+            QVERIFY(fileBytes(face) == damaged);
+            return;
+        }
+        // Written for the next launch, which takes the cache as it is and logs nothing.
+        QVERIFY(fileBytes(face) == fileBytes(m_intactLaunch->faces.value(style)));
+        LaunchSeen next;
+        launchIn(home.path(), next);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(next.log, QStringList());
+        QCOMPARE(next.shot, m_intactLaunch->shot);
     }
 
     void badFontDataGivesNothing_data()

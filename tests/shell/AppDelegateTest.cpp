@@ -35,7 +35,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRawFont>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -462,34 +461,22 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(stillOpen(), 7, 2000);
     }
 
-    // A cached face with random bytes inside its glyph table passes the launch's look at its
-    // layout; after the first frame it is read whole, found, logged and made again, so the next
-    // launch draws the login's texts whole. The launch runs in a child of this test whose
-    // cache folder is a temporary one.
-    void aFontCacheDamagedInPlaceIsMadeAgainAfterTheFirstFrame()
+    // A cached face with random bytes inside its glyph table is found before the first frame,
+    // which draws from a face made in memory; the face is written again while the login
+    // shows, so the next launch draws the login's texts whole from the cache. The launch runs
+    // in a child of this test whose cache folder is a temporary one.
+    void aFontCacheDamagedInPlaceIsMadeAgain()
     {
         const QString childFace = qEnvironmentVariable(kFontCacheChildFace);
         if (!childFace.isEmpty()) {
-            static QStringList fontWarnings;
-            static QtMessageHandler passOn = nullptr;
-            passOn = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-                if (type == QtWarningMsg && qstrcmp(context.category, "platform.font") == 0)
-                    fontWarnings << text;
-                passOn(type, context, text);
-            });
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not match the checksums")));
             m_delegate = std::make_unique<AppDelegate>();
             QVERIFY(m_delegate->didFinishLaunchingWithOptions());
-            QVERIFY(!PhoneFont::hasIntactTables(childFace));
             QVERIFY(TestEnvironment::waitForPushClient()); // the first frame has painted
-            QTRY_COMPARE_WITH_TIMEOUT(fontWarnings.size(), 1, 30000);
-            QVERIFY(fontWarnings.constFirst().contains(childFace));
-            std::optional<QStringList> remade;
-            PhoneFont::checkInstalledFaces([&remade](const QStringList &faces) { remade = faces; });
-            QTRY_VERIFY_WITH_TIMEOUT(remade.has_value(), 30000);
-            QCOMPARE(*remade, QStringList{childFace});
+            std::optional<QStringList> written;
+            PhoneFont::afterFacesWritten([&written](const QStringList &faces) { written = faces; });
+            QTRY_VERIFY_WITH_TIMEOUT(written.has_value(), 30000);
+            QVERIFY(written->contains(childFace)); // with the bold face, which this cache lacks
             QVERIFY(PhoneFont::hasIntactTables(childFace));
-            qInstallMessageHandler(passOn);
             return;
         }
         const QString source = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
@@ -513,7 +500,7 @@ private Q_SLOTS:
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("-class"), QStringLiteral("AppDelegateTest"),
-                     QStringLiteral("aFontCacheDamagedInPlaceIsMadeAgainAfterTheFirstFrame")});
+                     QStringLiteral("aFontCacheDamagedInPlaceIsMadeAgain")});
         QVERIFY(child.waitForFinished(240000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
