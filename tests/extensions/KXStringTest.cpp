@@ -129,11 +129,18 @@ private Q_SLOTS:
         } else {
             // Cut inside the name, the "…" stands at the line's right end, after the name.
             QVERIFY(lines.first().endsWith(QString(kPdi) + QChar(0x2026)));
-            const int ellipsisWidth = int(std::ceil(metrics.horizontalAdvance(QChar(0x2026))));
+            // The face draws "…" with a glyph of the script before it: the picture of one after
+            // the line's last letter, in its isolate as shown.
+            qsizetype last = lines.first().size() - 1;
+            while (last > 0 && (lines.first().at(last).category() == QChar::Other_Format || lines.first().at(last) == QChar(0x2026)))
+                --last;
+            const QString tail = kFsi + lines.first().mid(last);
+            const int tailWidth = int(metrics.horizontalAdvance(tail));
+            const int ellipsisWidth = tailWidth - int(metrics.horizontalAdvance(tail.chopped(1)));
             const int end = int(metrics.horizontalAdvance(lines.first()));
             QVERIFY(end <= width);
             QCOMPARE(shown.copy(end - ellipsisWidth, 0, ellipsisWidth, shown.height()),
-                     renderedLabel(QString(QChar(0x2026)), width).copy(0, 0, ellipsisWidth, shown.height()));
+                     renderedLabel(tail, width).copy(tailWidth - ellipsisWidth, 0, ellipsisWidth, shown.height()));
         }
     }
 
