@@ -105,7 +105,8 @@ function(client_module name)
 endfunction()
 
 # One Qt Test executable per test folder: every test class in it registers itself
-# (see tests/support/TestRegistry.h) and the shared main runs them all.
+# (see tests/support/TestRegistry.h) and the shared main runs them all, under the suite's own
+# font configuration (CLIENT_TEST_FONTCONFIG, tests/CMakeLists.txt).
 function(client_test_folder name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB _sources CONFIGURE_DEPENDS
@@ -118,6 +119,6 @@ function(client_test_folder name)
     add_dependencies(client_tests ${_target})
     add_test(NAME ${name} COMMAND ${_target})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CLIENT_TEST_FONTCONFIG}"
         TIMEOUT 300)
 endfunction()

@@ -160,6 +160,378 @@ quint32 checksum(const QByteArray &data)
     return sum;
 }
 
+// The format characters: they steer direction, joining and breaks and draw nothing. A face
+// without them leaves them to the toolkit's font fallback, and the fallback font's ascent and
+// descent join the line they stand in.
+constexpr std::pair<char32_t, char32_t> kFormatCharacters[] = {
+    {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x2064}, {0x2066, 0x2069}, {0xFEFF, 0xFEFF}};
+
+// A CFF INDEX at `at`: the bounds of its items, and where the INDEX ends; nothing when it
+// does not lie within the data.
+std::optional<std::pair<std::vector<qsizetype>, qsizetype>> cffIndex(const QByteArray &cff, qsizetype at)
+{
+    if (at < 0 || at + 2 > cff.size())
+        return std::nullopt;
+    const int count = u16(cff, at);
+    if (count == 0)
+        return std::make_pair(std::vector<qsizetype>{}, at + 2);
+    if (at + 3 > cff.size())
+        return std::nullopt;
+    const int offSize = quint8(cff.at(at + 2));
+    const qsizetype offsets = at + 3;
+    const qsizetype dataStart = offsets + qsizetype(count + 1) * offSize - 1;
+    if (offSize < 1 || offSize > 4 || dataStart >= cff.size())
+        return std::nullopt;
+    std::vector<qsizetype> bounds;
+    bounds.reserve(size_t(count) + 1);
+    for (int i = 0; i <= count; ++i) {
+        qsizetype offset = 0;
+        for (int b = 0; b < offSize; ++b)
+            offset = offset << 8 | quint8(cff.at(offsets + qsizetype(i) * offSize + b));
+        if (offset < 1 || dataStart + offset > cff.size() || (i > 0 && dataStart + offset < bounds.back()))
+            return std::nullopt;
+        bounds.push_back(dataStart + offset);
+    }
+    const qsizetype end = bounds.back();
+    return std::make_pair(std::move(bounds), end);
+}
+
+// The bounds of every glyph's charstring in a CFF table (the Top DICT's CharStrings entry).
+std::vector<qsizetype> cffCharStrings(const QByteArray &cff)
+{
+    if (cff.size() < 4)
+        return {};
+    const auto names = cffIndex(cff, quint8(cff.at(2)));
+    const auto topDicts = names ? cffIndex(cff, names->second) : std::nullopt;
+    if (!topDicts || topDicts->first.size() < 2)
+        return {};
+    // The DICT's operands precede their operator; CharStrings (17) has one, the INDEX's offset.
+    qint64 operand = -1;
+    for (qsizetype at = topDicts->first[0]; at < topDicts->first[1];) {
+        const int b0 = quint8(cff.at(at));
+        const auto byte = [&cff, &topDicts](qsizetype i) { return i < topDicts->first[1] ? int(quint8(cff.at(i))) : 0; };
+        if (b0 == 17) {
+            const auto charStrings = operand >= 0 ? cffIndex(cff, operand) : std::nullopt;
+            return charStrings ? charStrings->first : std::vector<qsizetype>{};
+        }
+        if (b0 == 28) {
+            operand = qint16(byte(at + 1) << 8 | byte(at + 2));
+            at += 3;
+        } else if (b0 == 29) {
+            operand = qint32(quint32(byte(at + 1)) << 24 | byte(at + 2) << 16 | byte(at + 3) << 8 | byte(at + 4));
+            at += 5;
+        } else if (b0 == 30) { // a real number: nibbles up to an 0xf
+            operand = -1;
+            for (++at; at < topDicts->first[1]; ++at) {
+                if ((byte(at) & 0x0f) == 0x0f || (byte(at) >> 4) == 0x0f)
+                    break;
+            }
+            ++at;
+        } else if (b0 >= 32 && b0 <= 246) {
+            operand = b0 - 139;
+            ++at;
+        } else if (b0 >= 247 && b0 <= 250) {
+            operand = (b0 - 247) * 256 + byte(at + 1) + 108;
+            at += 2;
+        } else if (b0 >= 251 && b0 <= 254) {
+            operand = -(b0 - 251) * 256 - byte(at + 1) - 108;
+            at += 2;
+        } else { // another operator, one byte or two
+            operand = -1;
+            at += b0 == 12 ? 2 : 1;
+        }
+    }
+    return {};
+}
+
+// Whether a Type 2 charstring draws nothing: numbers (a width) and then "endchar".
+bool emptyCharString(const QByteArray &cff, qsizetype begin, qsizetype end)
+{
+    for (qsizetype at = begin; at < end;) {
+        const int b0 = quint8(cff.at(at));
+        if (b0 == 14)
+            return at + 1 == end;
+        if (b0 == 28)
+            at += 3;
+        else if (b0 >= 32 && b0 <= 246)
+            at += 1;
+        else if (b0 >= 247 && b0 <= 254)
+            at += 2;
+        else if (b0 == 255)
+            at += 5;
+        else
+            return false;
+    }
+    return false;
+}
+
+// A glyph that draws nothing and advances by nothing, the last one of the face that does; 0
+// when it has none.
+quint16 emptyGlyph(std::vector<Table> &tables)
+{
+    const QByteArray *hhea = tableData(tables, tagOf("hhea"));
+    const QByteArray *hmtx = tableData(tables, tagOf("hmtx"));
+    const QByteArray *maxp = tableData(tables, tagOf("maxp"));
+    if (!hhea || hhea->size() < 36 || !hmtx || !maxp || maxp->size() < 6)
+        return 0;
+    const int metrics = u16(*hhea, 34);
+    const int glyphs = u16(*maxp, 4);
+    if (metrics == 0 || hmtx->size() < qsizetype(metrics) * 4)
+        return 0;
+    std::function<bool(int)> empty;
+    std::vector<qsizetype> charStrings;
+    const QByteArray *cff = tableData(tables, tagOf("CFF "));
+    const QByteArray *loca = tableData(tables, tagOf("loca"));
+    const QByteArray *head = tableData(tables, tagOf("head"));
+    if (cff) {
+        charStrings = cffCharStrings(*cff);
+        empty = [&](int glyph) {
+            return size_t(glyph) + 1 < charStrings.size()
+                && emptyCharString(*cff, charStrings[size_t(glyph)], charStrings[size_t(glyph) + 1]);
+        };
+    } else if (loca && head) {
+        const bool longOffsets = u16(*head, 50) != 0;
+        empty = [&](int glyph) {
+            const qsizetype entry = longOffsets ? 4 : 2;
+            if ((glyph + 2) * entry > loca->size())
+                return false;
+            return longOffsets ? u32(*loca, glyph * 4) == u32(*loca, glyph * 4 + 4)
+                               : u16(*loca, glyph * 2) == u16(*loca, glyph * 2 + 2);
+        };
+    } else {
+        return 0;
+    }
+    for (int glyph = glyphs - 1; glyph > 0; --glyph) {
+        if (u16(*hmtx, qsizetype(std::min(glyph, metrics - 1)) * 4) == 0 && empty(glyph))
+            return quint16(glyph);
+    }
+    return 0;
+}
+
+using CharacterMap = std::vector<std::pair<char32_t, quint16>>; // sorted by character
+
+// The characters a format 4 or 12 subtable maps to a glyph; nothing when it cannot be read.
+std::optional<CharacterMap> readSubtable(const QByteArray &cmap, qsizetype at)
+{
+    CharacterMap map;
+    const int format = u16(cmap, at);
+    if (format == 4) {
+        if (at + 14 > cmap.size())
+            return std::nullopt;
+        const int segments = u16(cmap, at + 6) / 2;
+        const qsizetype ends = at + 14;
+        const qsizetype starts = ends + qsizetype(segments) * 2 + 2;
+        const qsizetype deltas = starts + qsizetype(segments) * 2;
+        const qsizetype rangeOffsets = deltas + qsizetype(segments) * 2;
+        if (rangeOffsets + qsizetype(segments) * 2 > cmap.size())
+            return std::nullopt;
+        for (int i = 0; i < segments; ++i) {
+            const char32_t end = u16(cmap, ends + i * 2);
+            const quint16 delta = u16(cmap, deltas + i * 2);
+            const int rangeOffset = u16(cmap, rangeOffsets + i * 2);
+            for (char32_t c = u16(cmap, starts + i * 2); c <= end && c < 0xFFFF; ++c) {
+                quint16 glyph = 0;
+                if (rangeOffset == 0) {
+                    glyph = quint16(c + delta);
+                } else {
+                    const qsizetype entry = rangeOffsets + i * 2 + rangeOffset + qsizetype(c - u16(cmap, starts + i * 2)) * 2;
+                    if (entry + 2 > cmap.size())
+                        return std::nullopt;
+                    glyph = u16(cmap, entry);
+                    if (glyph != 0)
+                        glyph = quint16(glyph + delta);
+                }
+                if (glyph != 0)
+                    map.emplace_back(c, glyph);
+            }
+        }
+    } else if (format == 12) {
+        if (at + 16 > cmap.size())
+            return std::nullopt;
+        const quint32 groups = u32(cmap, at + 12);
+        if (at + 16 + qsizetype(groups) * 12 > cmap.size())
+            return std::nullopt;
+        for (quint32 i = 0; i < groups; ++i) {
+            const qsizetype group = at + 16 + qsizetype(i) * 12;
+            const char32_t start = u32(cmap, group);
+            const char32_t end = u32(cmap, group + 4);
+            if (end < start || end > 0x10FFFF)
+                return std::nullopt;
+            for (char32_t c = start; c <= end; ++c) {
+                const quint32 glyph = u32(cmap, group + 8) + (c - start);
+                if (glyph != 0 && glyph <= 0xFFFF)
+                    map.emplace_back(c, quint16(glyph));
+            }
+        }
+    } else {
+        return std::nullopt;
+    }
+    std::sort(map.begin(), map.end());
+    map.erase(std::unique(map.begin(), map.end(), [](const auto &a, const auto &b) { return a.first == b.first; }),
+              map.end());
+    return map;
+}
+
+// A format 12 subtable of the map: runs of characters whose glyphs follow one another.
+QByteArray format12(const CharacterMap &map)
+{
+    QByteArray groups;
+    for (size_t i = 0; i < map.size();) {
+        size_t last = i;
+        while (last + 1 < map.size() && map[last + 1].first == map[last].first + 1
+               && map[last + 1].second == map[last].second + 1)
+            ++last;
+        for (quint32 v : {quint32(map[i].first), quint32(map[last].first), quint32(map[i].second)}) {
+            groups.resize(groups.size() + 4);
+            put32(groups, groups.size() - 4, v);
+        }
+        i = last + 1;
+    }
+    QByteArray table(16, '\0');
+    put16(table, 0, 12);
+    put32(table, 4, quint32(16 + groups.size()));
+    put32(table, 12, quint32(groups.size() / 12));
+    return table + groups;
+}
+
+// A format 4 subtable of the map's characters below U+FFFF: a segment per run of characters,
+// split where a long enough stretch of it maps to glyphs that follow one another (such a stretch
+// needs no glyph array); empty when it does not fit the format's 64 KB.
+QByteArray format4(const CharacterMap &map)
+{
+    struct Segment
+    {
+        char32_t start = 0;
+        char32_t end = 0;
+        quint16 delta = 0;
+        std::vector<quint16> glyphs; // empty: the glyph is the character plus delta
+    };
+    std::vector<Segment> segments;
+    constexpr size_t kOwnSegment = 4; // a segment costs four glyph array entries
+    size_t i = 0;
+    while (i < map.size() && map[i].first < 0xFFFF) {
+        size_t last = i; // the run of consecutive characters
+        while (last + 1 < map.size() && map[last + 1].first < 0xFFFF && map[last + 1].first == map[last].first + 1)
+            ++last;
+        for (size_t at = i; at <= last;) {
+            size_t same = at;
+            while (same + 1 <= last && quint16(map[same + 1].second - map[same + 1].first) == quint16(map[at].second - map[at].first))
+                ++same;
+            if (same - at + 1 >= kOwnSegment || (at == i && same == last)) {
+                segments.push_back({map[at].first, map[same].first, quint16(map[at].second - map[at].first), {}});
+            } else {
+                if (segments.empty() || segments.back().glyphs.empty() || segments.back().end + 1 != map[at].first)
+                    segments.push_back({map[at].first, map[at].first - 1, 0, {}});
+                for (size_t k = at; k <= same; ++k)
+                    segments.back().glyphs.push_back(map[k].second);
+                segments.back().end = map[same].first;
+            }
+            at = same + 1;
+        }
+        i = last + 1;
+    }
+    segments.push_back({0xFFFF, 0xFFFF, 1, {}});
+    const qsizetype count = qsizetype(segments.size());
+    qsizetype arrayLength = 0;
+    for (const Segment &segment : segments)
+        arrayLength += qsizetype(segment.glyphs.size());
+    const qsizetype length = 16 + count * 8 + arrayLength * 2;
+    if (length > 0xFFFF)
+        return {};
+    int power = 1;
+    int log2 = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray table(length, '\0');
+    put16(table, 0, 4);
+    put16(table, 2, quint16(length));
+    put16(table, 6, quint16(count * 2));
+    put16(table, 8, quint16(power * 2));
+    put16(table, 10, quint16(log2));
+    put16(table, 12, quint16(count * 2 - power * 2));
+    const qsizetype ends = 14;
+    const qsizetype starts = ends + count * 2 + 2;
+    const qsizetype deltas = starts + count * 2;
+    const qsizetype rangeOffsets = deltas + count * 2;
+    qsizetype array = rangeOffsets + count * 2;
+    for (qsizetype s = 0; s < count; ++s) {
+        const Segment &segment = segments[size_t(s)];
+        put16(table, ends + s * 2, quint16(segment.end));
+        put16(table, starts + s * 2, quint16(segment.start));
+        put16(table, deltas + s * 2, segment.delta);
+        if (!segment.glyphs.empty()) {
+            put16(table, rangeOffsets + s * 2, quint16(array - (rangeOffsets + s * 2)));
+            for (quint16 glyph : segment.glyphs) {
+                put16(table, array, glyph);
+                array += 2;
+            }
+        }
+    }
+    return table;
+}
+
+// The character map with every format character the face lacks mapped to `glyph`: the
+// Unicode subtables of formats 4 and 12 are written anew, the others copied as they are.
+// Empty when the table cannot be read.
+QByteArray withFormatCharacters(const QByteArray &cmap, quint16 glyph)
+{
+    if (cmap.size() < 4)
+        return {};
+    const int count = u16(cmap, 2);
+    if (4 + qsizetype(count) * 8 > cmap.size())
+        return {};
+    QByteArray subtables;
+    std::vector<std::pair<quint32, quint32>> moved; // old offset, new offset
+    QByteArray table(4 + count * 8, '\0');
+    put16(table, 2, quint16(count));
+    const qsizetype start = table.size();
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = 4 + qsizetype(i) * 8;
+        const quint32 offset = u32(cmap, record + 4);
+        put32(table, record, u32(cmap, record));
+        const auto same = std::find_if(moved.begin(), moved.end(), [offset](const auto &m) { return m.first == offset; });
+        if (same != moved.end()) {
+            put32(table, record + 4, same->second);
+            continue;
+        }
+        if (qsizetype(offset) + 8 > cmap.size())
+            return {};
+        const int format = u16(cmap, offset);
+        QByteArray subtable;
+        std::optional<CharacterMap> map = readSubtable(cmap, offset);
+        if (map) {
+            for (const auto &[first, last] : kFormatCharacters) {
+                for (char32_t c = first; c <= last; ++c) {
+                    const auto at = std::lower_bound(map->begin(), map->end(), std::make_pair(c, quint16(0)));
+                    if (at == map->end() || at->first != c)
+                        map->insert(at, {c, glyph});
+                }
+            }
+            subtable = format == 4 ? format4(*map) : format12(*map);
+            if (subtable.isEmpty()) // too many characters for format 4: kept as it was
+                map.reset();
+            else if (format == 4)
+                put16(subtable, 4, u16(cmap, offset + 4)); // its language
+            else
+                put32(subtable, 8, u32(cmap, offset + 8));
+        }
+        if (!map) {
+            const qsizetype length = format < 8 ? u16(cmap, offset + 2) : format == 14 ? u32(cmap, offset + 2) : u32(cmap, offset + 4);
+            if (qsizetype(offset) + length > cmap.size())
+                return {};
+            subtable = cmap.mid(offset, length);
+        }
+        const quint32 placed = quint32(start + subtables.size());
+        moved.emplace_back(offset, placed);
+        put32(table, record + 4, placed);
+        subtables += subtable;
+        subtables.resize((subtables.size() + 3) / 4 * 4, '\0');
+    }
+    return table + subtables;
+}
+
 } // namespace
 
 namespace PhoneFont {
@@ -213,6 +585,12 @@ QByteArray withPhoneMetrics(const QByteArray &fontFile, const QString &familyNam
     put16(*os2, 74, units(kAscent));
     put16(*os2, 76, units(kDescent));
     *name = nameTable(familyName_, styleName);
+    // The format characters draw the face's empty glyph, so that they pull no other font in.
+    QByteArray *cmap = tableData(tables, tagOf("cmap"));
+    if (const quint16 empty = emptyGlyph(tables); cmap && empty != 0) {
+        if (QByteArray mapped = withFormatCharacters(*cmap, empty); !mapped.isEmpty())
+            *cmap = std::move(mapped);
+    }
 
     std::sort(tables.begin(), tables.end(), [](const Table &a, const Table &b) { return a.tag < b.tag; });
     const int count = int(tables.size());
@@ -280,16 +658,21 @@ struct Face
     bool fromCache = false; // an earlier launch made the copy, and every table of it is intact
 };
 
-// The cached copy's name changes with the source file and the metrics, so a stale copy is
-// never used. "p" marks a copy written in pieces; one written at once is replaced.
+// What withPhoneMetrics writes into a face; a copy made by an older version is made again.
+// 2: the format characters map to an empty glyph.
+constexpr int kFaceVersion = 2;
+
+// The cached copy's name changes with the source file, the metrics and the face's version, so
+// a stale copy is never used. "p" marks a copy written in pieces; one written at once is replaced.
 QString cachedFaceName(const QFileInfo &source, const QString &style, const QString &cacheDir)
 {
-    return QStringLiteral("%1/%2-%3-%4-%5-%6-%7-p.otf")
+    return QStringLiteral("%1/%2-%3-%4-%5-%6-%7-p%8.otf")
         .arg(cacheDir, QString::fromLatin1(kFamily).remove(QLatin1Char(' ')), style)
         .arg(source.size())
         .arg(source.lastModified().toMSecsSinceEpoch())
         .arg(kAscent)
-        .arg(kDescent);
+        .arg(kDescent)
+        .arg(kFaceVersion);
 }
 
 // Whether the copy in the cache may be drawn: a face whose bytes changed draws wrong glyphs

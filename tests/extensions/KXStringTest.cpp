@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTest>
@@ -19,13 +20,26 @@ namespace {
 const QChar kFsi(0x2068);
 const QChar kPdi(0x2069);
 
-// Hinted whole-pixel glyph positions: a text drawn at a measured offset is the same picture.
+// The phone's system font, as the rows use it, with hinted whole-pixel glyph positions (no
+// kerning: its pairs move glyphs by fractions): a text drawn at a measured offset is the same picture.
 QFont wholePixelFont()
 {
-    QFont font = QApplication::font();
-    font.setPixelSize(15);
+    QFont font = KXString::systemFontOfSize(15);
     font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
     return font;
+}
+
+// The first line of the picture that is not all white; -1 when there is none.
+int inkTop(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return y;
+        }
+    }
+    return -1;
 }
 
 QImage renderedLabel(const QString &text, int width)
@@ -115,12 +129,58 @@ private Q_SLOTS:
         } else {
             // Cut inside the name, the "…" stands at the line's right end, after the name.
             QVERIFY(lines.first().endsWith(QString(kPdi) + QChar(0x2026)));
-            const int ellipsisWidth = int(std::ceil(metrics.horizontalAdvance(QChar(0x2026))));
+            // The face draws "…" with a glyph of the script before it: the picture of one after
+            // the line's last letter, in its isolate as shown.
+            qsizetype last = lines.first().size() - 1;
+            while (last > 0 && (lines.first().at(last).category() == QChar::Other_Format || lines.first().at(last) == QChar(0x2026)))
+                --last;
+            const QString tail = kFsi + lines.first().mid(last);
+            const int tailWidth = int(metrics.horizontalAdvance(tail));
+            const int ellipsisWidth = tailWidth - int(metrics.horizontalAdvance(tail.chopped(1)));
             const int end = int(metrics.horizontalAdvance(lines.first()));
             QVERIFY(end <= width);
             QCOMPARE(shown.copy(end - ellipsisWidth, 0, ellipsisWidth, shown.height()),
-                     renderedLabel(QString(QChar(0x2026)), width).copy(0, 0, ellipsisWidth, shown.height()));
+                     renderedLabel(tail, width).copy(tailWidth - ellipsisWidth, 0, ellipsisWidth, shown.height()));
         }
+    }
+
+    // A format character in a name pulls no other font into its row (that font's ascent and
+    // descent would join the line): the row of a name beside its code measures and draws its
+    // text where the same row without the character does.
+    void formatCharacterLeavesTheRowAsItIs_data()
+    {
+        QTest::addColumn<QString>("name");
+        const std::pair<char16_t, char16_t> ranges[] = {
+            {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x2064}, {0x2066, 0x2069}, {0xFEFF, 0xFEFF}};
+        for (const auto &[first, last] : ranges) {
+            for (char16_t c = first; c <= last; ++c)
+                QTest::addRow("U+%04X", unsigned(c)) << QStringLiteral("张") + QChar(c) + QStringLiteral("三");
+        }
+    }
+    void formatCharacterLeavesTheRowAsItIs()
+    {
+        QFETCH(QString, name);
+        // The suite's fonts have one that draws every format character, as many desktops do.
+        QVERIFY2(QFontDatabase::families().contains(QLatin1String("Noto Sans Mono")),
+                 "the suite's fonts lack Noto Sans Mono (scripts/setup installs fonts-noto-mono)");
+        // A member row: the name and its code in a label of 14 px, centred in a row 24 high.
+        const auto row = [](const QString &text) {
+            QWidget window;
+            window.resize(300, 24);
+            auto *label = new Label(text, &window);
+            label->setFont(KXString::systemFontOfSize(14));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            label->setGeometry(0, 0, 300, 24);
+            QImage image(window.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            window.render(&image, {}, {}, QWidget::DrawChildren);
+            return std::make_pair(label->sizeHint().height(), inkTop(image));
+        };
+        const auto [plainHeight, plainInk] = row(QStringLiteral("张三(A10021)"));
+        const auto [height, ink] = row(QStringLiteral("%1(%2)").arg(KXString::isolated(name), KXString::isolated(QStringLiteral("A10021"))));
+        QVERIFY(plainInk > 0);
+        QCOMPARE(ink, plainInk);
+        QCOMPARE(height, plainHeight);
     }
 
     void formatToPhone_data()

@@ -235,6 +235,38 @@ private slots:
         }
     }
 
+    // The format characters steer direction, joining and breaks and draw nothing: the face has
+    // an empty glyph of no width for each, so no other font is pulled into the line for them.
+    void formatCharactersAreTheFacesOwn_data()
+    {
+        QTest::addColumn<QChar>("character");
+        const std::pair<char16_t, char16_t> ranges[] = {
+            {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x2064}, {0x2066, 0x2069}, {0xFEFF, 0xFEFF}};
+        for (const auto &[first, last] : ranges) {
+            for (char16_t c = first; c <= last; ++c)
+                QTest::addRow("U+%04X", unsigned(c)) << QChar(c);
+        }
+    }
+    void formatCharactersAreTheFacesOwn()
+    {
+        QFETCH(QChar, character);
+        for (bool bold : {false, true}) {
+            QFont font = appFont(14);
+            font.setBold(bold);
+            const QString text = QStringLiteral("张三") + character + QStringLiteral("(A10021)") + character;
+            QCOMPARE(drawingFamilies(text, font), QStringList{QLatin1String(PhoneFont::kFamily)});
+            const QRawFont raw = QRawFont::fromFont(font);
+            QVERIFY(raw.supportsCharacter(character));
+            const QList<quint32> glyphs = raw.glyphIndexesForString(QString(character));
+            QCOMPARE(glyphs.size(), 1);
+            QVERIFY(raw.pathForGlyph(glyphs.first()).isEmpty());
+            QCOMPARE(raw.advancesForGlyphIndexes(glyphs).first(), QPointF());
+            // The text is as wide as without the character.
+            const QFontMetricsF metrics(font);
+            QCOMPARE(metrics.horizontalAdvance(text), metrics.horizontalAdvance(QStringLiteral("张三(A10021)")));
+        }
+    }
+
     void aDamagedCachedFaceIsMadeAgain_data()
     {
         QTest::addColumn<qint64>("cutTo"); // negative: that many bytes added instead

@@ -17,6 +17,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef CLIENT_TEST_FONTCONFIG
+    // The suite's fonts, also when a test program is run by hand.
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", CLIENT_TEST_FONTCONFIG);
+#endif
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("member-client-tests"));
 
