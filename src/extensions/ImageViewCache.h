@@ -6,8 +6,8 @@
 class QLabel;
 
 // Server images on image views (labels showing a picture), through the shared
-// ImageLoader. A null or unusable path (blank, or only slashes) loads nothing and leaves
-// the placeholder.
+// ImageLoader. A null or unusable path (blank, only slashes, or one that resolves to the
+// service's root or the files folder itself) loads nothing and leaves the placeholder.
 //
 // The imageCache family takes a server path (relative paths are resolved against the
 // service base address) and keeps every image it shows in the disk cache under the

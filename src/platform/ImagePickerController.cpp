@@ -73,6 +73,8 @@ public:
         ViewController::viewDidLoad();
         m_grid = new CollectionView(view());
         m_grid->setObjectName(QStringLiteral("photoGrid"));
+        // A collection view is black unless told otherwise; the grid reads as the album list does.
+        m_grid->setBackgroundColor(Qt::white);
         const double side = (Screen::mainScreen()->width() - 20) / 4.0;
         m_grid->setItemSize(QSizeF(side, side));
         m_grid->setMinimumInteritemSpacing(4);

@@ -1,6 +1,7 @@
 #include "MessagesComposerTextView.h"
 
 #include <QKeyEvent>
+#include <QTextDocument>
 #include <cmath>
 #include <QVBoxLayout>
 
@@ -45,7 +46,14 @@ void MessagesComposerTextView::setText(const QString &text)
 
 bool MessagesComposerTextView::hasText() const
 {
-    return !text().trimmed().isEmpty();
+    // Asked at every key: read up to the first character that is not blank, not the whole text.
+    const QTextDocument *document = m_textView->document();
+    const int end = document->characterCount() - 1;
+    for (int i = 0; i < end; ++i) {
+        if (!document->characterAt(i).isSpace())
+            return true;
+    }
+    return false;
 }
 
 QString MessagesComposerTextView::placeHolder() const
@@ -77,8 +85,20 @@ int MessagesComposerTextView::preferredHeight() const
 {
     const int lineHeight = m_textView->fontMetrics().lineSpacing();
     const int maximum = lineHeight * kMaximumLines + 2 * TextView::kTextInset + 2;
-    const int wanted = int(std::ceil(m_textView->heightThatFits(qMax(1, m_textView->width())))) + 2;
+    const int wanted = int(std::ceil(textHeight())) + 2;
     return qBound(kMinimumHeight, wanted, maximum);
+}
+
+double MessagesComposerTextView::textHeight() const
+{
+    // Asked at every key: the view's own layout, which an edit updates only where the text
+    // changed, already holds the height; the text is measured apart only while the view has
+    // not been laid out at its width yet.
+    QTextDocument *document = m_textView->document();
+    const int width = m_textView->viewport()->width();
+    if (width > 0 && qFuzzyCompare(document->textWidth(), double(width)))
+        return document->size().height();
+    return m_textView->heightThatFits(qMax(1, m_textView->width()));
 }
 
 void MessagesComposerTextView::textViewDidChange(TextView *)

@@ -57,6 +57,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    double textHeight() const;
+
     TextView *m_textView;
     InterfacePointer<MessagesComposerTextViewPasteDelegate> m_pasteDelegate;
 };

@@ -17,6 +17,7 @@
 #include "platform/Window.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QBitmap>
 #include <QClipboard>
 #include <QTextBlock>
@@ -516,6 +517,69 @@ private Q_SLOTS:
         QCOMPARE(composer()->text(), QString());
         QVERIFY(!sendButton()->isEnabled());
         QCOMPARE(m_chat->collectionView()->numberOfRows(), 1);
+    }
+
+    // The composer grows with its lines, by key, up to four lines, and shrinks back as they
+    // go; the toolbar and the list follow, and the send button follows the text.
+    void composerGrowsWithItsLinesUpToFour()
+    {
+        show();
+        MessagesInputToolbar *toolbar = m_chat->inputToolbar();
+        TextView *input = composer()->textView();
+        composer()->becomeFirstResponder();
+        QMap<int, int> heights; // by line count
+        const auto check = [&](int lines) {
+            QApplication::processEvents();
+            // As tall as its text measured alone at its width, at most four lines' worth.
+            const int measured = int(std::ceil(TextView::heightThatFits(input->text(), input->font(), input->width())));
+            const int four = 4 * input->fontMetrics().lineSpacing() + 2 * TextView::kTextInset;
+            QCOMPARE(composer()->height(), qMax(32, qMin(measured, four) + 2));
+            QCOMPARE(toolbar->height(), toolbar->preferredHeight());
+            QCOMPARE(toolbar->geometry().bottom() + 1, m_chat->view()->height());
+            QCOMPARE(m_chat->collectionView()->geometry().bottom() + 1, toolbar->y());
+            QCOMPARE(composer()->geometry().bottom() + 1 + 6, toolbar->height());
+            if (heights.contains(lines))
+                QCOMPARE(composer()->height(), heights.value(lines));
+            heights.insert(lines, composer()->height());
+        };
+        check(1);
+        QTest::keyClicks(input, QStringLiteral("a"));
+        QVERIFY(sendButton()->isEnabled());
+        check(1);
+        for (int lines = 2; lines <= 6; ++lines) {
+            QTest::keyClick(input, Qt::Key_Return);
+            QTest::keyClicks(input, QStringLiteral("b"));
+            check(lines);
+        }
+        for (int lines = 2; lines <= 4; ++lines)
+            QVERIFY(heights.value(lines) > heights.value(lines - 1));
+        QCOMPARE(heights.value(5), heights.value(4));
+        QCOMPARE(heights.value(6), heights.value(4));
+        for (int lines = 6; lines > 1; --lines) {
+            QTest::keyClick(input, Qt::Key_Backspace);
+            QTest::keyClick(input, Qt::Key_Backspace);
+            check(lines - 1);
+        }
+        // A line too long for the box wraps and grows it, key by key.
+        QString typed;
+        while (composer()->height() == heights.value(1)) {
+            QTest::keyClicks(input, QStringLiteral("word "));
+            typed += QStringLiteral("word ");
+            QVERIFY(typed.size() < 500);
+        }
+        check(2);
+        // Blanks alone do not enable the send button; the empty composer has one line.
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(input, Qt::Key_Backspace);
+        QCOMPARE(composer()->text(), QString());
+        QVERIFY(!sendButton()->isEnabled());
+        check(1);
+        QTest::keyClicks(input, QStringLiteral("  "));
+        QTest::keyClick(input, Qt::Key_Return);
+        QVERIFY(!sendButton()->isEnabled());
+        QTest::keyClicks(input, QStringLiteral("x"));
+        QVERIFY(sendButton()->isEnabled());
+        check(2);
     }
 
     // Finishing scrolls to the newest message only while automatic scrolling is on.

@@ -154,7 +154,8 @@ private Q_SLOTS:
         TestEnvironment env;
         QVERIFY(writeFile(m_dir->filePath(QStringLiteral("replies/tTimes.thtml.json")),
                           R"({"later":"{{now+7200000}}","earlier":"{{now-60000}}","image":"{{base}}files/a.png",)"
-                          R"("left":"{{now*3}}"})"));
+                          R"("left":"{{now*3}}","today":"{{year}}-{{month}}-{{day}}"})"));
+        const QDate dayBefore = QDate::currentDate();
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         const QJsonObject reply = post(QStringLiteral("tTimes.thtml")).json();
         const qint64 after = QDateTime::currentMSecsSinceEpoch();
@@ -164,6 +165,12 @@ private Q_SLOTS:
         QVERIFY(earlier >= before - 60000 && earlier <= after - 60000);
         QCOMPARE(reply.value(QStringLiteral("image")).toString(), m_base + QStringLiteral("files/a.png"));
         QCOMPARE(reply.value(QStringLiteral("left")).toString(), QStringLiteral("{{now*3}}"));
+        // Today as the calendar reads it: numbers without leading zeros (either side of midnight).
+        const QString today = reply.value(QStringLiteral("today")).toString();
+        const auto named = [](QDate date) {
+            return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
+        };
+        QVERIFY2(today == named(dayBefore) || today == named(QDate::currentDate()), qPrintable(today));
     }
 
     void unknownEndpointGetsAFailReply()

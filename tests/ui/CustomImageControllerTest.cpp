@@ -140,6 +140,10 @@ private Q_SLOTS:
         QVERIFY(photos);
         QTRY_COMPARE(photos->numberOfItemsInSection(0), qint64(1));
         const QRectF item = photos->frameForItemAtIndexPath(IndexPath::indexPathForItem(0, 0));
+        // Below its thumbnails the grid shows the phone's white, as the album list does.
+        const QImage shown = photos->grab().toImage();
+        QVERIFY(item.bottom() + 10 < shown.height());
+        QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() - 10), QColor(Qt::white));
         QTest::mouseClick(photos->viewport(), Qt::LeftButton, {},
                           (item.center() - photos->contentOffset()).toPoint());
         QCOMPARE(screen->images.size(), 1);

@@ -402,10 +402,29 @@ private Q_SLOTS:
         QTest::newRow("two slashes") << QStringLiteral("//");
         QTest::newRow("slash in blanks") << QStringLiteral(" / ");
         QTest::newRow("slashes, tab and line break") << QStringLiteral("/\t/ \n/");
+        // Paths that resolve to the root or the files folder themselves: a listing or a
+        // page, never an image.
+        QTest::newRow("dot slash") << QStringLiteral("./");
+        QTest::newRow("slash dot slash") << QStringLiteral("/./");
+        QTest::newRow("dot") << QStringLiteral(".");
+        QTest::newRow("dot dot") << QStringLiteral("../");
+        QTest::newRow("escaped dot") << QStringLiteral("%2E/");
+        QTest::newRow("question mark") << QStringLiteral("?");
+        QTest::newRow("query alone") << QStringLiteral("?size=200");
+        QTest::newRow("hash") << QStringLiteral("#");
+        QTest::newRow("the root in full") << QStringLiteral("%1");
+        QTest::newRow("files folder") << QStringLiteral("files/");
+        QTest::newRow("files folder without its slash") << QStringLiteral("files");
+        QTest::newRow("files folder, dot and query") << QStringLiteral("/files//./?x=1");
+        QTest::newRow("files folder up and back") << QStringLiteral("files/a/../");
+        QTest::newRow("files folder in full") << QStringLiteral("%1files/");
     }
     void imageCacheWithoutAPathShowsOnlyThePlaceholder()
     {
         QFETCH(QString, path);
+        if (path.contains(QLatin1String("%1")))
+            path = path.arg(service->baseUrl());
+        Settings::setOverride(QString::fromLatin1(AppConfig::kDownloadUrl), service->baseUrl() + QStringLiteral("files/"));
         QImage placeholder(2, 2, QImage::Format_ARGB32);
         placeholder.fill(Qt::darkYellow);
         // A reused cell: the image its previous row asked for never replaces the placeholder.

@@ -49,7 +49,9 @@ void logLine(const QByteArray &method, const QString &path, int status, const QS
 }
 
 // "{{now+N}}" and "{{now-N}}" become the current time in milliseconds plus or minus N, so
-// countdowns run and dates look recent; "{{base}}" becomes the service's own address.
+// countdowns run and dates look recent; "{{year}}", "{{month}}" and "{{day}}" today's date
+// (local time; month and day from 1), so a calendar's today is today; "{{base}}" becomes the
+// service's own address.
 QByteArray fillPlaceholders(const QByteArray &body, quint16 port)
 {
     static const QRegularExpression now(QStringLiteral("\\{\\{now([+-])([0-9]{1,15})\\}\\}"));
@@ -65,6 +67,10 @@ QByteArray fillPlaceholders(const QByteArray &body, quint16 port)
         last = match.capturedEnd();
     }
     filled += QStringView(text).mid(last);
+    const QDate today = QDateTime::fromMSecsSinceEpoch(ms).date();
+    filled.replace(QStringLiteral("{{year}}"), QString::number(today.year()));
+    filled.replace(QStringLiteral("{{month}}"), QString::number(today.month()));
+    filled.replace(QStringLiteral("{{day}}"), QString::number(today.day()));
     filled.replace(QStringLiteral("{{base}}"), QStringLiteral("http://127.0.0.1:%1/").arg(port));
     return filled.toUtf8();
 }
