@@ -99,36 +99,6 @@ bool isBidiControl(QChar c)
            || u == 0x061C;
 }
 
-// What closes the embeddings, overrides and isolates left open in `text`, innermost first:
-// a "…" after them stands at the line's end in the line's own direction.
-QString bidiClosers(QStringView text)
-{
-    QString open;
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case 0x202A: case 0x202B: case 0x202D: case 0x202E: // embeddings and overrides
-            open += QChar(0x202C);
-            break;
-        case 0x202C: // an embedding's end closes nothing past an isolate
-            if (!open.isEmpty() && open.back() == QChar(0x202C))
-                open.chop(1);
-            break;
-        case 0x2066: case 0x2067: case 0x2068: // isolates
-            open += QChar(0x2069);
-            break;
-        case 0x2069: { // an isolate's end closes the embeddings inside it too
-            const qsizetype isolate = open.lastIndexOf(QChar(0x2069));
-            if (isolate >= 0)
-                open.truncate(isolate);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    std::reverse(open.begin(), open.end());
-    return open;
-}
 } // namespace
 
 QString Label::withBreakOpportunities(const QString &text, QList<qsizetype> *inserted)
@@ -168,6 +138,34 @@ QString Label::withBreakOpportunities(const QString &text, QList<qsizetype> *ins
     return result;
 }
 
+QString Label::bidiClosers(QStringView text)
+{
+    QString open;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case 0x202A: case 0x202B: case 0x202D: case 0x202E: // embeddings and overrides
+            open += QChar(0x202C);
+            break;
+        case 0x202C: // an embedding's end closes nothing past an isolate
+            if (!open.isEmpty() && open.back() == QChar(0x202C))
+                open.chop(1);
+            break;
+        case 0x2066: case 0x2067: case 0x2068: // isolates
+            open += QChar(0x2069);
+            break;
+        case 0x2069: { // an isolate's end closes the embeddings inside it too
+            const qsizetype isolate = open.lastIndexOf(QChar(0x2069));
+            if (isolate >= 0)
+                open.truncate(isolate);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    std::reverse(open.begin(), open.end());
+    return open;
+}
 QString Label::withLineSeparators(const QString &text)
 {
     QString result = text;

@@ -52,6 +52,9 @@ public:
     // and embeddings left open, so it ends the line in the line's direction. `more` forces
     // the "…". Linear in the text's length.
     static QString elideTail(const QString &text, const QFont &font, double width, bool more = false);
+    // What closes the embeddings, overrides and isolates left open in `text`, innermost
+    // first: a "…" after them stands at the line's end in the line's own direction.
+    static QString bidiClosers(QStringView text);
     // The width of one line of `text` as the label draws it, every character counted.
     static double lineWidth(const QString &text, const QFont &font);
 
