@@ -298,8 +298,9 @@ private Q_SLOTS:
     }
 
     // A million characters without a break opportunity (a word, digits, an address), as a
-    // reply can hold them: the wrapped label lays them out in one pass and shows at most
-    // its line limit of full lines, the last ending in "…"; its height follows those lines.
+    // reply can hold them: the wrapped label lays them out in one pass and shows its first
+    // hundred thousand characters in full lines, the last ending in "…"; its height
+    // follows those lines.
     void unbreakableTextOfAnyLengthShowsAFewScreens_data()
     {
         QTest::addColumn<QString>("text");
@@ -319,10 +320,13 @@ private Q_SLOTS:
         const int width = 200;
         const QStringList lines = label.linesForWidth(width);
         QCOMPARE(label.layoutPasses(), 1);
-        QCOMPARE(lines.size(), Label::kMaximumLines);
         QVERIFY(lines.last().endsWith(kEllipsis));
         const QString shown = lines.mid(0, lines.size() - 1).join(QString());
         QVERIFY(text.startsWith(shown)); // nothing dropped, nothing added
+        QVERIFY(text.mid(shown.size()).startsWith(lines.last().chopped(1)));
+        const qsizetype shownLength = shown.size() + lines.last().size() - 1;
+        QVERIFY2(shownLength <= Label::kMaximumCharacters && shownLength > Label::kMaximumCharacters - 100,
+                 qPrintable(QString::number(shownLength)));
         const QFontMetricsF metrics(label.font());
         qsizetype next = lines.first().size();
         for (int i = 1; i + 1 < lines.size(); ++i) {
@@ -335,7 +339,7 @@ private Q_SLOTS:
                 letters += metrics.horizontalAdvance(letter);
             QVERIFY2(letters > width - 1, qPrintable(lines.at(i)));
         }
-        QCOMPARE(label.heightForWidth(width), int(std::ceil(Label::kMaximumLines * label.lineHeight())));
+        QCOMPARE(label.heightForWidth(width), int(std::ceil(lines.size() * label.lineHeight())));
         QCOMPARE(label.layoutPasses(), 1);
     }
 
