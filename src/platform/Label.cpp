@@ -1,6 +1,7 @@
 #include "Label.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -372,7 +373,7 @@ QList<Label::Line> Label::layOut(const QString &text, const QFont &font, double 
         body->endLayout();
         if (end >= laidText.size() || maxLines == 0 || ranges.size() > maxLines + 1 || end >= bound)
             break;
-        headLength = qMin(laidText.size(), headLength * 4);
+        headLength = qMin(laidText.size(), qMin(headLength * 4, bound));
     }
 
     const int shown = maxLines > 0 ? qMin(maxLines, int(ranges.size())) : int(ranges.size());
@@ -481,14 +482,65 @@ QStringList Label::linesForWidth(int textWidth, int maxLines) const
     return texts;
 }
 
+QSize Label::sizeHint() const
+{
+    if (!drawsPlainText())
+        return QLabel::sizeHint();
+    const QString current = text();
+    const bool longText = current.size() > 4 * kLongRun;
+    if (wordWrap() && !longText)
+        return QLabel::sizeHint();
+    const QFont currentFont = font();
+    if (m_sizeHint.text != current || m_sizeHint.font != currentFont || m_sizeHint.wraps != wordWrap()
+        || m_sizeHint.limit != m_numberOfLines) {
+        // The lines as this label draws them, each measured only as far as kWidestLine.
+        const QFontMetricsF metrics(currentFont);
+        double width = 0;
+        int lines = 0;
+        const qsizetype before = shapedSoFar;
+        if (wordWrap()) {
+            // QLabel's width for a wrapped text: some eighty characters.
+            width = qMin(metrics.averageCharWidth() * 80, double(maximumWidth() - horizontalPadding()));
+            lines = int(laidOut(int(width), m_numberOfLines).lines.size());
+        } else {
+            bool leftOver = false;
+            const QString shown = withLineSeparators(shownHead(current, &leftOver));
+            const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+            for (qsizetype start = 0; start <= shown.size(); ++lines) {
+                if (m_numberOfLines > 0 && lines == m_numberOfLines)
+                    break;
+                qsizetype end = shown.indexOf(QChar::LineSeparator, start);
+                if (end < 0)
+                    end = shown.size();
+                if (end > start)
+                    width = qMax(width, advanceOf(*elidedLine(shown.mid(start, end - start), currentFont, kWidestLine,
+                                                              false, direction)));
+                start = end + 1;
+            }
+            m_shapedCharacters += shapedSoFar - before;
+        }
+        m_sizeHint = LaidOut{current, currentFont, -1, wordWrap(), m_numberOfLines, {}};
+        m_sizeHintSize = QSize(int(std::ceil(width)), int(std::ceil(lines * lineHeight())));
+    }
+    const QSize measured = m_sizeHintSize + QSize(horizontalPadding(), verticalPadding());
+    if (longText) // measured only as far as a label shows it
+        return measured;
+    // A line that this label draws wider than QLabel measures it (a script from a fallback
+    // font) is given its width, so that a label as wide as its text shows it whole.
+    QSize size = QLabel::sizeHint();
+    size.setWidth(qMax(size.width(), measured.width()));
+    return size;
+}
+
 QSize Label::minimumSizeHint() const
 {
+    // A word too long for a line breaks inside it, so it sets no minimum width.
+    const int cap = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 4 + horizontalPadding();
+    if (drawsPlainText() && text().size() > 4 * kLongRun) // a long text: measured as far as it shows
+        return wordWrap() ? QSize(cap, int(std::ceil(lineHeight())) + verticalPadding()) : sizeHint();
     QSize size = QLabel::minimumSizeHint();
-    if (drawsPlainText() && wordWrap()) {
-        // A word too long for a line breaks inside it, so it sets no minimum width.
-        const int cap = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 4 + horizontalPadding();
+    if (drawsPlainText() && wordWrap())
         size.setWidth(qMin(size.width(), cap));
-    }
     return size;
 }
 
@@ -529,8 +581,22 @@ void Label::paintEvent(QPaintEvent *event)
         top = area.bottom() + 1 - blockHeight;
     else if (!(align & Qt::AlignTop))
         top = area.top() + (area.height() - blockHeight) / 2.0;
-    if (blockHeight <= area.height())
+    if (blockHeight <= area.height()) {
         top = qBound(double(area.top()), top, area.bottom() + 1 - blockHeight);
+    } else if (lines.size() == 1) {
+        // A label lower than its line: the line's ink, where it has room, stays inside (the
+        // dots under an Arabic letter from a font with a deeper descent, say).
+        QRectF ink;
+        for (const QGlyphRun &run : last.glyphRuns())
+            ink |= run.boundingRect();
+        ink.translate(0, -last.position().y());
+        const double below = std::round(top) + ink.bottom() - (area.bottom() + 1);
+        const double above = area.top() - (std::round(top) + ink.top());
+        if (below > 0 && above < 0)
+            top -= qMin(below, -above);
+        else if (above > 0 && below < 0)
+            top += qMin(above, -below);
+    }
 
     QStyleOption option;
     option.initFrom(this);

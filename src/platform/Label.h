@@ -12,7 +12,11 @@ class QTextLayout;
 // a line too wide for the label is shortened at its tail; with a line limit, or when the
 // label is too low for all its lines, the last line shown ends in "…". Wrapped text
 // breaks inside a word that is too long for a line, and "\n" always starts a new line.
-// sizeHint() is still the size of the whole text, so layouts are as with a QLabel.
+// Lines are drawn from the layout that measured them, shaped once per text, font and width,
+// and a paint draws only the lines its exposed rectangle meets.
+// sizeHint() is still the size of the whole text, so layouts are as with a QLabel (no
+// narrower than the label draws its lines); of a long text, the size of what a label can
+// show of it (lines no wider than kWidestLine).
 // Rich text, pictures and selectable text are drawn as a QLabel draws them.
 class Label : public QLabel
 {
@@ -36,6 +40,8 @@ public:
     // The most characters a label shows: a longer text shows its first ones, the last line
     // ending in "…". Below it every character is shown by a label that wraps without a limit.
     static constexpr int kMaximumCharacters = 100000;
+    // The widest line sizeHint() measures: wider than any screen a label is shown on.
+    static constexpr int kWidestLine = 1024;
     // The most characters one line `width` wide shows (zero-width marks, emoji, combining
     // marks included): a line is measured and shaped only this far, the rest cut with "…".
     static qsizetype maximumLineLength(double width);
@@ -57,7 +63,7 @@ public:
     // character of it; else it is shortened at its tail (at a grapheme boundary, leading
     // spaces kept) to fit `width` with "…", which stands after whatever closes the isolates
     // and embeddings left open, so it ends the line in the line's direction. `more` forces
-    // the "…". Linear in the text's length.
+    // the "…". Measures at most maximumLineLength(width) characters of the text.
     static QString elideTail(const QString &text, const QFont &font, double width, bool more = false);
     // What closes the embeddings, overrides and isolates left open in `text`, innermost
     // first: a "…" after them stands at the line's end in the line's own direction.
@@ -76,6 +82,7 @@ public:
     // The height of one line of text, in points.
     double lineHeight() const;
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
@@ -109,6 +116,8 @@ private:
     mutable LaidOut m_laidOut[2];
     mutable int m_layoutPasses = 0;
     mutable qsizetype m_shapedCharacters = 0;
+    mutable LaidOut m_sizeHint; // the text and font of the last long text's size hint
+    mutable QSize m_sizeHintSize;
     int m_paintedLines = 0;
     int m_numberOfLines = 0;
 };
