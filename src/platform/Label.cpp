@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -587,8 +588,13 @@ void Label::paintEvent(QPaintEvent *event)
         // A label lower than its line: the line's ink, where it has room, stays inside (the
         // dots under an Arabic letter from a font with a deeper descent, say).
         QRectF ink;
-        for (const QGlyphRun &run : last.glyphRuns())
-            ink |= run.boundingRect();
+        for (const QGlyphRun &run : last.glyphRuns()) {
+            const QRawFont rawFont = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+                ink |= rawFont.boundingRect(glyphs.at(i)).translated(positions.at(i));
+        }
         ink.translate(0, -last.position().y());
         const double below = std::round(top) + ink.bottom() - (area.bottom() + 1);
         const double above = area.top() - (std::round(top) + ink.top());
