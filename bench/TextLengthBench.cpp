@@ -14,6 +14,9 @@
 #include "archive/AttributedTextLabel.h"
 #include "archive/MyTeamListVC.h"
 #include "disputes/ConversationController.h"
+#include "disputes/OrderEvaluationListVC.h"
+#include "network/OrderDivisionForPayoutListModel.h"
+#include "platform/DragScrolling.h"
 #include "disputes/OrderMessageList.h"
 #include "network/AppConfig.h"
 #include "platform/Label.h"
@@ -58,6 +61,16 @@ QString text(int length, QChar last)
     for (int i = 0; i < length - 1; ++i)
         out += QChar(u'a' + i % 26);
     return out + last;
+}
+
+// `unit` repeated to `length` characters.
+QString longText(const QString &unit, int length)
+{
+    QString out;
+    out.reserve(length + unit.size());
+    while (out.size() < length)
+        out += unit;
+    return out.left(length);
 }
 
 QFont font()
@@ -297,6 +310,104 @@ double teamMs(int runs, FakeService &service, const std::function<QString(int)> 
     return ms;
 }
 
+// A flick's glide over the evaluations of an order: 60 evaluations of a line or two, one of
+// them (`longContent`, if any) in the middle of its text when the flick starts. A frame
+// is the pass of the event loop that moved the list and the passes after it until the
+// next move (main-thread time); the median frame of each glide, and the longest of all.
+struct GlideFrames
+{
+    double medianMs = 0;
+    double longestMs = 0;
+};
+GlideFrames evaluationGlide(int runs, FakeService &service, const QString &longContent, const char *what)
+{
+    QJsonArray list;
+    for (int i = 0; i < 60; ++i) {
+        const QString content = i == 1 && !longContent.isEmpty()
+                                    ? longContent
+                                    : QStringLiteral("物流很快，付款及时，合作愉快，好评！第%1条").arg(i);
+        list.append(QJsonObject{{QStringLiteral("headImagePath"), QString()},
+                                {QStringLiteral("realName"), QStringLiteral("真名")},
+                                {QStringLiteral("theName"), QStringLiteral("会员%1").arg(i)},
+                                {QStringLiteral("loginCode"), QStringLiteral("A%1").arg(10000 + i)},
+                                {QStringLiteral("datetime"), QStringLiteral("1797211812345")},
+                                {QStringLiteral("theContent"), content}});
+    }
+    service.setJsonReply(QStringLiteral("tuOrderEvaluationList.tuhtml"),
+                         QJsonDocument(QJsonObject{{QStringLiteral("result"), QStringLiteral("success")},
+                                                   {QStringLiteral("info"), QString()},
+                                                   {QStringLiteral("pageNumber"), 1},
+                                                   {QStringLiteral("totalPage"), 1},
+                                                   {QStringLiteral("orderEvaluationList"), list}})
+                             .toJson(QJsonDocument::Compact));
+    auto *screen = new OrderEvaluationListVC;
+    screen->setMemberId(QStringLiteral("M5"));
+    screen->setIsEvaluated(true);
+    OrderDivisionForPayoutListModel order;
+    order.tableId = QStringLiteral("OD5");
+    order.memberId = QStringLiteral("M5");
+    screen->setOrderDetailModel(order);
+    screen->setOrderType(QStringLiteral("payout"));
+    Window *window = nullptr;
+    const int before = service.requestCount();
+    showInWindow(screen, window);
+    service.waitForRequests(before + 1);
+    TableView *table = screen->evaluationListTableView();
+    if (!QTest::qWaitFor([&] { return table->maximumContentOffset() > 3000; }, 20000))
+        qFatal("%s: the evaluations did not arrive", what);
+    QWidget *viewport = table->viewport();
+    QWindow *handle = viewport->window()->windowHandle();
+    // Inside the long evaluation's text, else among the short ones.
+    const double startOffset = longContent.isEmpty() ? 300 : 5000;
+    DragScrollable::setGlidesEnabled(true);
+    std::vector<double> medians;
+    double longest = 0;
+    for (int run = 0; run < runs + 1; ++run) { // the first for warm-up
+        table->setContentOffset(QPointF(0, startOffset));
+        QApplication::processEvents();
+        const QPoint from = viewport->mapTo(viewport->window(), QPoint(viewport->width() / 2, 450));
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 5; ++i)
+            QTest::mouseMove(handle, from - QPoint(0, 20 * i), 8); // 2.5 points a millisecond
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from - QPoint(0, 100), 1);
+        std::vector<double> frames;
+        double frame = -1;
+        QElapsedTimer limit;
+        limit.start();
+        // One pass more after the glide ends, for its last repaint.
+        for (bool gliding = true; (gliding || table->isGliding()) && limit.elapsed() < 10000;) {
+            gliding = table->isGliding();
+            const double offset = table->contentOffset().y();
+            const double start = threadMs();
+            QApplication::processEvents();
+            const double spent = threadMs() - start;
+            if (table->contentOffset().y() != offset) {
+                if (frame >= 0)
+                    frames.push_back(frame);
+                frame = spent;
+            } else if (frame >= 0) {
+                frame += spent;
+            }
+        }
+        if (frame >= 0)
+            frames.push_back(frame);
+        if (frames.size() < 5)
+            qFatal("%s: the flick did not glide", what);
+        if (run == 0)
+            continue;
+        longest = std::max(longest, *std::max_element(frames.begin(), frames.end()));
+        std::sort(frames.begin(), frames.end());
+        medians.push_back(frames.at(frames.size() / 2));
+    }
+    std::printf("  %s: glides of %.0f px from offset %.0f (list %.0f px)\n", what,
+                table->contentOffset().y() - startOffset, startOffset, table->maximumContentOffset());
+    DragScrollable::setGlidesEnabled(false);
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::sort(medians.begin(), medians.end());
+    return {medians.at(medians.size() / 2), longest};
+}
+
 void row(const char *what, double a, double b, double goal)
 {
     std::printf("  %-50s %9.3f ms %9.3f ms %7.2fx  (goal %.1fx: %s)\n", what, a, b, b / a, goal,
@@ -428,6 +539,12 @@ int main(int argc, char **argv)
     const double rowsShort = teamMs(runs, service, shortName, "team, short names");
     const double rowsLong = teamMs(runs, service, longName, "team, 2 KB names");
 
+    std::printf("glides (a flick over the evaluations):\n");
+    const GlideFrames ordinaryGlide = evaluationGlide(runs, service, QString(), "evaluations, short ones");
+    const GlideFrames longGlide = evaluationGlide(
+        runs, service, longText(QStringLiteral("发货很快，包装完好。the payment came on time "), 100000),
+        "evaluations, one of 100,000 chars");
+
     std::printf("text at any length, median of %d runs (label: new text, layout and paint, one repaint; "
                 "lists: main-thread time of one dragged screen)\n",
                 runs);
@@ -439,6 +556,10 @@ int main(int argc, char **argv)
     row("chat screen dragged, 5 KB bubbles against short", bubblesShort, bubblesLong, 1.3);
     row("team screen dragged, 2 KB names against short", rowsShort, rowsLong, 1.3);
     row("chat opened, 1,000,000 chars against QTextLayout", layoutMillion, openMillion, 1.5);
+    row("glide frame, 100,000-char evaluation against short", ordinaryGlide.medianMs, longGlide.medianMs, 2.0);
+    std::printf("  %-50s %9.3f ms %9.3f ms  (goal %.1f ms: %s)\n", "longest glide frame, short and 100,000-char",
+                ordinaryGlide.longestMs, longGlide.longestMs, 1000.0 / 60,
+                std::max(ordinaryGlide.longestMs, longGlide.longestMs) <= 1000.0 / 60 ? "met" : "missed");
     std::printf("  %-50s %9.3f ms (QTextLayout at %d px; a short-bubble screen above: %.3f ms)\n",
                 "chat screen dragged with a 1,000,000-char bubble", bubbleMillion, bubbleTextWidth, bubblesShort);
     chatOpenedWithLongMessages(service, runs);

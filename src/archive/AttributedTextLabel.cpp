@@ -65,13 +65,24 @@ QString AttributedTextLabel::shownText() const
     const QString head = m_text.left(m_tailFrom);
     m_shown = Label::elideTail(head, m_font, width());
     if (m_shown == head) {
-        const double room = width() - Label::lineWidth(head, m_font);
-        const QString tail = Label::elideTail(m_text.mid(m_tailFrom), m_tailFont, room);
-        // Too little room for even the tail's "…": the head gives way to it.
-        if (Label::lineWidth(tail, m_tailFont) <= room)
-            m_shown += tail;
-        else
-            m_shown = Label::elideTail(head, m_font, width(), true);
+        double room = width() - Label::lineWidth(head, m_font);
+        // The two runs are measured apart but drawn in one line, where they may take a little
+        // more room together (a script from a fallback font): the tail gets what is left.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const QString tail = Label::elideTail(m_text.mid(m_tailFrom), m_tailFont, room);
+            // Too little room for even the tail's "…": the head gives way to it.
+            if (Label::lineWidth(tail, m_tailFont) > room)
+                break;
+            QTextLayout together(QString(), m_font);
+            layOut(together, head + tail, m_tailFrom, m_tailFont);
+            const double over = together.lineAt(0).naturalTextWidth() - width();
+            if (over <= 0) {
+                m_shown = head + tail;
+                return m_shown;
+            }
+            room -= over;
+        }
+        m_shown = Label::elideTail(head, m_font, width(), true);
     }
     return m_shown;
 }

@@ -1,6 +1,7 @@
 #include "KXString.h"
 
 #include "network/AppConfig.h"
+#include "platform/Label.h"
 #include "platform/PhoneFont.h"
 
 #include <QGuiApplication>
@@ -130,12 +131,14 @@ QString redirectUrl(const QString &path)
 
 QString oneLine(const QString &text)
 {
+    // A label shows no more than its first kMaximumCharacters: one more says that text is left over.
+    const qsizetype length = qMin<qsizetype>(text.size(), Label::kMaximumCharacters + 1);
     QString line;
-    line.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    line.reserve(length);
+    for (qsizetype i = 0; i < length; ++i) {
         switch (text.at(i).unicode()) {
         case u'\r':
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+            if (i + 1 < length && text.at(i + 1) == u'\n')
                 ++i;
             Q_FALLTHROUGH();
         case u'\n':

@@ -6,6 +6,7 @@
 
 #include "extensions/ImageViewCache.h"
 #include "extensions/KXString.h"
+#include "platform/Label.h"
 #include "session/Member.h"
 #include "ui/LevelView.h"
 
@@ -107,8 +108,12 @@ void HomeHeadView::layoutSubviews()
     const int logoutLeft = w - kLogoutRight - kLogoutWidth;
 
     // The name is as wide as its text; the level icon follows it but never passes the logout button.
-    const int nameWidth = m_theNameLabel->fontMetrics().horizontalAdvance(m_theNameLabel->text()) + 1;
+    // A long name is measured only as far as the label shows it.
     const int nameMax = qMax(0, logoutLeft - nameLeft);
+    const QString name = m_theNameLabel->text();
+    const QString shownName =
+        name.size() > Label::kLongRun ? Label::elideTail(name, m_theNameLabel->font(), nameMax) : name;
+    const int nameWidth = m_theNameLabel->fontMetrics().horizontalAdvance(shownName) + 1;
     m_theNameLabel->setGeometry(nameLeft, nameTop, qMin(nameWidth, nameMax), kHomeHeadViewLineHeight);
     const int levelLeft = nameLeft + m_theNameLabel->width() + kLevelGap;
     m_theLevelView->setGeometry(levelLeft, nameTop, qMax(0, qMin(kLevelWidth, logoutLeft - levelLeft)), kHomeHeadViewLineHeight);

@@ -1,6 +1,9 @@
 #include "Label.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -8,6 +11,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -39,57 +43,36 @@ qsizetype graphemeStart(QStringView text, qsizetype at)
     return qMax<qsizetype>(0, finder.toPreviousBoundary());
 }
 
-// QPainter and QFontMetricsF read U+009C as the separator of a text's length variants and
-// keep only the first variant; a label shows every character its text holds.
-const QChar kVariantSeparator(0x9c);
+// Characters given to text shaping by the label's layouts, so a label can count its own.
+qsizetype shapedSoFar = 0;
 
-// The width of one line of text as it is drawn, whatever it holds.
-double lineAdvance(const QString &text, const QFontMetricsF &metrics, const QFont &font)
+// A line width no text reaches (QTextLine keeps widths in 26.6 fixed point).
+constexpr double kUnboundedWidth = std::numeric_limits<int>::max() / 256.0;
+
+// One line of `text`, shaped once and kept for drawing: the layout a line is measured with
+// is the one it is drawn from. QTextLayout shows every character, U+009C too (QPainter
+// and QFontMetricsF read it as the separator of a text's length variants).
+std::shared_ptr<QTextLayout> oneLineLayout(const QString &text, const QFont &font,
+                                           Qt::LayoutDirection direction = Qt::LayoutDirectionAuto)
 {
-    if (!text.contains(kVariantSeparator))
-        return metrics.horizontalAdvance(text);
-    QTextLayout layout(text, font);
-    QTextOption option;
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    layout->setCacheEnabled(true); // the glyphs stay for every paint
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(std::numeric_limits<int>::max() / 256.0);
-    layout.endLayout();
-    return line.horizontalAdvance();
+    option.setTextDirection(direction);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid())
+        line.setLineWidth(kUnboundedWidth);
+    layout->endLayout();
+    shapedSoFar += text.size();
+    return layout;
 }
 
-// A head of `text` that is at least twice `width` wide, cut at a grapheme boundary, or the
-// whole text: a cut at `width` falls inside the head, so only it needs measuring.
-QString headWiderThan(const QString &text, const QFontMetricsF &metrics, const QFont &font, double width)
+double advanceOf(const QTextLayout &layout)
 {
-    for (qsizetype length = 128; length < text.size(); length *= 2) {
-        const qsizetype end = graphemeStart(text, length);
-        if (end <= 0)
-            continue;
-        const QString head = text.left(end);
-        if (lineAdvance(head, metrics, font) > 2 * width + metrics.height())
-            return head;
-    }
-    return text;
-}
-
-// One line drawn as QStyle draws an item's text, but every character of it.
-void drawWholeLine(QPainter *painter, const QRect &rect, int flags, const QColor &color, const QString &line)
-{
-    QTextLayout layout(line, painter->font());
-    QTextOption option(Qt::Alignment(flags & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
-    option.setTextDirection(flags & Qt::TextForceRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
-    textLine.setLineWidth(rect.width());
-    layout.endLayout();
-    painter->save();
-    painter->setPen(color);
-    layout.draw(painter, rect.topLeft());
-    painter->restore();
+    return layout.lineCount() > 0 ? layout.lineAt(0).horizontalAdvance() : 0.0;
 }
 
 bool isBidiControl(QChar c)
@@ -100,37 +83,6 @@ bool isBidiControl(QChar c)
 }
 
 } // namespace
-
-// What closes the embeddings, overrides and isolates left open in `text`, innermost first:
-// a "…" after them stands at the line's end in the line's own direction.
-QString Label::bidiClosers(QStringView text)
-{
-    QString open;
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case 0x202A: case 0x202B: case 0x202D: case 0x202E: // embeddings and overrides
-            open += QChar(0x202C);
-            break;
-        case 0x202C: // an embedding's end closes nothing past an isolate
-            if (!open.isEmpty() && open.back() == QChar(0x202C))
-                open.chop(1);
-            break;
-        case 0x2066: case 0x2067: case 0x2068: // isolates
-            open += QChar(0x2069);
-            break;
-        case 0x2069: { // an isolate's end closes the embeddings inside it too
-            const qsizetype isolate = open.lastIndexOf(QChar(0x2069));
-            if (isolate >= 0)
-                open.truncate(isolate);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    std::reverse(open.begin(), open.end());
-    return open;
-}
 
 QString Label::withBreakOpportunities(const QString &text, QList<qsizetype> *inserted)
 {
@@ -169,6 +121,34 @@ QString Label::withBreakOpportunities(const QString &text, QList<qsizetype> *ins
     return result;
 }
 
+QString Label::bidiClosers(QStringView text)
+{
+    QString open;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case 0x202A: case 0x202B: case 0x202D: case 0x202E: // embeddings and overrides
+            open += QChar(0x202C);
+            break;
+        case 0x202C: // an embedding's end closes nothing past an isolate
+            if (!open.isEmpty() && open.back() == QChar(0x202C))
+                open.chop(1);
+            break;
+        case 0x2066: case 0x2067: case 0x2068: // isolates
+            open += QChar(0x2069);
+            break;
+        case 0x2069: { // an isolate's end closes the embeddings inside it too
+            const qsizetype isolate = open.lastIndexOf(QChar(0x2069));
+            if (isolate >= 0)
+                open.truncate(isolate);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    std::reverse(open.begin(), open.end());
+    return open;
+}
 QString Label::withLineSeparators(const QString &text)
 {
     QString result = text;
@@ -218,129 +198,211 @@ bool Label::drawsPlainText() const
     }
 }
 
-QString Label::elideTail(const QString &text, const QFont &font, double width, bool more)
+qsizetype Label::maximumLineLength(double width)
+{
+    // Far more than any line of visible text holds (a point per grapheme, four marks on each).
+    return 4 * qsizetype(std::ceil(qMax(0.0, width))) + kLongRun;
+}
+
+namespace {
+// The one elision rule (see Label::elideTail), returning the layout of the line it shows.
+std::shared_ptr<QTextLayout> elidedLine(const QString &text, const QFont &font, double width, bool more,
+                                        Qt::LayoutDirection direction)
 {
     const QFontMetricsF metrics(font);
-    const QString head = headWiderThan(text, metrics, font, width);
-    if (head.size() < text.size())
-        return elideTail(head, font, width, true);
+    // Only a head of the text that is twice as wide as the line, or as long as a line can
+    // be, is measured: a cut at `width` falls inside it.
+    const qsizetype bound = Label::maximumLineLength(width);
+    for (qsizetype length = 128; length < text.size(); length *= 2) {
+        qsizetype end = graphemeStart(text, length);
+        if (end <= 0) {
+            if (length < bound)
+                continue;
+            end = length; // one grapheme longer than any line: it is cut inside
+        }
+        const QString head = text.left(end);
+        if (end >= bound || advanceOf(*oneLineLayout(head, font, direction)) > 2 * width + metrics.height())
+            return elidedLine(head, font, width, true, direction);
+    }
     // A line that fits is shown whole, every character of it.
-    if (!more && lineAdvance(text, metrics, font) <= width)
-        return text;
+    if (!more) {
+        auto whole = oneLineLayout(text, font, direction);
+        if (advanceOf(*whole) <= width)
+            return whole;
+    }
     QString kept;
-    if (more && lineAdvance(text + bidiClosers(text) + kEllipsis, metrics, font) <= width) {
-        // Text left over: the "…" follows what fits, even when the line itself fits.
-        kept = text;
-    } else {
+    std::shared_ptr<QTextLayout> shown;
+    if (more) {
+        shown = oneLineLayout(text + Label::bidiClosers(text) + kEllipsis, font, direction);
+        if (advanceOf(*shown) <= width)
+            kept = text; // text left over: the "…" follows what fits, even when the line itself fits
+        else
+            shown.reset();
+    }
+    if (!shown) {
         // Qt's own cut, of the whole line (not its first length variant): linear in the text,
         // never inside a grapheme. Its "…" may be followed by the direction marks it cut away.
         const QString cut =
             metrics.elidedText(more ? text + kEllipsis : text, Qt::ElideRight, width, Qt::TextLongestVariant);
+        shapedSoFar += text.size();
         qsizetype end = cut.size();
         while (end > 0 && isBidiControl(cut.at(end - 1)))
             --end;
         if (end > 0 && cut.at(end - 1) == kEllipsis)
             kept = cut.left(end - 1);
         else if (!more && !cut.isEmpty())
-            return cut; // Qt finds it fits after all
+            return oneLineLayout(cut, font, direction); // Qt finds it fits after all
         // Else too narrow for anything but the "…".
     }
     // Spaces just before the "…" say nothing; leading spaces stay as the text has them.
+    const qsizetype keptBefore = kept.size();
     while (!kept.isEmpty() && kept.back().isSpace())
         kept.chop(1);
-    // Qt measures its cut as one run; drawn alone the line may come out a little wider.
-    QString shown = kept + bidiClosers(kept) + kEllipsis;
-    while (!kept.isEmpty() && lineAdvance(shown, metrics, font) > width) {
+    if (!shown || kept.size() != keptBefore)
+        shown = oneLineLayout(kept + Label::bidiClosers(kept) + kEllipsis, font, direction);
+    // Qt measures its cut as one run; drawn as laid out the line may come out a little wider.
+    while (!kept.isEmpty() && advanceOf(*shown) > width) {
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, kept);
         graphemes.toEnd();
         kept.truncate(qMax<qsizetype>(0, graphemes.toPreviousBoundary()));
-        shown = kept + bidiClosers(kept) + kEllipsis;
+        shown = oneLineLayout(kept + Label::bidiClosers(kept) + kEllipsis, font, direction);
     }
     return shown;
 }
 
-double Label::lineWidth(const QString &text, const QFont &font)
+// The first Label::kMaximumCharacters of `text`, cut between graphemes where one crosses the end.
+QString shownHead(const QString &text, bool *leftOver)
 {
-    return lineAdvance(text, QFontMetricsF(font), font);
+    *leftOver = text.size() > Label::kMaximumCharacters;
+    if (!*leftOver)
+        return text;
+    const qsizetype end = graphemeStart(text, Label::kMaximumCharacters);
+    return text.left(end > 0 ? end : Label::kMaximumCharacters);
+}
+} // namespace
+
+QString Label::elideTail(const QString &text, const QFont &font, double width, bool more)
+{
+    return elidedLine(text, font, width, more, Qt::LayoutDirectionAuto)->text();
 }
 
-QStringList Label::layoutLines(const QString &text, const QFont &font, double width, bool wraps, int maxLines)
+double Label::lineWidth(const QString &text, const QFont &font)
 {
-    QStringList lines;
+    return advanceOf(*oneLineLayout(text, font));
+}
+
+QList<Label::Line> Label::layOut(const QString &text, const QFont &font, double width, bool wraps, int maxLines)
+{
+    QList<Line> lines;
     if (text.isEmpty())
         return lines;
     width = qMax(1.0, width);
-    maxLines = maxLines > 0 ? qMin(maxLines, kMaximumLines) : kMaximumLines;
-    const QString laidText = withLineSeparators(text);
-    QList<Range> ranges;
+    maxLines = qMax(0, maxLines);
+    bool leftOver = false;
+    const QString laidText = withLineSeparators(shownHead(text, &leftOver));
+    const Qt::LayoutDirection direction = laidText.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    // The last line shown, when text is left over: the rest of its hard line, then "…".
+    const auto lastLine = [&](qsizetype start) {
+        const qsizetype lineEnd = laidText.indexOf(QChar::LineSeparator, start);
+        const bool more = lineEnd >= 0 ? lineEnd + 1 < laidText.size() : leftOver;
+        auto layout = elidedLine(laidText.mid(start, lineEnd >= 0 ? lineEnd - start : -1), font, width, more, direction);
+        lines.append(Line{layout, 0, layout->text()});
+    };
+
     if (!wraps) {
-        // Each hard line is one line: nothing to lay out, the cut measures only what shows.
+        // Each hard line is one line of its own: the cut measures only what shows.
         for (qsizetype start = 0; start <= laidText.size();) {
             qsizetype end = laidText.indexOf(QChar::LineSeparator, start);
             if (end < 0)
                 end = laidText.size();
-            ranges.append({int(start), int(end - start)});
-            if (ranges.size() > maxLines || end >= laidText.size())
+            if (maxLines > 0 && lines.size() == maxLines - 1 && end < laidText.size()) {
+                lastLine(start);
+                break;
+            }
+            if (end >= laidText.size() && leftOver) {
+                lastLine(start);
+                break;
+            }
+            auto layout = elidedLine(laidText.mid(start, end - start), font, width, false, direction);
+            lines.append(Line{layout, 0, layout->text()});
+            if (end >= laidText.size())
                 break;
             start = end + 1;
         }
-    } else {
-        // Only the head of the text that fills the limit is laid out: growing heads until
-        // one more line than shown is complete inside it.
-        const QFontMetricsF metrics(font);
-        const double perLine = qMax(1.0, metrics.averageCharWidth() / 4);
-        qsizetype headLength = qMin<qsizetype>(laidText.size(), qsizetype((maxLines + 2) * width / perLine) + 256);
-        QList<qsizetype> inserted;
-        // A position in the laid-out head as a position in the text: the inserted spaces taken out.
-        const auto inText = [&inserted](qsizetype at) {
-            return at - (std::lower_bound(inserted.cbegin(), inserted.cend(), at) - inserted.cbegin());
-        };
-        for (;;) {
-            const qsizetype end = headLength < laidText.size() ? graphemeStart(laidText, headLength) : headLength;
-            QTextLayout layout(withBreakOpportunities(laidText.left(end), &inserted), font);
-            QTextOption option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            layout.setTextOption(option);
-            ranges.clear();
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(width);
-                const qsizetype start = inText(line.textStart());
-                ranges.append({int(start), int(inText(line.textStart() + line.textLength()) - start)});
-                // Lines past the limit are never shown: one more only says that text is left over,
-                // and one after it shows that line was not cut short by the head's end.
-                if (ranges.size() > maxLines + 1)
-                    break;
-            }
-            layout.endLayout();
-            if (end >= laidText.size() || ranges.size() > maxLines + 1 || end <= 0)
-                break;
-            headLength = qMin(laidText.size(), headLength * 4);
-        }
+        return lines;
     }
 
-    const int shown = qMin(maxLines, int(ranges.size()));
+    // Only the head of the text that fills the limit is laid out: growing heads until one
+    // more line than shown is complete inside it, or the head holds as many characters as
+    // those lines can show. Without a limit the whole text is laid out once.
+    const QFontMetricsF metrics(font);
+    const double perLine = qMax(1.0, metrics.averageCharWidth() / 4);
+    const qsizetype bound = maximumLineLength(width) * (maxLines + 1);
+    qsizetype headLength =
+        maxLines > 0 ? qMin<qsizetype>(laidText.size(), qsizetype((maxLines + 2) * width / perLine) + 256) : laidText.size();
+    QList<qsizetype> inserted;
+    // A position in the laid-out head as a position in the text: the inserted spaces taken out.
+    const auto inText = [&inserted](qsizetype at) {
+        return at - (std::lower_bound(inserted.cbegin(), inserted.cend(), at) - inserted.cbegin());
+    };
+    std::shared_ptr<QTextLayout> body;
+    QList<Range> ranges;
+    qsizetype end = 0;
+    for (;;) {
+        end = headLength < laidText.size() ? graphemeStart(laidText, headLength) : headLength;
+        if (end <= 0)
+            end = headLength;
+        body = std::make_shared<QTextLayout>(withBreakOpportunities(laidText.left(end), &inserted), font);
+        body->setCacheEnabled(true);
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTextDirection(direction);
+        body->setTextOption(option);
+        shapedSoFar += body->text().size();
+        ranges.clear();
+        body->beginLayout();
+        for (QTextLine line = body->createLine(); line.isValid(); line = body->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF());
+            const qsizetype start = inText(line.textStart());
+            ranges.append({int(start), int(inText(line.textStart() + line.textLength()) - start)});
+            // Lines past the limit are never shown: one more only says that text is left over,
+            // and one after it shows that line was not cut short by the head's end.
+            if (maxLines > 0 && ranges.size() > maxLines + 1)
+                break;
+        }
+        body->endLayout();
+        if (end >= laidText.size() || maxLines == 0 || ranges.size() > maxLines + 1 || end >= bound)
+            break;
+        headLength = qMin(laidText.size(), qMin(headLength * 4, bound));
+    }
+
+    const int shown = maxLines > 0 ? qMin(maxLines, int(ranges.size())) : int(ranges.size());
+    const bool cut = shown < ranges.size() || end < laidText.size() || leftOver;
     for (int i = 0; i < shown; ++i) {
         const Range &range = ranges.at(i);
-        const bool last = i == shown - 1;
-        if (last && shown < ranges.size()) {
-            // The rest of the text runs on: what follows on this hard line, then "…".
-            const qsizetype lineEnd = laidText.indexOf(QChar::LineSeparator, range.start);
-            const bool moreLines = lineEnd >= 0 && lineEnd + 1 < laidText.size();
-            const QString rest = laidText.mid(range.start, lineEnd >= 0 ? lineEnd - range.start : -1);
-            lines.append(elideTail(rest, font, width, moreLines));
+        if (cut && i == shown - 1) {
+            lastLine(range.start);
             break;
         }
         QString line = chopLineEnd(laidText.mid(range.start, range.length));
-        const int end = range.start + range.length;
-        if (wraps && range.length > 0 && end < laidText.size() && laidText.at(end - 1) != QChar::LineSeparator) {
+        const int lineEnd = range.start + range.length;
+        if (range.length > 0 && lineEnd < laidText.size() && laidText.at(lineEnd - 1) != QChar::LineSeparator) {
             // Spaces where the text wraps take no room at the line's end.
             while (!line.isEmpty() && line.back().isSpace())
                 line.chop(1);
         }
-        lines.append(elideTail(line, font, width));
+        lines.append(Line{body, i, line});
     }
     return lines;
+}
+
+QStringList Label::layoutLines(const QString &text, const QFont &font, double width, bool wraps, int maxLines)
+{
+    QStringList texts;
+    for (const Line &line : layOut(text, font, width, wraps, maxLines))
+        texts.append(line.text);
+    return texts;
 }
 
 double Label::lineHeight() const
@@ -387,6 +449,27 @@ QRect Label::textRect() const
     return area;
 }
 
+const Label::LaidOut &Label::laidOut(int textWidth, int limit) const
+{
+    const QString current = text();
+    const QFont currentFont = font();
+    const bool wraps = wordWrap();
+    for (const LaidOut &each : m_laidOut) {
+        if (each.width != textWidth || each.wraps != wraps || each.font != currentFont || each.text != current)
+            continue;
+        // All the lines, when no more than the limit, are the lines at that limit.
+        if (each.limit == limit || (each.limit == 0 && limit > 0 && each.lines.size() <= limit))
+            return each;
+    }
+    m_laidOut[1] = std::move(m_laidOut[0]);
+    const qsizetype before = shapedSoFar;
+    m_laidOut[0] = LaidOut{current, currentFont, textWidth, wraps, limit,
+                           layOut(current, currentFont, textWidth, wraps, limit)};
+    m_shapedCharacters += shapedSoFar - before;
+    ++m_layoutPasses;
+    return m_laidOut[0];
+}
+
 QStringList Label::linesForWidth(int textWidth, int maxLines) const
 {
     if (!drawsPlainText())
@@ -394,29 +477,71 @@ QStringList Label::linesForWidth(int textWidth, int maxLines) const
     int limit = m_numberOfLines;
     if (maxLines > 0)
         limit = limit > 0 ? qMin(limit, maxLines) : maxLines;
+    QStringList texts;
+    for (const Line &line : laidOut(textWidth, limit).lines)
+        texts.append(line.text);
+    return texts;
+}
+
+QSize Label::sizeHint() const
+{
+    if (!drawsPlainText())
+        return QLabel::sizeHint();
     const QString current = text();
+    const bool longText = current.size() > 4 * kLongRun;
+    if (wordWrap() && !longText)
+        return QLabel::sizeHint();
     const QFont currentFont = font();
-    const bool wraps = wordWrap();
-    for (const LaidOut &each : m_laidOut) {
-        if (each.width == textWidth && each.limit == limit && each.wraps == wraps && each.font == currentFont
-            && each.text == current)
-            return each.lines;
+    if (m_sizeHint.text != current || m_sizeHint.font != currentFont || m_sizeHint.wraps != wordWrap()
+        || m_sizeHint.limit != m_numberOfLines) {
+        // The lines as this label draws them, each measured only as far as kWidestLine.
+        const QFontMetricsF metrics(currentFont);
+        double width = 0;
+        int lines = 0;
+        const qsizetype before = shapedSoFar;
+        if (wordWrap()) {
+            // QLabel's width for a wrapped text: some eighty characters.
+            width = qMin(metrics.averageCharWidth() * 80, double(maximumWidth() - horizontalPadding()));
+            lines = int(laidOut(int(width), m_numberOfLines).lines.size());
+        } else {
+            bool leftOver = false;
+            const QString shown = withLineSeparators(shownHead(current, &leftOver));
+            const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+            for (qsizetype start = 0; start <= shown.size(); ++lines) {
+                if (m_numberOfLines > 0 && lines == m_numberOfLines)
+                    break;
+                qsizetype end = shown.indexOf(QChar::LineSeparator, start);
+                if (end < 0)
+                    end = shown.size();
+                if (end > start)
+                    width = qMax(width, advanceOf(*elidedLine(shown.mid(start, end - start), currentFont, kWidestLine,
+                                                              false, direction)));
+                start = end + 1;
+            }
+            m_shapedCharacters += shapedSoFar - before;
+        }
+        m_sizeHint = LaidOut{current, currentFont, -1, wordWrap(), m_numberOfLines, {}};
+        m_sizeHintSize = QSize(int(std::ceil(width)), int(std::ceil(lines * lineHeight())));
     }
-    m_laidOut[1] = std::move(m_laidOut[0]);
-    m_laidOut[0] = LaidOut{current, currentFont, textWidth, wraps, limit,
-                           layoutLines(current, currentFont, textWidth, wraps, limit)};
-    ++m_layoutPasses;
-    return m_laidOut[0].lines;
+    const QSize measured = m_sizeHintSize + QSize(horizontalPadding(), verticalPadding());
+    if (longText) // measured only as far as a label shows it
+        return measured;
+    // A line that this label draws wider than QLabel measures it (a script from a fallback
+    // font) is given its width, so that a label as wide as its text shows it whole.
+    QSize size = QLabel::sizeHint();
+    size.setWidth(qMax(size.width(), measured.width()));
+    return size;
 }
 
 QSize Label::minimumSizeHint() const
 {
+    // A word too long for a line breaks inside it, so it sets no minimum width.
+    const int cap = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 4 + horizontalPadding();
+    if (drawsPlainText() && text().size() > 4 * kLongRun) // a long text: measured as far as it shows
+        return wordWrap() ? QSize(cap, int(std::ceil(lineHeight())) + verticalPadding()) : sizeHint();
     QSize size = QLabel::minimumSizeHint();
-    if (drawsPlainText() && wordWrap()) {
-        // A word too long for a line breaks inside it, so it sets no minimum width.
-        const int cap = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 4 + horizontalPadding();
+    if (drawsPlainText() && wordWrap())
         size.setWidth(qMin(size.width(), cap));
-    }
     return size;
 }
 
@@ -424,7 +549,7 @@ int Label::heightForWidth(int width) const
 {
     if (!drawsPlainText() || !wordWrap())
         return QLabel::heightForWidth(width);
-    const int lines = int(linesForWidth(width - horizontalPadding()).size());
+    const int lines = int(laidOut(width - horizontalPadding(), m_numberOfLines).lines.size());
     return int(std::ceil(lines * lineHeight())) + verticalPadding();
 }
 
@@ -440,27 +565,63 @@ void Label::paintEvent(QPaintEvent *event)
     const double lineHeight = this->lineHeight();
     // A label too low for all its lines shows those that fit, the last one ending in "…".
     const int fitting = qMax(1, int(std::floor(area.height() / lineHeight + 0.05)));
-    const QStringList lines = linesForWidth(area.width(), fitting);
-    const double blockHeight = lines.size() * lineHeight;
+    int limit = m_numberOfLines > 0 ? qMin(m_numberOfLines, fitting) : fitting;
+    const QList<Line> &lines = laidOut(area.width(), limit).lines;
+    m_paintedLines = 0;
+    if (lines.isEmpty())
+        return;
+    // The last line may be taller than a line of the label's font (a script from another
+    // font): a label with room for it shows it whole.
+    const QTextLine last = lines.back().layout->lineAt(lines.back().index);
+    const double lastHeight = last.height() > lineHeight + 0.5 ? last.height() : lineHeight;
+    const double blockHeight = (lines.size() - 1) * lineHeight + lastHeight;
 
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    double y = area.top();
+    double top = area.top();
     if (align & Qt::AlignBottom)
-        y = area.bottom() + 1 - blockHeight;
+        top = area.bottom() + 1 - blockHeight;
     else if (!(align & Qt::AlignTop))
-        y = area.top() + (area.height() - blockHeight) / 2.0;
+        top = area.top() + (area.height() - blockHeight) / 2.0;
+    if (blockHeight <= area.height()) {
+        top = qBound(double(area.top()), top, area.bottom() + 1 - blockHeight);
+    } else if (lines.size() == 1) {
+        // A label lower than its line: the line's ink, where it has room, stays inside (the
+        // dots under an Arabic letter from a font with a deeper descent, say).
+        QRectF ink;
+        for (const QGlyphRun &run : last.glyphRuns()) {
+            const QRawFont rawFont = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+                ink |= rawFont.boundingRect(glyphs.at(i)).translated(positions.at(i));
+        }
+        ink.translate(0, -last.position().y());
+        const double below = std::round(top) + ink.bottom() - (area.bottom() + 1);
+        const double above = area.top() - (std::round(top) + ink.top());
+        if (below > 0 && above < 0)
+            top -= qMin(below, -above);
+        else if (above > 0 && below < 0)
+            top += qMin(above, -below);
+    }
 
     QStyleOption option;
     option.initFrom(this);
-    // The text runs in its own direction, as a bubble's does; the alignment stays as set.
-    const int flags = int(align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine
-                      | (text().isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
-    for (const QString &line : lines) {
-        const QRect lineRect(area.left(), int(std::round(y)), area.width(), int(std::ceil(lineHeight)));
-        if (line.contains(kVariantSeparator))
-            drawWholeLine(&painter, lineRect, flags, option.palette.color(foregroundRole()), line);
-        else
-            style()->drawItemText(&painter, lineRect, flags, option.palette, isEnabled(), line, foregroundRole());
-        y += lineHeight;
+    painter.setPen(QPen(option.palette.brush(foregroundRole()), 1));
+    // Only the lines the exposed rectangle meets, and one beside it for ink that reaches over.
+    const QRect exposed = event->rect();
+    const int first = qMax(0, int(std::floor((exposed.top() - top) / lineHeight)) - 1);
+    const int end = qMin(int(lines.size()), int(std::floor((exposed.bottom() + 1 - top) / lineHeight)) + 2);
+    for (int i = first; i < end; ++i) {
+        const Line &line = lines.at(i);
+        const QTextLine textLine = line.layout->lineAt(line.index);
+        const double natural = textLine.naturalTextWidth();
+        double x = area.left();
+        if (align & Qt::AlignRight)
+            x = area.right() + 1 - natural;
+        else if (align & Qt::AlignHCenter)
+            x = area.left() + (area.width() - natural) / 2.0;
+        const double y = std::round(top + i * lineHeight);
+        textLine.draw(&painter, QPointF(std::round(x), y) - textLine.position());
+        ++m_paintedLines;
     }
 }

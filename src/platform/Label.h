@@ -4,11 +4,19 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <memory>
+
+class QTextLayout;
+
 // The phone's label. Plain text that does not fit ends in "…" instead of being cut hard:
 // a line too wide for the label is shortened at its tail; with a line limit, or when the
 // label is too low for all its lines, the last line shown ends in "…". Wrapped text
 // breaks inside a word that is too long for a line, and "\n" always starts a new line.
-// sizeHint() is still the size of the whole text, so layouts are as with a QLabel.
+// Lines are drawn from the layout that measured them, shaped once per text, font and width,
+// and a paint draws only the lines its exposed rectangle meets.
+// sizeHint() is still the size of the whole text, so layouts are as with a QLabel (no
+// narrower than the label draws its lines); of a long text, the size of what a label can
+// show of it (lines no wider than kWidestLine).
 // Rich text, pictures and selectable text are drawn as a QLabel draws them.
 class Label : public QLabel
 {
@@ -29,13 +37,18 @@ public:
     // Whether the label draws the text itself (plain text), rather than QLabel.
     bool drawsPlainText() const;
 
-    // The most lines a label shows (some five screens), the last ending in "…" when text
-    // is left over: a row never grows to more than a member scrolls through.
-    static constexpr int kMaximumLines = 200;
+    // The most characters a label shows: a longer text shows its first ones, the last line
+    // ending in "…". Below it every character is shown by a label that wraps without a limit.
+    static constexpr int kMaximumCharacters = 100000;
+    // The widest line sizeHint() measures: wider than any screen a label is shown on.
+    static constexpr int kWidestLine = 1024;
+    // The most characters one line `width` wide shows (zero-width marks, emoji, combining
+    // marks included): a line is measured and shaped only this far, the rest cut with "…".
+    static qsizetype maximumLineLength(double width);
     // The plain-text lines of `text` at `width`: "\n" breaks a line, `wraps` wraps at
-    // word boundaries or anywhere inside a word too long; at most `maxLines` (> 0) and
-    // kMaximumLines, the last ending in "…" when text is left over. A line too wide ends
-    // in "…". Linear in the text's length whatever its break opportunities.
+    // word boundaries or anywhere inside a word too long; at most `maxLines` (> 0), the last
+    // ending in "…" when text is left over. A line too wide ends in "…". Linear in the
+    // text's length whatever its break opportunities.
     static QStringList layoutLines(const QString &text, const QFont &font, double width, bool wraps,
                                    int maxLines = 0);
     // The text as QTextLayout takes it: "\n" (and "\r\n") become QChar::LineSeparator.
@@ -50,11 +63,17 @@ public:
     // character of it; else it is shortened at its tail (at a grapheme boundary, leading
     // spaces kept) to fit `width` with "…", which stands after whatever closes the isolates
     // and embeddings left open, so it ends the line in the line's direction. `more` forces
-    // the "…". Linear in the text's length.
+    // the "…". Measures at most maximumLineLength(width) characters of the text.
     static QString elideTail(const QString &text, const QFont &font, double width, bool more = false);
+    // What closes the embeddings, overrides and isolates left open in `text`, innermost
+    // first: a "…" after them stands at the line's end in the line's own direction.
     static QString bidiClosers(QStringView text);
     // The width of one line of `text` as the label draws it, every character counted.
     static double lineWidth(const QString &text, const QFont &font);
+    // How many characters the label gave to text shaping, all its layouts together.
+    qsizetype shapedCharacters() const { return m_shapedCharacters; }
+    // How many lines the last paint drew: those the exposed rectangle meets.
+    int paintedLines() const { return m_paintedLines; }
 
     // How many times the label laid its text out; a repaint of the same text, font and
     // width lays out nothing.
@@ -63,6 +82,7 @@ public:
     // The height of one line of text, in points.
     double lineHeight() const;
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
@@ -74,6 +94,14 @@ private:
     int horizontalPadding() const;
     int verticalPadding() const;
 
+    // A shown line: a line of the layout that measured it, drawn as it was measured.
+    struct Line
+    {
+        std::shared_ptr<QTextLayout> layout;
+        int index = 0;
+        QString text;
+    };
+    static QList<Line> layOut(const QString &text, const QFont &font, double width, bool wraps, int maxLines);
     struct LaidOut
     {
         QString text;
@@ -81,10 +109,15 @@ private:
         int width = -1;
         bool wraps = false;
         int limit = 0;
-        QStringList lines;
+        QList<Line> lines;
     };
+    const LaidOut &laidOut(int textWidth, int maxLines) const;
     // The last two layouts: the height query and the paint of a low label differ in limit.
     mutable LaidOut m_laidOut[2];
     mutable int m_layoutPasses = 0;
+    mutable qsizetype m_shapedCharacters = 0;
+    mutable LaidOut m_sizeHint; // the text and font of the last long text's size hint
+    mutable QSize m_sizeHintSize;
+    int m_paintedLines = 0;
     int m_numberOfLines = 0;
 };

@@ -258,9 +258,10 @@ private Q_SLOTS:
         auto *label = qobject_cast<Label *>(cell->contentLabel());
         QVERIFY(label);
         const QStringList lines = label->linesForWidth(cell->width() - 10);
-        QCOMPARE(lines.size(), Label::kMaximumLines);
         QVERIFY(lines.last().endsWith(QChar(0x2026)));
-        QCOMPARE(cell->height(), 71 + int(std::ceil(Label::kMaximumLines * label->lineHeight())));
+        QVERIFY(content.startsWith(lines.mid(0, lines.size() - 1).join(QString())));
+        QVERIFY(lines.join(QString()).size() > Label::kMaximumCharacters - 100);
+        QCOMPARE(cell->height(), 71 + int(std::ceil(lines.size() * label->lineHeight())));
     }
 
     void onlyTheLastRowShowsItsBottomLine()

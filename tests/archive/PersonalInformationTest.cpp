@@ -106,8 +106,8 @@ private Q_SLOTS:
         QCOMPARE(row.contentTitle(), QStringLiteral("x"));
     }
 
-    // A value of a million characters without a break opportunity makes a wrapped row of
-    // the label's line limit, the last line ending in "…", built at the cost of a few screens.
+    // A value of a million characters without a break opportunity makes a wrapped row that
+    // shows the label's first hundred thousand characters, the last line ending in "…".
     void aMillionCharacterValueMakesAFewScreensOfRow_data()
     {
         QTest::addColumn<QString>("title");
@@ -123,12 +123,16 @@ private Q_SLOTS:
         row.show();
         QCOMPARE(row.kind(), PILabelView::Kind::Wrapped);
         const double oneLine = KXString::heightWithFontSize(QStringLiteral("x"), 14, 274) - 1;
-        QCOMPARE(row.height(), qCeil(Label::kMaximumLines * oneLine + 1) + 24);
         auto *label = qobject_cast<Label *>(row.infoLabel());
         QVERIFY(label);
+        const QStringList all = label->linesForWidth(label->width());
+        QCOMPARE(row.height(), qCeil(all.size() * oneLine + 1) + 24);
+        // The row is as high as all of them: none is cut for want of room.
         const QStringList lines = label->linesForWidth(label->width(), label->height() / label->lineHeight());
-        QCOMPARE(lines.size(), Label::kMaximumLines);
+        QCOMPARE(lines, all);
         QVERIFY(lines.last().endsWith(QChar(0x2026)));
+        QVERIFY(title.startsWith(lines.mid(0, lines.size() - 1).join(QString())));
+        QVERIFY(lines.join(QString()).size() > Label::kMaximumCharacters - 100);
     }
 
     // An account without spaces (an e-mail, a card number) longer than a line wraps inside

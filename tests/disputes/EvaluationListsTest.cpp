@@ -296,9 +296,9 @@ private Q_SLOTS:
         QVERIFY(lastInk < label->heightForWidth(label->width()));
     }
 
-    // An evaluation of a million characters without a break opportunity opens its list at
-    // the cost of a few screens: the row grows to the label's line limit, the last line
-    // ending in "…", and the label draws what it measured.
+    // An evaluation of a million characters without a break opportunity opens its list: the
+    // row grows to show the label's first hundred thousand characters, the last line ending
+    // in "…", and the label draws what it measured.
     void aMillionCharacterEvaluationWithoutBreaksOpens_data()
     {
         QTest::addColumn<QString>("content");
@@ -321,9 +321,10 @@ private Q_SLOTS:
         auto *label = qobject_cast<Label *>(cell->evaluationLabel());
         QVERIFY(label);
         const QStringList lines = label->linesForWidth(label->width());
-        QCOMPARE(lines.size(), Label::kMaximumLines);
         QVERIFY(lines.last().endsWith(QChar(0x2026)));
-        const int textHeight = int(std::ceil(Label::kMaximumLines * label->lineHeight()));
+        QVERIFY(content.startsWith(lines.mid(0, lines.size() - 1).join(QString())));
+        QVERIFY(lines.join(QString()).size() > Label::kMaximumCharacters - 100);
+        const int textHeight = int(std::ceil(lines.size() * label->lineHeight()));
         QCOMPARE(cell->fittingHeight(), 12 + textHeight + 12);
         QCOMPARE(list->heightForRowAtIndexPath(table, IndexPath{0, 0}), 51.0 + cell->fittingHeight());
     }

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "platform/Label.h"
+#include "platform/PhoneFont.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -298,8 +299,9 @@ private Q_SLOTS:
     }
 
     // A million characters without a break opportunity (a word, digits, an address), as a
-    // reply can hold them: the wrapped label lays them out in one pass and shows at most
-    // its line limit of full lines, the last ending in "…"; its height follows those lines.
+    // reply can hold them: the wrapped label lays them out in one pass and shows its first
+    // hundred thousand characters in full lines, the last ending in "…"; its height
+    // follows those lines.
     void unbreakableTextOfAnyLengthShowsAFewScreens_data()
     {
         QTest::addColumn<QString>("text");
@@ -319,10 +321,13 @@ private Q_SLOTS:
         const int width = 200;
         const QStringList lines = label.linesForWidth(width);
         QCOMPARE(label.layoutPasses(), 1);
-        QCOMPARE(lines.size(), Label::kMaximumLines);
         QVERIFY(lines.last().endsWith(kEllipsis));
         const QString shown = lines.mid(0, lines.size() - 1).join(QString());
         QVERIFY(text.startsWith(shown)); // nothing dropped, nothing added
+        QVERIFY(text.mid(shown.size()).startsWith(lines.last().chopped(1)));
+        const qsizetype shownLength = shown.size() + lines.last().size() - 1;
+        QVERIFY2(shownLength <= Label::kMaximumCharacters && shownLength > Label::kMaximumCharacters - 100,
+                 qPrintable(QString::number(shownLength)));
         const QFontMetricsF metrics(label.font());
         qsizetype next = lines.first().size();
         for (int i = 1; i + 1 < lines.size(); ++i) {
@@ -335,7 +340,7 @@ private Q_SLOTS:
                 letters += metrics.horizontalAdvance(letter);
             QVERIFY2(letters > width - 1, qPrintable(lines.at(i)));
         }
-        QCOMPARE(label.heightForWidth(width), int(std::ceil(Label::kMaximumLines * label.lineHeight())));
+        QCOMPARE(label.heightForWidth(width), int(std::ceil(lines.size() * label.lineHeight())));
         QCOMPARE(label.layoutPasses(), 1);
     }
 
@@ -464,6 +469,232 @@ private Q_SLOTS:
         label.setText(text.left(text.size() - 1));
         rendered(&label);
         QCOMPARE(label.layoutPasses(), passes + 1);
+    }
+
+    // A run without spaces, as a link is, wraps where each line is full: what the lines show,
+    // joined, is the head of the text, nothing lost between them, and only the last line
+    // shown ends in "…". The lines are drawn as measured: each one's ink stays in the label.
+    void longLinkWrapsWithoutLosingCharacters_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("limit");
+        for (const int width : {60, 71, 88, 100, 123, 150, 177, 200, 251, 300, 340}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 px, every line").arg(width))) << width << 0;
+            QTest::newRow(qPrintable(QStringLiteral("%1 px, four lines").arg(width))) << width << 4;
+        }
+    }
+    void longLinkWrapsWithoutLosingCharacters()
+    {
+        QFETCH(int, width);
+        QFETCH(int, limit);
+        TestEnvironment env;
+        PhoneFont::install();
+        const QString link = longText(QStringLiteral("https://example.com/pay/"), 24 * 30);
+        Label label(link);
+        label.setFont(textFont());
+        label.setWordWrap(true);
+        label.setNumberOfLines(limit);
+        label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+        const QStringList lines = label.linesForWidth(width);
+        QVERIFY(lines.size() > 1);
+        if (limit > 0)
+            QCOMPARE(lines.size(), limit);
+        for (int i = 0; i + 1 < lines.size(); ++i)
+            QVERIFY2(!lines.at(i).contains(kEllipsis), qPrintable(lines.at(i)));
+        QCOMPARE(lines.last().endsWith(kEllipsis), limit > 0);
+        QString joined = lines.join(QString());
+        if (limit > 0)
+            joined.chop(1);
+        QVERIFY2(link.startsWith(joined), qPrintable(lines.join(QLatin1Char('|'))));
+        if (limit == 0)
+            QCOMPARE(joined, link);
+        label.resize(width, label.heightForWidth(width));
+        QVERIFY(inkRight(rendered(&label)) < width);
+    }
+
+    // Every character of a long text is shown by a wrapped label, up to a hundred thousand of
+    // them; only a longer text ends in "…", after the first hundred thousand.
+    void longTextShowsItsLastCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole");
+        const QString chinese = QStringLiteral("这是一条很长的消息，我们需要看到它的每一个字。");
+        QTest::newRow("3,000 Chinese characters") << longText(chinese, 3000) + QStringLiteral("完") << true;
+        QTest::newRow("6,000 characters in words")
+            << longText(QStringLiteral("the order was paid in full "), 6000) + QStringLiteral("END") << true;
+        QTest::newRow("300 lines") << longText(QStringLiteral("第一行\n"), 1200) + QStringLiteral("最后") << true;
+        QTest::newRow("100,000 characters")
+            << longText(QStringLiteral("pay me back "), Label::kMaximumCharacters - 3) .left(Label::kMaximumCharacters - 3)
+                   + QStringLiteral("END")
+            << true;
+        QTest::newRow("100,001 characters")
+            << longText(QStringLiteral("pay me back "), Label::kMaximumCharacters - 3).left(Label::kMaximumCharacters - 3)
+                   + QStringLiteral("END!")
+            << false;
+    }
+    void longTextShowsItsLastCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
+        TestEnvironment env;
+        PhoneFont::install(); // the phone's lines, which the lines beside do not reach into
+        Label label(text);
+        label.setFont(textFont());
+        label.setWordWrap(true);
+        label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const int width = 200;
+        label.resize(width, label.heightForWidth(width));
+        const QStringList lines = label.linesForWidth(width);
+        QCOMPARE(int(std::ceil(lines.size() * label.lineHeight())), label.height());
+        QString joined = lines.join(QString());
+        joined.remove(QLatin1Char(' '));
+        QString expected = text;
+        expected.remove(QLatin1Char(' '));
+        expected.remove(QLatin1Char('\n'));
+        if (whole) {
+            QCOMPARE(joined, expected);
+            QVERIFY(!lines.last().endsWith(kEllipsis));
+        } else {
+            QVERIFY(lines.last().endsWith(kEllipsis));
+            QVERIFY(expected.startsWith(joined.chopped(1)));
+            QVERIFY(joined.size() > expected.size() - 10);
+        }
+        // The last line is drawn at the label's end, where a member scrolls to it.
+        const int lineSpacing = int(std::ceil(label.lineHeight()));
+        const QRect end(0, int(std::round((lines.size() - 1) * label.lineHeight())), width, lineSpacing);
+        QImage bottom(label.size(), QImage::Format_ARGB32);
+        bottom.fill(Qt::white);
+        label.render(&bottom, end.topLeft(), QRegion(end), QWidget::DrawChildren);
+        Label last(lines.last());
+        last.setFont(label.font());
+        last.setAlignment(label.alignment());
+        last.resize(width, lineSpacing);
+        QCOMPARE(bottom.copy(end), rendered(&last));
+    }
+
+    // A million characters of one kind that draws little or nothing (zero-width marks,
+    // newlines, combining marks) or takes two units each (emoji): a label shapes what it can
+    // show, never the whole text.
+    void millionCharacterTextIsShapedOnlyAsFarAsItShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");
+        QTest::addColumn<int>("limit");
+        const QList<QPair<const char *, QString>> texts = {
+            {"U+2066", QString(1000000, QChar(0x2066))},
+            {"U+2069", QString(1000000, QChar(0x2069))},
+            {"U+200B", QString(1000000, QChar(0x200B))},
+            {"emoji", longText(QStringLiteral("\U0001F600"), 1000000)},
+            {"newlines", QString(1000000, QLatin1Char('\n'))},
+            {"combining marks", QLatin1Char('e') + QString(999999, QChar(0x0301))},
+        };
+        for (const auto &[name, text] : texts) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, one line").arg(QLatin1String(name)))) << text << false << 1;
+            QTest::newRow(qPrintable(QStringLiteral("%1, a name row").arg(QLatin1String(name)))) << text << false << 0;
+            QTest::newRow(qPrintable(QStringLiteral("%1, two lines").arg(QLatin1String(name)))) << text << true << 2;
+            QTest::newRow(qPrintable(QStringLiteral("%1, every line").arg(QLatin1String(name)))) << text << true << 0;
+        }
+    }
+    void millionCharacterTextIsShapedOnlyAsFarAsItShows()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wraps);
+        QFETCH(int, limit);
+        TestEnvironment env;
+        Label label(QStringLiteral("张三(") + text + QStringLiteral(")"));
+        label.setFont(textFont());
+        label.setWordWrap(wraps);
+        label.setNumberOfLines(limit);
+        const int width = 200;
+        const int height = wraps ? label.heightForWidth(width) : 20;
+        label.resize(width, height);
+        // (a label of many lines is painted where a screen shows it)
+        QImage screen(width, qMin(height, 667), QImage::Format_ARGB32);
+        label.render(&screen, QPoint(), QRegion(screen.rect()), QWidget::DrawChildren);
+        const qsizetype shaped = label.shapedCharacters();
+        // A line of 200 points shows no more than a few thousand characters; a label without
+        // a line limit no more than a hundred thousand (and a break opportunity between each).
+        const qsizetype shown = limit > 0 || !wraps ? qMax(1, limit) : 0;
+        const qsizetype bound = shown > 0 ? (shown + 1) * 20000 : 3 * qsizetype(Label::kMaximumCharacters);
+        QVERIFY2(shaped > 0 && shaped <= bound, qPrintable(QStringLiteral("%1 shaped, bound %2").arg(shaped).arg(bound)));
+        // (the lines the paint drew: as many as fit the label)
+        const QStringList lines = label.linesForWidth(width, qMax(1, int(height / label.lineHeight() + 0.05)));
+        QVERIFY(!lines.isEmpty());
+        QVERIFY(lines.first().startsWith(QStringLiteral("张三")));
+        QVERIFY(lines.last().endsWith(kEllipsis));
+        // A repaint shapes nothing again.
+        label.render(&screen, QPoint(), QRegion(screen.rect()), QWidget::DrawChildren);
+        QCOMPARE(label.shapedCharacters(), shaped);
+    }
+
+    // A paint of a small part of a long label draws only the lines that part meets, from the
+    // lines laid out before: nothing is shaped again, and the part looks as in a whole paint.
+    void paintOfASmallRectangleDrawsOnlyTheLinesItMeets()
+    {
+        TestEnvironment env;
+        QString text;
+        for (int i = 0; i < 300; ++i)
+            text += QStringLiteral("第%1行的评价内容\n").arg(i);
+        Label label(text);
+        label.setFont(textFont());
+        label.setWordWrap(true);
+        label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const int width = 200;
+        label.resize(width, label.heightForWidth(width));
+        const QImage whole = rendered(&label);
+        QCOMPARE(label.paintedLines(), 301);
+        const int passes = label.layoutPasses();
+        const qsizetype shaped = label.shapedCharacters();
+
+        const int lineSpacing = int(std::ceil(label.lineHeight()));
+        const QRect part(0, 150 * lineSpacing, width, lineSpacing);
+        QImage image(label.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        label.render(&image, part.topLeft(), QRegion(part), QWidget::DrawChildren);
+        QVERIFY2(label.paintedLines() <= 4, qPrintable(QString::number(label.paintedLines())));
+        QCOMPARE(label.layoutPasses(), passes);
+        QCOMPARE(label.shapedCharacters(), shaped);
+        QCOMPARE(image.copy(part), whole.copy(part));
+    }
+
+    // A line cut inside an isolate or a right-to-left embedding closes it before its "…", so
+    // the "…" ends the line at its right end, not inside the right-to-left run.
+    void ellipsisAfterARightToLeftRunEndsTheLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString hebrew = QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u05D0\u05E8\u05D5\u05DA \u05DE\u05D0\u05D5\u05D3 \u05DE\u05D0\u05D5\u05D3");
+        QTest::newRow("isolate") << QStringLiteral("ab \u2067") + hebrew + QStringLiteral("\u2069(A10021)");
+        QTest::newRow("first-strong isolate") << QStringLiteral("ab \u2068") + hebrew + QStringLiteral("\u2069(A10021)");
+        QTest::newRow("embedding") << QStringLiteral("ab \u202B") + hebrew + QStringLiteral("\u202C(A10021)");
+        QTest::newRow("override") << QStringLiteral("ab \u202E") + hebrew + QStringLiteral("\u202C(A10021)");
+    }
+    void ellipsisAfterARightToLeftRunEndsTheLine()
+    {
+        QFETCH(QString, text);
+        TestEnvironment env;
+        Label label(text);
+        Label dots{QString(kEllipsis)};
+        for (Label *each : {&label, &dots}) {
+            each->setFont(textFont());
+            each->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        label.resize(110, 30);
+        dots.resize(110, 30);
+        QVERIFY(label.linesForWidth(110).first().endsWith(kEllipsis));
+        const QImage dotsImage = rendered(&dots);
+        const int dotsRight = inkRight(dotsImage);
+        const auto [dotsTop, dotsBottom] = inkRows(dotsImage);
+        int dotsLeft = 0;
+        while (dotsLeft < dotsRight && inkRows(dotsImage.copy(dotsLeft, 0, 1, 30)).first < 0)
+            ++dotsLeft;
+        // The last columns of the line's ink are those of a "…": dots, no letter above them.
+        const QImage image = rendered(&label);
+        const int right = inkRight(image);
+        const QImage end = image.copy(right - (dotsRight - dotsLeft), 0, dotsRight - dotsLeft + 1, 30);
+        const auto [top, bottom] = inkRows(end);
+        QVERIFY2(top >= dotsTop - 1 && bottom <= dotsBottom + 1,
+                 qPrintable(QStringLiteral("ink rows %1-%2, dots %3-%4").arg(top).arg(bottom).arg(dotsTop).arg(dotsBottom)));
     }
 
     void rightToLeftTextRunsRightToLeft()
