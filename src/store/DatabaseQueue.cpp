@@ -126,10 +126,11 @@ StoreFile &storeFile(const QString &path)
     return files[path];
 }
 
+// Never destroyed: the tables, which hold the queues, go at exit in any order.
 QList<DatabaseQueue *> &openQueues()
 {
-    static QList<DatabaseQueue *> queues;
-    return queues;
+    static auto *const queues = new QList<DatabaseQueue *>;
+    return *queues;
 }
 } // namespace
 
