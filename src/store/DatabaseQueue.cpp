@@ -199,7 +199,7 @@ bool DatabaseQueue::open(const QString &path)
         break;
     }
     if (!folderIsWritable(path))
-        reason = QStringLiteral("is in a folder that cannot be written (%1)").arg(reason);
+        reason = QStringLiteral("is in a folder that cannot be written and %1").arg(reason);
     return openInMemory(path, reason, EarlierRows::Copy);
 }
 
@@ -241,9 +241,26 @@ DatabaseQueue::OpenResult DatabaseQueue::tryOpen(const QString &path, QString *r
         }
         file.checked = true;
     }
-    rc = execute(m_db, "PRAGMA journal_mode=WAL");
-    if (rc != SQLITE_OK)
-        return failed(rc);
+    // The mode is not changed where its log cannot be made (a folder that cannot be written):
+    // every write would then fail to make its journal.
+    sqlite3_stmt *mode = nullptr;
+    bool wal = false;
+    rc = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(mode)) == SQLITE_ROW) {
+        wal = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(mode, 0)), "wal") == 0;
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        const OpenResult result = failed(rc);
+        sqlite3_finalize(mode);
+        return result;
+    }
+    sqlite3_finalize(mode);
+    if (!wal) {
+        *reason = QStringLiteral("cannot be used (its write-ahead log cannot be made)");
+        close(false);
+        return OpenResult::Failed;
+    }
     execute(m_db, "PRAGMA synchronous=NORMAL");
     if (execute(m_db, m_createStatement.constData()) != SQLITE_OK)
         qCWarning(lcStore).noquote() << "cannot create a table in" << QFileInfo(path).fileName() << ":"

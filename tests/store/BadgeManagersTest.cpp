@@ -474,14 +474,16 @@ private Q_SLOTS:
         QTest::newRow("a read-only store") << "read-only" << "is read-only" << 1;
         QTest::newRow("a read-only WAL store") << "read-only wal" << "is read-only" << 1;
         QTest::newRow("a WAL store in a folder that cannot be written")
-            << "wal in unwritable folder" << "is in a folder that cannot be written \\(.*\\)" << 1;
+            << "wal in unwritable folder" << "is in a folder that cannot be written and cannot be used \\(.*\\)" << 1;
         QTest::newRow("a read-only WAL store in a folder that cannot be written")
             << "read-only wal in unwritable folder" << "is read-only" << 1;
+        QTest::newRow("a store in a folder that cannot be written")
+            << "rollback in unwritable folder" << "is in a folder that cannot be written and cannot be used \\(.*\\)" << 1;
         QTest::newRow("a store another connection holds locked") << "locked" << "cannot be used \\(database is locked\\)"
                                                                  << 1;
         QTest::newRow("a damaged WAL store in a folder that cannot be written")
             << "damaged wal in unwritable folder"
-            << "is in a folder that cannot be written \\(.*\\); the earlier notifications cannot be read and "
+            << "is in a folder that cannot be written and cannot be used \\(.*\\); the earlier notifications cannot be read and "
                "are not shown"
             << 0;
     }
