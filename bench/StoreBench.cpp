@@ -1,6 +1,7 @@
 // Notification store throughput: 10,000 notifications recorded through the badge managers
 // (each its own committed transaction), the same rows written raw in one transaction,
-// and the time to rebuild the counters from the store.
+// the time to rebuild the counters from the store, and the cost of the check of every page
+// that the store runs once when a run first opens its file.
 #include "TestEnvironment.h"
 
 #include "platform/Paths.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTextStream>
 #include <algorithm>
 #include <random>
@@ -165,6 +167,32 @@ double medianRebuildMs(int rounds)
     return times.at(times.size() / 2);
 }
 
+// The median of several checks of the store file as a launch runs it: a new connection,
+// SQLite's quick check, closed again; in milliseconds, with the file's size.
+double medianQuickCheckMs(int rounds, qint64 *bytes)
+{
+    const QString path = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
+    *bytes = QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+    QList<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_stmt *check = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr);
+        const bool whole = sqlite3_step(check) == SQLITE_ROW &&
+                           qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok") == 0;
+        sqlite3_finalize(check);
+        sqlite3_close_v2(db);
+        times << timer.nsecsElapsed() / 1e6;
+        if (!whole)
+            return -1;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
 int totalCount()
 {
     HomeMessageManager *home = HomeMessageManager::shareInstance();
@@ -197,12 +225,16 @@ int main(int argc, char **argv)
 
     const double rebuild10k = medianRebuildMs(21);
     const int rebuiltTotal = totalCount();
+    qint64 bytes10k = 0;
+    const double check10k = medianQuickCheckMs(21, &bytes10k);
 
     // A fresh store holding 1,000 rows.
     env.replaceDataDir();
     rebuildAll();
     record(notifications.mid(0, 1000));
     const double rebuild1k = medianRebuildMs(51);
+    qint64 bytes1k = 0;
+    const double check1k = medianQuickCheckMs(51, &bytes1k);
 
     out << "notifications recorded through the managers: 10000 in " << managerSeconds * 1000 << " ms = "
         << qRound(10000 / managerSeconds) << " rows/s (one committed transaction each)\n";
@@ -210,6 +242,10 @@ int main(int argc, char **argv)
         << qRound(10000 / rawSeconds) << " rows/s\n";
     out << "rebuilding the counters from 10000 rows: " << rebuild10k << " ms (median of 21)\n";
     out << "rebuilding the counters from 1000 rows: " << rebuild1k << " ms (median of 51; goal under 5 ms)\n";
+    out << "checking the store at open (quick check), 10000 rows, " << bytes10k / 1024 << " KiB with its log: " << check10k
+        << " ms (median of 21)\n";
+    out << "checking the store at open (quick check), 1000 rows, " << bytes1k / 1024 << " KiB with its log: " << check1k
+        << " ms (median of 51)\n";
     out << "live total " << liveTotal << ", rebuilt total " << rebuiltTotal << "\n";
-    return liveTotal == rebuiltTotal && rebuiltTotal == 10000 ? 0 : 1;
+    return liveTotal == rebuiltTotal && rebuiltTotal == 10000 && check10k >= 0 && check1k >= 0 ? 0 : 1;
 }

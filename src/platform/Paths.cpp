@@ -33,13 +33,18 @@ void keepFilesPrivate()
 }
 
 // Folders are asked for on every store call: create each one once, not every time. A
-// folder made earlier with wider access (an older run) is narrowed to its owner.
+// folder made earlier with wider access (an older run) is narrowed to its owner: the group's
+// and others' bits go, and the owner's stay as they are. A folder its owner may not write
+// stays so; what the client keeps there is then kept for the run only (each store says so).
 QString ensured(const QString &path)
 {
     static QSet<QString> made;
     keepFilesPrivate();
     if (!made.contains(path) && QDir().mkpath(path)) {
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        struct stat status;
+        const QByteArray name = QFile::encodeName(path);
+        if (::stat(name.constData(), &status) == 0 && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+            ::chmod(name.constData(), status.st_mode & 07777 & ~(S_IRWXG | S_IRWXO));
         made.insert(path);
     }
     return path;

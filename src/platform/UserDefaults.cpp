@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QTimer>
@@ -61,6 +62,15 @@ DefaultsPath narrowOwnFile(const QString &fileName)
 }
 } // namespace
 
+// Changes not yet written, shared by every store of the same file (as QSettings shares the
+// values it has read): a key set or, with an invalid value, removed.
+QVariantMap &UserDefaults::unwritten() const
+{
+    // Never destroyed: the standard store writes them as it goes at exit.
+    static auto *const changes = new QHash<QString, QVariantMap>;
+    return (*changes)[m_fileName];
+}
+
 UserDefaults::UserDefaults(const QString &fileName)
     : m_fileName(fileName)
     , m_syncTimer(std::make_unique<QTimer>())
@@ -73,7 +83,7 @@ UserDefaults::UserDefaults(const QString &fileName)
         if (QFileInfo(fileName).isFile()) {
             const QSettings named(fileName, QSettings::IniFormat);
             for (const QString &key : named.allKeys())
-                m_unkeptValues.insert(key, named.value(key));
+                m_runOnlyValues.insert(key, named.value(key));
         }
         reportUnkept(QStringLiteral("the defaults file is a link and is not narrowed"));
         break;
@@ -128,7 +138,11 @@ QString UserDefaults::fileName() const
 
 QVariant UserDefaults::objectForKey(const QString &key) const
 {
-    return m_settings ? m_settings->value(key) : m_unkeptValues.value(key);
+    if (!m_settings)
+        return m_runOnlyValues.value(key);
+    const QVariantMap &changes = unwritten();
+    const auto change = changes.constFind(key);
+    return change != changes.cend() ? *change : m_settings->value(key);
 }
 
 QString UserDefaults::stringForKey(const QString &key) const
@@ -154,7 +168,11 @@ bool UserDefaults::boolForKey(const QString &key) const
 
 bool UserDefaults::hasKey(const QString &key) const
 {
-    return m_settings ? m_settings->contains(key) : m_unkeptValues.contains(key);
+    if (!m_settings)
+        return m_runOnlyValues.contains(key);
+    const QVariantMap &changes = unwritten();
+    const auto change = changes.constFind(key);
+    return change != changes.cend() ? change->isValid() : m_settings->contains(key);
 }
 
 void UserDefaults::setObject(const QVariant &value, const QString &key)
@@ -164,20 +182,20 @@ void UserDefaults::setObject(const QVariant &value, const QString &key)
         return;
     }
     if (!m_settings) {
-        m_unkeptValues.insert(key, value);
+        m_runOnlyValues.insert(key, value);
         return;
     }
-    m_settings->setValue(key, value);
+    unwritten().insert(key, value);
     scheduleSync();
 }
 
 void UserDefaults::removeObjectForKey(const QString &key)
 {
     if (!m_settings) {
-        m_unkeptValues.remove(key);
+        m_runOnlyValues.remove(key);
         return;
     }
-    m_settings->remove(key);
+    unwritten().insert(key, QVariant());
     scheduleSync();
 }
 
@@ -186,6 +204,35 @@ void UserDefaults::synchronize()
     m_syncTimer->stop();
     if (!m_settings)
         return;
+    // What stands at the path is looked at before every write, not only at launch: QSaveFile
+    // writes through a link, and a link or a folder may take the file's place at any time.
+    const DefaultsPath found = narrowOwnFile(m_fileName);
+    if (found == DefaultsPath::Link || found == DefaultsPath::Folder) {
+        for (const QString &key : m_settings->allKeys())
+            m_runOnlyValues.insert(key, m_settings->value(key));
+        QVariantMap &changes = unwritten();
+        for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+            if (change->isValid())
+                m_runOnlyValues.insert(change.key(), *change);
+            else
+                m_runOnlyValues.remove(change.key());
+        }
+        changes.clear();
+        m_settings.reset(); // holds no change of its own, so it writes nothing as it goes
+        reportUnkept(found == DefaultsPath::Link ? QStringLiteral("the defaults file was replaced by a link")
+                                                 : QStringLiteral("the path is a folder"));
+        return;
+    }
+    // QSettings writes what it holds whenever it likes (at the latest when it is destroyed):
+    // it is handed the changes only here, right before the write.
+    QVariantMap &changes = unwritten();
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+        if (change->isValid())
+            m_settings->setValue(change.key(), *change);
+        else
+            m_settings->remove(change.key());
+    }
+    changes.clear();
     m_settings->sync();
     if (m_settings->status() == QSettings::AccessError)
         reportUnkept(QStringLiteral("the file cannot be written"));

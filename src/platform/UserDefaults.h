@@ -10,8 +10,8 @@ class QTimer;
 
 // Small persistent key-value store of the app (an INI file in the data folder).
 // Values survive new instances over the same folder; nothing secret belongs here.
-// Where the file's place holds a folder or a link, nothing is written there: the values
-// are kept for this run only (said once in the log).
+// Where the file's place holds a folder or a link, at launch or at any later write, nothing
+// is written there: the values are kept for this run only (said once in the log).
 // Changes are read back at once and reach the file together, at most kSyncDelayMs after the
 // first of them (and when the application quits); synchronize() writes them now.
 class UserDefaults final
@@ -45,10 +45,11 @@ public:
 private:
     void scheduleSync();
     void reportUnkept(const QString &reason); // once per store
+    QVariantMap &unwritten() const;
 
     QString m_fileName;
     std::unique_ptr<QSettings> m_settings; // null when the values are kept for this run only
-    QVariantMap m_unkeptValues;
+    QVariantMap m_runOnlyValues;           // the values then, in memory
     std::unique_ptr<QTimer> m_syncTimer;
     bool m_reportedUnkept = false;
 };

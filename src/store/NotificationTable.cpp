@@ -1,7 +1,6 @@
 #include "NotificationTable.h"
 
 #include "DatabaseQueue.h"
-#include "StoreLog.h"
 
 #include <sqlite3.h>
 
@@ -37,14 +36,14 @@ int columnIndex(sqlite3_stmt *statement, const char *name)
     return -1;
 }
 
-// Runs a statement to its end and reports a failure in the log.
-bool stepToEnd(sqlite3 *db, sqlite3_stmt *statement)
+// Runs a statement to its end and reports a failure to the queue.
+bool stepToEnd(DatabaseQueue *queue, sqlite3 *db, sqlite3_stmt *statement)
 {
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        qCWarning(lcStore).noquote() << "statement failed:" << sqlite3_errmsg(db);
+        queue->reportFailure(db, "statement failed");
         return false;
     }
     return true;
@@ -78,10 +77,10 @@ private:
 class OneShot final
 {
 public:
-    OneShot(sqlite3 *db, const QByteArray &sql)
+    OneShot(DatabaseQueue *queue, sqlite3 *db, const QByteArray &sql)
     {
         if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_statement, nullptr) != SQLITE_OK) {
-            qCWarning(lcStore).noquote() << "cannot prepare a statement:" << sqlite3_errmsg(db);
+            queue->reportFailure(db, "cannot prepare a statement");
             sqlite3_finalize(m_statement);
             m_statement = nullptr;
         }
@@ -144,7 +143,7 @@ QList<MessageModel> NotificationTable::queryAllMessagesWithMemberId(const QStrin
             messages.append(message);
         }
         if (rc != SQLITE_DONE) {
-            qCWarning(lcStore).noquote() << "query failed:" << sqlite3_errmsg(db);
+            m_queue->reportFailure(db, "query failed");
             messages.clear();
         }
     });
@@ -165,7 +164,7 @@ void NotificationTable::insertMessage(const MessageModel &message) const
         if (m_statements.storesFatherOrderId)
             bindText(insert.get(), index++, message.theFatherOrderId());
         bindText(insert.get(), index++, message.theChildOrderId());
-        stepToEnd(db, insert.get());
+        stepToEnd(m_queue.get(), db, insert.get());
     });
 }
 
@@ -177,7 +176,7 @@ void NotificationTable::deleteRowsWithId(const QString &id, const QString &membe
             return;
         bindText(remove.get(), 1, id);
         bindText(remove.get(), 2, memberId);
-        stepToEnd(db, remove.get());
+        stepToEnd(m_queue.get(), db, remove.get());
     });
 }
 
@@ -189,7 +188,7 @@ void NotificationTable::deleteRowsWithType(int type, const QString &memberId) co
             return;
         sqlite3_bind_int(remove.get(), 1, type);
         bindText(remove.get(), 2, memberId);
-        stepToEnd(db, remove.get());
+        stepToEnd(m_queue.get(), db, remove.get());
     });
 }
 
@@ -201,7 +200,7 @@ void NotificationTable::pruneRowsToIds(const QStringList &ids, const QString &me
             if (!remove)
                 return;
             bindText(remove.get(), 1, memberId);
-            stepToEnd(db, remove.get());
+            stepToEnd(m_queue.get(), db, remove.get());
         });
         return;
     }
@@ -215,14 +214,14 @@ void NotificationTable::pruneRowsToIds(const QStringList &ids, const QString &me
 
     if (ids.size() <= kIdsPerStatement) {
         m_queue->inDatabase([&](sqlite3 *db) {
-            OneShot remove(db, QByteArray(prune).replace("%@", placeholders(ids.size())));
+            OneShot remove(m_queue.get(), db, QByteArray(prune).replace("%@", placeholders(ids.size())));
             if (!remove)
                 return;
             int index = 1;
             for (const QString &id : ids)
                 bindId(remove.get(), index++, id);
             bindText(remove.get(), index, memberId);
-            stepToEnd(db, remove.get());
+            stepToEnd(m_queue.get(), db, remove.get());
         });
         return;
     }
@@ -232,7 +231,7 @@ void NotificationTable::pruneRowsToIds(const QStringList &ids, const QString &me
         if (sqlite3_exec(db, "create temp table if not exists keptOrderIds (id text)", nullptr, nullptr, nullptr) !=
                 SQLITE_OK ||
             sqlite3_exec(db, "delete from temp.keptOrderIds", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            qCWarning(lcStore).noquote() << "cannot collect the kept ids:" << sqlite3_errmsg(db);
+            m_queue->reportFailure(db, "cannot collect the kept ids");
             return;
         }
         for (qsizetype from = 0; from < ids.size(); from += kIdsPerStatement) {
@@ -240,18 +239,18 @@ void NotificationTable::pruneRowsToIds(const QStringList &ids, const QString &me
             QByteArray sql("insert into temp.keptOrderIds (id) values ");
             for (qsizetype i = 0; i < count; ++i)
                 sql += i == 0 ? "(?)" : ",(?)";
-            OneShot collect(db, sql);
+            OneShot collect(m_queue.get(), db, sql);
             if (!collect)
                 return;
             for (qsizetype i = 0; i < count; ++i)
                 bindId(collect.get(), int(i + 1), ids.at(from + i));
-            if (!stepToEnd(db, collect.get()))
+            if (!stepToEnd(m_queue.get(), db, collect.get()))
                 return;
         }
-        OneShot remove(db, QByteArray(prune).replace("%@", "select id from temp.keptOrderIds"));
+        OneShot remove(m_queue.get(), db, QByteArray(prune).replace("%@", "select id from temp.keptOrderIds"));
         if (remove) {
             bindText(remove.get(), 1, memberId);
-            stepToEnd(db, remove.get());
+            stepToEnd(m_queue.get(), db, remove.get());
         }
         sqlite3_exec(db, "delete from temp.keptOrderIds", nullptr, nullptr, nullptr);
     });

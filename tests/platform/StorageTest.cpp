@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -237,6 +238,102 @@ private Q_SLOTS:
         }
         QCOMPARE(QDir(env.dataDir()).entryList({QStringLiteral("UserDefaults*")}, QDir::AllEntries | QDir::System | QDir::Hidden),
                  QStringList{QStringLiteral("UserDefaults.ini")});
+    }
+
+    void aDefaultsFileReplacedByALinkAfterLaunchIsNotWrittenThrough_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<bool>("timedWrite");
+        QTest::newRow("a link to a file, synchronize") << true << false;
+        QTest::newRow("a link to a file, the timed write") << true << true;
+        QTest::newRow("a link to nothing, synchronize") << false << false;
+    }
+    // What stands at the path is looked at again at every write: a link put there after the
+    // store opened the file is not written through; the run keeps its values in memory.
+    void aDefaultsFileReplacedByALinkAfterLaunchIsNotWrittenThrough()
+    {
+        QFETCH(bool, targetExists);
+        QFETCH(bool, timedWrite);
+        TestEnvironment env;
+        const QString path = env.dataDir() + QStringLiteral("/UserDefaults.ini");
+        const QString target = env.root() + QStringLiteral("/elsewhere.ini");
+        const QByteArray content("[General]\nloginCode=B200\n");
+        UserDefaults::synchronizeStandardUserDefaults(); // no other store's write pending
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("defaults cannot be kept.*(written|folder)")));
+        UserDefaults defaults(path);
+        defaults.setObject(QStringLiteral("A10086"), QStringLiteral("loginCode"));
+        defaults.synchronize();
+        QVERIFY(QFileInfo(path).isFile());
+
+        if (targetExists) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+        }
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(target, path));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "defaults cannot be kept.*replaced by a link.*UserDefaults\\.ini")));
+        defaults.setObject(QStringLiteral("C300"), QStringLiteral("loginCode"));
+        defaults.setObject(7, QStringLiteral("lockTime"));
+        if (timedWrite) {
+            SyncTimerWatch watch([] {});
+            QTRY_VERIFY(watch.firings > 0);
+        } else {
+            defaults.synchronize();
+        }
+        defaults.removeObjectForKey(QStringLiteral("lockTime"));
+        defaults.setObject(1, QStringLiteral("flag"));
+        defaults.synchronize();
+
+        QCOMPARE(defaults.stringForKey(QStringLiteral("loginCode")), QStringLiteral("C300"));
+        QVERIFY(!defaults.hasKey(QStringLiteral("lockTime")));
+        QCOMPARE(defaults.integerForKey(QStringLiteral("flag")), qint64(1));
+        QVERIFY(QFileInfo(path).isSymLink());
+        if (targetExists) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        } else {
+            QVERIFY(!QFileInfo::exists(target));
+        }
+    }
+
+    void foldersAreOnlyNarrowed_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("narrowed");
+        QTest::newRow("0500 stays") << 0500 << 0500;
+        QTest::newRow("0555 loses the others' bits, gains none") << 0555 << 0500;
+        QTest::newRow("0300 stays") << 0300 << 0300;
+        QTest::newRow("0750") << 0750 << 0700;
+        QTest::newRow("0777") << 0777 << 0700;
+        QTest::newRow("0700 stays") << 0700 << 0700;
+    }
+    // A Documents and a Caches folder left by an older run lose the group's and others' access,
+    // and their owner gets none the folder did not give.
+    void foldersAreOnlyNarrowed()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, narrowed);
+        TestEnvironment env;
+        const QString data = env.root() + QStringLiteral("/older-run");
+        const auto modeOf = [](const QString &path) {
+            struct stat status;
+            return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+        };
+        for (const QString &name : {QStringLiteral("/Documents"), QStringLiteral("/Caches")}) {
+            QVERIFY(QDir().mkpath(data + name));
+            QCOMPARE(::chmod(QFile::encodeName(data + name).constData(), mode_t(mode)), 0);
+        }
+        Paths::setDataDir(data);
+        QCOMPARE(Paths::documents(), data + QStringLiteral("/Documents"));
+        QCOMPARE(Paths::caches(), data + QStringLiteral("/Caches"));
+        QCOMPARE(modeOf(data + QStringLiteral("/Documents")), narrowed);
+        QCOMPARE(modeOf(data + QStringLiteral("/Caches")), narrowed);
+        QCOMPARE(modeOf(data), 0700);
+        for (const QString &name : {QStringLiteral("/Documents"), QStringLiteral("/Caches")})
+            ::chmod(QFile::encodeName(data + name).constData(), 0700);
     }
 
     // A plain file left by an older run is narrowed to the owner.

@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 #include "UnwritableFile.h"
 
+#include "store/DatabaseQueue.h"
 #include "store/GainOrderDBHelper.h"
 #include "store/GainOrderMessageManager.h"
 #include "store/HomeMessageDBHelper.h"
@@ -466,42 +467,83 @@ private Q_SLOTS:
 
     void anUnwritableStoreKeepsTheRunsBadges_data()
     {
-        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("said");
-        QTest::newRow("a folder in the file's place") << true << QStringLiteral("cannot be opened");
-        QTest::newRow("a read-only store") << false << QStringLiteral("is read-only");
+        QTest::addColumn<int>("earlier"); // rows of an earlier run shown
+        QTest::newRow("a folder in the file's place") << "folder" << "cannot be opened \\(.*\\)" << 0;
+        QTest::newRow("a read-only store") << "read-only" << "is read-only" << 1;
+        QTest::newRow("a read-only WAL store") << "read-only wal" << "is read-only" << 1;
+        QTest::newRow("a WAL store in a folder that cannot be written")
+            << "wal in unwritable folder" << "is in a folder that cannot be written and cannot be used \\(.*\\)" << 1;
+        QTest::newRow("a read-only WAL store in a folder that cannot be written")
+            << "read-only wal in unwritable folder" << "is read-only" << 1;
+        QTest::newRow("a store in a folder that cannot be written")
+            << "rollback in unwritable folder" << "is in a folder that cannot be written and cannot be used \\(.*\\)" << 1;
+        QTest::newRow("a store another connection holds locked") << "locked" << "cannot be used \\(database is locked\\)"
+                                                                 << 1;
+        QTest::newRow("a damaged WAL store in a folder that cannot be written")
+            << "damaged wal in unwritable folder"
+            << "is in a folder that cannot be written and cannot be used \\(.*\\); the earlier notifications cannot be read and "
+               "are not shown"
+            << 0;
     }
-    // What the session received outlives every rebuild of the run; the file stays as it was,
-    // and what follows is said once, naming it.
+    // What the session received outlives every rebuild of the run, beside the rows of earlier
+    // runs that can be read; the file and its folder stay as they were, and what follows is
+    // said once, naming the file.
     void anUnwritableStoreKeepsTheRunsBadges()
     {
-        QFETCH(bool, folder);
+        QFETCH(QString, place);
         QFETCH(QString, said);
+        QFETCH(int, earlier);
         TestEnvironment env;
-        const QString path = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
-        std::unique_ptr<UnwritableFile> readOnly;
+        const QString documents = Paths::documents();
+        const QString path = documents + QStringLiteral("/RemotePushMessageV13.db");
+        const bool folder = place == QLatin1String("folder");
         if (folder) {
             QVERIFY(QDir().mkpath(path));
         } else {
             // A store of an earlier run, holding one takeover row of the member.
             RawDatabase raw;
+            if (place.contains(QLatin1String("wal")))
+                QCOMPARE(raw.rows(QStringLiteral("pragma journal_mode=wal")), QStringList{"wal"});
             QVERIFY(raw.run(QStringLiteral("create table TakeOverOrderDBHelperTable (userid integer primary key "
                                            "autoincrement, memberId text DEFAULT NULL,theMessageType integer "
                                            "DEFAULT 0, theOrderId text DEFAULT NULL)")));
             QVERIFY(raw.run(QStringLiteral("insert into TakeOverOrderDBHelperTable (memberId, theMessageType, "
                                            "theOrderId) values (?, 8, 'T0')"),
                             {kMember}));
+            if (place.startsWith(QLatin1String("damaged"))) {
+                for (int i = 0; i < 300; ++i)
+                    QVERIFY(raw.run(QStringLiteral("insert into TakeOverOrderDBHelperTable (memberId, "
+                                                   "theMessageType, theOrderId) values (?, 8, ?)"),
+                                    {QStringLiteral("M9"), QStringLiteral("old-order-%1").arg(i)}));
+            }
         }
+        if (place.startsWith(QLatin1String("damaged")))
+            QVERIFY(overwriteWithRandomBytes(path));
         QFile file(path);
         const QByteArray before = folder || !file.open(QIODevice::ReadOnly) ? QByteArray() : file.readAll();
         file.close();
-        if (!folder) {
+        const QStringList entries = QDir(documents).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        std::unique_ptr<RawDatabase> locker;
+        if (place == QLatin1String("locked")) {
+            locker = std::make_unique<RawDatabase>();
+            QVERIFY(locker->run(QStringLiteral("begin exclusive transaction")));
+        }
+        std::unique_ptr<UnwritableFile> readOnly;
+        std::unique_ptr<UnwritableFile> readOnlyFolder;
+        if (place.contains(QLatin1String("read-only"))) {
             readOnly = std::make_unique<UnwritableFile>(path);
             if (!readOnly->isReadOnly())
                 QSKIP("this machine lets every file be written");
         }
+        if (place.contains(QLatin1String("unwritable folder"))) {
+            readOnlyFolder = std::make_unique<UnwritableFile>(documents);
+            if (!readOnlyFolder->isReadOnly())
+                QSKIP("this machine lets every folder be written");
+        }
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("the notification store .*RemotePushMessageV13\\.db %1.*; "
+                             QRegularExpression(QStringLiteral("^the notification store .*RemotePushMessageV13\\.db %1; "
                                                                "notifications are kept for this run only$")
                                                     .arg(said)));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
@@ -513,8 +555,8 @@ private Q_SLOTS:
         GainOrderMessageManager::shareInstance()->start();
         takeOver->start();
         home->start();
-        const int earlier = folder ? 0 : 1;
         QCOMPARE(takeOver->theTotalMessageValue(), earlier);
+        QVERIFY(TakeOverOrderDBHelper::shareInstance()->theDataBaseQueue()->isInMemory());
 
         pay->insertCacheMessage(notification(kMember, 1, "R1", "O1"));
         pay->insertCacheMessage(notification(kMember, 3, "R2", "O2"));
@@ -547,6 +589,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), before);
         }
+        if (readOnlyFolder)
+            QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
     }
 };
 

@@ -414,6 +414,110 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(store + QStringLiteral("-journal")));
         QVERIFY(!read(store + QStringLiteral("-wal")).contains("damaged store"));
     }
+
+    // A store whose header is whole but whose pages are not goes aside at the launch, with
+    // its write-ahead log, untouched; the new store takes every table's rows; said once.
+    void aStoreDamagedInsideIsKeptAsideAtOpen()
+    {
+        TestEnvironment env;
+        const QString documents = Paths::documents();
+        const QString store = documents + QStringLiteral("/RemotePushMessageV13.db");
+        {
+            // An earlier run's store, its last rows still in the log.
+            RawDatabase raw;
+            QCOMPARE(raw.rows(QStringLiteral("pragma journal_mode=wal")), QStringList{"wal"});
+            QVERIFY(raw.run(QStringLiteral("create table HomeRemotePushMessage (userid integer primary key "
+                                           "autoincrement, memberId text DEFAULT NULL,theMessageType integer "
+                                           "DEFAULT 0, theOrderId text DEFAULT NULL)")));
+            for (int i = 0; i < 1000; ++i)
+                QVERIFY(raw.run(QStringLiteral("insert into HomeRemotePushMessage (memberId, theMessageType, "
+                                               "theOrderId) values ('A', 13, ?)"),
+                                {QStringLiteral("order-%1").arg(i)}));
+            QCOMPARE(raw.rows(QStringLiteral("pragma wal_checkpoint(truncate)")).size(), 1);
+            QVERIFY(raw.run(QStringLiteral("insert into HomeRemotePushMessage (memberId, theMessageType, "
+                                           "theOrderId) values ('A', 13, 'last')")));
+            raw.keepLogOnClose();
+        }
+        QVERIFY(overwriteWithRandomBytes(store));
+        const auto read = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray damaged = read(store);
+        const QByteArray wal = read(store + QStringLiteral("-wal"));
+        QVERIFY(!wal.isEmpty());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^the notification store RemotePushMessageV13\\.db is damaged; it is "
+                                               "kept as .*RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6} and a "
+                                               "new store is started$")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        const MessageModel m = message(QStringLiteral("A"), 5, QStringLiteral("12"), QStringLiteral("7"));
+        for (int round = 0; round < 3; ++round) {
+            for (const char *name : {"pay", "gain", "takeover", "home"}) {
+                const TableUnderTest t = tableNamed(QString::fromLatin1(name));
+                t.table->insertMessage(m);
+                QVERIFY(!t.table->theDataBaseQueue()->isInMemory());
+                QCOMPARE(t.table->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), round + 1);
+            }
+        }
+
+        const QStringList aside = QDir(documents).entryList({QStringLiteral("RemotePushMessageV13.db.damaged-*")},
+                                                            QDir::Files, QDir::Name);
+        QCOMPARE(aside, (QStringList{aside.value(0), aside.value(0) + QStringLiteral("-wal")}));
+        QCOMPARE(read(documents + QLatin1Char('/') + aside.value(0)), damaged);
+        QCOMPARE(read(documents + QLatin1Char('/') + aside.value(0) + QStringLiteral("-wal")), wal);
+        RawDatabase raw;
+        QCOMPARE(raw.rows(QStringLiteral("pragma quick_check")), QStringList{"ok"});
+        QCOMPARE(raw.rows(QStringLiteral("select count(*) from HomeRemotePushMessage")), QStringList{"3"});
+    }
+
+    // Damage found by a statement later in the run is handled once for the four tables: the
+    // file goes aside, the statement that found it runs again on a new store, and the other
+    // tables move to the new store without finding the damage themselves.
+    void aStoreDamagedDuringTheRunIsKeptAsideOnce()
+    {
+        TestEnvironment env;
+        const QString documents = Paths::documents();
+        const QString store = documents + QStringLiteral("/RemotePushMessageV13.db");
+        for (const char *name : {"pay", "gain", "takeover", "home"}) {
+            const TableUnderTest t = tableNamed(QString::fromLatin1(name));
+            for (int i = 0; i < 300; ++i)
+                t.table->insertMessage(message(QStringLiteral("B"), 1, QStringLiteral("f%1").arg(i), QStringLiteral("c")));
+            QCOMPARE(t.table->queryAllMessagesWithMemberId(QStringLiteral("B")).size(), 300);
+        }
+        {
+            // The rows reach the file itself; then its pages are overwritten while it is open.
+            RawDatabase raw;
+            QCOMPARE(raw.rows(QStringLiteral("pragma wal_checkpoint(truncate)")), QStringList{"0|0|0"});
+        }
+        QVERIFY(overwriteWithRandomBytes(store));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^the notification store RemotePushMessageV13\\.db is damaged; it is "
+                                               "kept as .*RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6} and a "
+                                               "new store is started$")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        const TableUnderTest home = tableNamed(QStringLiteral("home"));
+        home.table->insertMessage(message(QStringLiteral("A"), 13, {}, QStringLiteral("7")));
+        for (int round = 0; round < 3; ++round) {
+            for (const char *name : {"pay", "gain", "takeover", "home"}) {
+                const TableUnderTest t = tableNamed(QString::fromLatin1(name));
+                QVERIFY(t.table->queryAllMessagesWithMemberId(QStringLiteral("B")).isEmpty());
+                t.table->insertMessage(message(QStringLiteral("A"), 1, QStringLiteral("12"), QStringLiteral("7")));
+                QCOMPARE(t.table->queryAllMessagesWithMemberId(QStringLiteral("A")).size(),
+                         round + 1 + (t.table == home.table ? 1 : 0));
+            }
+        }
+
+        const QStringList aside = QDir(documents).entryList({QStringLiteral("RemotePushMessageV13.db.damaged-*")},
+                                                            QDir::Files, QDir::Name);
+        QCOMPARE(aside, (QStringList{aside.value(0), aside.value(0) + QStringLiteral("-wal")}));
+        RawDatabase raw;
+        QCOMPARE(raw.rows(QStringLiteral("pragma quick_check")), QStringList{"ok"});
+        QCOMPARE(raw.rows(QStringLiteral("select count(*) from PayOrderDBHelperTable")), QStringList{"3"});
+        QCOMPARE(raw.rows(QStringLiteral("select count(*) from HomeRemotePushMessage")), QStringList{"4"});
+    }
 };
 
 REGISTER_TEST(NotificationStoreTest);

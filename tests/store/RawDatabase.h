@@ -2,6 +2,9 @@
 
 #include "platform/Paths.h"
 
+#include <QFile>
+#include <random>
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,6 +22,10 @@ public:
         sqlite3_exec(m_db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr); // a test's rows need no fsync
     }
     ~RawDatabase() { sqlite3_close_v2(m_db); }
+
+    // Closing leaves the write-ahead log and its index as they are, as a run that ended
+    // without closing its store does.
+    void keepLogOnClose() const { sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
     RawDatabase(const RawDatabase &) = delete;
     RawDatabase &operator=(const RawDatabase &) = delete;
 
@@ -70,3 +77,17 @@ private:
 
     sqlite3 *m_db = nullptr;
 };
+
+// Overwrites a store's bytes from `from` to its end with random bytes: its header and schema
+// page stay whole, the pages of its rows do not. False when there is nothing after `from`.
+inline bool overwriteWithRandomBytes(const QString &path, qint64 from = 4096)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.size() <= from || !file.seek(from))
+        return false;
+    std::mt19937 random(20261215);
+    QByteArray noise(file.size() - from, Qt::Uninitialized);
+    for (char &byte : noise)
+        byte = char(random());
+    return file.write(noise) == noise.size();
+}
