@@ -3,7 +3,10 @@
 //
 // Nothing leaves the process: the device reports no network, so a member refresh (type 16)
 // fails on the next turn without a transfer and no network thread ever runs. The store and
-// the settings live in a temporary folder ($TMPDIR, else /dev/shm), removed when the run ends.
+// the settings live in a folder made inside $FUZZ_SCRATCH_DIR, removed when the run ends by
+// itself. libFuzzer ends an interrupted run with _Exit, which removes nothing: so the
+// harness only works inside a folder that its caller removes (fuzz/run makes one and
+// removes it whatever way the run ends).
 //
 // Input: the first byte chooses the offline flag (bit 0), whether a member is logged in
 // (bit 7) and how far the clock moves before the payload (bits 1-6, in seconds); the
@@ -25,10 +28,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -87,8 +92,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     (void)argc;
     qInstallMessageHandler(quietMessages);
     new QCoreApplication(appArgc, appArgv);
-    const QString shm = QStringLiteral("/dev/shm");
-    const QString base = qEnvironmentVariableIsEmpty("TMPDIR") && QDir(shm).exists() ? shm : QDir::tempPath();
+    const QString base = qEnvironmentVariable("FUZZ_SCRATCH_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isDir()) {
+        std::fprintf(stderr, "fuzz_push_router: FUZZ_SCRATCH_DIR must name a folder for its store and settings, "
+                             "removed by the caller (fuzz/run does this)\n");
+        std::exit(2);
+    }
     root = new QTemporaryDir(base + QStringLiteral("/push-router-fuzz-XXXXXX"));
     if (!root->isValid())
         std::abort();

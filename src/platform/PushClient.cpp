@@ -10,6 +10,12 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
 Q_LOGGING_CATEGORY(lcPush, "client.platform.push")
 
 namespace {
@@ -264,8 +270,33 @@ void PushClient::closeIdlestConnection()
         qCWarning(lcPush) << "push socket has" << m_connections.size()
                           << "connections open; the one idle longest is closed for a new one";
     m_crowded = true;
-    readFrom(socket); // the whole lines it has sent are not lost
+    readOut(socket); // the whole lines it has sent are not lost
     closeConnection(socket, false);
+}
+
+// A connection accepted while the client was busy may hold lines that the event loop has
+// not read into Qt yet: they lie in the kernel. Takes what Qt holds, then reads the
+// descriptor without waiting, up to the bytes it held when the read-out began (a sender
+// that keeps writing cannot keep the client here).
+void PushClient::readOut(QLocalSocket *socket)
+{
+    readFrom(socket);
+    if (!m_connections.contains(socket))
+        return;
+    const int fd = int(socket->socketDescriptor());
+    int pending = 0;
+    if (fd < 0 || ::ioctl(fd, FIONREAD, &pending) != 0)
+        return;
+    char chunk[16 * 1024];
+    while (pending > 0 && m_connections.contains(socket)) { // a delegate may have stopped the client
+        const ssize_t got = ::recv(fd, chunk, std::min(sizeof chunk, size_t(pending)), MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return;
+        pending -= int(got);
+        takeBytes(socket, QByteArray(chunk, qsizetype(got)));
+    }
 }
 
 void PushClient::restartIdleTimer(Connection &connection)
@@ -292,39 +323,44 @@ void PushClient::closeConnection(QLocalSocket *socket, bool takeRest)
 void PushClient::readFrom(QLocalSocket *socket)
 {
     constexpr qint64 kChunk = 16 * 1024;
-    while (socket->bytesAvailable() > 0) {
-        auto it = m_connections.find(socket);
-        if (it == m_connections.end())
-            return;
+    while (m_connections.contains(socket) && socket->bytesAvailable() > 0) {
         const QByteArray chunk = socket->read(kChunk);
         if (chunk.isEmpty())
             break;
-        const qsizetype before = it->buffer.size();
-        it->buffer.append(chunk);
-        qsizetype newline;
-        while ((newline = it->buffer.indexOf('\n')) >= 0) {
-            QByteArray line = it->buffer.left(newline);
-            it->buffer.remove(0, newline + 1);
-            takeLine(line);
-            it = m_connections.find(socket); // a delegate may have stopped the client
-            if (it == m_connections.end())
-                return;
-        }
-        m_bufferedBytes += it->buffer.size() - before;
-        if (it->buffer.size() > kMaxLineBytes) {
-            qCWarning(lcPush) << "push line longer than" << kMaxLineBytes << "bytes refused";
-            closeConnection(socket, false);
-            return;
-        }
-        if (m_bufferedBytes > m_limits.maxBufferedBytes) {
-            qCWarning(lcPush) << "push connections hold more than" << m_limits.maxBufferedBytes
-                              << "bytes of unfinished lines; one closed";
-            closeConnection(socket, false);
-            return;
-        }
-        it->lastActive = m_activity.elapsed();
-        restartIdleTimer(*it);
+        takeBytes(socket, chunk);
     }
+}
+
+void PushClient::takeBytes(QLocalSocket *socket, const QByteArray &chunk)
+{
+    auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return;
+    const qsizetype before = it->buffer.size();
+    it->buffer.append(chunk);
+    qsizetype newline;
+    while ((newline = it->buffer.indexOf('\n')) >= 0) {
+        QByteArray line = it->buffer.left(newline);
+        it->buffer.remove(0, newline + 1);
+        takeLine(line);
+        it = m_connections.find(socket); // a delegate may have stopped the client
+        if (it == m_connections.end())
+            return;
+    }
+    m_bufferedBytes += it->buffer.size() - before;
+    if (it->buffer.size() > kMaxLineBytes) {
+        qCWarning(lcPush) << "push line longer than" << kMaxLineBytes << "bytes refused";
+        closeConnection(socket, false);
+        return;
+    }
+    if (m_bufferedBytes > m_limits.maxBufferedBytes) {
+        qCWarning(lcPush) << "push connections hold more than" << m_limits.maxBufferedBytes
+                          << "bytes of unfinished lines; one closed";
+        closeConnection(socket, false);
+        return;
+    }
+    it->lastActive = m_activity.elapsed();
+    restartIdleTimer(*it);
 }
 
 void PushClient::takeLine(QByteArray line)

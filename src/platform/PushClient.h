@@ -42,7 +42,7 @@ public:
 //
 // Another process of the same user must not be able to starve it: a new connection beyond
 // Limits::maxConnections closes the open connection idle longest (after taking the whole
-// lines it has sent), so the newcomer is always read; a connection that leaves a line
+// lines it has sent, those still in the kernel included), so the newcomer is always read; a connection that leaves a line
 // unfinished for Limits::unfinishedLineIdleMs (or sends nothing for Limits::idleMs) is
 // closed; and the unfinished lines of all connections together may hold
 // Limits::maxBufferedBytes (the connection that goes past it is closed). If the server
@@ -119,6 +119,8 @@ private:
     void acceptConnections();
     void closeIdlestConnection();
     void readFrom(QLocalSocket *socket);
+    void readOut(QLocalSocket *socket);
+    void takeBytes(QLocalSocket *socket, const QByteArray &chunk);
     void restartIdleTimer(Connection &connection);
     void closeConnection(QLocalSocket *socket, bool takeRest);
     void takeLine(QByteArray line);

@@ -9,9 +9,10 @@ class Body final : public Marlo
 public:
     QString sourceMemberId;
     int ticketCount = 0;
-    int orderType = 0;           // nonzero: payout (pay) side, 0: harvest (gain) side
+    int orderType = 0;           // nonzero: payout (pay) side, 0: harvest (gain) side; read by
+                                 // RemoteNotificationModel::readPayload, never leniently
     QString orderTableId;        // the request (father order) the event belongs to
     bool isInArchivesManage = false;
 
-    MARLO_MODEL(Body, Marlo, sourceMemberId, ticketCount, orderType, orderTableId, isInArchivesManage)
+    MARLO_MODEL(Body, Marlo, sourceMemberId, ticketCount, orderTableId, isInArchivesManage)
 };

@@ -7,6 +7,12 @@
 #include <optional>
 
 // One push payload as the push service delivers it.
+//
+// The two fields that decide routing, "theAssociatedType" and the body's "orderType", are
+// read by readPayload from the payload's text as written, not by the Marlo mapping (the
+// Marlo constructors leave them 0): a JSON number or a JSON text counts only when it is
+// plain decimal digits within 32 bits (2 or "2"; never 2.0, 2e0, -1, "+2", "02" or " 2 ");
+// absent or null is 0.
 class RemoteNotificationModel final : public Marlo
 {
 public:
@@ -19,18 +25,20 @@ public:
     // routes, with every detail none, zero or false.
     std::optional<Body> body = Body();
 
-    MARLO_MODEL(RemoteNotificationModel, Marlo, noticeSendId, theAssociatedType, theAssociatedId, title, content,
-                body)
+    MARLO_MODEL(RemoteNotificationModel, Marlo, noticeSendId, theAssociatedId, title, content, body)
 
     // The body, or an empty one.
     const Body &theBody() const;
 
-    // A type that decides routing (the push type, the body's order side), read strictly:
-    // absent or null is 0; a JSON number counts only when whole (2 or 2.0, never 2.5), a
-    // text only when it is plain decimal digits ("2", never " 2 " or "2.0"), both within
-    // 32 bits. Anything else reads as nothing.
-    static std::optional<int> typeFromValue(const QJsonValue &value);
-    // Replaces the leniently mapped types by their strict reading of the same payload;
-    // false (the fields untouched) when either of them reads as nothing.
-    bool readTypesStrictly(const QJsonObject &payload);
+    // What reading a payload's text found.
+    enum class Reading {
+        Routable,
+        NotJson,             // no text, or text that is not JSON
+        NotAnObject,         // JSON whose top-level value is no object
+        UnreadableType,      // "theAssociatedType" is no type as above: the type stays 0
+        UnreadableOrderSide, // the body's "orderType" is no type as above: the side stays 0
+    };
+    // Maps a payload's text into model (a fresh one). Unless the reading is NotJson or
+    // NotAnObject, the model holds every other field; only a Routable one may be routed.
+    static Reading readPayload(const QString &text, RemoteNotificationModel &model);
 };

@@ -19,9 +19,6 @@
 #include "store/TakeOverOrderMessageManager.h"
 #include "ui/HUD.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
-
 #include <array>
 #include <limits>
 
@@ -122,31 +119,35 @@ bool RemotePushManager::isSilentWhenOffline(int type)
 
 void RemotePushManager::handleRemotePushMessage(const QString &message, bool offLine)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+    RemoteNotificationModel model;
+    const RemoteNotificationModel::Reading reading = RemoteNotificationModel::readPayload(message, model);
+    switch (reading) {
+    case RemoteNotificationModel::Reading::NotJson:
+        qCInfo(lcShell) << "push payload dropped: not JSON";
+        return;
+    case RemoteNotificationModel::Reading::NotAnObject:
         qCInfo(lcShell) << "push payload dropped: not a JSON object";
         return;
-    }
-    RemoteNotificationModel model(document.object());
-    if (!model.isValid()) {
-        qCInfo(lcShell) << "push payload dropped: not a JSON object";
-        return;
-    }
-    // A type that is no plain whole number (2.5, " 2 ", true) routes nowhere, whatever it rounds to.
-    if (!model.readTypesStrictly(document.object())) {
+    case RemoteNotificationModel::Reading::UnreadableType:
         qCInfo(lcShell) << "push payload with an unreadable type: not routed";
-        model.theAssociatedType = -1;
+        break;
+    case RemoteNotificationModel::Reading::UnreadableOrderSide:
+        qCInfo(lcShell) << "push payload with an unreadable order side: not routed";
+        break;
+    case RemoteNotificationModel::Reading::Routable:
+        break;
     }
-
+    // A type that is no plain whole number (2.0, -1, " 2 ", true) routes nowhere, whatever it
+    // rounds to; like a type outside the table, it asks for the sound even offline.
+    const bool routable = reading == RemoteNotificationModel::Reading::Routable;
     const int type = model.theAssociatedType;
-    if (!(offLine && isSilentWhenOffline(type)))
+    if (!(offLine && routable && isSilentWhenOffline(type)))
         playMessageReceivedSound();
 
     if (model.theBody().isInArchivesManage)
         handleArchiveRemoteMessage(model);
 
-    if (!isKnownType(type))
+    if (!routable || !isKnownType(type))
         return;
     switch (kRoutes[std::size_t(type)].route) {
     case Route::PayAndGain:

@@ -278,18 +278,23 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("archive flag")} << QStringList{QLatin1String(RemotePushManager::kArchive)} << true;
     }
 
-    // Only a whole number (or plain decimal digits as text) is a type: nothing is rounded,
-    // trimmed or wrapped into one. The same reading holds for every type and for the order side.
+    // A type is written as plain decimal digits, as a JSON number or a JSON text alike: nothing
+    // is rounded, trimmed, signed or wrapped into one, whatever the parsed value would be. The
+    // same reading holds for every type and for the order side.
     void typeReading_data()
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("isLogout");
         const QList<QPair<const char *, bool>> cases{
-            {"2", true},          {"2.0", true},        {"2e0", true},         {"\"2\"", true},
+            {"2", true},          {"\"2\"", true},    {"\"\\u0032\"", true}, {" 2 ", true},
+            {"2.0", false},       {"2e0", false},       {"2E0", false},        {"20e-1", false},
+            {"0.2e1", false},     {"2.0000000000000001", false}, {"1.9999999999999999", false},
+            {"-2", false},        {"\"-2\"", false},  {"-0", false},         {"\"-0\"", false},
             {"2.5", false},       {"2.9999", false},    {"1.9999999", false},  {"\" 2 \"", false},
             {"\"2 \"", false},  {"\"+2\"", false},  {"\"02\"", false},   {"\"2.0\"", false},
             {"\"2e0\"", false}, {"\"2abc\"", false}, {"true", false},      {"[2]", false},
             {"{\"a\":2}", false}, {"4294967298", false}, {"\"4294967298\"", false},
+            {"2147483650", false}, {"\"2147483650\"", false},
         };
         for (const auto &[type, isLogout] : cases)
             QTest::newRow(type) << QString::fromUtf8(type) << isLogout;
@@ -605,9 +610,13 @@ private Q_SLOTS:
     // The payload model itself: the initial empty body and the key names.
     void payloadModel()
     {
-        const RemoteNotificationModel full(QStringLiteral(
-            R"({"noticeSendId":"n1","theAssociatedType":24,"theAssociatedId":"c","title":"t","content":"x",)"
-            R"("body":{"sourceMemberId":"m","ticketCount":3,"orderType":1,"orderTableId":"f","isInArchivesManage":true}})"));
+        RemoteNotificationModel full;
+        QCOMPARE(RemoteNotificationModel::readPayload(
+                     QStringLiteral(R"({"noticeSendId":"n1","theAssociatedType":24,"theAssociatedId":"c","title":"t",)"
+                                    R"("content":"x","body":{"sourceMemberId":"m","ticketCount":3,"orderType":1,)"
+                                    R"("orderTableId":"f","isInArchivesManage":true}})"),
+                     full),
+                 RemoteNotificationModel::Reading::Routable);
         QVERIFY(full.isValid());
         QCOMPARE(full.noticeSendId, QStringLiteral("n1"));
         QCOMPARE(full.theAssociatedType, 24);
@@ -620,16 +629,87 @@ private Q_SLOTS:
         QCOMPARE(full.theBody().orderTableId, QStringLiteral("f"));
         QVERIFY(full.theBody().isInArchivesManage);
 
-        const RemoteNotificationModel bare(QStringLiteral("{}"));
+        RemoteNotificationModel bare;
+        QCOMPARE(RemoteNotificationModel::readPayload(QStringLiteral("{}"), bare),
+                 RemoteNotificationModel::Reading::Routable);
         QVERIFY(bare.isValid());
         QVERIFY(bare.body.has_value());
         QVERIFY(bare.theBody().sourceMemberId.isNull());
         QCOMPARE(bare.theBody().orderType, 0);
         QVERIFY(!bare.theBody().isInArchivesManage);
 
-        const RemoteNotificationModel broken(QStringLiteral("[]"));
-        QVERIFY(!broken.isValid());
+        RemoteNotificationModel broken;
+        QCOMPARE(RemoteNotificationModel::readPayload(QStringLiteral("[]"), broken),
+                 RemoteNotificationModel::Reading::NotAnObject);
         QVERIFY(broken.body.has_value());
+    }
+
+    // The routing fields as written, where the parsed document hides it: a later duplicate
+    // key wins, escaped keys count, a later body replaces an earlier one, and a byte order
+    // mark is skipped as the parser skips it.
+    void routingFieldsAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<RemoteNotificationModel::Reading>("reading");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("side");
+        using R = RemoteNotificationModel::Reading;
+        QTest::newRow("plain") << QStringLiteral(R"({"theAssociatedType":7,"body":{"orderType":1}})") << R::Routable << 7 << 1;
+        QTest::newRow("later key wins") << QStringLiteral(R"({"theAssociatedType":2.0,"theAssociatedType":7})")
+                                        << R::Routable << 7 << 0;
+        QTest::newRow("later unreadable key wins") << QStringLiteral(R"({"theAssociatedType":7,"theAssociatedType":7.0})")
+                                                   << R::UnreadableType << 0 << 0;
+        QTest::newRow("escaped key") << QStringLiteral(R"({"theAssociated\u0054ype":2.0})") << R::UnreadableType << 0 << 0;
+        QTest::newRow("key only inside a string")
+            << QStringLiteral("{\"title\":\"\\\"theAssociatedType\\\":2.0\",\"theAssociatedType\":3}") << R::Routable << 3 << 0;
+        QTest::newRow("nested type is not the type")
+            << QStringLiteral(R"({"x":{"theAssociatedType":2.0},"body":{"y":[{"orderType":2.5}],"orderType":1}})")
+            << R::Routable << 0 << 1;
+        QTest::newRow("later body replaces") << QStringLiteral(R"({"body":{"orderType":2.5},"body":{"orderType":1}})")
+                                             << R::Routable << 0 << 1;
+        QTest::newRow("later body that is no object") << QStringLiteral(R"({"body":{"orderType":2.5},"body":"x"})")
+                                                      << R::Routable << 0 << 0;
+        QTest::newRow("unreadable side") << QStringLiteral(R"({"theAssociatedType":7,"body":{"orderType":1.0}})")
+                                         << R::UnreadableOrderSide << 7 << 0;
+        QTest::newRow("byte order mark") << QStringLiteral("\uFEFF{\"theAssociatedType\":7}") << R::Routable << 7 << 0;
+        QTest::newRow("blanks") << QStringLiteral(" {\r\n\t\"theAssociatedType\" :\n 7 ,\"body\" : { \"orderType\" : \"1\" } } \n")
+                                << R::Routable << 7 << 1;
+        QTest::newRow("empty") << QString() << R::NotJson << 0 << 0;
+        QTest::newRow("not JSON") << QStringLiteral("{") << R::NotJson << 0 << 0;
+        QTest::newRow("a list") << QStringLiteral("[1]") << R::NotAnObject << 0 << 0;
+    }
+    void routingFieldsAsWritten()
+    {
+        QFETCH(QString, text);
+        QFETCH(RemoteNotificationModel::Reading, reading);
+        QFETCH(int, type);
+        QFETCH(int, side);
+        RemoteNotificationModel model;
+        QCOMPARE(RemoteNotificationModel::readPayload(text, model), reading);
+        QCOMPARE(model.theAssociatedType, type);
+        QCOMPARE(model.theBody().orderType, side);
+    }
+
+    // Each reason a payload is dropped or not routed has its own log line.
+    void dropsSayWhy_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("not JSON") << QStringLiteral("{") << QStringLiteral("push payload dropped: not JSON");
+        QTest::newRow("empty") << QString() << QStringLiteral("push payload dropped: not JSON");
+        QTest::newRow("not an object") << QStringLiteral("[1]") << QStringLiteral("push payload dropped: not a JSON object");
+        QTest::newRow("type") << QStringLiteral(R"({"theAssociatedType":2.0})")
+                              << QStringLiteral("push payload with an unreadable type: not routed");
+        QTest::newRow("order side") << QStringLiteral(R"({"theAssociatedType":7,"body":{"orderType":-1}})")
+                                    << QStringLiteral("push payload with an unreadable order side: not routed");
+    }
+    void dropsSayWhy()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, log);
+        QTest::ignoreMessage(QtInfoMsg, qPrintable(log));
+        router()->handleRemotePushMessage(message, false);
+        QCOMPARE(posted(), QStringList{});
     }
 };
 

@@ -4,6 +4,8 @@
 #include "platform/PushClient.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -13,6 +15,18 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 // Records what the push client tells its delegate.
@@ -39,6 +53,82 @@ public:
         payloads.append({payloadId, messageId, offLine, appId,
                          PushClient::sharedClient()->retrivePayloadById(payloadId)});
     }
+};
+
+// Senders on threads of their own, as other processes are: each connects, waits until
+// writing is allowed, writes one line ({"sender":N}) and stays connected until released.
+class HeldPushSenders final
+{
+public:
+    explicit HeldPushSenders(const QString &path)
+        : m_path(path.toLocal8Bit())
+    {
+    }
+    ~HeldPushSenders()
+    {
+        allowWrites();
+        release();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+    HeldPushSenders(const HeldPushSenders &) = delete;
+    HeldPushSenders &operator=(const HeldPushSenders &) = delete;
+
+    static QByteArray line(int i) { return "{\"sender\":" + QByteArray::number(i) + "}"; }
+    void add(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_threads.emplace_back([this, n = int(m_threads.size())] { run(n); });
+    }
+    int connected() const { return m_connected; }
+    int written() const { return m_written; }
+    int failed() const { return m_failed; }
+    void allowWrites() { open(m_writing); }
+    void release() { open(m_released); }
+
+private:
+    void open(bool &gate)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            gate = true;
+        }
+        m_wake.notify_all();
+    }
+    void waitFor(const bool &gate)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [&gate] { return gate; });
+    }
+    void run(int i)
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, m_path.constData(), std::min(size_t(m_path.size()), sizeof address.sun_path - 1));
+        bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        if (ok)
+            ++m_connected;
+        waitFor(m_writing);
+        if (ok) {
+            const QByteArray bytes = line(i) + '\n';
+            ok = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+        }
+        ++(ok ? m_written : m_failed);
+        waitFor(m_released);
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    const QByteArray m_path;
+    std::vector<std::thread> m_threads;
+    std::atomic<int> m_connected{0};
+    std::atomic<int> m_written{0};
+    std::atomic<int> m_failed{0};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_writing = false;
+    bool m_released = false;
 };
 
 QString uniqueSocketName()
@@ -229,6 +319,51 @@ private Q_SLOTS:
         QCOMPARE(m_delegate->payloads.at(2).bytes, QByteArray("{\"type\":\"5\"}"));
         QVERIFY(QTest::qWaitFor([&] { return holders[2]->state() == QLocalSocket::UnconnectedState; }, 2000));
         QCOMPARE(holders[0]->state(), QLocalSocket::ConnectedState);
+    }
+
+    // A burst while the client's thread is busy: eight senders already connected (every
+    // slot taken) and the rest connecting now each write one line and stay connected. Each
+    // newcomer closes the connection idle longest before the event loop has read it: its
+    // line still lies in the kernel. No line is lost.
+    void burstOfSendersThatStayConnected_data()
+    {
+        QTest::addColumn<int>("senders");
+        QTest::newRow("20") << 20;
+        QTest::newRow("40") << 40;
+    }
+    void burstOfSendersThatStayConnected()
+    {
+        QFETCH(int, senders);
+        const int openSlots = PushClient::Limits().maxConnections;
+        QVERIFY(start());
+        HeldPushSenders burst(PushClient::sharedClient()->serverName());
+        burst.add(openSlots);
+        QVERIFY(QTest::qWaitFor([&] {
+            return burst.connected() == openSlots && PushClient::sharedClient()->connectionCount() == openSlots;
+        }, 3000));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the one idle longest is closed"));
+        burst.allowWrites();
+        burst.add(senders - openSlots);
+        // The client's thread is busy (not in its event loop) until every sender has written.
+        QElapsedTimer busy;
+        busy.start();
+        while (burst.written() + burst.failed() < senders && busy.elapsed() < 5000)
+            QThread::msleep(5);
+        QCOMPARE(burst.written(), senders);
+
+        QTest::qWaitFor([&] { return m_delegate->payloads.size() >= senders; }, 3000);
+        QTest::qWait(50); // nothing more comes
+        QList<QByteArray> lines;
+        for (const auto &payload : std::as_const(m_delegate->payloads))
+            lines << payload.bytes;
+        std::sort(lines.begin(), lines.end());
+        QList<QByteArray> expected;
+        for (int i = 0; i < senders; ++i)
+            expected << HeldPushSenders::line(i);
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(lines, expected);
+        QCOMPARE(PushClient::sharedClient()->connectionCount(), openSlots);
     }
 
     void idleConnectionsAreClosed()
