@@ -86,7 +86,7 @@ void LoginController::loginWithNumber(const QString &number, const QString &pass
 void LoginController::loginSuccessBlock(const LoginMemberModel &model, const QString &inputLoginName)
 {
     // A "success" that names no member is a failure: nothing is stored and the form stays.
-    if (!model.member || model.member->memberId.trimmed().isEmpty()) {
+    if (!namesAMember(model.member)) {
         qCWarning(lcLogin) << "login reply without a member refused";
         HUD::showErrorMessage(this, QStringLiteral("数据错误"), 1);
         return;

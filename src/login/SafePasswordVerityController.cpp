@@ -69,7 +69,7 @@ void SafePasswordVerityController::activeAccount(const QString &safePassword)
             }
             const MemberActivateModel model(responseObject);
             // A "success" that names no member is a failure: the session and the wizard stay.
-            if (!model.member || model.member->memberId.trimmed().isEmpty()) {
+            if (!namesAMember(model.member)) {
                 qCWarning(lcLogin) << "activation reply without a member refused";
                 if (screen)
                     HUD::showErrorMessage(screen.data(), QStringLiteral("数据错误"), 1);

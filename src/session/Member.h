@@ -54,3 +54,10 @@ public:
                 phoneNumber, email, saveQuestion, pWallet, gWallet, mWallet, tTicket, monthTotalHarvest,
                 monthTotalPayout)
 };
+
+// Whether a reply's member record names a member at all: a "success" that logs a member in
+// (the login, the activation) without one is a malformed reply.
+inline bool namesAMember(const std::optional<Member> &record)
+{
+    return record && !record->memberId.trimmed().isEmpty();
+}

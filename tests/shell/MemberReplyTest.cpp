@@ -1,3 +1,4 @@
+#include "ScreenTestHelpers.h"
 #include "ShellFixture.h"
 #include "TestRegistry.h"
 
@@ -14,7 +15,6 @@
 #include "platform/TabBarItem.h"
 #include "shell/BaseTabBarController.h"
 #include "store/BadgeLabel.h"
-#include "ui/ProgressHUD.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -32,15 +32,6 @@ QByteArray memberRecordReply(const QString &memberId, const QString &name, doubl
         .arg(memberId, name)
         .arg(pWallet)
         .toUtf8();
-}
-
-bool someHudShows(const QString &text)
-{
-    for (ProgressHUD *hud : Screen::mainScreen()->findChildren<ProgressHUD *>()) {
-        if (hud->isShown() && (hud->titleText() == text || hud->detailText() == text))
-            return true;
-    }
-    return false;
 }
 } // namespace
 
@@ -110,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(MemberManager::shareInstance()->member()->memberId, QStringLiteral("10086"));
         QCOMPARE(home()->homeHeadView()->theNameLabel()->text(), QStringLiteral("小明"));
-        QVERIFY(someHudShows(QStringLiteral("数据错误")));
+        QVERIFY(ScreenTest::shownHudWithText(QStringLiteral("数据错误")));
 
         // The other member's events raise no badge: they are not the logged-in member's.
         push(R"({"theAssociatedType":1,"theAssociatedId":"OD1","body":{"sourceMemberId":"99999","orderType":1,"orderTableId":"WP1"}})");

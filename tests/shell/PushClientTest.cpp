@@ -352,7 +352,7 @@ private Q_SLOTS:
             QThread::msleep(5);
         QCOMPARE(burst.written(), senders);
 
-        QTest::qWaitFor([&] { return m_delegate->payloads.size() >= senders; }, 3000);
+        (void)QTest::qWaitFor([&] { return m_delegate->payloads.size() >= senders; }, 3000);
         QTest::qWait(50); // nothing more comes
         QList<QByteArray> lines;
         for (const auto &payload : std::as_const(m_delegate->payloads))
