@@ -434,3 +434,11 @@ sqlite3_stmt *DatabaseQueue::cachedStatement(const char *sql)
     m_statements.insert(key, statement);
     return statement;
 }
+
+void DatabaseQueue::beginBatch()
+{
+}
+
+void DatabaseQueue::endBatch()
+{
+}

@@ -35,6 +35,12 @@ public:
     // (rolled back only when the commit itself fails).
     bool inTransaction(const std::function<void(sqlite3 *)> &work);
 
+    // While a batch is open, the writes of every table join one transaction per store file,
+    // committed when the outermost batch ends (batches nest), so that a burst of
+    // notifications costs one commit. A write that fails inside a batch loses no other.
+    static void beginBatch();
+    static void endBatch();
+
     // A statement prepared once per connection and reset for each use; null on error.
     sqlite3_stmt *cachedStatement(const char *sql);
 
