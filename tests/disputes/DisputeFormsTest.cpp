@@ -515,6 +515,8 @@ private Q_SLOTS:
         if (sent) {
             QVERIFY(m_fx.waitForRequest(endpoint));
             QCOMPARE(m_fx.service->requestsTo(endpoint).value(0).field(QStringLiteral("memberId")), kMember);
+            // The outcome is awaited here: its message must not cover the next case's form.
+            QTRY_VERIFY(ScreenTest::shownHudWithText(QStringLiteral("提交成功")));
         } else {
             QVERIFY(ScreenTest::nothingSentTo(*m_fx.service, endpoint));
         }
