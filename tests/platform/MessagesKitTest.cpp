@@ -464,6 +464,9 @@ private Q_SLOTS:
         QVERIFY(cell);
         MessagesCellTextView *view = cell->textView();
         QCOMPARE(anchorHrefs(*view), links);
+        QTextDocument shown; // every character shown, around the links too
+        shown.setHtml(view->text());
+        QCOMPARE(shown.toPlainText(), body);
         // A tap on the first link opens its address.
         std::optional<QPoint> onLink;
         for (int y = 1; y < view->height() && !onLink; y += 2) {
