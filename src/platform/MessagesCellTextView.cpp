@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 #include <cmath>
 
@@ -28,18 +29,17 @@ MessagesCellTextView::Opener &linkOpener()
 // Chinese text, full-width punctuation) ends it.
 const QRegularExpression &linkPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("https?://[A-Za-z0-9\\-._~:/?#\\[\\]@!$&'()*+,;=%]+"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("https?://[A-Za-z0-9\\-._~:/?#\\[\\]@!$&'()*+,;=%]+"),
+        QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
 // Where an address that runs from `start` to `end` ends: punctuation at its end belongs to
 // the sentence, and so does a closing bracket or quote whose opening one is not inside it.
-qsizetype linkEnd(QStringView text, qsizetype start, qsizetype end)
+qsizetype cellTextLinkEnd(QStringView text, qsizetype start, qsizetype end)
 {
-    const auto trailing = [](QChar c) {
-        return QStringView(u".,:;!?)]'").contains(c);
-    };
+    const auto trailing = [](QChar c) { return QStringView(u".,:;!?)]'").contains(c); };
     qsizetype tail = end;
     while (tail > start && trailing(text[tail - 1]))
         --tail;
@@ -80,7 +80,7 @@ qsizetype linkEnd(QStringView text, qsizetype start, qsizetype end)
 }
 
 // An address found in a text: where it is written and what a tap on it opens.
-struct FoundLink
+struct CellTextLink
 {
     qsizetype start = 0;
     qsizetype end = 0;
@@ -88,25 +88,28 @@ struct FoundLink
 };
 
 // The http and https addresses of a text in order, found as far as they are asked for.
-class LinkFinder
+class CellTextLinkFinder
 {
 public:
-    explicit LinkFinder(const QString &text)
+    explicit CellTextLinkFinder(const QString &text)
         : m_text(text)
         , m_runs(linkPattern().globalMatch(text))
     {
     }
 
-    std::optional<FoundLink> next()
+    // The next link, unless it ends after `endsBy`.
+    std::optional<CellTextLink> next(qsizetype endsBy = std::numeric_limits<qsizetype>::max())
     {
         while (m_runs.hasNext()) {
             const QRegularExpressionMatch run = m_runs.next();
             const qsizetype start = run.capturedStart();
-            const qsizetype end = linkEnd(m_text, start, run.capturedEnd());
+            const qsizetype end = cellTextLinkEnd(m_text, start, run.capturedEnd());
+            if (end > endsBy)
+                return std::nullopt;
             QUrl url(m_text.mid(start, end - start), QUrl::StrictMode);
             // A scheme alone, or an address the strict reading refuses, is text.
             if (url.isValid() && !url.host().isEmpty())
-                return FoundLink{start, end, std::move(url)};
+                return CellTextLink{start, end, std::move(url)};
         }
         return std::nullopt;
     }
@@ -333,7 +336,7 @@ void MessagesCellTextView::refresh()
     const QString html = htmlForText(m_text, m_textColor, m_linkColor, m_linkUnderlined);
     if (html != text()) {
         m_strips.clear(); // a reused cell holds no pictures of its last message
-        setText(html); // tells a screen reader that the name changed
+        setText(html);    // also tells a screen reader that the name changed
     } else if (textChanged && accessibleName().isEmpty()) {
         // Texts that differ only past the shown head are shown alike but read apart.
         QAccessibleEvent event(this, QAccessible::NameChanged);
@@ -380,8 +383,8 @@ QUrl MessagesCellTextView::linkAt(const QPoint &point) const
 QList<QUrl> MessagesCellTextView::linksInText(const QString &text)
 {
     QList<QUrl> links;
-    LinkFinder finder(text);
-    while (std::optional<FoundLink> link = finder.next())
+    CellTextLinkFinder finder(text);
+    while (std::optional<CellTextLink> link = finder.next())
         links << link->url;
     return links;
 }
@@ -432,10 +435,8 @@ QString htmlOf(const QString &text, const QColor &textColor, const QColor &linkC
     qsizetype at = 0;
     // Links are found in the whole text: one that runs on past the shown head is shown as
     // text, never as a link to a shorter address.
-    LinkFinder finder(text);
-    while (std::optional<FoundLink> link = finder.next()) {
-        if (link->end > head.length)
-            break;
+    CellTextLinkFinder finder(text);
+    while (std::optional<CellTextLink> link = finder.next(head.length)) {
         body += part(at, link->start);
         body += QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:%3\">%4</a>")
                     .arg(QString::fromUtf8(link->url.toEncoded()).toHtmlEscaped(), css(linkColor),

@@ -405,28 +405,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QStringList>("links");
         const QString pay = QStringLiteral("https://pay.example.com/");
-        QTest::newRow("Chinese after a query") << QStringLiteral("链接") + pay + QStringLiteral("order?id=123查看详情")
-                                               << QStringList{pay + QStringLiteral("order?id=123")};
+        QTest::newRow("Chinese after a query")
+            << QStringLiteral("链接") + pay + QStringLiteral("order?id=123查看详情")
+            << QStringList{pay + QStringLiteral("order?id=123")};
         QTest::newRow("full-width brackets") << QStringLiteral("（") + pay + QStringLiteral("a）谢谢")
                                              << QStringList{pay + QStringLiteral("a")};
         QTest::newRow("bracket then full stop") << QStringLiteral("see ") + pay + QStringLiteral("b). ok")
                                                 << QStringList{pay + QStringLiteral("b")};
-        QTest::newRow("full-width mark") << QStringLiteral("访问") + pay + QStringLiteral("f！")
-                                         << QStringList{pay + QStringLiteral("f")};
-        QTest::newRow("lenticular brackets") << QStringLiteral("【") + pay + QStringLiteral("i】")
-                                             << QStringList{pay + QStringLiteral("i")};
+        QTest::newRow("full-width mark")
+            << QStringLiteral("访问") + pay + QStringLiteral("f！") << QStringList{pay + QStringLiteral("f")};
+        QTest::newRow("lenticular brackets")
+            << QStringLiteral("【") + pay + QStringLiteral("i】") << QStringList{pay + QStringLiteral("i")};
         QTest::newRow("full-width comma and stop")
             << pay + QStringLiteral("j，") + pay + QStringLiteral("k。") << QStringList{pay + "j", pay + "k"};
         QTest::newRow("sentence punctuation")
             << QStringLiteral("Try %1c, %1d; %1e: %1g?! %1h.").arg(pay)
             << QStringList{pay + "c", pay + "d", pay + "e", pay + "g", pay + "h"};
-        QTest::newRow("balanced brackets") << QStringLiteral("https://wiki.example.org/wiki/Foo_(bar)")
-                                           << QStringList{QStringLiteral("https://wiki.example.org/wiki/Foo_(bar)")};
+        QTest::newRow("balanced brackets")
+            << QStringLiteral("https://wiki.example.org/wiki/Foo_(bar)")
+            << QStringList{QStringLiteral("https://wiki.example.org/wiki/Foo_(bar)")};
         QTest::newRow("balanced inside a bracket")
             << QStringLiteral("(see https://wiki.example.org/wiki/Foo_(bar)).")
             << QStringList{QStringLiteral("https://wiki.example.org/wiki/Foo_(bar)")};
-        QTest::newRow("closing then opening") << pay + QStringLiteral("m)(n)")
-                                              << QStringList{pay + QStringLiteral("m)(n)")};
+        QTest::newRow("closing then opening")
+            << pay + QStringLiteral("m)(n)") << QStringList{pay + QStringLiteral("m)(n)")};
         QTest::newRow("square brackets") << QStringLiteral("[") + pay + QStringLiteral("list?page=2]")
                                          << QStringList{pay + QStringLiteral("list?page=2")};
         QTest::newRow("brackets in a query") << QStringLiteral("选%1s?ids[]=1&ids[]=2。").arg(pay)
@@ -438,9 +440,10 @@ private Q_SLOTS:
             << QStringList{pay + QStringLiteral("o?id=1&x=a,b;c=d#top")};
         QTest::newRow("percent escapes") << pay + QStringLiteral("%E4%BD%A0?q=a+b%20c") + QStringLiteral("。")
                                          << QStringList{pay + QStringLiteral("%E4%BD%A0?q=a+b%20c")};
-        QTest::newRow("in quotes") << QStringLiteral("\"%1p\" '%1q'").arg(pay) << QStringList{pay + "p", pay + "q"};
-        QTest::newRow("apostrophes inside") << QStringLiteral("%1it's %1'r'!").arg(pay)
-                                            << QStringList{pay + "it's", pay + "'r'"};
+        QTest::newRow("in quotes") << QStringLiteral("\"%1p\" '%1q'").arg(pay)
+                                   << QStringList{pay + "p", pay + "q"};
+        QTest::newRow("apostrophes inside")
+            << QStringLiteral("%1it's %1'r'!").arg(pay) << QStringList{pay + "it's", pay + "'r'"};
         QTest::newRow("in angle brackets") << QStringLiteral("<%1s>").arg(pay) << QStringList{pay + "s"};
         QTest::newRow("a scheme alone") << QStringLiteral("https://。https://. http://") << QStringList{};
     }
@@ -489,8 +492,8 @@ private Q_SLOTS:
     void aBubbleIsReadAsItsMessage_data()
     {
         QTest::addColumn<QString>("body");
-        QTest::newRow("markup and a link")
-            << QStringLiteral("<b>&amp;</b> & <a href=\"x\">y</a> 见https://pay.example.com/o?id=1&x=2（好）");
+        QTest::newRow("markup and a link") << QStringLiteral(
+            "<b>&amp;</b> & <a href=\"x\">y</a> 见https://pay.example.com/o?id=1&x=2（好）");
         QTest::newRow("ampersands") << QStringLiteral("A&B && C&");
         QTest::newRow("lines") << QStringLiteral("第一行\n  second <i>line</i>");
         QTest::newRow("empty") << QString();

@@ -49,8 +49,8 @@ private:
             return;
         {
             const QMutexLocker lock(&self->m_mutex);
-            self->m_lines << QLatin1String(context.category ? context.category : "default") + QStringLiteral(": ")
-                                 + message;
+            self->m_lines << QLatin1String(context.category ? context.category : "default") +
+                                 QStringLiteral(": ") + message;
         }
         if (self->m_previous)
             self->m_previous(type, context, message);
