@@ -64,10 +64,7 @@ ConversationController::ConversationController(const QString &orderTableId, cons
     setSenderDisplayName(memberId);
 }
 
-ConversationController::~ConversationController()
-{
-    qCInfo(lcDisputes) << "ConversationController dealloc";
-}
+ConversationController::~ConversationController() = default;
 
 void ConversationController::viewDidLoad()
 {
@@ -97,7 +94,6 @@ void ConversationController::viewDidLoad()
 
 void ConversationController::startLoadHistoryMessageRequest()
 {
-    qCInfo(lcDisputes).noquote() << QString::number(m_theLastDateInterval);
     auto *api = new OrderMessageListApi(m_theLastDateInterval, m_theOrderTableId);
     api->startRequestWithCompletionBlockWithSuccess(
         [this](KXBaseRequest *, const QJsonObject &responseObject) {

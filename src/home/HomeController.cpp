@@ -80,7 +80,6 @@ HomeController::HomeController(QObject *parent)
 HomeController::~HomeController()
 {
     removeLocalNotificationObserver();
-    qCDebug(lcHome) << "HomeController dealloc";
 }
 
 void HomeController::viewDidLoad()

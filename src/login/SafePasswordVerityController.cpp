@@ -19,10 +19,7 @@ SafePasswordVerityController::SafePasswordVerityController(QObject *parent)
 {
 }
 
-SafePasswordVerityController::~SafePasswordVerityController()
-{
-    qCDebug(lcLogin) << "SafePasswordVerityController dealloc";
-}
+SafePasswordVerityController::~SafePasswordVerityController() = default;
 
 void SafePasswordVerityController::viewDidLoad()
 {

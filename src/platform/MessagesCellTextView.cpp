@@ -1,5 +1,7 @@
 #include "MessagesCellTextView.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDesktopServices>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -12,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 #include <cmath>
 
@@ -22,11 +25,122 @@ MessagesCellTextView::Opener &linkOpener()
     return opener;
 }
 
+// A run of the characters an address may hold after its scheme: anything else (a blank,
+// Chinese text, full-width punctuation) ends it.
 const QRegularExpression &linkPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("https?://[^\\s<>\"'\\x{3000}\\x{FF0C}\\x{3002}]+"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("https?://[A-Za-z0-9\\-._~:/?#\\[\\]@!$&'()*+,;=%]+"),
+        QRegularExpression::CaseInsensitiveOption);
     return pattern;
+}
+
+// Where an address that runs from `start` to `end` ends: punctuation at its end belongs to
+// the sentence, and so does a closing bracket or quote whose opening one is not inside it.
+qsizetype cellTextLinkEnd(QStringView text, qsizetype start, qsizetype end)
+{
+    const auto trailing = [](QChar c) { return QStringView(u".,:;!?)]'").contains(c); };
+    qsizetype tail = end;
+    while (tail > start && trailing(text[tail - 1]))
+        --tail;
+    // Brackets are matched as they open and close (a closer with none open matches none);
+    // an apostrophe closes the one before it.
+    qsizetype parentheses = 0;
+    qsizetype brackets = 0;
+    bool quoteOpen = false;
+    qsizetype kept = tail;
+    for (qsizetype at = start; at < end; ++at) {
+        bool closes = false;
+        switch (text[at].unicode()) {
+        case u'(':
+            ++parentheses;
+            break;
+        case u')':
+            closes = parentheses > 0;
+            parentheses -= closes ? 1 : 0;
+            break;
+        case u'[':
+            ++brackets;
+            break;
+        case u']':
+            closes = brackets > 0;
+            brackets -= closes ? 1 : 0;
+            break;
+        case u'\'':
+            closes = quoteOpen;
+            quoteOpen = !quoteOpen;
+            break;
+        default:
+            break;
+        }
+        if (at >= tail && closes)
+            kept = at + 1;
+    }
+    return kept;
+}
+
+// An address found in a text: where it is written and what a tap on it opens.
+struct CellTextLink
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QUrl url;
+};
+
+// The http and https addresses of a text in order, found as far as they are asked for.
+class CellTextLinkFinder
+{
+public:
+    explicit CellTextLinkFinder(const QString &text)
+        : m_text(text)
+        , m_runs(linkPattern().globalMatch(text))
+    {
+    }
+
+    // The next link, unless it ends after `endsBy`.
+    std::optional<CellTextLink> next(qsizetype endsBy = std::numeric_limits<qsizetype>::max())
+    {
+        while (m_runs.hasNext()) {
+            const QRegularExpressionMatch run = m_runs.next();
+            const qsizetype start = run.capturedStart();
+            const qsizetype end = cellTextLinkEnd(m_text, start, run.capturedEnd());
+            if (end > endsBy)
+                return std::nullopt;
+            QUrl url(m_text.mid(start, end - start), QUrl::StrictMode);
+            // A scheme alone, or an address the strict reading refuses, is text.
+            if (url.isValid() && !url.host().isEmpty())
+                return CellTextLink{start, end, std::move(url)};
+        }
+        return std::nullopt;
+    }
+
+private:
+    const QString &m_text;
+    QRegularExpressionMatchIterator m_runs;
+};
+
+// What a screen reader reads of a bubble: its message as written, not the rich text drawn.
+class MessagesCellTextAccessible final : public QAccessibleWidget
+{
+public:
+    explicit MessagesCellTextAccessible(MessagesCellTextView *view)
+        : QAccessibleWidget(view, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        const auto *view = static_cast<const MessagesCellTextView *>(widget());
+        return view->accessibleName().isEmpty() ? view->messageText() : view->accessibleName();
+    }
+};
+
+QAccessibleInterface *messagesCellTextAccessible(const QString &, QObject *object)
+{
+    auto *view = qobject_cast<MessagesCellTextView *>(object);
+    return view ? new MessagesCellTextAccessible(view) : nullptr;
 }
 
 QString css(const QColor &color)
@@ -173,6 +287,8 @@ MessagesCellTextView::MessagesCellTextView(QWidget *parent)
     setOpenExternalLinks(false);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(QStringLiteral("QLabel{background:transparent}"));
+    static const bool accessible = (QAccessible::installFactory(messagesCellTextAccessible), true);
+    Q_UNUSED(accessible);
 }
 
 MessagesCellTextView::~MessagesCellTextView() = default;
@@ -212,6 +328,7 @@ void MessagesCellTextView::refresh()
     if (m_htmlText.has_value() && *m_htmlText == m_text && m_htmlTextColor == m_textColor
         && m_htmlLinkColor == m_linkColor && m_htmlLinkUnderlined == m_linkUnderlined)
         return;
+    const bool textChanged = m_htmlText != m_text;
     m_htmlText = m_text;
     m_htmlTextColor = m_textColor;
     m_htmlLinkColor = m_linkColor;
@@ -219,7 +336,11 @@ void MessagesCellTextView::refresh()
     const QString html = htmlForText(m_text, m_textColor, m_linkColor, m_linkUnderlined);
     if (html != text()) {
         m_strips.clear(); // a reused cell holds no pictures of its last message
-        setText(html);
+        setText(html);    // also tells a screen reader that the name changed
+    } else if (textChanged && accessibleName().isEmpty()) {
+        // Texts that differ only past the shown head are shown alike but read apart.
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
     }
 }
 
@@ -262,9 +383,9 @@ QUrl MessagesCellTextView::linkAt(const QPoint &point) const
 QList<QUrl> MessagesCellTextView::linksInText(const QString &text)
 {
     QList<QUrl> links;
-    auto it = linkPattern().globalMatch(text);
-    while (it.hasNext())
-        links << QUrl(it.next().captured(0), QUrl::StrictMode);
+    CellTextLinkFinder finder(text);
+    while (std::optional<CellTextLink> link = finder.next())
+        links << link->url;
     return links;
 }
 
@@ -314,20 +435,14 @@ QString htmlOf(const QString &text, const QColor &textColor, const QColor &linkC
     qsizetype at = 0;
     // Links are found in the whole text: one that runs on past the shown head is shown as
     // text, never as a link to a shorter address.
-    auto it = linkPattern().globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        if (match.capturedEnd() > head.length)
-            break;
-        const QUrl url(match.captured(0), QUrl::StrictMode);
-        if (!url.isValid())
-            continue;
-        body += part(at, match.capturedStart());
+    CellTextLinkFinder finder(text);
+    while (std::optional<CellTextLink> link = finder.next(head.length)) {
+        body += part(at, link->start);
         body += QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:%3\">%4</a>")
-                    .arg(QString::fromUtf8(url.toEncoded()).toHtmlEscaped(), css(linkColor),
+                    .arg(QString::fromUtf8(link->url.toEncoded()).toHtmlEscaped(), css(linkColor),
                          underline ? QStringLiteral("underline") : QStringLiteral("none"),
-                         part(match.capturedStart(), match.capturedEnd()));
-        at = match.capturedEnd();
+                         part(link->start, link->end));
+        at = link->end;
     }
     body += part(at, shown.size());
     body += head.tail.toHtmlEscaped();

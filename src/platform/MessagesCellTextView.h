@@ -17,7 +17,8 @@ class QTextDocument;
 // The text of a message bubble. The text is never markup: it is shown as typed, and only
 // http and https addresses in it become links (in the link colour, underlined when asked),
 // which a tap opens with the system's handler. Touches pass through to the list: the
-// message screen asks linkAt() where a tap on the bubble landed.
+// message screen asks linkAt() where a tap on the bubble landed. A screen reader reads the
+// message's text as written (its accessible name), never the rich text drawn.
 class MessagesCellTextView final : public Label
 {
     Q_OBJECT
@@ -58,7 +59,11 @@ public:
     // The link under a point of the view, or an empty address.
     QUrl linkAt(const QPoint &point) const;
 
-    // The http and https addresses found in the text, in order.
+    // The http and https addresses found in the text, in order, the same the bubble links.
+    // An address is "http://" or "https://" and the characters an address may hold (ASCII
+    // letters and digits, -._~:/?#[]@!$&'()*+,;=%) that follow; any other character ends it.
+    // A trailing . , : ; ! ? is not part of it, nor a trailing ) ] or ' that closes no
+    // bracket or quote opened inside it ("…/wiki/Foo_(bar)" keeps its bracket).
     static QList<QUrl> linksInText(const QString &text);
     // The rich text shown for the text (of a long one, its shownText()): escaped, line
     // breaks as line separators (one paragraph), and marked as links the addresses found

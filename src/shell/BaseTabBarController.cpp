@@ -2,7 +2,6 @@
 
 #include "ArchiveControllerHelper.h"
 #include "BaseNavigationController.h"
-#include "ShellLogging.h"
 #include "TabBarBadge.h"
 
 #include "archive/ArchiveController.h"
@@ -48,7 +47,6 @@ BaseTabBarController::BaseTabBarController(QObject *parent)
 
 BaseTabBarController::~BaseTabBarController()
 {
-    qCDebug(lcShell) << "BaseTabBarController dealloc";
     removeLocalNotificationObserver();
 }
 

@@ -13,7 +13,6 @@
 #include "WalletFlowGListVC.h"
 #include "WalletFlowMListVC.h"
 #include "WalletFlowPListVC.h"
-#include "WalletLogging.h"
 
 #include "extensions/NavigationCategories.h"
 #include "platform/NavigationController.h"
@@ -62,7 +61,6 @@ FinanceController::FinanceController(QObject *parent)
 
 FinanceController::~FinanceController()
 {
-    qCDebug(lcWallet) << "FinanceController dealloc";
     removeLocalNotificationObserver();
 }
 

@@ -23,10 +23,7 @@ HomeGainHandler::HomeGainHandler(QObject *parent)
 {
 }
 
-HomeGainHandler::~HomeGainHandler()
-{
-    qCDebug(lcWallet) << "HomeGainHandler dealloc";
-}
+HomeGainHandler::~HomeGainHandler() = default;
 
 std::shared_ptr<Member> HomeGainHandler::theMember() const
 {

@@ -17,10 +17,7 @@ HomePayHandler::HomePayHandler(QObject *parent)
 {
 }
 
-HomePayHandler::~HomePayHandler()
-{
-    qCDebug(lcWallet) << "HomePayHandler dealloc";
-}
+HomePayHandler::~HomePayHandler() = default;
 
 std::shared_ptr<Member> HomePayHandler::theMember() const
 {

@@ -1,5 +1,6 @@
 #include "ChatTestSupport.h"
 #include "FakeService.h"
+#include "LogLines.h"
 #include "ScreenTestHelpers.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
@@ -599,6 +600,20 @@ private Q_SLOTS:
         QCOMPARE(viewer->theImageView()->image(), photo);
         QTest::mouseClick(viewer->theImageView(), Qt::LeftButton, {}, QPoint(200, 300));
         QTRY_VERIFY(!presented());
+    }
+
+    // The log tells what happened, not which objects went or a bare cursor: opening a
+    // chat, loading an earlier page and leaving it write nothing of the chat's own.
+    void openingAndLeavingTheChatLogsNothing()
+    {
+        m_service->setJsonReply(kList, page(QJsonArray{item(false, "看https://pay.example.com/o?id=1", "",
+                                                            QString::number(openingMs() - 9000))}));
+        const LogLines log;
+        QVERIFY(open());
+        QVERIFY(pull());
+        m_stack->popViewControllerAnimated(false);
+        QTRY_VERIFY(!m_chat);
+        QCOMPARE(log.linesOf("client.disputes"), QStringList{});
     }
 
     // Deleting from the menu removes the message here only.

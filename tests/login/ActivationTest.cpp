@@ -1,4 +1,5 @@
 #include "ActivationTestSupport.h"
+#include "LogLines.h"
 #include "TestRegistry.h"
 
 #include "login/BankcardInfoFormView.h"
@@ -23,19 +24,7 @@
 #include "store/MessageModel.h"
 #include "store/PayOrderMessageManager.h"
 
-#include <QScopeGuard>
-
 namespace {
-
-// The log lines written while a recorder is installed, as "category: message".
-QStringList s_logLines;
-QtMessageHandler s_previousHandler = nullptr;
-void recordLogLine(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    s_logLines.append(QStringLiteral("%1: %2").arg(QLatin1String(context.category), message));
-    if (s_previousHandler)
-        s_previousHandler(type, context, message);
-}
 
 QJsonObject activatedMember(const QString &memberId)
 {
@@ -328,16 +317,14 @@ private Q_SLOTS:
         QVERIFY(shownAlertTexts().isEmpty());
     }
 
-    void leavingTheStepWritesItsDiagnosticLine()
+    // The log tells what happened, not which objects went: leaving the step writes nothing.
+    void leavingTheStepWritesNoLifetimeLine()
     {
         QPointer<SafePasswordVerityController> last = pushLastStep(std::make_shared<BankInformationForm>());
-        s_logLines.clear();
-        s_previousHandler = qInstallMessageHandler(recordLogLine);
-        const auto restore = qScopeGuard([] { qInstallMessageHandler(s_previousHandler); });
+        const LogLines log;
         last->leftbarButtonItemOnclick(nullptr);
         QTRY_VERIFY(!last);
-        QVERIFY2(s_logLines.contains(QStringLiteral("client.login: SafePasswordVerityController dealloc")),
-                 qPrintable(s_logLines.join(QLatin1Char('\n'))));
+        QCOMPARE(log.linesOf("client.login"), QStringList{});
     }
 
     void theButtonFollowsTheField()

@@ -16,8 +16,10 @@
 #include "platform/TextView.h"
 #include "platform/Window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <cmath>
+#include <optional>
 #include <QBitmap>
 #include <QClipboard>
 #include <QTextBlock>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QFontMetricsF>
 #include <QTest>
@@ -98,6 +101,22 @@ QImage drawnWhole(const MessagesCellTextView &view, double ratio)
     QPainter painter(&image);
     whole.drawContents(&painter);
     return image;
+}
+
+// The addresses a bubble's links open, in the order they are shown.
+QStringList anchorHrefs(const MessagesCellTextView &view)
+{
+    QTextDocument shown;
+    shown.setHtml(view.text());
+    QStringList hrefs;
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor() && (hrefs.isEmpty() || hrefs.back() != format.anchorHref()))
+                hrefs << format.anchorHref();
+        }
+    }
+    return hrefs;
 }
 
 // One run of a million characters without a break opportunity.
@@ -375,17 +394,122 @@ private Q_SLOTS:
         show({text(QStringLiteral("you"), body)});
         MessagesCollectionViewCell *cell = cellAt(0);
         QVERIFY(cell);
-        QTextDocument shown;
-        shown.setHtml(cell->textView()->text());
-        QStringList hrefs;
-        for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextCharFormat format = it.fragment().charFormat();
-                if (format.isAnchor() && (hrefs.isEmpty() || hrefs.back() != format.anchorHref()))
-                    hrefs << format.anchorHref();
+        QCOMPARE(anchorHrefs(*cell->textView()), links);
+    }
+
+    // A link ends where its address ends: Chinese text, full-width marks, a blank or a
+    // quote after it, and punctuation or a bracket that closes nothing opened inside it, are
+    // the text around it. The bubble, linksInText and a tap agree on each address.
+    void aLinkEndsWhereItsAddressEnds_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("links");
+        const QString pay = QStringLiteral("https://pay.example.com/");
+        QTest::newRow("Chinese after a query")
+            << QStringLiteral("链接") + pay + QStringLiteral("order?id=123查看详情")
+            << QStringList{pay + QStringLiteral("order?id=123")};
+        QTest::newRow("full-width brackets") << QStringLiteral("（") + pay + QStringLiteral("a）谢谢")
+                                             << QStringList{pay + QStringLiteral("a")};
+        QTest::newRow("bracket then full stop") << QStringLiteral("see ") + pay + QStringLiteral("b). ok")
+                                                << QStringList{pay + QStringLiteral("b")};
+        QTest::newRow("full-width mark")
+            << QStringLiteral("访问") + pay + QStringLiteral("f！") << QStringList{pay + QStringLiteral("f")};
+        QTest::newRow("lenticular brackets")
+            << QStringLiteral("【") + pay + QStringLiteral("i】") << QStringList{pay + QStringLiteral("i")};
+        QTest::newRow("full-width comma and stop")
+            << pay + QStringLiteral("j，") + pay + QStringLiteral("k。") << QStringList{pay + "j", pay + "k"};
+        QTest::newRow("sentence punctuation")
+            << QStringLiteral("Try %1c, %1d; %1e: %1g?! %1h.").arg(pay)
+            << QStringList{pay + "c", pay + "d", pay + "e", pay + "g", pay + "h"};
+        QTest::newRow("balanced brackets")
+            << QStringLiteral("https://wiki.example.org/wiki/Foo_(bar)")
+            << QStringList{QStringLiteral("https://wiki.example.org/wiki/Foo_(bar)")};
+        QTest::newRow("balanced inside a bracket")
+            << QStringLiteral("(see https://wiki.example.org/wiki/Foo_(bar)).")
+            << QStringList{QStringLiteral("https://wiki.example.org/wiki/Foo_(bar)")};
+        QTest::newRow("closing then opening")
+            << pay + QStringLiteral("m)(n)") << QStringList{pay + QStringLiteral("m)(n)")};
+        QTest::newRow("square brackets") << QStringLiteral("[") + pay + QStringLiteral("list?page=2]")
+                                         << QStringList{pay + QStringLiteral("list?page=2")};
+        QTest::newRow("brackets in a query") << QStringLiteral("选%1s?ids[]=1&ids[]=2。").arg(pay)
+                                             << QStringList{pay + QStringLiteral("s?ids[]=1&ids[]=2")};
+        QTest::newRow("host in brackets") << QStringLiteral("本机http://[::1]:8080/x，好")
+                                          << QStringList{QStringLiteral("http://[::1]:8080/x")};
+        QTest::newRow("query and fragment")
+            << QStringLiteral("打开") + pay + QStringLiteral("o?id=1&x=a,b;c=d#top，谢谢")
+            << QStringList{pay + QStringLiteral("o?id=1&x=a,b;c=d#top")};
+        QTest::newRow("percent escapes") << pay + QStringLiteral("%E4%BD%A0?q=a+b%20c") + QStringLiteral("。")
+                                         << QStringList{pay + QStringLiteral("%E4%BD%A0?q=a+b%20c")};
+        QTest::newRow("in quotes") << QStringLiteral("\"%1p\" '%1q'").arg(pay)
+                                   << QStringList{pay + "p", pay + "q"};
+        QTest::newRow("apostrophes inside")
+            << QStringLiteral("%1it's %1'r'!").arg(pay) << QStringList{pay + "it's", pay + "'r'"};
+        QTest::newRow("in angle brackets") << QStringLiteral("<%1s>").arg(pay) << QStringList{pay + "s"};
+        QTest::newRow("a scheme alone") << QStringLiteral("https://。https://. http://") << QStringList{};
+    }
+    void aLinkEndsWhereItsAddressEnds()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, links);
+        QStringList found;
+        for (const QUrl &url : MessagesCellTextView::linksInText(body))
+            found << QString::fromUtf8(url.toEncoded());
+        QCOMPARE(found, links);
+
+        QList<QUrl> opened;
+        MessagesCellTextView::setLinkOpener([&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        const auto restore = qScopeGuard([] { MessagesCellTextView::setLinkOpener({}); });
+        show({text(QStringLiteral("you"), body)});
+        MessagesCollectionViewCell *cell = cellAt(0);
+        QVERIFY(cell);
+        MessagesCellTextView *view = cell->textView();
+        QCOMPARE(anchorHrefs(*view), links);
+        QTextDocument shown; // every character shown, around the links too
+        shown.setHtml(view->text());
+        QCOMPARE(shown.toPlainText(), body);
+        // A tap on the first link opens its address.
+        std::optional<QPoint> onLink;
+        for (int y = 1; y < view->height() && !onLink; y += 2) {
+            for (int x = 1; x < view->width() && !onLink; x += 2) {
+                if (!view->linkAt(QPoint(x, y)).isEmpty())
+                    onLink = QPoint(x, y);
             }
         }
-        QCOMPARE(hrefs, links);
+        QCOMPARE(onLink.has_value(), !links.isEmpty());
+        if (!onLink)
+            return;
+        tapCell(cell, view->mapTo(cell, *onLink));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QString::fromUtf8(opened.first().toEncoded()), links.first());
+        QCOMPARE(m_chat->log, QStringList{});
+    }
+
+    // A screen reader reads a bubble's message as written: its links, markup characters and
+    // ampersands too, not the rich text the bubble draws.
+    void aBubbleIsReadAsItsMessage_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("markup and a link") << QStringLiteral(
+            "<b>&amp;</b> & <a href=\"x\">y</a> 见https://pay.example.com/o?id=1&x=2（好）");
+        QTest::newRow("ampersands") << QStringLiteral("A&B && C&");
+        QTest::newRow("lines") << QStringLiteral("第一行\n  second <i>line</i>");
+        QTest::newRow("empty") << QString();
+    }
+    void aBubbleIsReadAsItsMessage()
+    {
+        QFETCH(QString, body);
+        show({text(QStringLiteral("you"), QStringLiteral("before")), text(QStringLiteral("you"), body, 1)});
+        MessagesCollectionViewCell *cell = cellAt(1);
+        QVERIFY(cell);
+        QAccessibleInterface *bubble = QAccessible::queryAccessibleInterface(cell->textView());
+        QVERIFY(bubble);
+        QCOMPARE(bubble->text(QAccessible::Name), body);
+        // A cell filled again with another message is read as that one.
+        cell->textView()->setMessageText(QStringLiteral("again & <u>again</u>"));
+        QCOMPARE(bubble->text(QAccessible::Name), QStringLiteral("again & <u>again</u>"));
     }
 
     // The shown head keeps whole graphemes and every character up to the cut, and its "…"
