@@ -1,7 +1,6 @@
 #include "ConversationController.h"
 
 #include "ConversationImageShownVC.h"
-#include "DisputesLogging.h"
 #include "DisputesStyle.h"
 #include "OrderMessageAddApi.h"
 #include "OrderMessageListApi.h"
@@ -16,6 +15,7 @@
 #include "extensions/NavigationCategories.h"
 #include "network/QiniuUploader.h"
 #include "platform/Clock.h"
+#include "platform/Diagnostics.h"
 #include "platform/Keyboard.h"
 #include "platform/MessagesBubbleImageFactory.h"
 #include "platform/MessagesCellTextView.h"
@@ -64,7 +64,10 @@ ConversationController::ConversationController(const QString &orderTableId, cons
     setSenderDisplayName(memberId);
 }
 
-ConversationController::~ConversationController() = default;
+ConversationController::~ConversationController()
+{
+    qCDebug(lcDiagnostics) << "ConversationController dealloc";
+}
 
 void ConversationController::viewDidLoad()
 {
@@ -94,6 +97,7 @@ void ConversationController::viewDidLoad()
 
 void ConversationController::startLoadHistoryMessageRequest()
 {
+    qCDebug(lcDiagnostics).noquote() << kx_formatFixed(double(m_theLastDateInterval), 6);
     auto *api = new OrderMessageListApi(m_theLastDateInterval, m_theOrderTableId);
     api->startRequestWithCompletionBlockWithSuccess(
         [this](KXBaseRequest *, const QJsonObject &responseObject) {
@@ -243,7 +247,7 @@ void ConversationController::startAddMessageRequest(const QString &text, const Q
     auto *api = new OrderMessageAddApi(m_theOrderTableId, m_theReceiverMemberId, text, imageUrl,
                                        m_thereportMemeberType);
     api->startRequestWithCompletionBlockWithSuccess(
-        [](KXBaseRequest *, const QJsonObject &) { qCInfo(lcDisputes) << "数据提交成功"; },
+        [](KXBaseRequest *, const QJsonObject &) { qCDebug(lcDiagnostics) << "数据提交成功"; },
         [this](KXBaseRequest *, const QString &message) { HUD::showErrorMessage(this, message); }, this);
 }
 
@@ -304,7 +308,7 @@ void ConversationController::uploadPhoto(const QImage &image)
 
 void ConversationController::didTapMessageBubbleAtIndex(qint64 item)
 {
-    qCInfo(lcDisputes) << "Tapped message bubble!";
+    qCDebug(lcDiagnostics) << "Tapped message bubble!";
     const MessagesMessage message = m_theMessageArray.value(item);
     if (!message.isMediaMessage())
         return;
@@ -321,17 +325,17 @@ void ConversationController::didTapMessageBubbleAtIndex(qint64 item)
 
 void ConversationController::didTapAvatarImageViewAtIndex(qint64)
 {
-    qCInfo(lcDisputes) << "Tapped avatar!";
+    qCDebug(lcDiagnostics) << "Tapped avatar!";
 }
 
 void ConversationController::didTapCellAtIndex(qint64, const QPoint &touchLocation)
 {
-    qCInfo(lcDisputes) << "Tapped cell at" << touchLocation << "!";
+    qCDebug(lcDiagnostics) << "Tapped cell at" << touchLocation << "!";
 }
 
 void ConversationController::didTapLoadEarlierMessagesButton()
 {
-    qCInfo(lcDisputes) << "Load earlier messages!";
+    qCDebug(lcDiagnostics) << "Load earlier messages!";
 }
 
 bool ConversationController::composerTextViewShouldPasteWithSender(MessagesComposerTextView *)

@@ -16,6 +16,7 @@
 
 #include "orders/FreeMarketVC.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -80,6 +81,7 @@ HomeController::HomeController(QObject *parent)
 HomeController::~HomeController()
 {
     removeLocalNotificationObserver();
+    qCDebug(lcDiagnostics) << "HomeController dealloc";
 }
 
 void HomeController::viewDidLoad()
@@ -266,7 +268,7 @@ void HomeController::showLogoutConfirmation()
 void HomeController::wallectToolDidOnclick(HomeHeadView *headView, int operation)
 {
     Q_UNUSED(headView);
-    qCDebug(lcHome, "wallectToolDidOnclick = %d", operation);
+    qCDebug(lcDiagnostics, "wallectToolDidOnclick = %d", operation);
 }
 
 // Share and harvest

@@ -9,7 +9,6 @@
 #include "CheckInHistoryListForMeModel.h"
 #include "CheckInRewardGetAPI.h"
 #include "CheckInRewardGetModel.h"
-#include "HomeLogging.h"
 #include "HomeStyle.h"
 #include "ReceiveSuccessAlertView.h"
 #include "SignInHeaderView.h"
@@ -19,6 +18,7 @@
 #include "extensions/NavigationCategories.h"
 #include "login/ImageButton.h"
 #include "platform/Clock.h"
+#include "platform/Diagnostics.h"
 #include "platform/Images.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -266,7 +266,7 @@ SignInVC::Month SignInVC::buildMonth(const QDateTime &date, const QStringList &s
         for (int day = previousDays - firstWeekday + 2; day <= previousDays; ++day)
             month.entries << entry(QString::number(day), 0);
     } else {
-        qCDebug(lcHome, "上月：日期信息无");
+        qCDebug(lcDiagnostics, "上月：日期信息无");
     }
 
     QList<int> signedDays;
@@ -288,7 +288,7 @@ SignInVC::Month SignInVC::buildMonth(const QDateTime &date, const QStringList &s
         for (int day = 1; day <= 7 - lastWeekday; ++day)
             month.entries << entry(QString::number(day), 2);
     } else {
-        qCDebug(lcHome, "下月：日期信息无");
+        qCDebug(lcDiagnostics, "下月：日期信息无");
     }
     return month;
 }

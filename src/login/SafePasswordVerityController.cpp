@@ -6,6 +6,7 @@
 #include "MemberActivateModelAPI.h"
 
 #include "extensions/NavigationCategories.h"
+#include "platform/Diagnostics.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
@@ -19,7 +20,10 @@ SafePasswordVerityController::SafePasswordVerityController(QObject *parent)
 {
 }
 
-SafePasswordVerityController::~SafePasswordVerityController() = default;
+SafePasswordVerityController::~SafePasswordVerityController()
+{
+    qCDebug(lcDiagnostics) << "SafePasswordVerityController dealloc";
+}
 
 void SafePasswordVerityController::viewDidLoad()
 {

@@ -7,6 +7,7 @@
 #include "archive/ArchiveController.h"
 #include "home/HomeController.h"
 #include "orders/AccountController.h"
+#include "platform/Diagnostics.h"
 #include "platform/Images.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TabBar.h"
@@ -47,6 +48,7 @@ BaseTabBarController::BaseTabBarController(QObject *parent)
 
 BaseTabBarController::~BaseTabBarController()
 {
+    qCDebug(lcDiagnostics) << "BaseTabBarController dealloc";
     removeLocalNotificationObserver();
 }
 

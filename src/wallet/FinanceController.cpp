@@ -15,6 +15,7 @@
 #include "WalletFlowPListVC.h"
 
 #include "extensions/NavigationCategories.h"
+#include "platform/Diagnostics.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -61,6 +62,7 @@ FinanceController::FinanceController(QObject *parent)
 
 FinanceController::~FinanceController()
 {
+    qCDebug(lcDiagnostics) << "FinanceController dealloc";
     removeLocalNotificationObserver();
 }
 

@@ -9,6 +9,7 @@
 #include "WalletLogging.h"
 
 #include "network/MarloValueTransformer.h"
+#include "platform/Diagnostics.h"
 #include "platform/Timer.h"
 #include "session/MemberManager.h"
 #include <QWidget> // BottomPassManager.h needs it complete
@@ -23,7 +24,10 @@ HomeGainHandler::HomeGainHandler(QObject *parent)
 {
 }
 
-HomeGainHandler::~HomeGainHandler() = default;
+HomeGainHandler::~HomeGainHandler()
+{
+    qCDebug(lcDiagnostics) << "HomeGainHandler dealloc";
+}
 
 std::shared_ptr<Member> HomeGainHandler::theMember() const
 {

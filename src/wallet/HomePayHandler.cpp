@@ -6,6 +6,7 @@
 #include "WalletPayoutGAddApi.h"
 #include "WalletPayoutGAddModel.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/Timer.h"
 #include "session/MemberManager.h"
 #include <QWidget> // BottomPassManager.h needs it complete
@@ -17,7 +18,10 @@ HomePayHandler::HomePayHandler(QObject *parent)
 {
 }
 
-HomePayHandler::~HomePayHandler() = default;
+HomePayHandler::~HomePayHandler()
+{
+    qCDebug(lcDiagnostics) << "HomePayHandler dealloc";
+}
 
 std::shared_ptr<Member> HomePayHandler::theMember() const
 {

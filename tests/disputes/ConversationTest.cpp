@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 using namespace ChatTestSupport;
 
@@ -604,16 +605,39 @@ private Q_SLOTS:
 
     // The log tells what happened, not which objects went or a bare cursor: opening a
     // chat, loading an earlier page and leaving it write nothing of the chat's own.
+    // The history cursor and the screen's lifetime are developer diagnostics: off in the log
+    // unless asked for.
+    void openingAndLeavingTheChatLogsNothing_data()
+    {
+        QTest::addColumn<bool>("diagnostics");
+        QTest::newRow("default log") << false;
+        QTest::newRow("diagnostics shown") << true;
+    }
     void openingAndLeavingTheChatLogsNothing()
     {
+        QFETCH(bool, diagnostics);
         m_service->setJsonReply(kList, page(QJsonArray{item(false, "看https://pay.example.com/o?id=1", "",
                                                             QString::number(openingMs() - 9000))}));
+        std::optional<DiagnosticsShown> shown;
+        if (diagnostics)
+            shown.emplace();
         const LogLines log;
         QVERIFY(open());
         QVERIFY(pull());
         m_stack->popViewControllerAnimated(false);
         QTRY_VERIFY(!m_chat);
         QCOMPARE(log.linesOf("client.disputes"), QStringList{});
+        const QStringList lines = log.linesOf("client.diagnostics");
+        if (!diagnostics) {
+            QCOMPARE(lines, QStringList{});
+            return;
+        }
+        QCOMPARE(lines.size(), 3);
+        // The cursor of each page asked for, in milliseconds, as "%f" writes it.
+        const QRegularExpression cursor(QStringLiteral("^[0-9]+\\.000000$"));
+        QVERIFY2(cursor.match(lines.at(0)).hasMatch(), qPrintable(lines.at(0)));
+        QVERIFY2(cursor.match(lines.at(1)).hasMatch(), qPrintable(lines.at(1)));
+        QCOMPARE(lines.at(2), QStringLiteral("ConversationController dealloc"));
     }
 
     // Deleting from the menu removes the message here only.

@@ -1,4 +1,5 @@
 #include "ApplicationTestSupport.h"
+#include "LogLines.h"
 #include "TestRegistry.h"
 
 #include "home/CMCalendarButton.h"
@@ -155,6 +156,7 @@ private Q_SLOTS:
         QFETCH(int, height);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(QLocale().firstDayOfWeek(), Qt::Monday);
+        const DiagnosticsShown shown;
         if (before.isEmpty())
             QTest::ignoreMessage(QtDebugMsg, "上月：日期信息无");
         if (after.isEmpty())

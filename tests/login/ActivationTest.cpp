@@ -24,6 +24,8 @@
 #include "store/MessageModel.h"
 #include "store/PayOrderMessageManager.h"
 
+#include <optional>
+
 namespace {
 
 QJsonObject activatedMember(const QString &memberId)
@@ -318,13 +320,26 @@ private Q_SLOTS:
     }
 
     // The log tells what happened, not which objects went: leaving the step writes nothing.
-    void leavingTheStepWritesNoLifetimeLine()
+    // The step's lifetime line is a developer diagnostic: off in the log unless asked for.
+    void leavingTheStepWritesItsDiagnosticLine_data()
     {
+        QTest::addColumn<bool>("diagnostics");
+        QTest::newRow("default log") << false;
+        QTest::newRow("diagnostics shown") << true;
+    }
+    void leavingTheStepWritesItsDiagnosticLine()
+    {
+        QFETCH(bool, diagnostics);
         QPointer<SafePasswordVerityController> last = pushLastStep(std::make_shared<BankInformationForm>());
+        std::optional<DiagnosticsShown> shown;
+        if (diagnostics)
+            shown.emplace();
         const LogLines log;
         last->leftbarButtonItemOnclick(nullptr);
         QTRY_VERIFY(!last);
         QCOMPARE(log.linesOf("client.login"), QStringList{});
+        QCOMPARE(log.linesOf("client.diagnostics"),
+                 diagnostics ? QStringList{"SafePasswordVerityController dealloc"} : QStringList{});
     }
 
     void theButtonFollowsTheField()

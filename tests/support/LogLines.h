@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QString>
@@ -60,4 +61,13 @@ private:
     QtMessageHandler m_previous = nullptr;
     mutable QMutex m_mutex;
     QStringList m_lines;
+};
+
+// The developer diagnostics (client.diagnostics, off by default) written while it lives.
+class DiagnosticsShown final
+{
+    Q_DISABLE_COPY_MOVE(DiagnosticsShown)
+public:
+    DiagnosticsShown() { QLoggingCategory::setFilterRules(QStringLiteral("client.diagnostics.debug=true")); }
+    ~DiagnosticsShown() { QLoggingCategory::setFilterRules(QString()); }
 };
