@@ -29,6 +29,15 @@ std::optional<int> digitsValue(const QString &text)
     return value;
 }
 
+// The payload with each U+FEFF but the one before it as U+FEFE: a text that begins with a
+// raw U+FEFF reads back from QJsonValue without it, while the payload reading keeps it, as
+// it keeps every other character; U+FEFE reads back as it is.
+QByteArray marksAsOtherCharacters(QByteArray bytes)
+{
+    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    return bytes.first(start) + bytes.sliced(start).replace("\xEF\xBB\xBF", "\xEF\xBB\xBE");
+}
+
 // What was read from the text agrees with the parsed document wherever the parsed value
 // tells (keys, escapes, duplicates): texts, null, absent and non-numbers fully, numbers
 // when they were read.
@@ -72,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
 
-    const QJsonObject parsed = QJsonDocument::fromJson(text.toUtf8()).object();
+    const QJsonObject parsed = QJsonDocument::fromJson(marksAsOtherCharacters(text.toUtf8())).object();
     checkAgainstParsed(parsed.value(QLatin1String("theAssociatedType")), reading != Reading::UnreadableType,
                        model.theAssociatedType);
     if (reading != Reading::UnreadableType) {
@@ -80,6 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkAgainstParsed(parsedBody.isObject() ? parsedBody.toObject().value(QLatin1String("orderType")) : QJsonValue(),
                            reading == Reading::Routable, body.orderType);
     }
+    // A text field is the parsed text, its marks kept (compared with marks as U+FEFE).
+    const QJsonValue parsedId = parsed.value(QLatin1String("theAssociatedId"));
+    const auto marksAsFefe = [](QString t) { return t.replace(QChar(0xFEFF), QChar(0xFEFE)); };
+    if (parsedId.isString() && marksAsFefe(model.theAssociatedId) != marksAsFefe(parsedId.toString()))
+        std::abort();
     if (reading != Reading::Routable)
         return 0;
 

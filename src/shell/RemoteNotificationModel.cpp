@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -62,11 +63,16 @@ public:
         }
     }
 
-    // The text of a JSON string token (quotes included), decoded as QJsonDocument does.
+    // The text of a JSON string token (quotes included) as the parsed document holds it:
+    // plain ASCII as it is, anything else decoded by QJsonDocument itself.
     static QString textOf(QByteArrayView token)
     {
-        if (!token.contains('\\'))
-            return QString::fromUtf8(token.sliced(1, token.size() - 2));
+        const QByteArrayView inner = token.sliced(1, token.size() - 2);
+        const bool plainAscii = std::all_of(inner.begin(), inner.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80 && c != '\\';
+        });
+        if (plainAscii)
+            return QString::fromLatin1(inner);
         const QByteArray list = "[" + token.toByteArray() + "]";
         return QJsonDocument::fromJson(list).array().at(0).toString();
     }
@@ -160,6 +166,22 @@ std::optional<int> typeAsWritten(const WrittenValue &value)
     return typeFromDigits(QString::fromLatin1(written));
 }
 
+constexpr char kRemoteNotificationModelMark[] = "\xEF\xBB\xBF"; // U+FEFF in UTF-8
+
+// Qt's parser keeps a U+FEFF that begins a text, and a key lookup sees it, but a value's
+// text without escapes is read back without it. Past the one mark before the payload, a
+// raw mark can stand only inside a text of an accepted payload, never right after an
+// escaping backslash: written as the escape it stands for, it is a character to every
+// reader. Parses the changed bytes again.
+QJsonDocument withMarksAsCharacters(QByteArray &bytes, const QJsonDocument &document)
+{
+    const qsizetype start = bytes.startsWith(kRemoteNotificationModelMark) ? 3 : 0;
+    if (bytes.indexOf(kRemoteNotificationModelMark, start) < 0)
+        return document;
+    bytes = bytes.first(start) + bytes.sliced(start).replace(kRemoteNotificationModelMark, "\\uFEFF");
+    return QJsonDocument::fromJson(bytes);
+}
+
 } // namespace
 
 const Body &RemoteNotificationModel::theBody() const
@@ -172,13 +194,14 @@ RemoteNotificationModel::Reading RemoteNotificationModel::readPayload(const QStr
                                                                       RemoteNotificationModel &model)
 {
     model = RemoteNotificationModel();
-    const QByteArray bytes = text.toUtf8();
+    QByteArray bytes = text.toUtf8();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (bytes.isEmpty() || error.error != QJsonParseError::NoError)
         return Reading::NotJson;
     if (!document.isObject())
         return Reading::NotAnObject;
+    document = withMarksAsCharacters(bytes, document);
     model = RemoteNotificationModel(document.object());
 
     // A later duplicate key wins, as in the parsed document.
@@ -186,7 +209,7 @@ RemoteNotificationModel::Reading RemoteNotificationModel::readPayload(const QStr
     WrittenValue side;
     bool bodyWalked = true;
     QByteArrayView written(bytes);
-    if (written.startsWith("\xEF\xBB\xBF")) // a byte order mark, which the parser skips too
+    if (written.startsWith(kRemoteNotificationModelMark)) // the mark before the payload, which the parser skips too
         written = written.sliced(3);
     const bool walked = PayloadTextWalk(written).members([&](const QString &key, const WrittenValue &value) {
         if (key == QLatin1String("theAssociatedType")) {

@@ -12,7 +12,9 @@
 // read by readPayload from the payload's text as written, not by the Marlo mapping (the
 // Marlo constructors leave them 0): a JSON number or a JSON text counts only when it is
 // plain decimal digits within 32 bits (2 or "2"; never 2.0, 2e0, -1, "+2", "02" or " 2 ");
-// absent or null is 0.
+// absent or null is 0. A U+FEFF inside a key or a text, raw or escaped, is a character like
+// any other, in every field: a marked key is another key, "\uFEFF2" is no number and a
+// marked id another id. Only the one mark before the whole payload is skipped.
 class RemoteNotificationModel final : public Marlo
 {
 public:

@@ -15,6 +15,7 @@
 #include "WalletFlowPListVC.h"
 
 #include "extensions/NavigationCategories.h"
+#include "network/ReplyRecords.h"
 #include "platform/Diagnostics.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -150,19 +151,23 @@ void FinanceController::startDailyEarninRequest()
     api->startRequestWithCompletionBlockWithSuccess(
         [this](KXBaseRequest *, const QJsonObject &responseObject) {
             HUD::hideHud(this);
-            dailyEarningsArrived(BonusDailyEarningsListForMeModel(responseObject));
+            dailyEarningsArrived(responseObject);
         },
         [this](KXBaseRequest *, const QString &message) { HUD::showErrorMessage(this, message); }, this);
 }
 
-void FinanceController::dailyEarningsArrived(const BonusDailyEarningsListForMeModel &model)
+void FinanceController::dailyEarningsArrived(const QJsonObject &responseObject)
 {
-    if (!model.isValid()) {
-        // A list that is no list is a failure: the chart, the cache and the stamp keep what
-        // they had, so the next appearance asks again.
+    BonusDailyEarningsListForMeModel model(responseObject);
+    const std::optional<QList<BonusDailyEarningList>> days = ReplyRecords::recordsOfKey<BonusDailyEarningList>(
+        responseObject, QLatin1StringView("bonusDailyEarningList"));
+    if (!days || !model.isValid()) {
+        // A list that is no list of days is a failure: the chart, the cache and the stamp
+        // keep what they had, so the next appearance asks again.
         HUD::showErrorMessage(this, QStringLiteral("数据错误"));
         return;
     }
+    model.bonusDailyEarningList = *days;
     m_theChartHeaderView->updateDailyEarningsWithArray(model.bonusDailyEarningList);
     FinanceHelper::saveBonusDailyEarningsListForMeModel(model, memberId());
     FinanceHelper::saveCurrentLocalTime();

@@ -10,7 +10,7 @@
 
 #include <QPointer>
 
-class BonusDailyEarningsListForMeModel;
+class QJsonObject;
 
 // The root screen of the finance tab (tab 2): the finance header (ticket bar, seven-day
 // bonus chart, monthly totals) over the record grid, in one scroll view. The bonus list
@@ -48,7 +48,7 @@ private:
     void start();
     void didReceiveLocalNotification();
     void updateTicketsFromMember();
-    void dailyEarningsArrived(const BonusDailyEarningsListForMeModel &model);
+    void dailyEarningsArrived(const QJsonObject &responseObject);
 
     QPointer<ScrollView> m_theContentScrollView;
     QPointer<FinanceChartView> m_theChartHeaderView;

@@ -3,8 +3,11 @@
 #include "BonusDailyEarningsListForMeModel.h"
 
 #include "extensions/KXNumber.h"
+#include "network/ReplyRecords.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
+
+#include <QJsonDocument>
 
 #include <charconv>
 
@@ -71,6 +74,12 @@ FinanceHelper::loadBonusDailyEarningsListForMeModelWithMemberId(const QString &m
     BonusDailyEarningsListForMeModel model(json);
     if (!model.isValid())
         return std::nullopt;
+    // The days as a reply's are read: a list with anything but days in it makes no model.
+    const std::optional<QList<BonusDailyEarningList>> days = ReplyRecords::recordsOfKey<BonusDailyEarningList>(
+        QJsonDocument::fromJson(json.toUtf8()).object(), QLatin1StringView("bonusDailyEarningList"));
+    if (!days)
+        return std::nullopt;
+    model.bonusDailyEarningList = *days;
     return model;
 }
 

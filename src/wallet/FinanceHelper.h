@@ -25,7 +25,8 @@ public:
     // text is empty, is not stored.
     static void saveBonusDailyEarningsListForMeModel(const BonusDailyEarningsListForMeModel &model,
                                                      const QString &memberId);
-    // The stored model, or nothing (no entry, or a text that does not make a model).
+    // The stored model, or nothing (no entry, or a text that does not make a model; its days
+    // are read as a reply's, so a list with anything but days in it makes none).
     static std::optional<BonusDailyEarningsListForMeModel>
     loadBonusDailyEarningsListForMeModelWithMemberId(const QString &memberId);
 

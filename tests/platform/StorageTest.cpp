@@ -11,10 +11,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -369,6 +371,122 @@ private Q_SLOTS:
         QCOMPARE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                           QFileDevice::WriteOther),
                  QFileDevice::Permissions());
+    }
+
+    // What stands at the keychain's path after a token was kept: anything but a regular file
+    // up to the bound reads as no items, with one log line, without reading it (a FIFO with no
+    // writer, /dev/zero); the next write puts a keychain file in its place, except over a folder.
+    void aKeychainThatIsNoFileOrTooLargeReadsEmpty_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("linked to /dev/zero") << QStringLiteral("zero") << true;
+        QTest::newRow("a FIFO") << QStringLiteral("fifo") << true;
+        QTest::newRow("linked to a FIFO") << QStringLiteral("fifo link") << true;
+        QTest::newRow("a folder") << QStringLiteral("folder") << true;
+        QTest::newRow("one byte over the bound") << QStringLiteral("over") << true;
+        QTest::newRow("at the bound") << QStringLiteral("at") << false;
+    }
+    void aKeychainThatIsNoFileOrTooLargeReadsEmpty()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, refused);
+        TestEnvironment env;
+        const QString service = QStringLiteral("KXRequestSession_Session");
+        const QString path = Paths::keychainDir() + QStringLiteral("/keychain.json");
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(Keychain::setPasswordData("token", service, service));
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("token"));
+
+        if (kind == QLatin1String("over") || kind == QLatin1String("at")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            const qint64 size = Keychain::kMaxFileBytes + (kind == QLatin1String("over") ? 1 : 0);
+            QVERIFY(file.write(QByteArray(size - file.size(), ' ')) > 0);
+        } else {
+            QVERIFY(QFile::remove(path));
+            const QString fifo = env.root() + QStringLiteral("/fifo");
+            if (kind == QLatin1String("zero"))
+                QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+            else if (kind == QLatin1String("fifo"))
+                QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+            else if (kind == QLatin1String("fifo link"))
+                QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 && QFile::link(fifo, path));
+            else
+                QVERIFY(QDir().mkdir(path));
+        }
+
+        if (refused) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                "^keychain file .*/keychain\\.json (is not a regular file|is larger than 1048576 bytes); it is read as empty$")));
+        }
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
+        QCOMPARE(Keychain::passwordData(service, service), refused ? QByteArray() : QByteArray("token"));
+        QCOMPARE(Keychain::hasItem(service, service), !refused); // asked again: no second line
+
+        // The member logs in again: the token is written in place of what stood there.
+        const bool folder = kind == QLatin1String("folder");
+        QCOMPARE(Keychain::setPasswordData("again", service, service), !folder);
+        QCOMPARE(Keychain::passwordData(service, service), folder ? QByteArray() : QByteArray("again"));
+        struct stat status;
+        QCOMPARE(::lstat(name.constData(), &status), 0);
+        QVERIFY(folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode));
+        if (!folder)
+            QCOMPARE(status.st_mode & 0777, mode_t(0600));
+        QCOMPARE(::stat("/dev/zero", &status), 0);
+        QVERIFY(S_ISCHR(status.st_mode));
+    }
+
+    // The keychain is read once and kept: a change in place that keeps the file's size and
+    // modification time is not seen; another file at the path (as another process writes it)
+    // is; the client's own write is kept and on disk; another folder has its own items.
+    void aKeychainIsReadOnce()
+    {
+        TestEnvironment env;
+        const QString service = QStringLiteral("svc");
+        const QString path = Paths::keychainDir() + QStringLiteral("/keychain.json");
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(Keychain::setPasswordData("first", service, service));
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("first"));
+
+        const auto fileText = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray first = fileText();
+        const QByteArray fifth = QByteArray(first).replace(QByteArray("first").toBase64(), QByteArray("fifth").toBase64());
+        QVERIFY(fifth != first && fifth.size() == first.size());
+        struct stat before;
+        QCOMPARE(::stat(name.constData(), &before), 0);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(fifth), fifth.size());
+        }
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+        QCOMPARE(fileText(), fifth);
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("first"));
+
+        {
+            QSaveFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(fifth).replace(QByteArray("fifth").toBase64(), QByteArray("other").toBase64()));
+            QVERIFY(file.commit());
+        }
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("other"));
+
+        QVERIFY(Keychain::setPasswordData("third", service, service));
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("third"));
+        QVERIFY(fileText().contains(QByteArray("third").toBase64()));
+
+        const QString elsewhere = env.root() + QStringLiteral("/keychain2");
+        QVERIFY(QDir().mkpath(elsewhere));
+        Paths::setKeychainDir(elsewhere);
+        QVERIFY(!Keychain::hasItem(service, service));
+        QVERIFY(Keychain::setPasswordData("second folder", service, service));
+        Paths::setKeychainDir(env.keychainDir());
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("third"));
     }
 };
 

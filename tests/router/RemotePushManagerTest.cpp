@@ -278,6 +278,97 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("archive flag")} << QStringList{QLatin1String(RemotePushManager::kArchive)} << true;
     }
 
+    // A byte order mark (U+FEFF) inside a key or a text is a character like any other, as the
+    // JSON parser reads it: a marked key is another key and a marked number no number. Only
+    // one mark before the whole payload is skipped.
+    void byteOrderMarks_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("facts");
+        QTest::addColumn<QStringList>("expectedPosted");
+
+        const QStringList none;
+        const QStringList payPaired{QLatin1String(RemotePushManager::kPayPairedSuccess)};
+        const QStringList logout{QLatin1String(RemotePushManager::kLogout)};
+        const QStringList payAndGain{QLatin1String(RemotePushManager::kPayAndGain)};
+        const QStringList payRow{QStringLiteral("pay row 7 301 9001"), QStringLiteral("pay total 1")};
+        const QStringList gainRow{QStringLiteral("gain row 7 301 9001"), QStringLiteral("gain total 1")};
+        // An order event of type 7 whose body's members are given.
+        const auto order = [](const QString &bodyMembers) {
+            return QStringLiteral(R"({"theAssociatedType":7,"theAssociatedId":"9001","body":{"sourceMemberId":"M1","orderTableId":"301",%1}})")
+                .arg(bodyMembers);
+        };
+
+        QTest::newRow("mark before the payload") << QStringLiteral("\uFEFF{\"theAssociatedType\":2}") << none << logout;
+        QTest::newRow("mark before the payload and the key")
+            << QStringLiteral("\uFEFF{\"\uFEFFtheAssociatedType\":2}") << none << payPaired;
+        QTest::newRow("mark before the type's key") << QStringLiteral("{\"\uFEFFtheAssociatedType\":2}") << none << payPaired;
+        QTest::newRow("escaped mark before the type's key")
+            << QStringLiteral(R"({"\uFEFFtheAssociatedType":2})") << none << payPaired;
+        QTest::newRow("mark after the type's key") << QStringLiteral("{\"theAssociatedType\uFEFF\":2}") << none << payPaired;
+        QTest::newRow("marked key after the type")
+            << QStringLiteral("{\"theAssociatedType\":2,\"\uFEFFtheAssociatedType\":17}") << none << logout;
+        QTest::newRow("mark before the type's digits") << QStringLiteral("{\"theAssociatedType\":\"\uFEFF2\"}") << none << none;
+        QTest::newRow("escaped mark before the type's digits")
+            << QStringLiteral(R"({"theAssociatedType":"\uFEFF2"})") << none << none;
+        QTest::newRow("mark after the type's digits") << QStringLiteral("{\"theAssociatedType\":\"2\uFEFF\"}") << none << none;
+        QTest::newRow("a mark for a type") << QStringLiteral("{\"theAssociatedType\":\"\uFEFF\"}") << none << none;
+
+        QTest::newRow("side under its key") << order(QStringLiteral(R"("orderType":1)")) << payRow << payAndGain;
+        QTest::newRow("marked side key after the side")
+            << order(QStringLiteral("\"orderType\":1,\"\uFEFForderType\":0")) << payRow << payAndGain;
+        QTest::newRow("a side only under a marked key")
+            << order(QStringLiteral("\"\uFEFForderType\":1")) << gainRow << payAndGain;
+        QTest::newRow("mark before the side's digits") << order(QStringLiteral("\"orderType\":\"\uFEFF1\"")) << none << none;
+        QTest::newRow("escaped mark before the side's digits")
+            << order(QStringLiteral(R"("orderType":"\uFEFF1")")) << none << none;
+        QTest::newRow("a body under a marked key")
+            << QStringLiteral("{\"theAssociatedType\":7,\"theAssociatedId\":\"9001\",\"\uFEFFbody\":{\"sourceMemberId\":\"M1\",\"orderType\":1}}")
+            << none << payAndGain;
+
+        // A marked member id names another member; a marked flag is no flag.
+        QTest::newRow("marked member id")
+            << QStringLiteral("{\"theAssociatedType\":7,\"theAssociatedId\":\"9001\",\"body\":{\"sourceMemberId\":\"\uFEFFM1\",\"orderType\":1}}")
+            << none << payAndGain;
+        QTest::newRow("marked archive flag")
+            << QStringLiteral("{\"theAssociatedType\":22,\"body\":{\"isInArchivesManage\":\"\uFEFFtrue\"}}") << none << none;
+        QTest::newRow("marked archive number")
+            << QStringLiteral("{\"theAssociatedType\":22,\"body\":{\"isInArchivesManage\":\"\uFEFF1\"}}") << none << none;
+    }
+    void byteOrderMarks()
+    {
+        QFETCH(QString, message);
+        QFETCH(QStringList, facts);
+        QFETCH(QStringList, expectedPosted);
+
+        router()->handleRemotePushMessage(message, false);
+        waitForRefreshToEnd();
+
+        QCOMPARE(StoreFacts::collect(kMember), StoreFacts::sorted(facts));
+        QCOMPARE(posted(), expectedPosted);
+        QCOMPARE(sounds(), 1);
+    }
+
+    // Every text of the payload keeps its marks, a leading one too, as the service sent it.
+    void marksStayInPayloadTexts()
+    {
+        RemoteNotificationModel model;
+        QCOMPARE(RemoteNotificationModel::readPayload(
+                     QStringLiteral("\uFEFF{\"noticeSendId\":\"\uFEFFn1\",\"theAssociatedType\":7,\"theAssociatedId\":\"\uFEFF9001\","
+                                    "\"title\":\"\uFEFF\u8ba2\u5355\",\"content\":\"x\uFEFF\",\"body\":{\"sourceMemberId\":\"\uFEFFM1\","
+                                    "\"orderTableId\":\"\uFEFF\\\\\uFEFF301\",\"orderType\":1}}"),
+                     model),
+                 RemoteNotificationModel::Reading::Routable);
+        QCOMPARE(model.noticeSendId, QStringLiteral("\uFEFFn1"));
+        QCOMPARE(model.theAssociatedId, QStringLiteral("\uFEFF9001"));
+        QCOMPARE(model.title, QStringLiteral("\uFEFF\u8ba2\u5355"));
+        QCOMPARE(model.content, QStringLiteral("x\uFEFF"));
+        QCOMPARE(model.theBody().sourceMemberId, QStringLiteral("\uFEFFM1"));
+        QCOMPARE(model.theBody().orderTableId, QStringLiteral("\uFEFF\\\uFEFF301"));
+        QCOMPARE(model.theAssociatedType, 7);
+        QCOMPARE(model.theBody().orderType, 1);
+    }
+
     // A type is written as plain decimal digits, as a JSON number or a JSON text alike: nothing
     // is rounded, trimmed, signed or wrapped into one, whatever the parsed value would be. The
     // same reading holds for every type and for the order side.

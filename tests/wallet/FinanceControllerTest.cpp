@@ -235,6 +235,15 @@ private Q_SLOTS:
         QTest::newRow("a text for a list")
             << QByteArray(R"({"result":"success","bonusDailyEarningList":"seven days"})")
             << QStringList{QStringLiteral("数据错误")} << QList<double>{4, 4} << false;
+        QTest::newRow("a list of numbers")
+            << QByteArray(R"({"result":"success","bonusDailyEarningList":[1,2,3]})")
+            << QStringList{QStringLiteral("数据错误")} << QList<double>{4, 4} << false;
+        QTest::newRow("a number among the days")
+            << QByteArray(R"({"result":"success","bonusDailyEarningList":[{"theCount":1,"month":"12","day":"8"},2]})")
+            << QStringList{QStringLiteral("数据错误")} << QList<double>{4, 4} << false;
+        QTest::newRow("days in a list in the list")
+            << QByteArray(R"({"result":"success","bonusDailyEarningList":[[{"theCount":1,"month":"12","day":"8"}]]})")
+            << QStringList{QStringLiteral("数据错误")} << QList<double>{4, 4} << false;
         // A reply without days is a good reply: it is cached, and the chart keeps its days.
         QTest::newRow("no list") << QByteArray(R"({"result":"success","info":""})") << QStringList()
                                  << QList<double>() << true;

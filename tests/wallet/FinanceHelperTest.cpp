@@ -110,6 +110,8 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << QStringLiteral("{\"result\":\"success\",");
         QTest::newRow("a list") << QStringLiteral("[]");
         QTest::newRow("a list that is no list") << QStringLiteral("{\"bonusDailyEarningList\":\"seven\"}");
+        QTest::newRow("a list of numbers") << QStringLiteral("{\"bonusDailyEarningList\":[1,2,3]}");
+        QTest::newRow("a number among the days") << QStringLiteral("{\"bonusDailyEarningList\":[{\"theCount\":1},2]}");
         QTest::newRow("empty") << QStringLiteral("");
     }
     void storedTextsThatMakeNoModel()
