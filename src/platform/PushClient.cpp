@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <utility>
 
 #include <sys/ioctl.h>
@@ -391,37 +392,66 @@ void PushClient::queueForTurn(QLocalSocket *socket)
 {
     if (!m_ready.contains(socket))
         m_ready.append(socket);
-    if (!m_turn->isActive())
-        m_turn->start();
+    // A turn set for later (for connections that have used their second's lines) comes now.
+    if (!m_turn->isActive() || m_turn->remainingTime() > 0)
+        m_turn->start(0);
 }
 
 // One turn: each connection waiting when it began gives up to a turn's lines, in order; one
-// with more goes to the back. The turn takes no further line once it has run its time.
+// with more goes to the back. The turn takes no further line once it has run its time. When
+// only connections that have used their second's lines are left, the next turn comes when
+// the first of them may give one again.
 void PushClient::readInTurn()
 {
     const int generation = m_generation;
     DeliveryTurn batch(this);
     QElapsedTimer turn;
     turn.start();
-    for (qsizetype waiting = m_ready.size(); waiting > 0 && !m_ready.isEmpty() && turn.elapsed() < m_limits.turnMs;
-         --waiting) {
+    int nextTurnMs = -1;
+    qsizetype waiting = m_ready.size();
+    for (; waiting > 0 && !m_ready.isEmpty() && turn.elapsed() < m_limits.turnMs; --waiting) {
         QLocalSocket *socket = m_ready.takeFirst();
-        const bool more = takeLines(socket, turn);
+        int waitMs = 0;
+        const bool more = takeLines(socket, turn, &waitMs);
         if (generation != m_generation) // a delegate stopped the client
             return;
-        if (more && !m_ready.contains(socket))
+        if (!more)
+            continue;
+        if (!m_ready.contains(socket))
             m_ready.append(socket);
+        nextTurnMs = nextTurnMs < 0 ? waitMs : std::min(nextTurnMs, waitMs);
     }
+    if (waiting > 0) // the turn ran out of time before some were served
+        nextTurnMs = 0;
     if (!m_ready.isEmpty())
-        m_turn->start();
+        m_turn->start(std::max(nextTurnMs, 0));
 }
 
-// Takes the connection's lines for this turn; true when it has more waiting. A connection
-// its sender closed is closed once everything it sent has been taken.
-bool PushClient::takeLines(QLocalSocket *socket, const QElapsedTimer &turn)
+// The lines the connection may give now: a second's worth at first, then as many as the
+// time since it used them allows.
+int PushClient::allowedLines(Connection &connection)
+{
+    const double perSecond = std::max(1, m_limits.linesPerSecond);
+    const qint64 now = m_activity.elapsed();
+    if (connection.allowance < 0)
+        connection.allowance = perSecond;
+    else
+        connection.allowance =
+            std::min(perSecond, connection.allowance + double(now - connection.allowanceAt) * perSecond / 1000);
+    connection.allowanceAt = now;
+    return int(connection.allowance);
+}
+
+// Takes the connection's lines for this turn; true when it has more waiting, `waitMs` then
+// saying how soon it may give the next. A connection its sender closed is closed once
+// everything it sent has been taken.
+bool PushClient::takeLines(QLocalSocket *socket, const QElapsedTimer &turn, int *waitMs)
 {
     const int generation = m_generation;
-    const int limit = qMax(1, m_limits.linesPerTurn);
+    auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return false;
+    const int limit = std::min(qMax(1, m_limits.linesPerTurn), allowedLines(*it));
     int taken = 0;
     QByteArray line;
     while (taken < limit && (taken == 0 || turn.elapsed() < m_limits.turnMs) && nextLine(socket, line)) {
@@ -430,14 +460,21 @@ bool PushClient::takeLines(QLocalSocket *socket, const QElapsedTimer &turn)
             return false;
         ++taken;
     }
-    auto it = m_connections.find(socket);
+    it = m_connections.find(socket);
     if (it == m_connections.end())
         return false;
+    it->allowance -= taken;
     if (socket->bytesAvailable() > 0 || it->buffer.contains('\n')) {
-        if (taken == limit && !it->heldBack) {
-            it->heldBack = true;
-            qCInfo(lcPush) << "push connection sends more than" << limit
-                           << "lines a turn; its further lines wait for later turns";
+        if (it->allowance < 1) {
+            // Waits until it may give a turn's lines, not one line per turn.
+            const int perSecond = std::max(1, m_limits.linesPerSecond);
+            const double turnLines = std::min(qMax(1, m_limits.linesPerTurn), perSecond);
+            *waitMs = int(std::ceil((turnLines - it->allowance) * 1000 / perSecond));
+            if (!it->paced) {
+                it->paced = true;
+                qCInfo(lcPush) << "push connection sends more than" << perSecond
+                               << "lines a second; its further lines are taken at that pace";
+            }
         }
         return true;
     }

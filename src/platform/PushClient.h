@@ -47,9 +47,11 @@ public:
 //
 // Connections are read in turns: each turn of the event loop takes up to
 // Limits::linesPerTurn lines from each connection in order, and ends early once it has run
-// Limits::turnMs, so that a sender writing at full speed is slowed to its share and
-// neither the other senders nor the user interface wait on it. The payloads of one turn
-// reach the delegate between pushClientWillReceivePayloads and pushClientDidReceivePayloads.
+// Limits::turnMs, so that neither the other senders nor the user interface wait on a
+// sender writing at full speed. Such a sender is also slowed to Limits::linesPerSecond
+// (after as many at once): its further lines wait in the socket, and it waits to write.
+// The payloads of one turn reach the delegate between pushClientWillReceivePayloads and
+// pushClientDidReceivePayloads.
 //
 // Another process of the same user must not be able to starve it: a new connection beyond
 // Limits::maxConnections closes an open one (after taking the lines it has sent, those
@@ -83,6 +85,7 @@ public:
         int watchIntervalMs = 2000; // how often the listening socket is checked
         int linesPerTurn = 16;      // from each connection
         int turnMs = 20;            // a turn takes no further line after this
+        int linesPerSecond = 200;   // from each connection, after as many at once
     };
     Limits limits() const { return m_limits; }
     // Applies to connections made from now on and to the next check of the socket.
@@ -129,7 +132,9 @@ private:
         QTimer *idle = nullptr;
         qint64 lastActive = 0; // m_activity's reading at the connection's last bytes
         bool ended = false;    // the sender closed it; what it sent is still being taken
-        bool heldBack = false; // it had more than a turn's lines once (logged once)
+        double allowance = -1; // lines it may give now (-1: a full second's, not yet counted)
+        qint64 allowanceAt = 0; // m_activity's reading when the allowance was counted
+        bool paced = false;     // it went past Limits::linesPerSecond once (logged once)
     };
 
     bool listen();
@@ -140,7 +145,8 @@ private:
     qint64 waitingBytes(QLocalSocket *socket, const Connection &connection) const;
     void queueForTurn(QLocalSocket *socket);
     void readInTurn();
-    bool takeLines(QLocalSocket *socket, const QElapsedTimer &turn);
+    int allowedLines(Connection &connection);
+    bool takeLines(QLocalSocket *socket, const QElapsedTimer &turn, int *waitMs);
     bool nextLine(QLocalSocket *socket, QByteArray &line);
     void readOut(QLocalSocket *socket);
     bool checkUnfinished(QLocalSocket *socket);

@@ -344,31 +344,38 @@ private Q_SLOTS:
 
     // A sender writing at full speed is taken in turns: a turn's payloads come between
     // one pushClientWillReceivePayloads and one pushClientDidReceivePayloads, with at most
-    // a turn's lines of the flood; other senders' lines come between them meanwhile.
+    // a turn's lines of the flood; other senders' lines come between them meanwhile. The
+    // flood is slowed to its lines a second (after as many at once), said once.
     void aFloodIsTakenInTurnsBesideOtherSenders()
     {
         PushClient::Limits limits;
         limits.linesPerTurn = 4;
+        limits.linesPerSecond = 20;
         PushClient::sharedClient()->setLimits(limits);
         QVERIFY(start());
         const QByteArray path = PushClient::sharedClient()->serverName().toLocal8Bit();
         const QByteArray floodLine = R"({"flood":true})";
+        const auto floodTaken = [&] {
+            return std::count_if(m_delegate->payloads.cbegin(), m_delegate->payloads.cend(),
+                                 [&](const auto &payload) { return payload.bytes == floodLine; });
+        };
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("push connection sends more than 20 lines a second"));
+        QElapsedTimer flooding;
+        flooding.start();
         PushFlooder flood(path, floodLine);
         QVERIFY(flood.isConnected());
-        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() >= 100; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return floodTaken() >= 20; }, 3000));
 
         HeldPushSenders others(path);
         others.allowWrites();
         others.add(5);
         QVERIFY(QTest::qWaitFor([&] { return others.written() == 5; }, 3000));
-        const auto othersTaken = [&] {
-            return std::count_if(m_delegate->payloads.cbegin(), m_delegate->payloads.cend(),
-                                 [&](const auto &payload) { return payload.bytes != floodLine; });
-        };
-        QVERIFY(QTest::qWaitFor([&] { return othersTaken() == 5; }, 3000));
-        const qsizetype floodAfterOthers = m_delegate->payloads.size();
-        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() > floodAfterOthers; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() - floodTaken() == 5; }, 3000));
+        // The flood goes on, at its pace.
+        QVERIFY(QTest::qWaitFor([&] { return floodTaken() >= 40; }, 5000));
         flood.stop();
+        QVERIFY2(floodTaken() <= 20 + 20 * flooding.elapsed() / 1000 + 1,
+                 qPrintable(QStringLiteral("%1 flood lines in %2 ms").arg(floodTaken()).arg(flooding.elapsed())));
 
         bool inTurn = false;
         int floodInTurn = 0;

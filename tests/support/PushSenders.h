@@ -77,6 +77,12 @@ public:
         for (int i = 0; i < count; ++i)
             m_threads.emplace_back([this, n = int(m_threads.size())] { run(n); });
     }
+    // When sender i's line had been handed to the socket (the epoch when it has not).
+    Clock::time_point writtenAt(int i)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return i >= 0 && size_t(i) < m_writtenAt.size() ? m_writtenAt[size_t(i)] : Clock::time_point();
+    }
     int connected() const { return m_connected; }
     int written() const { return m_written; }
     int failed() const { return m_failed; }
@@ -106,6 +112,12 @@ private:
         waitFor(m_writing);
         if (ok)
             ok = PushSenders::sendAll(fd, m_lineOf(i) + '\n');
+        if (ok) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_writtenAt.size() <= size_t(i))
+                m_writtenAt.resize(size_t(i) + 1);
+            m_writtenAt[size_t(i)] = Clock::now();
+        }
         ++(ok ? m_written : m_failed);
         waitFor(m_released);
         if (fd >= 0)
@@ -120,6 +132,7 @@ private:
     std::atomic<int> m_failed{0};
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::vector<Clock::time_point> m_writtenAt;
     bool m_writing = false;
     bool m_released = false;
 };
