@@ -4,9 +4,20 @@
 // alive. A burst ends when its last payload is handled and the user defaults are on disk.
 // Bursts alternate; goal: the archive burst's median within 1.5 times the order burst's.
 //
-//     bench_PushBurstBench [rounds] [payloads per burst]
+// Then the push socket under a flood: one sender writes the member's order events as fast as
+// the socket takes them while 40 others send one event each, through the push client, the
+// router and the store as the application wires them. Measured: the longest gap between the
+// ticks of a 20 ms timer on the main thread against the same timer's with the client idle
+// (goal: late by no more than 200 ms), and the latest one-line sender's delay from its write
+// to its payload being handled (goal: within 1 s; the senders write while the main thread
+// waits for them, which that delay includes). Each flood round starts once what the last
+// one's sender had written is all taken (at its pace, some seconds).
+//
+//     bench_PushBurstBench [rounds] [payloads per burst] [flood rounds]
+#include "PushSenders.h"
 #include "TestEnvironment.h"
 
+#include "platform/PushClient.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -14,6 +25,7 @@
 #include "session/MemberManager.h"
 #include "shell/BaseTabBarController.h"
 #include "shell/RemotePushManager.h"
+#include "store/DatabaseQueue.h"
 #include "store/GainOrderMessageManager.h"
 #include "store/HomeMessageManager.h"
 #include "store/PayOrderMessageManager.h"
@@ -23,9 +35,15 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -86,6 +104,149 @@ double median(std::vector<double> values)
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
+
+constexpr int kFloodOthers = 40;
+constexpr int kTickMs = 20;
+constexpr double kGapGoalMs = 200;
+constexpr double kDelayGoalMs = 1000;
+
+QByteArray floodLine()
+{
+    return text(QJsonObject{
+        {QStringLiteral("theAssociatedType"), 1},
+        {QStringLiteral("theAssociatedId"), QStringLiteral("OD5001")},
+        {QStringLiteral("body"), QJsonObject{{QStringLiteral("sourceMemberId"), kMember},
+                                             {QStringLiteral("orderType"), 1},
+                                             {QStringLiteral("orderTableId"), QStringLiteral("WP1003")}}},
+    }).toUtf8();
+}
+
+// A harvest-order event of the member's, one per other sender.
+QByteArray otherLine(int i)
+{
+    return text(QJsonObject{
+        {QStringLiteral("theAssociatedType"), 1},
+        {QStringLiteral("theAssociatedId"), QStringLiteral("G%1").arg(i)},
+        {QStringLiteral("body"), QJsonObject{{QStringLiteral("sourceMemberId"), kMember},
+                                             {QStringLiteral("orderType"), 0},
+                                             {QStringLiteral("orderTableId"), QStringLiteral("WG%1").arg(i)}}},
+    }).toUtf8();
+}
+
+// The push client's delegate wired as the application's: each payload to the router, each
+// turn's payloads in one store batch.
+class FloodBenchDelegate final : public QObject, public PushClientDelegate
+{
+public:
+    std::function<void(const QByteArray &)> onPayload;
+
+    void pushClientDidReceivePayload(const QString &payloadId, const QString &, const QString &, bool offLine,
+                                     const QString &) override
+    {
+        const QByteArray bytes = PushClient::sharedClient()->retrivePayloadById(payloadId);
+        RemotePushManager::shareInstance()->handleRemotePushMessage(QString::fromUtf8(bytes), offLine);
+        if (onPayload)
+            onPayload(bytes);
+    }
+    void pushClientWillReceivePayloads() override { DatabaseQueue::beginBatch(); }
+    void pushClientDidReceivePayloads() override { DatabaseQueue::endBatch(); }
+};
+
+// The longest gap between the ticks of a 20 ms timer on this thread while the event loop runs.
+class TickGaps
+{
+public:
+    TickGaps()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_longest = 0;
+        m_timer.start(kTickMs);
+    }
+    // A pause made on purpose (the senders writing) is not counted.
+    void skipPause() { m_last = m_clock.nsecsElapsed(); }
+    double stop()
+    {
+        m_timer.stop();
+        return double(m_longest) / 1e6;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+struct FloodRound
+{
+    double longestGapMs = 0;
+    double latestDelayMs = 0;
+    int othersHandled = 0;
+    int floodHandled = 0;
+    double seconds = 0;
+};
+
+FloodRound floodRound(const QByteArray &path, FloodBenchDelegate &delegate)
+{
+    using Clock = HeldPushSenders::Clock;
+    const QByteArray flooded = floodLine();
+    QHash<QByteArray, int> others;
+    for (int i = 0; i < kFloodOthers; ++i)
+        others.insert(otherLine(i), i);
+    std::vector<Clock::time_point> handledAt(kFloodOthers);
+    FloodRound round;
+    delegate.onPayload = [&](const QByteArray &bytes) {
+        if (bytes == flooded) {
+            ++round.floodHandled;
+        } else if (const auto it = others.constFind(bytes); it != others.cend()) {
+            handledAt[size_t(*it)] = Clock::now();
+            ++round.othersHandled;
+        }
+    };
+
+    PushFlooder flood(path, flooded);
+    QTest::qWait(300); // the flood under way
+    TickGaps gaps;
+    QElapsedTimer clock;
+    clock.start();
+    const int floodBefore = round.floodHandled;
+    gaps.start();
+    QTest::qWait(500);
+    // The others write while this thread is busy, so that each has written before a
+    // newcomer can close it (the tests do the same); the pause is not counted as a gap.
+    HeldPushSenders senders(path, otherLine);
+    senders.allowWrites();
+    senders.add(kFloodOthers);
+    while (senders.written() + senders.failed() < kFloodOthers)
+        QThread::msleep(1);
+    gaps.skipPause();
+    (void)QTest::qWaitFor([&] { return round.othersHandled >= kFloodOthers; }, 10000); // counted below
+    QTest::qWait(1000);
+    round.longestGapMs = gaps.stop();
+    round.seconds = double(clock.nsecsElapsed()) / 1e9;
+    round.floodHandled -= floodBefore;
+    flood.stop();
+    senders.release();
+    for (int i = 0; i < kFloodOthers; ++i) {
+        const Clock::time_point written = senders.writtenAt(i);
+        if (handledAt[size_t(i)] == Clock::time_point() || written == Clock::time_point())
+            continue;
+        const double ms = std::chrono::duration<double, std::milli>(handledAt[size_t(i)] - written).count();
+        round.latestDelayMs = std::max(round.latestDelayMs, ms);
+    }
+    delegate.onPayload = nullptr;
+    return round;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -137,6 +298,50 @@ int main(int argc, char **argv)
     std::printf("archive-flagged  median %8.1f ms  (%.2f ms a payload)\n", a, a / count);
     std::printf("order            median %8.1f ms  (%.2f ms a payload)\n", o, o / count);
     std::printf("ratio of medians %.2f (goal within %.1f): %s\n", a / o, kGoal, a / o <= kGoal ? "met" : "missed");
+
+    // The push socket under a flood.
+    const int floodRounds = args.size() > 3 ? qMax(1, args.at(3).toInt()) : 3;
+    FloodBenchDelegate delegate;
+    PushClient *client = PushClient::sharedClient();
+    const QString socketName = QStringLiteral("push-burst-bench-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    if (!client->startWithAppId(QStringLiteral("bench"), QStringLiteral("bench"), QStringLiteral("bench"), &delegate,
+                                socketName)) {
+        std::printf("push socket %s: cannot listen\n", qPrintable(socketName));
+        delete window;
+        return 1;
+    }
+    const QByteArray path = client->serverName().toLocal8Bit();
+    std::vector<double> idleGaps;
+    std::vector<double> floodGaps;
+    std::vector<double> delays;
+    for (int round = 0; round < floodRounds; ++round) {
+        TickGaps gaps;
+        gaps.start();
+        QTest::qWait(2000);
+        idleGaps.push_back(gaps.stop());
+    }
+    for (int round = 0; round < floodRounds; ++round) {
+        if (!QTest::qWaitFor([client] { return client->connectionCount() == 0; }, 60000))
+            std::printf("the last flood is not taken after 60 s\n");
+        const FloodRound flood = floodRound(path, delegate);
+        floodGaps.push_back(flood.longestGapMs);
+        delays.push_back(flood.latestDelayMs);
+        std::printf("flood round %d: longest gap %6.1f ms (idle %5.1f ms), latest of %d one-line senders %6.1f ms,"
+                    " %d flood payloads in %.1f s (%.0f a second)\n",
+                    round + 1, flood.longestGapMs, idleGaps[size_t(round)], flood.othersHandled,
+                    flood.latestDelayMs, flood.floodHandled, flood.seconds, flood.floodHandled / flood.seconds);
+    }
+    client->stop();
+    const double floodGap = median(floodGaps);
+    const double idleGap = median(idleGaps);
+    const double delay = median(delays);
+    std::printf("flood against %d one-line senders, %d rounds\n", kFloodOthers, floodRounds);
+    std::printf("longest gap of a %d ms main-thread timer  median %6.1f ms, idle client %5.1f ms: late by %.1f ms"
+                " (goal within %.0f ms): %s\n",
+                kTickMs, floodGap, idleGap, floodGap - kTickMs, kGapGoalMs,
+                floodGap - kTickMs <= kGapGoalMs ? "met" : "missed");
+    std::printf("latest one-line sender, write to handled   median %6.1f ms (goal within %.0f ms): %s\n", delay,
+                kDelayGoalMs, delay <= kDelayGoalMs ? "met" : "missed");
     delete window;
     return 0;
 }

@@ -3,23 +3,30 @@
 #include "UserDefaults.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <utility>
 
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcPush, "client.platform.push")
 
 namespace {
 const auto kClientIdKey = "PushClientId";
+// How many waiting connections one pass accepts, beyond the one Qt took.
+constexpr int kAcceptsAtOnce = 64;
 
 // Whether a live client answers on the name: listening would take its socket away.
 bool usedByAnotherClient(const QString &socketName, int waitMs)
@@ -48,9 +55,38 @@ PushClient *PushClient::sharedClient()
     return instance;
 }
 
+// Payloads taken from the socket while one is alive reach the delegate as one batch.
+class PushClient::DeliveryTurn
+{
+public:
+    explicit DeliveryTurn(PushClient *client)
+        : m_client(client)
+    {
+        ++m_client->m_turnDepth;
+    }
+    ~DeliveryTurn()
+    {
+        if (--m_client->m_turnDepth > 0 || !m_client->m_batchOpen)
+            return;
+        m_client->m_batchOpen = false;
+        const QPointer<QObject> told = std::exchange(m_client->m_batchDelegate, nullptr);
+        if (auto *delegate = told ? dynamic_cast<PushClientDelegate *>(told.data()) : nullptr)
+            delegate->pushClientDidReceivePayloads();
+    }
+    DeliveryTurn(const DeliveryTurn &) = delete;
+    DeliveryTurn &operator=(const DeliveryTurn &) = delete;
+
+private:
+    PushClient *m_client;
+};
+
 PushClient::PushClient()
 {
     m_activity.start();
+    m_turn = new QTimer(this);
+    m_turn->setSingleShot(true);
+    m_turn->setInterval(0);
+    connect(m_turn, &QTimer::timeout, this, &PushClient::readInTurn);
 }
 
 bool PushClient::startWithAppId(const QString &appId, const QString &appKey, const QString &appSecret,
@@ -120,6 +156,8 @@ void PushClient::stop()
         delete m_server; // the connections and their timers are its children
         m_server = nullptr;
     }
+    m_ready.clear();
+    m_turn->stop();
     m_relistenFailed = false;
     m_crowded = false;
 }
@@ -142,33 +180,63 @@ bool PushClient::listen()
         QLocalServer::removeServer(m_socketName);
         listening = m_server->listen(m_socketName);
     }
+    m_socketDevice = 0;
+    m_socketInode = 0;
+    struct stat file = {};
+    if (listening && ::lstat(QFile::encodeName(m_server->fullServerName()).constData(), &file) == 0) {
+        m_socketDevice = quint64(file.st_dev);
+        m_socketInode = quint64(file.st_ino);
+    }
     return listening;
 }
 
+// Whether the server's path is still the socket file it listens on; else `change` says
+// what happened to it. A path that cannot be looked at is left as it is.
+bool PushClient::socketFileIsOurs(QString *change) const
+{
+    const QString path = m_server->fullServerName();
+    if (!path.startsWith(QLatin1Char('/')))
+        return true;
+    struct stat file = {};
+    if (::lstat(QFile::encodeName(path).constData(), &file) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return true;
+        *change = QStringLiteral("removed");
+        return false;
+    }
+    if (S_ISSOCK(file.st_mode) && quint64(file.st_dev) == m_socketDevice && quint64(file.st_ino) == m_socketInode)
+        return true;
+    *change = QStringLiteral("replaced");
+    return false;
+}
+
 // The server can stop listening without a signal (accepting failed, e.g. out of file
-// descriptors) and its socket file can be removed under it: then push would stay dead.
+// descriptors) and its socket file can be removed or replaced under it: then push would stay dead.
 void PushClient::watchListening()
 {
     if (!m_server)
         return;
     const bool listening = m_server->isListening();
-    const QString path = listening ? m_server->fullServerName() : QString();
-    if (listening && (!path.startsWith(QLatin1Char('/')) || QFileInfo::exists(path)))
+    QString change;
+    if (listening && socketFileIsOurs(&change))
         return;
     if (!m_relistenFailed) {
-        qCWarning(lcPush).noquote() << (listening ? "push socket file removed:" : "push socket stopped listening:")
-                                    << m_socketName << "- listening again";
+        if (listening)
+            qCWarning(lcPush).noquote() << "push socket file" << change + QLatin1Char(':') << m_socketName
+                                        << "- listening again";
+        else
+            qCWarning(lcPush).noquote() << "push socket stopped listening:" << m_socketName << "- listening again";
     }
-    if (listening)
-        m_server->close();
+    // Asked before closing, since closing removes what stands at the path.
     if (usedByAnotherClient(m_socketName, 100)) { // it took the name meanwhile: it keeps it
         if (!m_relistenFailed)
             qCWarning(lcPush) << "push socket" << m_socketName << "is used by another client";
         m_relistenFailed = true;
         return;
     }
+    if (listening)
+        m_server->close();
     if (listen()) {
-        qCInfo(lcPush) << "push payloads on" << m_server->fullServerName();
         m_relistenFailed = false;
     } else if (!m_relistenFailed) {
         m_relistenFailed = true;
@@ -224,9 +292,23 @@ void PushClient::receivePayload(const QByteArray &bytes, bool offLine)
 
 void PushClient::acceptConnections()
 {
+    if (m_accepting) // a connection taken below reports itself again
+        return;
+    const QScopedValueRollback<bool> accepting(m_accepting, true);
     const int generation = m_generation;
-    while (m_server && m_server->hasPendingConnections()) {
+    DeliveryTurn batch(this); // the lines of connections closed for newcomers
+    // Qt accepts one connection per turn of the event loop: a burst of senders would each
+    // wait for a turn of their own. Those waiting now are accepted in this one, as long as
+    // a turn may run (reading out the connections they close); the rest in the next.
+    QElapsedTimer pass;
+    pass.start();
+    int accepted = 0;
+    while (m_server
+           && (m_server->hasPendingConnections()
+               || (accepted < kAcceptsAtOnce && pass.elapsed() < m_limits.turnMs
+                   && m_server->waitForNewConnection(0)))) {
         QLocalSocket *socket = m_server->nextPendingConnection();
+        ++accepted;
         if (m_connections.size() < m_limits.maxConnections)
             m_crowded = false;
         // A newcomer is never turned away: silent connections must not be able to hold every slot.
@@ -245,42 +327,235 @@ void PushClient::acceptConnections()
             auto it = m_connections.find(socket);
             if (it == m_connections.end())
                 return;
+            if (socket->bytesAvailable() > 0 || it->buffer.contains('\n')) { // not idle: its lines wait for their turn
+                restartIdleTimer(*it);
+                return;
+            }
             if (!it->buffer.isEmpty())
                 qCWarning(lcPush) << "push connection left a line unfinished; closed";
             closeConnection(socket, false);
         });
         restartIdleTimer(connection);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { queueForTurn(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            readFrom(socket);
-            closeConnection(socket, true);
+            auto it = m_connections.find(socket);
+            if (it == m_connections.end())
+                return;
+            // What it sent is taken in turns as before; then its last line, if unfinished.
+            it->ended = true;
+            it->idle->stop();
+            queueForTurn(socket);
         });
+        if (socket->bytesAvailable() > 0)
+            queueForTurn(socket);
     }
 }
 
 void PushClient::closeIdlestConnection()
 {
-    auto idlest = m_connections.begin();
+    // What is closed is read out at once: the connection with the fewest bytes waiting goes
+    // (so a sender writing at full speed is not read out in one go), and among those with
+    // none, the one idle longest.
+    auto idlest = m_connections.end();
+    qint64 idlestWaiting = 0;
     for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
-        if (it->lastActive < idlest->lastActive)
+        const qint64 waiting = waitingBytes(it.key(), *it);
+        if (idlest == m_connections.end() || waiting < idlestWaiting
+            || (waiting == idlestWaiting && it->lastActive < idlest->lastActive)) {
             idlest = it;
+            idlestWaiting = waiting;
+        }
     }
     QLocalSocket *socket = idlest.key();
     if (!m_crowded)
         qCWarning(lcPush) << "push socket has" << m_connections.size()
                           << "connections open; the one idle longest is closed for a new one";
     m_crowded = true;
-    readOut(socket); // the whole lines it has sent are not lost
-    closeConnection(socket, false);
+    readOut(socket); // the lines it has sent are not lost
+    closeConnection(socket, true);
+}
+
+// The bytes of whole or unfinished lines the connection has sent that are still to be taken:
+// in its buffer, in Qt's or in the kernel.
+qint64 PushClient::waitingBytes(QLocalSocket *socket, const Connection &connection) const
+{
+    qint64 waiting = connection.buffer.contains('\n') ? connection.buffer.size() : 0;
+    waiting += socket->bytesAvailable();
+    const int fd = int(socket->socketDescriptor());
+    int pending = 0;
+    if (fd >= 0 && ::ioctl(fd, FIONREAD, &pending) == 0)
+        waiting += pending;
+    return waiting;
+}
+
+void PushClient::queueForTurn(QLocalSocket *socket)
+{
+    if (!m_ready.contains(socket))
+        m_ready.append(socket);
+    // A turn set for later (for connections that have used their second's lines) comes now.
+    if (!m_turn->isActive() || m_turn->remainingTime() > 0)
+        m_turn->start(0);
+}
+
+// One turn: each connection waiting when it began gives up to a turn's lines, in order; one
+// with more goes to the back. The turn takes no further line once it has run its time. When
+// only connections that have used their second's lines are left, the next turn comes when
+// the first of them may give one again.
+void PushClient::readInTurn()
+{
+    const int generation = m_generation;
+    DeliveryTurn batch(this);
+    QElapsedTimer turn;
+    turn.start();
+    int nextTurnMs = -1;
+    qsizetype waiting = m_ready.size();
+    for (; waiting > 0 && !m_ready.isEmpty() && turn.elapsed() < m_limits.turnMs; --waiting) {
+        QLocalSocket *socket = m_ready.takeFirst();
+        int waitMs = 0;
+        const bool more = takeLines(socket, turn, &waitMs);
+        if (generation != m_generation) // a delegate stopped the client
+            return;
+        if (!more)
+            continue;
+        if (!m_ready.contains(socket))
+            m_ready.append(socket);
+        nextTurnMs = nextTurnMs < 0 ? waitMs : std::min(nextTurnMs, waitMs);
+    }
+    if (waiting > 0) // the turn ran out of time before some were served
+        nextTurnMs = 0;
+    if (!m_ready.isEmpty())
+        m_turn->start(std::max(nextTurnMs, 0));
+}
+
+// The lines the connection may give now: a second's worth at first, then as many as the
+// time since it used them allows.
+int PushClient::allowedLines(Connection &connection)
+{
+    const double perSecond = std::max(1, m_limits.linesPerSecond);
+    const qint64 now = m_activity.elapsed();
+    if (connection.allowance < 0)
+        connection.allowance = perSecond;
+    else
+        connection.allowance =
+            std::min(perSecond, connection.allowance + double(now - connection.allowanceAt) * perSecond / 1000);
+    connection.allowanceAt = now;
+    return int(connection.allowance);
+}
+
+// Takes the connection's lines for this turn; true when it has more waiting, `waitMs` then
+// saying how soon it may give the next. A connection its sender closed is closed once
+// everything it sent has been taken.
+bool PushClient::takeLines(QLocalSocket *socket, const QElapsedTimer &turn, int *waitMs)
+{
+    const int generation = m_generation;
+    auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return false;
+    const int limit = std::min(qMax(1, m_limits.linesPerTurn), allowedLines(*it));
+    int taken = 0;
+    QByteArray line;
+    while (taken < limit && (taken == 0 || turn.elapsed() < m_limits.turnMs) && nextLine(socket, line)) {
+        takeLine(std::move(line));
+        if (generation != m_generation)
+            return false;
+        ++taken;
+    }
+    it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return false;
+    it->allowance -= taken;
+    if (socket->bytesAvailable() > 0 || it->buffer.contains('\n')) {
+        if (it->allowance < 1) {
+            // Waits until it may give a turn's lines, not one line per turn.
+            const int perSecond = std::max(1, m_limits.linesPerSecond);
+            const double turnLines = std::min(qMax(1, m_limits.linesPerTurn), perSecond);
+            *waitMs = int(std::ceil((turnLines - it->allowance) * 1000 / perSecond));
+            if (!it->paced) {
+                it->paced = true;
+                qCInfo(lcPush) << "push connection sends more than" << perSecond
+                               << "lines a second; its further lines are taken at that pace";
+            }
+        }
+        return true;
+    }
+    if (it->ended)
+        closeConnection(socket, true);
+    return false;
+}
+
+// The connection's next whole line, once it has come; what there is of an unfinished one
+// is kept in the connection's buffer. False also when the connection was closed.
+bool PushClient::nextLine(QLocalSocket *socket, QByteArray &line)
+{
+    constexpr qint64 kChunk = 16 * 1024;
+    for (;;) {
+        auto it = m_connections.find(socket);
+        if (it == m_connections.end())
+            return false;
+        Connection &connection = *it;
+        const qsizetype newline = connection.buffer.indexOf('\n');
+        if (newline >= 0) {
+            line = connection.buffer.left(newline);
+            connection.buffer.remove(0, newline + 1);
+            m_bufferedBytes -= newline + 1;
+        } else if (socket->canReadLine()) {
+            QByteArray piece = socket->readLine();
+            if (piece.endsWith('\n'))
+                piece.chop(1);
+            m_bufferedBytes -= connection.buffer.size();
+            line = connection.buffer.isEmpty() ? std::move(piece) : std::exchange(connection.buffer, {}) + piece;
+        } else {
+            const QByteArray part = socket->read(kChunk);
+            if (part.isEmpty())
+                return false;
+            connection.buffer.append(part);
+            m_bufferedBytes += part.size();
+            if (!part.contains('\n') && !checkUnfinished(socket))
+                return false;
+            continue;
+        }
+        connection.lastActive = m_activity.elapsed();
+        restartIdleTimer(connection);
+        return true;
+    }
+}
+
+// Closes the connection whose unfinished line is too long, or that takes the unfinished
+// lines of all connections past their cap; false when it did.
+bool PushClient::checkUnfinished(QLocalSocket *socket)
+{
+    auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return false;
+    if (it->buffer.size() > kMaxLineBytes) {
+        qCWarning(lcPush) << "push line longer than" << kMaxLineBytes << "bytes refused";
+        closeConnection(socket, false);
+        return false;
+    }
+    if (m_bufferedBytes > m_limits.maxBufferedBytes) {
+        qCWarning(lcPush) << "push connections hold more than" << m_limits.maxBufferedBytes
+                          << "bytes of unfinished lines; one closed";
+        closeConnection(socket, false);
+        return false;
+    }
+    it->lastActive = m_activity.elapsed();
+    restartIdleTimer(*it);
+    return true;
 }
 
 // A connection accepted while the client was busy may hold lines that the event loop has
-// not read into Qt yet: they lie in the kernel. Takes what Qt holds, then reads the
+// not read into Qt yet: they lie in the kernel. Takes every line Qt holds, then reads the
 // descriptor without waiting, up to the bytes it held when the read-out began (a sender
 // that keeps writing cannot keep the client here).
 void PushClient::readOut(QLocalSocket *socket)
 {
-    readFrom(socket);
+    const int generation = m_generation;
+    QByteArray line;
+    while (nextLine(socket, line)) {
+        takeLine(std::move(line));
+        if (generation != m_generation)
+            return;
+    }
     if (!m_connections.contains(socket))
         return;
     const int fd = int(socket->socketDescriptor());
@@ -288,14 +563,25 @@ void PushClient::readOut(QLocalSocket *socket)
     if (fd < 0 || ::ioctl(fd, FIONREAD, &pending) != 0)
         return;
     char chunk[16 * 1024];
-    while (pending > 0 && m_connections.contains(socket)) { // a delegate may have stopped the client
+    while (pending > 0) {
         const ssize_t got = ::recv(fd, chunk, std::min(sizeof chunk, size_t(pending)), MSG_DONTWAIT);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             return;
         pending -= int(got);
-        takeBytes(socket, QByteArray(chunk, qsizetype(got)));
+        auto it = m_connections.find(socket);
+        if (it == m_connections.end())
+            return;
+        it->buffer.append(chunk, qsizetype(got));
+        m_bufferedBytes += qsizetype(got);
+        while (nextLine(socket, line)) {
+            takeLine(std::move(line));
+            if (generation != m_generation)
+                return;
+        }
+        if (!checkUnfinished(socket))
+            return;
     }
 }
 
@@ -312,55 +598,13 @@ void PushClient::closeConnection(QLocalSocket *socket, bool takeRest)
     const QByteArray rest = std::move(it->buffer);
     m_bufferedBytes -= rest.size();
     m_connections.erase(it);
+    m_ready.removeAll(socket);
     socket->disconnect(this);
     if (socket->state() != QLocalSocket::UnconnectedState)
         socket->abort();
     socket->deleteLater();
-    if (takeRest && !rest.trimmed().isEmpty())
+    if (takeRest)
         takeLine(rest);
-}
-
-void PushClient::readFrom(QLocalSocket *socket)
-{
-    constexpr qint64 kChunk = 16 * 1024;
-    while (m_connections.contains(socket) && socket->bytesAvailable() > 0) {
-        const QByteArray chunk = socket->read(kChunk);
-        if (chunk.isEmpty())
-            break;
-        takeBytes(socket, chunk);
-    }
-}
-
-void PushClient::takeBytes(QLocalSocket *socket, const QByteArray &chunk)
-{
-    auto it = m_connections.find(socket);
-    if (it == m_connections.end())
-        return;
-    const qsizetype before = it->buffer.size();
-    it->buffer.append(chunk);
-    qsizetype newline;
-    while ((newline = it->buffer.indexOf('\n')) >= 0) {
-        QByteArray line = it->buffer.left(newline);
-        it->buffer.remove(0, newline + 1);
-        takeLine(line);
-        it = m_connections.find(socket); // a delegate may have stopped the client
-        if (it == m_connections.end())
-            return;
-    }
-    m_bufferedBytes += it->buffer.size() - before;
-    if (it->buffer.size() > kMaxLineBytes) {
-        qCWarning(lcPush) << "push line longer than" << kMaxLineBytes << "bytes refused";
-        closeConnection(socket, false);
-        return;
-    }
-    if (m_bufferedBytes > m_limits.maxBufferedBytes) {
-        qCWarning(lcPush) << "push connections hold more than" << m_limits.maxBufferedBytes
-                          << "bytes of unfinished lines; one closed";
-        closeConnection(socket, false);
-        return;
-    }
-    it->lastActive = m_activity.elapsed();
-    restartIdleTimer(*it);
 }
 
 void PushClient::takeLine(QByteArray line)
@@ -372,6 +616,11 @@ void PushClient::takeLine(QByteArray line)
     if (line.size() > kMaxLineBytes) {
         qCWarning(lcPush) << "push line longer than" << kMaxLineBytes << "bytes refused";
         return;
+    }
+    if (m_turnDepth > 0 && !m_batchOpen && delegate()) {
+        m_batchOpen = true;
+        m_batchDelegate = m_delegate;
+        delegate()->pushClientWillReceivePayloads();
     }
     receivePayload(line, false);
 }

@@ -31,23 +31,38 @@ public:
         Q_UNUSED(offLine);
         Q_UNUSED(appId);
     }
+    // The payloads taken from the socket in one turn of the event loop come between these
+    // two calls, so that the application can store them together.
+    virtual void pushClientWillReceivePayloads() {}
+    virtual void pushClientDidReceivePayloads() {}
 };
 
 // The push-notification client. Its transport here is a local socket: the client listens
 // on a QLocalServer (only the same user may connect) and takes one payload per line, the
 // payload's JSON text exactly as the push service would deliver it. Each line becomes a
 // payload with a running number as its id and the offline flag false. A last line
-// without a newline is taken when the sender closes. Lines longer than kMaxLineBytes
-// are refused and the sender is disconnected.
+// without a newline is taken when its connection ends, whether the sender closes it or it
+// is closed for a newcomer (not when it is closed for idling or for a limit). Lines
+// longer than kMaxLineBytes are refused and the sender is disconnected.
+//
+// Connections are read in turns: each turn of the event loop takes up to
+// Limits::linesPerTurn lines from each connection in order, and ends early once it has run
+// Limits::turnMs, so that neither the other senders nor the user interface wait on a
+// sender writing at full speed. Such a sender is also slowed to Limits::linesPerSecond
+// (after as many at once): its further lines wait in the socket, and it waits to write.
+// The payloads of one turn reach the delegate between pushClientWillReceivePayloads and
+// pushClientDidReceivePayloads.
 //
 // Another process of the same user must not be able to starve it: a new connection beyond
-// Limits::maxConnections closes the open connection idle longest (after taking the whole
-// lines it has sent, those still in the kernel included), so the newcomer is always read; a connection that leaves a line
+// Limits::maxConnections closes an open one (after taking the lines it has sent, those
+// still in the kernel included), so the newcomer is always read: the one with the fewest
+// bytes waiting to be taken, and among those with none the one idle longest. Connections
+// waiting are accepted together, as long as a turn may run. A connection that leaves a line
 // unfinished for Limits::unfinishedLineIdleMs (or sends nothing for Limits::idleMs) is
 // closed; and the unfinished lines of all connections together may hold
 // Limits::maxBufferedBytes (the connection that goes past it is closed). If the server
-// stops listening (its socket file removed, or accepting failed), that is logged and it
-// listens again.
+// stops listening (accepting failed), or its socket file is no longer the socket it
+// listens on (removed, or replaced by another file), that is logged and it listens again.
 //
 // The client id is a random UUID made on the first start and kept in the user defaults,
 // so it stays the same across launches. Registration is reported once per start, on
@@ -68,6 +83,9 @@ public:
         int idleMs = 5000;
         qsizetype maxBufferedBytes = 256 * 1024;
         int watchIntervalMs = 2000; // how often the listening socket is checked
+        int linesPerTurn = 16;      // from each connection
+        int turnMs = 20;            // a turn takes no further line after this
+        int linesPerSecond = 200;   // from each connection, after as many at once
     };
     Limits limits() const { return m_limits; }
     // Applies to connections made from now on and to the next check of the socket.
@@ -107,20 +125,31 @@ signals:
 
 private:
     PushClient();
+    class DeliveryTurn;
     struct Connection
     {
         QByteArray buffer; // an unfinished line
         QTimer *idle = nullptr;
         qint64 lastActive = 0; // m_activity's reading at the connection's last bytes
+        bool ended = false;    // the sender closed it; what it sent is still being taken
+        double allowance = -1; // lines it may give now (-1: a full second's, not yet counted)
+        qint64 allowanceAt = 0; // m_activity's reading when the allowance was counted
+        bool paced = false;     // it went past Limits::linesPerSecond once (logged once)
     };
 
     bool listen();
     void watchListening();
+    bool socketFileIsOurs(QString *change) const;
     void acceptConnections();
     void closeIdlestConnection();
-    void readFrom(QLocalSocket *socket);
+    qint64 waitingBytes(QLocalSocket *socket, const Connection &connection) const;
+    void queueForTurn(QLocalSocket *socket);
+    void readInTurn();
+    int allowedLines(Connection &connection);
+    bool takeLines(QLocalSocket *socket, const QElapsedTimer &turn, int *waitMs);
+    bool nextLine(QLocalSocket *socket, QByteArray &line);
     void readOut(QLocalSocket *socket);
-    void takeBytes(QLocalSocket *socket, const QByteArray &chunk);
+    bool checkUnfinished(QLocalSocket *socket);
     void restartIdleTimer(Connection &connection);
     void closeConnection(QLocalSocket *socket, bool takeRest);
     void takeLine(QByteArray line);
@@ -135,11 +164,19 @@ private:
     QHash<QString, QByteArray> m_payloads;
     QList<QString> m_payloadOrder;
     QHash<QLocalSocket *, Connection> m_connections;
+    QList<QLocalSocket *> m_ready; // connections with something to take, in the order they are served
+    QTimer *m_turn = nullptr;
     qsizetype m_bufferedBytes = 0;
     Limits m_limits;
     QTimer *m_watch = nullptr;
+    quint64 m_socketDevice = 0; // the socket file listened on
+    quint64 m_socketInode = 0;
     bool m_relistenFailed = false; // logged once until it works again
     bool m_crowded = false;        // closing one for a newcomer was logged; logged again after a free slot
     QElapsedTimer m_activity;      // the clock of Connection::lastActive
     int m_generation = 0;
+    bool m_accepting = false;
+    int m_turnDepth = 0;               // DeliveryTurns open
+    QPointer<QObject> m_batchDelegate; // told that the open turn's payloads began
+    bool m_batchOpen = false;
 };

@@ -23,6 +23,7 @@
 #include "session/LogoutApi.h"
 #include "session/MemberManager.h"
 #include "session/OutcomeOwner.h"
+#include "store/DatabaseQueue.h"
 #include "ui/CustomAlertView.h"
 #include "ui/HUD.h"
 
@@ -76,6 +77,9 @@ AppDelegate::~AppDelegate()
     qApp->removeEventFilter(this);
     NotificationCenter::defaultCenter().removeObserver(this);
     PushClient::sharedClient()->stop();
+    // Gone in the middle of a turn's payloads: what they stored is committed.
+    for (; m_openPushBatches > 0; --m_openPushBatches)
+        DatabaseQueue::endBatch();
     if (g_delegate == this) {
         g_delegate = nullptr;
         MemberManager::shareInstance()->setShowLoginHandler({});
@@ -280,6 +284,20 @@ void AppDelegate::pushClientDidReceivePayload(const QString &payloadId, const QS
     if (decoder.hasError())
         text = QString();
     RemotePushManager::shareInstance()->handleRemotePushMessage(text, offLine);
+}
+
+void AppDelegate::pushClientWillReceivePayloads()
+{
+    ++m_openPushBatches;
+    DatabaseQueue::beginBatch();
+}
+
+void AppDelegate::pushClientDidReceivePayloads()
+{
+    if (m_openPushBatches == 0)
+        return;
+    --m_openPushBatches;
+    DatabaseQueue::endBatch();
 }
 
 void AppDelegate::showLockScreen()

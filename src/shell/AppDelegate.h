@@ -71,6 +71,9 @@ public:
     void pushClientDidOccurError(const QString &error) override;
     void pushClientDidReceivePayload(const QString &payloadId, const QString &taskId, const QString &messageId,
                                      bool offLine, const QString &appId) override;
+    // The payloads of one turn are stored in one transaction.
+    void pushClientWillReceivePayloads() override;
+    void pushClientDidReceivePayloads() override;
 
     // The member's own logout (home header, profile editor): tells the service, then
     // ends the session; on failure the member stays logged in.
@@ -98,4 +101,5 @@ private:
     QPointer<Window> m_window;
     QPointer<CustomAlertView> m_forcedLogoutAlert; // one at a time, however many pushes come
     bool m_afterFirstFramePending = false;
+    int m_openPushBatches = 0; // store batches begun for the push client and not yet ended
 };

@@ -1,4 +1,5 @@
 #include "FontFaceFiles.h"
+#include "PushSenders.h"
 #include "ShellFixture.h"
 #include "ScreenTestHelpers.h"
 #include "TestRegistry.h"
@@ -24,11 +25,13 @@
 #include "shell/ArchiveControllerHelper.h"
 #include "shell/BaseNavigationController.h"
 #include "shell/BaseTabBarController.h"
+#include "store/GainOrderMessageManager.h"
 #include "store/PayOrderMessageManager.h"
 #include "ui/CustomAlertView.h"
 #include "ui/HUD.h"
 #include "ui/ProgressHUD.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -38,6 +41,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -459,6 +464,71 @@ private Q_SLOTS:
                                      [](const auto &s) { return s->state() == QLocalSocket::ConnectedState; }));
         };
         QTRY_COMPARE_WITH_TIMEOUT(stillOpen(), 7, 2000);
+    }
+
+    // One sender writes valid order events of the member's as fast as it can while forty
+    // others send one event each: the event loop keeps turning (a 20 ms timer is never
+    // late by more than 200 ms, so neither is a tab click) and every other sender's event
+    // is stored within a second of its writing, the flood going on all the while.
+    void aFloodLeavesTheEventLoopFreeAndOtherSendersHeard()
+    {
+        launch();
+        MemberManager::shareInstance()->setMember(activatedMember());
+        PayOrderMessageManager *pay = PayOrderMessageManager::shareInstance();
+        GainOrderMessageManager *gain = GainOrderMessageManager::shareInstance();
+        pay->start();
+        gain->start();
+        m_delegate->window()->setRootViewController(new BaseTabBarController);
+        const QByteArray path = PushClient::sharedClient()->serverName().toLocal8Bit();
+
+        PushFlooder flood(path, R"({"theAssociatedType":1,"theAssociatedId":"OD5001",)"
+                                R"("body":{"sourceMemberId":"4711","orderType":1,"orderTableId":"WP1003"}})");
+        QVERIFY(flood.isConnected());
+        QVERIFY(QTest::qWaitFor([&] { return pay->theTotalMessageValue() >= 200; }, 5000));
+
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTick = 0;
+        qint64 longestGap = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = std::max(longestGap, now - lastTick);
+            lastTick = now;
+        });
+        tick.start(20);
+
+        HeldPushSenders others(path, [](int i) {
+            return R"({"theAssociatedType":1,"theAssociatedId":"G)" + QByteArray::number(i)
+                + R"(","body":{"sourceMemberId":"4711","orderType":0,"orderTableId":"WG)" + QByteArray::number(i)
+                + R"("}})";
+        });
+        // The forty write while this thread is busy (as between two turns of its event
+        // loop), so that each has written before a newcomer can close it.
+        others.allowWrites();
+        others.add(40);
+        QElapsedTimer busy;
+        busy.start();
+        while (others.written() + others.failed() < 40 && busy.elapsed() < 5000)
+            QThread::msleep(5);
+        const qint64 sent = clock.elapsed();
+        lastTick = sent;
+        const bool allStored = QTest::qWaitFor([&] { return gain->theTotalMessageValue() >= 40; }, 10000);
+        const qint64 storedAfter = clock.elapsed() - sent;
+        const int floodBefore = pay->theTotalMessageValue();
+        QTest::qWait(500);
+        tick.stop();
+
+        QVERIFY(allStored);
+        QCOMPARE(others.written(), 40);
+        QCOMPARE(gain->theTotalMessageValue(), 40);
+        QVERIFY2(storedAfter <= 1000,
+                 qPrintable(QStringLiteral("the last of 40 events stored after %1 ms").arg(storedAfter)));
+        QVERIFY2(longestGap <= 20 + 200, qPrintable(QStringLiteral("a 20 ms timer waited %1 ms").arg(longestGap)));
+        // The flooder is slowed, not shut out.
+        QVERIFY(pay->theTotalMessageValue() > floodBefore);
+        flood.stop();
     }
 
     // A cached face with random bytes inside its glyph table is found before the first frame,

@@ -1,3 +1,4 @@
+#include "PushSenders.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -17,16 +18,8 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <cstring>
-#include <mutex>
-#include <thread>
+#include <cstdio>
 #include <vector>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 // Records what the push client tells its delegate.
@@ -44,6 +37,8 @@ public:
 
     QStringList clientIds;
     QList<Payload> payloads;
+    // The payloads' bytes in order, each turn's between "[" and "]".
+    QList<QByteArray> deliveries;
 
     void pushClientDidRegisterClient(const QString &clientId) override { clientIds << clientId; }
     void pushClientDidReceivePayload(const QString &payloadId, const QString &, const QString &messageId,
@@ -52,83 +47,10 @@ public:
         // Fetched at once, as the application does.
         payloads.append({payloadId, messageId, offLine, appId,
                          PushClient::sharedClient()->retrivePayloadById(payloadId)});
+        deliveries << payloads.last().bytes;
     }
-};
-
-// Senders on threads of their own, as other processes are: each connects, waits until
-// writing is allowed, writes one line ({"sender":N}) and stays connected until released.
-class HeldPushSenders final
-{
-public:
-    explicit HeldPushSenders(const QString &path)
-        : m_path(path.toLocal8Bit())
-    {
-    }
-    ~HeldPushSenders()
-    {
-        allowWrites();
-        release();
-        for (std::thread &thread : m_threads)
-            thread.join();
-    }
-    HeldPushSenders(const HeldPushSenders &) = delete;
-    HeldPushSenders &operator=(const HeldPushSenders &) = delete;
-
-    static QByteArray line(int i) { return "{\"sender\":" + QByteArray::number(i) + "}"; }
-    void add(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            m_threads.emplace_back([this, n = int(m_threads.size())] { run(n); });
-    }
-    int connected() const { return m_connected; }
-    int written() const { return m_written; }
-    int failed() const { return m_failed; }
-    void allowWrites() { open(m_writing); }
-    void release() { open(m_released); }
-
-private:
-    void open(bool &gate)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            gate = true;
-        }
-        m_wake.notify_all();
-    }
-    void waitFor(const bool &gate)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_wake.wait(lock, [&gate] { return gate; });
-    }
-    void run(int i)
-    {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, m_path.constData(), std::min(size_t(m_path.size()), sizeof address.sun_path - 1));
-        bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-        if (ok)
-            ++m_connected;
-        waitFor(m_writing);
-        if (ok) {
-            const QByteArray bytes = line(i) + '\n';
-            ok = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
-        }
-        ++(ok ? m_written : m_failed);
-        waitFor(m_released);
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-    const QByteArray m_path;
-    std::vector<std::thread> m_threads;
-    std::atomic<int> m_connected{0};
-    std::atomic<int> m_written{0};
-    std::atomic<int> m_failed{0};
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_writing = false;
-    bool m_released = false;
+    void pushClientWillReceivePayloads() override { deliveries << "["; }
+    void pushClientDidReceivePayloads() override { deliveries << "]"; }
 };
 
 QString uniqueSocketName()
@@ -336,7 +258,7 @@ private Q_SLOTS:
         QFETCH(int, senders);
         const int openSlots = PushClient::Limits().maxConnections;
         QVERIFY(start());
-        HeldPushSenders burst(PushClient::sharedClient()->serverName());
+        HeldPushSenders burst(PushClient::sharedClient()->serverName().toLocal8Bit());
         burst.add(openSlots);
         QVERIFY(QTest::qWaitFor([&] {
             return burst.connected() == openSlots && PushClient::sharedClient()->connectionCount() == openSlots;
@@ -364,6 +286,119 @@ private Q_SLOTS:
         std::sort(expected.begin(), expected.end());
         QCOMPARE(lines, expected);
         QCOMPARE(PushClient::sharedClient()->connectionCount(), openSlots);
+    }
+
+    // A last line without its newline is taken however the connection ends: its sender
+    // closes it, or a newcomer closes it; after as many lines as a turn takes, or more.
+    void aLastLineWithoutNewlineIsTakenHoweverTheConnectionEnds_data()
+    {
+        QTest::addColumn<int>("wholeLines");
+        QTest::addColumn<bool>("closedForNewcomer");
+        QTest::newRow("the sender closes") << 1 << false;
+        QTest::newRow("the sender closes after many lines") << 100 << false;
+        QTest::newRow("closed for a newcomer") << 1 << true;
+        QTest::newRow("closed for a newcomer after many lines") << 100 << true;
+    }
+    void aLastLineWithoutNewlineIsTakenHoweverTheConnectionEnds()
+    {
+        QFETCH(int, wholeLines);
+        QFETCH(bool, closedForNewcomer);
+        PushClient::Limits limits;
+        limits.maxConnections = 1;
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+
+        QList<QByteArray> expected;
+        QByteArray bytes;
+        for (int i = 0; i < wholeLines; ++i) {
+            expected << "{\"line\":" + QByteArray::number(i) + "}";
+            bytes += expected.last() + '\n';
+        }
+        expected << "{\"last\":true}";
+        bytes += expected.last();
+        QLocalSocket sender;
+        sender.connectToServer(m_socketName);
+        QVERIFY(sender.waitForConnected(2000));
+        sender.write(bytes);
+        QVERIFY(sender.waitForBytesWritten(2000));
+        QLocalSocket newcomer;
+        if (closedForNewcomer) {
+            QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 1; }, 2000));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the one idle longest is closed"));
+            newcomer.connectToServer(m_socketName);
+            QVERIFY(newcomer.waitForConnected(2000));
+            expected << "{\"newcomer\":true}";
+            newcomer.write(expected.last() + '\n');
+            newcomer.flush();
+        } else {
+            sender.disconnectFromServer();
+        }
+
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() >= expected.size(); }, 3000));
+        QTest::qWait(20); // nothing more comes
+        QList<QByteArray> lines;
+        for (const auto &payload : std::as_const(m_delegate->payloads))
+            lines << payload.bytes;
+        QCOMPARE(lines, expected);
+    }
+
+    // A sender writing at full speed is taken in turns: a turn's payloads come between
+    // one pushClientWillReceivePayloads and one pushClientDidReceivePayloads, with at most
+    // a turn's lines of the flood; other senders' lines come between them meanwhile. The
+    // flood is slowed to its lines a second (after as many at once), said once.
+    void aFloodIsTakenInTurnsBesideOtherSenders()
+    {
+        PushClient::Limits limits;
+        limits.linesPerTurn = 4;
+        limits.linesPerSecond = 20;
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+        const QByteArray path = PushClient::sharedClient()->serverName().toLocal8Bit();
+        const QByteArray floodLine = R"({"flood":true})";
+        const auto floodTaken = [&] {
+            return std::count_if(m_delegate->payloads.cbegin(), m_delegate->payloads.cend(),
+                                 [&](const auto &payload) { return payload.bytes == floodLine; });
+        };
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("push connection sends more than 20 lines a second"));
+        QElapsedTimer flooding;
+        flooding.start();
+        PushFlooder flood(path, floodLine);
+        QVERIFY(flood.isConnected());
+        QVERIFY(QTest::qWaitFor([&] { return floodTaken() >= 20; }, 3000));
+
+        HeldPushSenders others(path);
+        others.allowWrites();
+        others.add(5);
+        QVERIFY(QTest::qWaitFor([&] { return others.written() == 5; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() - floodTaken() == 5; }, 3000));
+        // The flood goes on, at its pace.
+        QVERIFY(QTest::qWaitFor([&] { return floodTaken() >= 40; }, 5000));
+        flood.stop();
+        QVERIFY2(floodTaken() <= 20 + 20 * flooding.elapsed() / 1000 + 1,
+                 qPrintable(QStringLiteral("%1 flood lines in %2 ms").arg(floodTaken()).arg(flooding.elapsed())));
+
+        bool inTurn = false;
+        int floodInTurn = 0;
+        QList<QByteArray> otherLines;
+        for (const QByteArray &delivery : std::as_const(m_delegate->deliveries)) {
+            if (delivery == "[" || delivery == "]") {
+                QCOMPARE(inTurn, delivery == "]");
+                inTurn = delivery == "[";
+                floodInTurn = 0;
+                continue;
+            }
+            QVERIFY2(inTurn, delivery.constData());
+            if (delivery == floodLine)
+                QVERIFY(++floodInTurn <= limits.linesPerTurn);
+            else
+                otherLines << delivery;
+        }
+        QVERIFY(!inTurn);
+        std::sort(otherLines.begin(), otherLines.end());
+        QList<QByteArray> expected;
+        for (int i = 0; i < 5; ++i)
+            expected << HeldPushSenders::line(i);
+        QCOMPARE(otherLines, expected);
     }
 
     void idleConnectionsAreClosed()
@@ -434,6 +469,31 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(path); }, 3000));
         QVERIFY(PushClient::sharedClient()->isListening());
         QVERIFY(send("{\"type\":\"2\"}\n", 1));
+    }
+
+    // Another file put in the socket's place, as a rename over it does: the client listens
+    // again, saying so once, and the next payload arrives.
+    void listensAgainAfterItsSocketFileIsReplaced()
+    {
+        PushClient::Limits limits;
+        limits.watchIntervalMs = 50;
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+        const QString path = PushClient::sharedClient()->serverName();
+        QFile replacement(path + QStringLiteral(".replacement"));
+        QVERIFY(replacement.open(QIODevice::WriteOnly));
+        replacement.write("not a socket");
+        replacement.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("push socket file replaced: .* - listening again"));
+        QTest::failOnWarning(QRegularExpression("push socket"));
+        QCOMPARE(::rename(QFile::encodeName(replacement.fileName()).constData(),
+                          QFile::encodeName(path).constData()),
+                 0);
+
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(path) && !QFileInfo(path).isFile(); }, 3000));
+        QVERIFY(PushClient::sharedClient()->isListening());
+        QVERIFY(send("{\"type\":\"7\"}\n", 1));
+        QTest::qWait(200); // several checks later, nothing more is said
     }
 
     void listensAgainAfterTheServerClosed()

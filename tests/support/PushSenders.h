@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// Senders to the push socket on threads of their own, as other processes are: plain Unix
+// sockets, so the client's thread being busy never holds them up.
+namespace PushSenders {
+
+inline int connectTo(const QByteArray &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::min(size_t(path.size()), sizeof address.sun_path - 1));
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+inline bool sendAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t sent = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        done += sent;
+    }
+    return true;
+}
+
+} // namespace PushSenders
+
+// Each sender connects, waits until writing is allowed, writes one line (by default
+// {"sender":N}) and stays connected until released.
+class HeldPushSenders final
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit HeldPushSenders(const QByteArray &path, std::function<QByteArray(int)> lineOf = line)
+        : m_path(path)
+        , m_lineOf(std::move(lineOf))
+    {
+    }
+    ~HeldPushSenders()
+    {
+        allowWrites();
+        release();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+    HeldPushSenders(const HeldPushSenders &) = delete;
+    HeldPushSenders &operator=(const HeldPushSenders &) = delete;
+
+    static QByteArray line(int i) { return "{\"sender\":" + QByteArray::number(i) + "}"; }
+    void add(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_threads.emplace_back([this, n = int(m_threads.size())] { run(n); });
+    }
+    // When sender i's line had been handed to the socket (the epoch when it has not).
+    Clock::time_point writtenAt(int i)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return i >= 0 && size_t(i) < m_writtenAt.size() ? m_writtenAt[size_t(i)] : Clock::time_point();
+    }
+    int connected() const { return m_connected; }
+    int written() const { return m_written; }
+    int failed() const { return m_failed; }
+    void allowWrites() { open(m_writing); }
+    void release() { open(m_released); }
+
+private:
+    void open(bool &gate)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            gate = true;
+        }
+        m_wake.notify_all();
+    }
+    void waitFor(const bool &gate)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [&gate] { return gate; });
+    }
+    void run(int i)
+    {
+        const int fd = PushSenders::connectTo(m_path);
+        bool ok = fd >= 0;
+        if (ok)
+            ++m_connected;
+        waitFor(m_writing);
+        if (ok)
+            ok = PushSenders::sendAll(fd, m_lineOf(i) + '\n');
+        if (ok) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_writtenAt.size() <= size_t(i))
+                m_writtenAt.resize(size_t(i) + 1);
+            m_writtenAt[size_t(i)] = Clock::now();
+        }
+        ++(ok ? m_written : m_failed);
+        waitFor(m_released);
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    const QByteArray m_path;
+    const std::function<QByteArray(int)> m_lineOf;
+    std::vector<std::thread> m_threads;
+    std::atomic<int> m_connected{0};
+    std::atomic<int> m_written{0};
+    std::atomic<int> m_failed{0};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<Clock::time_point> m_writtenAt;
+    bool m_writing = false;
+    bool m_released = false;
+};
+
+// One sender writing the same valid line as fast as the socket takes it, until stopped.
+class PushFlooder final
+{
+public:
+    PushFlooder(const QByteArray &path, const QByteArray &line)
+    {
+        QByteArray block;
+        for (int i = 0; i < kLinesPerWrite; ++i)
+            block += line + '\n';
+        m_fd = PushSenders::connectTo(path);
+        if (m_fd >= 0)
+            m_thread = std::thread([this, block] {
+                while (!m_stopping && PushSenders::sendAll(m_fd, block))
+                    m_lines += kLinesPerWrite;
+            });
+    }
+    ~PushFlooder() { stop(); }
+    PushFlooder(const PushFlooder &) = delete;
+    PushFlooder &operator=(const PushFlooder &) = delete;
+
+    bool isConnected() const { return m_fd >= 0; }
+    // Lines handed to the socket so far (in whole writes).
+    int linesWritten() const { return m_lines; }
+    void stop()
+    {
+        if (m_fd < 0)
+            return;
+        m_stopping = true;
+        ::shutdown(m_fd, SHUT_RDWR); // wakes a send waiting for room
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    static constexpr int kLinesPerWrite = 16;
+    int m_fd = -1;
+    std::thread m_thread;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_lines{0};
+};
