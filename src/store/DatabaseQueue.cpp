@@ -348,8 +348,9 @@ public:
             return;
         }
         sqlite3_extended_result_codes(m_db, 1);
+        execute(m_db, "PRAGMA synchronous=OFF"); // a copy that goes when read needs no syncs
     }
-    ~PrivateCopy() { sqlite3_close_v2(m_db); }
+    ~PrivateCopy() { closeStoreConnection(m_db, false); }
     PrivateCopy(const PrivateCopy &) = delete;
     PrivateCopy &operator=(const PrivateCopy &) = delete;
 
