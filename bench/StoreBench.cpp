@@ -1,20 +1,25 @@
 // Notification store throughput: 10,000 notifications recorded through the badge managers
 // (each its own committed transaction), the same rows written raw in one transaction,
-// the time to rebuild the counters from the store, and the cost of the check of every page
-// that the store runs once when a run first opens its file.
+// the time to rebuild the counters from the store, the cost of the check of every page
+// that the store runs once when a run first opens its file, and the replacement of a store of
+// 10,000 rows found damaged at that check (set aside, its readable rows carried into a new one).
 #include "TestEnvironment.h"
 
 #include "platform/Paths.h"
 #include "session/Member.h"
 #include "session/MemberManager.h"
+#include "store/DatabaseQueue.h"
 #include "store/GainOrderMessageManager.h"
 #include "store/HomeMessageManager.h"
+#include "store/PayOrderDBHelper.h"
 #include "store/PayOrderMessageManager.h"
 #include "store/TakeOverOrderMessageManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTextStream>
 #include <algorithm>
 #include <random>
@@ -193,6 +198,73 @@ double medianQuickCheckMs(int rounds, qint64 *bytes)
     return times.at(times.size() / 2);
 }
 
+// A copy of the store made through SQLite, with two pages in its middle overwritten.
+bool writeDamagedCopy(const QString &to)
+{
+    const QString path = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt *vacuum = nullptr;
+    sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &vacuum, nullptr);
+    const QByteArray target = to.toUtf8();
+    sqlite3_bind_text(vacuum, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
+    const bool copied = sqlite3_step(vacuum) == SQLITE_DONE;
+    sqlite3_finalize(vacuum);
+    sqlite3_close_v2(db);
+    QFile file(to);
+    constexpr qint64 kPage = 4096;
+    if (!copied || !file.open(QIODevice::ReadWrite) || file.size() < 40 * kPage)
+        return false;
+    std::mt19937 random(20261215);
+    QByteArray noise(kPage, Qt::Uninitialized);
+    for (const qint64 page : {file.size() / kPage / 2, file.size() / kPage / 2 + 7}) {
+        for (char &byte : noise)
+            byte = char(random());
+        if (!file.seek(page * kPage) || file.write(noise) != kPage)
+            return false;
+    }
+    return true;
+}
+
+int storedRows()
+{
+    const QString path = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt *count = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select (select count(*) from PayOrderDBHelperTable) + (select count(*) from "
+                       "GainOrderDBHelperTable) + (select count(*) from TakeOverOrderDBHelperTable) + (select "
+                       "count(*) from HomeRemotePushMessage)",
+                       -1, &count, nullptr);
+    const int rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : -1;
+    sqlite3_finalize(count);
+    sqlite3_close_v2(db);
+    return rows;
+}
+
+// The median of several first opens of the damaged copy, each in a new data folder, in
+// milliseconds: the check finds the damage, the store goes aside, its readable rows go into a
+// new store. `carried` is what the new store holds.
+double medianDamagedOpenMs(TestEnvironment &env, const QString &damaged, int rounds, int *carried)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("client.store.warning=false"));
+    QList<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        env.replaceDataDir();
+        if (!QFile::copy(damaged, Paths::documents() + QStringLiteral("/RemotePushMessageV13.db")))
+            return -1;
+        QElapsedTimer timer;
+        timer.start();
+        PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable();
+        times << timer.nsecsElapsed() / 1e6;
+        *carried = storedRows();
+    }
+    QLoggingCategory::setFilterRules(QString());
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
 int totalCount()
 {
     HomeMessageManager *home = HomeMessageManager::shareInstance();
@@ -227,6 +299,8 @@ int main(int argc, char **argv)
     const int rebuiltTotal = totalCount();
     qint64 bytes10k = 0;
     const double check10k = medianQuickCheckMs(21, &bytes10k);
+    const QString damaged = env.root() + QStringLiteral("/damaged.db");
+    const bool damagedWritten = writeDamagedCopy(damaged);
 
     // A fresh store holding 1,000 rows.
     env.replaceDataDir();
@@ -235,6 +309,9 @@ int main(int argc, char **argv)
     const double rebuild1k = medianRebuildMs(51);
     qint64 bytes1k = 0;
     const double check1k = medianQuickCheckMs(51, &bytes1k);
+
+    int carried = 0;
+    const double damagedOpen = damagedWritten ? medianDamagedOpenMs(env, damaged, 21, &carried) : -1;
 
     out << "notifications recorded through the managers: 10000 in " << managerSeconds * 1000 << " ms = "
         << qRound(10000 / managerSeconds) << " rows/s (one committed transaction each)\n";
@@ -246,6 +323,12 @@ int main(int argc, char **argv)
         << " ms (median of 21)\n";
     out << "checking the store at open (quick check), 1000 rows, " << bytes1k / 1024 << " KiB with its log: " << check1k
         << " ms (median of 51)\n";
+    out << "first open of a store of 10000 rows with 2 pages overwritten (checked, set aside, " << carried
+        << " readable rows carried into a new store): " << damagedOpen << " ms (median of 21)\n";
     out << "live total " << liveTotal << ", rebuilt total " << rebuiltTotal << "\n";
-    return liveTotal == rebuiltTotal && rebuiltTotal == 10000 && check10k >= 0 && check1k >= 0 ? 0 : 1;
+    const bool carriedAllButTwoPages = carried > 9000 && carried < 10000;
+    return liveTotal == rebuiltTotal && rebuiltTotal == 10000 && check10k >= 0 && check1k >= 0 && damagedOpen >= 0 &&
+                   carriedAllButTwoPages
+               ? 0
+               : 1;
 }

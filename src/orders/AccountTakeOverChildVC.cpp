@@ -152,7 +152,9 @@ void AccountTakeOverChildVC::requestTakeoverOrderList()
             HUD::hideHud(this);
             takeoverTableView()->refreshHeader()->endRefreshing();
             handleOrderList(*orders);
+            // The cells read their badges from the store: it is synchronised before they are drawn.
             synchronousMessageData();
+            takeoverTableView()->reloadData();
         },
         [this, generation](KXBaseRequest *, const QString &message) {
             if (generation < m_lastApplied)
@@ -174,7 +176,6 @@ void AccountTakeOverChildVC::handleOrderList(const QList<OrderDivisionList> &ord
         else
             _canDataSource.append(order);
     }
-    takeoverTableView()->reloadData();
 }
 
 void AccountTakeOverChildVC::synchronousMessageData()

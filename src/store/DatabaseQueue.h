@@ -2,50 +2,65 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One SQLite connection to a file in the Documents folder, through which one table
-// class runs all its statements, one at a time and synchronously. The connection
-// follows the Documents folder (which only moves in tests): a new folder means a new
-// file. The file is checked once when it is first opened: a file that is not a database,
-// or one damaged inside, is moved aside with its journals (its new name is logged) and a
-// new store is started; a statement that finds it damaged later in the run does the same,
-// once for all the tables of the file. A file that cannot be written (read-only, in a
-// folder that cannot be written, or not a file at all) is left as it is: its rows, where
-// they can be read, are copied into a store in memory that keeps the session's
+// Runs one table class's statements, one at a time and synchronously, on the SQLite
+// connection of its file in the Documents folder. The tables of one file share one
+// connection: a batch's writes are one transaction, and SQLite lets one connection at a time
+// write a file. The connection follows the Documents folder (which only moves in tests): a
+// new folder means a new file.
+//
+// The file is checked once when it is first opened: a file that is not a database, or one
+// damaged inside, is moved aside with its journals untouched (its new name is logged) and a
+// new store is started, holding the rows that can still be read from it; a statement that
+// finds it damaged later in the run does the same, once for all the tables of the file. A
+// file that cannot be written (read-only, in a folder that cannot be written, not a file at
+// all, or one that stops taking writes during the run) is left as it is: its rows, where they
+// can be read (its log included), are copied into a store in memory that keeps the session's
 // notifications for this run, reported once per file.
+//
+// No descriptor of the file or its journals is opened outside SQLite while SQLite has the file
+// open: closing any descriptor of a file drops every lock the process holds on it, and a
+// reader that finds the file unlocked would then delete the log the client still writes.
 class DatabaseQueue final
 {
 public:
-    DatabaseQueue(const QString &fileName, const QByteArray &createStatement);
+    // `fileTables` holds the definitions of every table of the file, so that the rows carried
+    // out of a damaged file keep their tables whichever table class finds the damage.
+    DatabaseQueue(const QString &fileName, const QByteArray &createStatement, const QList<QByteArray> &fileTables);
     ~DatabaseQueue();
     DatabaseQueue(const DatabaseQueue &) = delete;
     DatabaseQueue &operator=(const DatabaseQueue &) = delete;
 
-    // Runs `work` on the open connection; false (and `work` not run) when the file
-    // cannot be used. When `work` finds the file damaged (see reportFailure), the file is
-    // moved aside and `work` runs once more, on the new store.
+    // Runs `work`, which reads, on the open connection; false (and `work` not run) when the
+    // file cannot be used. When `work` finds the file damaged or no longer writable (see
+    // reportFailure), the file is set aside or moved to memory and `work` runs once more.
     bool inDatabase(const std::function<void(sqlite3 *)> &work);
 
-    // Runs `work` inside an exclusive transaction that is committed afterwards
-    // (rolled back only when the commit itself fails).
-    bool inTransaction(const std::function<void(sqlite3 *)> &work);
+    // Runs `work`, which writes, inside a transaction committed afterwards, or at the end of
+    // the batch that is open. A write that reports a failure is undone alone. Inside a batch
+    // `work` is kept until the batch is committed (it runs again should the store have to be
+    // replaced first), so it must own what it uses.
+    bool inTransaction(std::function<void(sqlite3 *)> work);
 
     // While a batch is open, the writes of every table join one transaction per store file,
     // committed when the outermost batch ends (batches nest), so that a burst of
-    // notifications costs one commit. A write that fails inside a batch loses no other.
+    // notifications costs one commit. A write that fails inside a batch loses no other; reads
+    // inside a batch see its writes.
     static void beginBatch();
     static void endBatch();
 
     // A statement prepared once per connection and reset for each use; null on error.
     sqlite3_stmt *cachedStatement(const char *sql);
 
-    // Every failed call on the connection comes here: a file found damaged is handled when
-    // the work is done (and not logged as a failure); any other failure is logged as `what`.
+    // Every failed call on the connection comes here: a file found damaged or no longer
+    // writable is handled when the work is done (and not logged as a failure); any other
+    // failure is logged as `what`.
     void reportFailure(sqlite3 *db, const char *what);
 
     QString path() const { return m_path; }
@@ -54,25 +69,41 @@ public:
     bool isInMemory();
 
 private:
+    struct StoreFile;
+    struct BatchWrite;
     enum class OpenResult { Opened, ReadOnly, NotADatabase, Damaged, Failed };
-    enum class EarlierRows { Copy, Lost };
+    enum class Found { Nothing, Damage, Unwritable };
+    class PrivateCopy;
+
     sqlite3 *connection();
-    bool open(const QString &path);
-    OpenResult tryOpen(const QString &path, QString *reason);
-    bool openInMemory(const QString &path, const QString &reason, EarlierRows earlier);
-    bool setAsideDamaged(const QString &path, const QString &what);
-    void recoverFromDamage();
+    void leave();
+    void finalizeStatements();
+    void run(const std::function<void(sqlite3 *)> &work, sqlite3 *db);
+    bool write(std::function<void(sqlite3 *)> work);
+
+    static StoreFile &storeFile(const QString &path);
+    static QList<StoreFile *> &openBatches();
+    static QList<DatabaseQueue *> queuesOf(const StoreFile &file);
+    static void openStore(StoreFile &file);
+    static OpenResult tryOpen(StoreFile &file, sqlite3 **db, QString *reason);
+    static void openInMemory(StoreFile &file, const QString &reason, sqlite3 *from, PrivateCopy *copy = nullptr);
+    static void replaceDamaged(StoreFile &file, const QString &what, PrivateCopy *checked = nullptr);
+    static void moveToMemory(StoreFile &file, const QString &cause);
+    static void recover(StoreFile &file, Found found, const QString &cause);
+    static void commitBatch(StoreFile &file);
+    static sqlite3 *detachConnection(StoreFile &file);
+    static void closeStore(StoreFile &file, bool checkpoint);
     static QString setAside(const QString &path);
-    void close(bool checkpoint = true);
 
     QString m_fileName;
     QByteArray m_createStatement;
+    QList<QByteArray> m_fileTables;
     QString m_path;
-    sqlite3 *m_db = nullptr;
-    int m_generation = 0; // of the file at m_path, when it was opened
-    bool m_unusable = false;
-    bool m_inMemory = false;
+    StoreFile *m_file = nullptr;
+    int m_epoch = -1; // of the file's connection on which this table's statements were made
     bool m_running = false;
-    bool m_damageFound = false;
+    bool m_failed = false; // the running work reported a failure
+    Found m_found = Found::Nothing;
+    QString m_foundCause;
     QHash<QByteArray, sqlite3_stmt *> m_statements;
 };

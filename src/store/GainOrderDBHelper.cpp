@@ -1,7 +1,7 @@
 #include "GainOrderDBHelper.h"
 
 namespace {
-const NotificationTableStatements kStatements{
+const NotificationTableStatements kGainOrderDBHelperStatements{
     "create table if not exists GainOrderDBHelperTable (userid integer primary key autoincrement, memberId text "
     "DEFAULT NULL,theMessageType integer DEFAULT 0,theFatherOrderId text DEFAULT NULL, theChildOrderId text DEFAULT "
     "NULL)",
@@ -16,8 +16,13 @@ const NotificationTableStatements kStatements{
 } // namespace
 
 GainOrderDBHelper::GainOrderDBHelper()
-    : OrderNotificationTable(kStatements)
+    : OrderNotificationTable(statements())
 {
+}
+
+const NotificationTableStatements &GainOrderDBHelper::statements()
+{
+    return kGainOrderDBHelperStatements;
 }
 
 GainOrderDBHelper *GainOrderDBHelper::shareInstance()

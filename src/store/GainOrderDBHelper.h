@@ -7,6 +7,8 @@ class GainOrderDBHelper final : public OrderNotificationTable
 {
 public:
     static GainOrderDBHelper *shareInstance();
+    // The table's statements, as SQLite receives them.
+    static const NotificationTableStatements &statements();
 
 private:
     GainOrderDBHelper();

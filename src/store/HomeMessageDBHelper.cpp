@@ -14,8 +14,13 @@ const NotificationTableStatements kHomeMessageDBHelperStatements{
 } // namespace
 
 HomeMessageDBHelper::HomeMessageDBHelper()
-    : NotificationTable(kHomeMessageDBHelperStatements)
+    : NotificationTable(statements())
 {
+}
+
+const NotificationTableStatements &HomeMessageDBHelper::statements()
+{
+    return kHomeMessageDBHelperStatements;
 }
 
 HomeMessageDBHelper *HomeMessageDBHelper::shareInstance()

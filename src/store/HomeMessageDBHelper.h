@@ -7,6 +7,8 @@ class HomeMessageDBHelper final : public NotificationTable
 {
 public:
     static HomeMessageDBHelper *shareInstance();
+    // The table's statements, as SQLite receives them.
+    static const NotificationTableStatements &statements();
 
     // Deletes the member's rows of that push type; nothing without a member id.
     void deleteMessageWithAssociatedType(int type, const QString &memberId) const;

@@ -1,6 +1,10 @@
 #include "NotificationTable.h"
 
 #include "DatabaseQueue.h"
+#include "GainOrderDBHelper.h"
+#include "HomeMessageDBHelper.h"
+#include "PayOrderDBHelper.h"
+#include "TakeOverOrderDBHelper.h"
 
 #include <sqlite3.h>
 
@@ -107,7 +111,7 @@ QByteArray placeholders(qsizetype count)
 
 NotificationTable::NotificationTable(const NotificationTableStatements &statements)
     : m_statements(statements)
-    , m_queue(std::make_unique<DatabaseQueue>(databaseFileName(), QByteArray(statements.create)))
+    , m_queue(std::make_unique<DatabaseQueue>(databaseFileName(), QByteArray(statements.create), databaseTables()))
 {
     m_queue->isUsable(); // opens the file and creates the table now
 }
@@ -117,6 +121,12 @@ NotificationTable::~NotificationTable() = default;
 QString NotificationTable::databaseFileName()
 {
     return QStringLiteral("RemotePushMessageV13.db");
+}
+
+QList<QByteArray> NotificationTable::databaseTables()
+{
+    return {PayOrderDBHelper::statements().create, GainOrderDBHelper::statements().create,
+            TakeOverOrderDBHelper::statements().create, HomeMessageDBHelper::statements().create};
 }
 
 QList<MessageModel> NotificationTable::queryAllMessagesWithMemberId(const QString &memberId) const
@@ -154,7 +164,7 @@ void NotificationTable::insertMessage(const MessageModel &message) const
 {
     if (message.theMemberId().isEmpty())
         return;
-    m_queue->inTransaction([&](sqlite3 *db) {
+    m_queue->inTransaction([this, message](sqlite3 *db) {
         Reusing insert(m_queue->cachedStatement(m_statements.insert));
         if (!insert)
             return;
@@ -170,7 +180,7 @@ void NotificationTable::insertMessage(const MessageModel &message) const
 
 void NotificationTable::deleteRowsWithId(const QString &id, const QString &memberId) const
 {
-    m_queue->inDatabase([&](sqlite3 *db) {
+    m_queue->inTransaction([this, id, memberId](sqlite3 *db) {
         Reusing remove(m_queue->cachedStatement(m_statements.deleteOne));
         if (!remove)
             return;
@@ -182,7 +192,7 @@ void NotificationTable::deleteRowsWithId(const QString &id, const QString &membe
 
 void NotificationTable::deleteRowsWithType(int type, const QString &memberId) const
 {
-    m_queue->inDatabase([&](sqlite3 *db) {
+    m_queue->inTransaction([this, type, memberId](sqlite3 *db) {
         Reusing remove(m_queue->cachedStatement(m_statements.deleteOne));
         if (!remove)
             return;
@@ -195,7 +205,7 @@ void NotificationTable::deleteRowsWithType(int type, const QString &memberId) co
 void NotificationTable::pruneRowsToIds(const QStringList &ids, const QString &memberId) const
 {
     if (ids.isEmpty()) {
-        m_queue->inDatabase([&](sqlite3 *db) {
+        m_queue->inTransaction([this, memberId](sqlite3 *db) {
             Reusing remove(m_queue->cachedStatement(m_statements.pruneAll));
             if (!remove)
                 return;
@@ -213,7 +223,7 @@ void NotificationTable::pruneRowsToIds(const QStringList &ids, const QString &me
     const QByteArray prune(m_statements.prune);
 
     if (ids.size() <= kIdsPerStatement) {
-        m_queue->inDatabase([&](sqlite3 *db) {
+        m_queue->inTransaction([this, ids, memberId, prune, bindId](sqlite3 *db) {
             OneShot remove(m_queue.get(), db, QByteArray(prune).replace("%@", placeholders(ids.size())));
             if (!remove)
                 return;
@@ -227,7 +237,7 @@ void NotificationTable::pruneRowsToIds(const QStringList &ids, const QString &me
     }
 
     // Too many ids for one statement: collect them in a temporary table first.
-    m_queue->inTransaction([&](sqlite3 *db) {
+    m_queue->inTransaction([this, ids, memberId, prune, bindId](sqlite3 *db) {
         if (sqlite3_exec(db, "create temp table if not exists keptOrderIds (id text)", nullptr, nullptr, nullptr) !=
                 SQLITE_OK ||
             sqlite3_exec(db, "delete from temp.keptOrderIds", nullptr, nullptr, nullptr) != SQLITE_OK) {

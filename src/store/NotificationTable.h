@@ -2,6 +2,7 @@
 
 #include "MessageModel.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,10 +36,12 @@ public:
     // The member's rows, in no particular order; none for a missing or empty member id.
     QList<MessageModel> queryAllMessagesWithMemberId(const QString &memberId) const;
 
-    // One row in its own committed transaction; nothing without a member id.
+    // One row in its own committed transaction (or the open batch's); nothing without a member id.
     void insertMessage(const MessageModel &message) const;
 
     static QString databaseFileName();
+    // The definitions of every table of that file.
+    static QList<QByteArray> databaseTables();
 
 protected:
     explicit NotificationTable(const NotificationTableStatements &statements);

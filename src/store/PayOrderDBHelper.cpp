@@ -16,8 +16,13 @@ const NotificationTableStatements kPayOrderDBHelperStatements{
 } // namespace
 
 PayOrderDBHelper::PayOrderDBHelper()
-    : OrderNotificationTable(kPayOrderDBHelperStatements)
+    : OrderNotificationTable(statements())
 {
+}
+
+const NotificationTableStatements &PayOrderDBHelper::statements()
+{
+    return kPayOrderDBHelperStatements;
 }
 
 PayOrderDBHelper *PayOrderDBHelper::shareInstance()

@@ -7,6 +7,8 @@ class PayOrderDBHelper final : public OrderNotificationTable
 {
 public:
     static PayOrderDBHelper *shareInstance();
+    // The table's statements, as SQLite receives them.
+    static const NotificationTableStatements &statements();
 
 private:
     PayOrderDBHelper();

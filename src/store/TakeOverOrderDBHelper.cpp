@@ -14,8 +14,13 @@ const NotificationTableStatements kTakeOverOrderDBHelperStatements{
 } // namespace
 
 TakeOverOrderDBHelper::TakeOverOrderDBHelper()
-    : OrderNotificationTable(kTakeOverOrderDBHelperStatements)
+    : OrderNotificationTable(statements())
 {
+}
+
+const NotificationTableStatements &TakeOverOrderDBHelper::statements()
+{
+    return kTakeOverOrderDBHelperStatements;
 }
 
 TakeOverOrderDBHelper *TakeOverOrderDBHelper::shareInstance()

@@ -7,6 +7,8 @@ class TakeOverOrderDBHelper final : public OrderNotificationTable
 {
 public:
     static TakeOverOrderDBHelper *shareInstance();
+    // The table's statements, as SQLite receives them.
+    static const NotificationTableStatements &statements();
 
 private:
     TakeOverOrderDBHelper();

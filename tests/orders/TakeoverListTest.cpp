@@ -28,6 +28,7 @@
 #include "store/HomeMessageManager.h"
 #include "store/MessageModel.h"
 #include "store/PayOrderMessageManager.h"
+#include "store/TakeOverOrderDBHelper.h"
 #include "store/TakeOverOrderMessageManager.h"
 #include "ui/BottomPassManager.h"
 #include "ui/PassToolBar.h"
@@ -547,6 +548,25 @@ private Q_SLOTS:
             QCOMPARE(opened.size(), 1);
             QCOMPARE(opened.constFirst().toString(), dialled);
         }
+    }
+
+    // A load synchronises the store before its rows are drawn: a row never shows a count that
+    // the store (and with it the header's badge) no longer holds.
+    void aLoadDrawsItsRowsFromTheSynchronisedStore()
+    {
+        m_service->setJsonReply(kListEndpoint, listReply({order("C", 1)}));
+        m_list = showList();
+        QVERIFY(m_list);
+        storeTakeoverRows(QStringLiteral("C"), 1);
+        // The row goes from the store behind the counts in memory, as when it is cleared elsewhere.
+        TakeOverOrderDBHelper::shareInstance()->deleteMessageWithFatherOrderId(QStringLiteral("C"), kTakeoverListMember);
+        QCOMPARE(TakeOverOrderMessageManager::shareInstance()->theTotalMessageValue(), 1);
+        m_list->takeoverTableView()->refreshHeader()->beginRefreshing();
+        waitForLoads(2);
+        QCOMPARE(TakeOverOrderMessageManager::shareInstance()->theTotalMessageValue(), 0);
+        auto *cell = cellAt<HasTakenoverOrderCell>(0, 0);
+        QVERIFY(cell);
+        QVERIFY(cell->theBadgeLabel()->isHidden());
     }
 
     // A push about a takeover only redraws the badges from the store.

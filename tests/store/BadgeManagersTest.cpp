@@ -475,6 +475,8 @@ private Q_SLOTS:
         QTest::newRow("a read-only WAL store") << "read-only wal" << "is read-only" << 1;
         QTest::newRow("a WAL store in a folder that cannot be written")
             << "wal in unwritable folder" << "is in a folder that cannot be written and cannot be used \\(.*\\)" << 1;
+        QTest::newRow("a WAL store whose rows are only in its log, in a folder that cannot be written")
+            << "wal log only in unwritable folder" << "is in a folder that cannot be written and cannot be used \\(.*\\)" << 1;
         QTest::newRow("a read-only WAL store in a folder that cannot be written")
             << "read-only wal in unwritable folder" << "is read-only" << 1;
         QTest::newRow("a store in a folder that cannot be written")
@@ -512,6 +514,9 @@ private Q_SLOTS:
             QVERIFY(raw.run(QStringLiteral("insert into TakeOverOrderDBHelperTable (memberId, theMessageType, "
                                            "theOrderId) values (?, 8, 'T0')"),
                             {kMember}));
+            // A run that ended without closing its store: the rows are in the log alone.
+            if (place.contains(QLatin1String("log only")))
+                raw.keepLogOnClose();
             if (place.startsWith(QLatin1String("damaged"))) {
                 for (int i = 0; i < 300; ++i)
                     QVERIFY(raw.run(QStringLiteral("insert into TakeOverOrderDBHelperTable (memberId, "
@@ -521,6 +526,10 @@ private Q_SLOTS:
         }
         if (place.startsWith(QLatin1String("damaged")))
             QVERIFY(overwriteWithRandomBytes(path));
+        if (place.contains(QLatin1String("log only"))) {
+            QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+            QVERIFY(QFile::remove(path + QStringLiteral("-shm")));
+        }
         QFile file(path);
         const QByteArray before = folder || !file.open(QIODevice::ReadOnly) ? QByteArray() : file.readAll();
         file.close();

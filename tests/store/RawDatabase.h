@@ -15,9 +15,13 @@ class RawDatabase final
 {
 public:
     RawDatabase()
+        : RawDatabase(Paths::documents() + QStringLiteral("/RemotePushMessageV13.db"))
     {
-        const QByteArray path = (Paths::documents() + QStringLiteral("/RemotePushMessageV13.db")).toUtf8();
-        sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
+    // A connection to another file.
+    explicit RawDatabase(const QString &path)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         sqlite3_busy_timeout(m_db, 2000);
         sqlite3_exec(m_db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr); // a test's rows need no fsync
     }
@@ -78,15 +82,16 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-// Overwrites a store's bytes from `from` to its end with random bytes: its header and schema
-// page stay whole, the pages of its rows do not. False when there is nothing after `from`.
-inline bool overwriteWithRandomBytes(const QString &path, qint64 from = 4096)
+// Overwrites a store's bytes from `from` to its end (or `length` bytes) with random bytes: its
+// header and schema page stay whole, the pages of its rows do not. False when there is nothing
+// after `from`.
+inline bool overwriteWithRandomBytes(const QString &path, qint64 from = 4096, qint64 length = -1)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) || file.size() <= from || !file.seek(from))
         return false;
     std::mt19937 random(20261215);
-    QByteArray noise(file.size() - from, Qt::Uninitialized);
+    QByteArray noise(length < 0 ? file.size() - from : qMin(length, file.size() - from), Qt::Uninitialized);
     for (char &byte : noise)
         byte = char(random());
     return file.write(noise) == noise.size();

@@ -4,7 +4,12 @@
 #include "session/MemberManager.h"
 #include "store/MessageModel.h"
 
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 namespace StoreFixture {
 
@@ -30,5 +35,60 @@ inline MessageModel notification(const QString &memberId, int type, const QStrin
     m.setTheChildOrderId(child);
     return m;
 }
+
+// Makes a file immutable while it lives: writes fail even through descriptors opened before,
+// as when a disk or a mount stops taking writes under a running client. Only root can (a mode
+// does not stop root, and does not stop descriptors already open): `isImmutable()` says
+// whether it worked, so that a test can skip elsewhere.
+class ImmutableFile final
+{
+public:
+    explicit ImmutableFile(const QString &path)
+        : m_path(path)
+        , m_immutable(QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0)
+    {
+    }
+    ~ImmutableFile()
+    {
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+    }
+    ImmutableFile(const ImmutableFile &) = delete;
+    ImmutableFile &operator=(const ImmutableFile &) = delete;
+    bool isImmutable() const { return m_immutable; }
+
+private:
+    QString m_path;
+    bool m_immutable;
+};
+
+// While it lives, no file of this process grows past `bytes` (a write past it fails as on a
+// full disk, for root and users alike); SIGXFSZ, which would end the process, is ignored.
+class FileSizeLimit final
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        m_limited = ::getrlimit(RLIMIT_FSIZE, &m_before) == 0;
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        m_limited = m_limited && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_limited)
+            ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isLimited() const { return m_limited; }
+
+private:
+    rlimit m_before{};
+    bool m_limited = false;
+    void (*m_signal)(int) = SIG_DFL;
+};
 
 } // namespace StoreFixture

@@ -1,0 +1,94 @@
+#include "RawDatabase.h"
+#include "StoreFixture.h"
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "store/DatabaseQueue.h"
+#include "store/GainOrderDBHelper.h"
+#include "store/HomeMessageDBHelper.h"
+#include "store/PayOrderDBHelper.h"
+#include "store/TakeOverOrderDBHelper.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using StoreFixture::notification;
+
+namespace {
+// What another connection sees of the store: each table's ids, in row order.
+QStringList batchStoreView(const RawDatabase &raw)
+{
+    QStringList view;
+    for (const auto &[table, id] : {std::pair{"PayOrderDBHelperTable", "theFatherOrderId"},
+                                    std::pair{"GainOrderDBHelperTable", "theFatherOrderId"},
+                                    std::pair{"TakeOverOrderDBHelperTable", "theOrderId"},
+                                    std::pair{"HomeRemotePushMessage", "theOrderId"}}) {
+        const QStringList ids =
+            raw.rows(QStringLiteral("select %1 from %2 order by userid").arg(QLatin1String(id), QLatin1String(table)));
+        view << QStringLiteral("%1: %2").arg(QLatin1String(table), ids.join(QLatin1Char(' ')));
+    }
+    return view;
+}
+} // namespace
+
+class StoreBatchTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        // A failed check leaves no batch open for the next test.
+        DatabaseQueue::endBatch();
+        DatabaseQueue::endBatch();
+    }
+
+    // The writes of every table inside a batch (nested batches included) are one transaction,
+    // committed when the outermost batch ends: reads inside it see them, another connection
+    // does not until then. A write that fails is undone alone.
+    void aBatchIsOneTransactionThatLosesNoWriteToAFailedOne()
+    {
+        TestEnvironment env;
+        PayOrderDBHelper *pay = PayOrderDBHelper::shareInstance();
+        GainOrderDBHelper *gain = GainOrderDBHelper::shareInstance();
+        TakeOverOrderDBHelper *takeOver = TakeOverOrderDBHelper::shareInstance();
+        HomeMessageDBHelper *home = HomeMessageDBHelper::shareInstance();
+        for (NotificationTable *table : std::initializer_list<NotificationTable *>{pay, gain, takeOver, home})
+            QVERIFY(table->theDataBaseQueue()->isUsable());
+        pay->insertMessage(notification(QStringLiteral("A"), 1, QStringLiteral("before"), QStringLiteral("o")));
+        takeOver->insertMessage(notification(QStringLiteral("A"), 8, {}, QStringLiteral("gone")));
+        RawDatabase raw;
+        // A payout row the store refuses, as a failing write.
+        QVERIFY(raw.run(QStringLiteral("create trigger refuseBad before insert on PayOrderDBHelperTable when "
+                                       "new.theFatherOrderId = 'refused' begin select raise(abort, 'refused'); end")));
+        const QStringList before = batchStoreView(raw);
+        QCOMPARE(before, (QStringList{"PayOrderDBHelperTable: before", "GainOrderDBHelperTable: ",
+                                      "TakeOverOrderDBHelperTable: gone", "HomeRemotePushMessage: "}));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^statement failed: refused$")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        DatabaseQueue::beginBatch();
+        pay->insertMessage(notification(QStringLiteral("A"), 1, QStringLiteral("p1"), QStringLiteral("o")));
+        home->insertMessage(notification(QStringLiteral("A"), 13, {}, QStringLiteral("h1")));
+        pay->insertMessage(notification(QStringLiteral("A"), 1, QStringLiteral("refused"), QStringLiteral("o")));
+        DatabaseQueue::beginBatch();
+        gain->insertMessage(notification(QStringLiteral("A"), 3, QStringLiteral("g1"), QStringLiteral("o")));
+        takeOver->deleteMessageWithFatherOrderId(QStringLiteral("gone"), QStringLiteral("A"));
+        DatabaseQueue::endBatch();
+        pay->insertMessage(notification(QStringLiteral("A"), 3, QStringLiteral("p2"), QStringLiteral("o")));
+        QCOMPARE(pay->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 3);
+        QCOMPARE(gain->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 1);
+        QVERIFY(takeOver->queryAllMessagesWithMemberId(QStringLiteral("A")).isEmpty());
+        QCOMPARE(batchStoreView(raw), before);
+        DatabaseQueue::endBatch();
+
+        QCOMPARE(batchStoreView(raw), (QStringList{"PayOrderDBHelperTable: before p1 p2", "GainOrderDBHelperTable: g1",
+                                                   "TakeOverOrderDBHelperTable: ", "HomeRemotePushMessage: h1"}));
+        // An end without a beginning changes nothing; the next write commits at once.
+        DatabaseQueue::endBatch();
+        home->insertMessage(notification(QStringLiteral("A"), 14, {}, QStringLiteral("h2")));
+        QCOMPARE(batchStoreView(raw).value(3), QStringLiteral("HomeRemotePushMessage: h1 h2"));
+    }
+};
+
+REGISTER_TEST(StoreBatchTest);
+#include "StoreBatchTest.moc"

@@ -1,0 +1,211 @@
+#include "RawDatabase.h"
+#include "StoreFixture.h"
+#include "TestEnvironment.h"
+#include "TestRegistry.h"
+
+#include "store/DatabaseQueue.h"
+#include "store/GainOrderDBHelper.h"
+#include "store/HomeMessageDBHelper.h"
+#include "store/PayOrderDBHelper.h"
+#include "store/TakeOverOrderDBHelper.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+// Set in a child run of this program: the data folder of the client it plays.
+const char kStoreClientDataDir[] = "STORE_TEST_CLIENT_DATA_DIR";
+const QByteArray kStoreClientAnswer("store client: ");
+
+// The client in a child run: it opens every table of the store in the data folder it was
+// given, then does what each line of its input asks ("write N" payout rows, "begin" or "end"
+// a batch) and answers each line once done. It goes when killed, or when its input ends.
+void playStoreClient(const QString &dataDir)
+{
+    Paths::setDataDir(dataDir);
+    for (NotificationTable *table : std::initializer_list<NotificationTable *>{
+             PayOrderDBHelper::shareInstance(), GainOrderDBHelper::shareInstance(),
+             TakeOverOrderDBHelper::shareInstance(), HomeMessageDBHelper::shareInstance()}) {
+        table->theDataBaseQueue()->isUsable();
+    }
+    int written = 0;
+    const auto answer = [](const QByteArray &what) {
+        std::fputs((kStoreClientAnswer + what + '\n').constData(), stdout);
+        std::fflush(stdout);
+    };
+    answer("ready");
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        std::_Exit(1);
+    for (QByteArray line = input.readLine().trimmed(); !line.isEmpty(); line = input.readLine().trimmed()) {
+        if (line == "begin") {
+            DatabaseQueue::beginBatch();
+        } else if (line == "end") {
+            DatabaseQueue::endBatch();
+        } else if (line.startsWith("write ")) {
+            for (int i = line.mid(6).toInt(); i > 0; --i) {
+                PayOrderDBHelper::shareInstance()->insertMessage(StoreFixture::notification(
+                    QStringLiteral("A"), 1, QStringLiteral("row-%1").arg(++written), QStringLiteral("o")));
+            }
+        }
+        answer(line);
+    }
+    std::_Exit(0);
+}
+
+// The parent's handle on a client in a child run of this program.
+class StoreClient final
+{
+public:
+    StoreClient(const QString &dataDir, const char *testFunction)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kStoreClientDataDir), dataDir);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.setReadChannel(QProcess::StandardOutput);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("-class"), QStringLiteral("StoreProcessesTest"), QLatin1String(testFunction)});
+    }
+    ~StoreClient() { kill(); }
+    StoreClient(const StoreClient &) = delete;
+    StoreClient &operator=(const StoreClient &) = delete;
+
+    bool isReady() { return waitFor("ready"); }
+
+    // Sends one line and waits until the client says it is done with it.
+    bool ask(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        return waitFor(line);
+    }
+
+    // As a crash or the system would end it: no exit handler runs, nothing is closed.
+    void kill()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    bool waitFor(const QByteArray &what)
+    {
+        const QByteArray expected = kStoreClientAnswer + what;
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
+            while (m_process.canReadLine()) {
+                if (m_process.readLine().trimmed() == expected)
+                    return true;
+            }
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 1000)));
+        }
+        return false;
+    }
+
+    QProcess m_process;
+};
+
+// Whether another process finds a lock on the byte range, as SQLite's own lock test does.
+bool storeProcessesSeeALock(const QString &path, off_t start, off_t length)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only what may run in the child of a process with threads.
+        const int fd = ::open(name.constData(), O_RDONLY);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = start;
+        lock.l_len = length;
+        if (fd < 0 || ::fcntl(fd, F_GETLK, &lock) != 0)
+            ::_exit(2);
+        ::_exit(lock.l_type == F_UNLCK ? 1 : 0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int storeProcessesPayRows()
+{
+    RawDatabase raw;
+    return raw.rows(QStringLiteral("select count(*) from PayOrderDBHelperTable")).value(0).toInt();
+}
+} // namespace
+
+class StoreProcessesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // With every table open, another process finds the store in use: SQLite's shared lock on
+    // the file (the range it locks for readers) and on its log's index stay taken.
+    void anotherProcessSeesTheStoreInUse()
+    {
+        TestEnvironment env;
+        for (NotificationTable *table : std::initializer_list<NotificationTable *>{
+                 PayOrderDBHelper::shareInstance(), GainOrderDBHelper::shareInstance(),
+                 TakeOverOrderDBHelper::shareInstance(), HomeMessageDBHelper::shareInstance()}) {
+            table->insertMessage(
+                StoreFixture::notification(QStringLiteral("A"), 1, QStringLiteral("1"), QStringLiteral("2")));
+            QCOMPARE(table->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 1);
+        }
+        const QString store = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
+        constexpr off_t kSqliteSharedFirst = 0x40000000 + 2;
+        constexpr off_t kSqliteSharedSize = 510;
+        QVERIFY(storeProcessesSeeALock(store, kSqliteSharedFirst, kSqliteSharedSize));
+        constexpr off_t kSqliteShmDeadManSwitch = 128;
+        QVERIFY(storeProcessesSeeALock(store + QStringLiteral("-shm"), kSqliteShmDeadManSwitch, 1));
+    }
+
+    // Another program reads the store between two sets of pushes and closes it again; the
+    // client is then killed: every row is in the store.
+    void aReaderBetweenTwoSetsOfWritesCostsNoRow()
+    {
+        const QString childDir = qEnvironmentVariable(kStoreClientDataDir);
+        if (!childDir.isEmpty())
+            return playStoreClient(childDir);
+        TestEnvironment env;
+        StoreClient client(env.dataDir(), "aReaderBetweenTwoSetsOfWritesCostsNoRow");
+        QVERIFY(client.isReady());
+        QVERIFY(client.ask("write 5"));
+        QCOMPARE(storeProcessesPayRows(), 5); // the reader goes: the store would look unused to it
+        QVERIFY(client.ask("write 5"));
+        client.kill();
+        QCOMPARE(storeProcessesPayRows(), 10);
+    }
+
+    // A batch's rows are stored when the batch ends (not before), and outlive the client
+    // killed right after.
+    void aBatchIsStoredWhenItEnds()
+    {
+        const QString childDir = qEnvironmentVariable(kStoreClientDataDir);
+        if (!childDir.isEmpty())
+            return playStoreClient(childDir);
+        TestEnvironment env;
+        StoreClient client(env.dataDir(), "aBatchIsStoredWhenItEnds");
+        QVERIFY(client.isReady());
+        QVERIFY(client.ask("begin"));
+        QVERIFY(client.ask("begin"));
+        QVERIFY(client.ask("write 3"));
+        QVERIFY(client.ask("end"));
+        QCOMPARE(storeProcessesPayRows(), 0);
+        QVERIFY(client.ask("write 2"));
+        QVERIFY(client.ask("end"));
+        client.kill();
+        QCOMPARE(storeProcessesPayRows(), 5);
+    }
+};
+
+REGISTER_TEST(StoreProcessesTest);
+#include "StoreProcessesTest.moc"
