@@ -27,8 +27,9 @@ QString columnText(sqlite3_stmt *statement, int column)
 {
     if (column < 0 || sqlite3_column_type(statement, column) == SQLITE_NULL)
         return {};
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+    // Read as UTF-16 from SQLite itself: a UTF-8 decoder would drop a leading U+FEFF.
+    const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, column));
+    return QString(text, sqlite3_column_bytes16(statement, column) / int(sizeof(QChar)));
 }
 
 int columnIndex(sqlite3_stmt *statement, const char *name)

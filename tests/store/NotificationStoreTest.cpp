@@ -247,6 +247,19 @@ private Q_SLOTS:
         QVERIFY(t.table->queryAllMessagesWithMemberId(QStringLiteral("A' or '1'='1")).isEmpty());
     }
 
+    // A text comes back as it was written, a leading U+FEFF included (another id than without it).
+    void textsComeBackAsWritten()
+    {
+        TestEnvironment env;
+        const QString marked = QStringLiteral("\uFEFF9001");
+        const TableUnderTest t = tableNamed(QStringLiteral("pay"));
+        t.table->insertMessage(message(QStringLiteral("A"), 3, marked, marked));
+        const QList<MessageModel> read = t.table->queryAllMessagesWithMemberId(QStringLiteral("A"));
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().theFatherOrderId(), marked);
+        QCOMPARE(read.first().theChildOrderId(), marked);
+    }
+
     void deleteAndPruneTouchOnlyTheirRows_data()
     {
         QTest::addColumn<QString>("table");
