@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <unistd.h>
 
 // Makes a file or a folder read-only to this process while it lives, also for root, who
 // writes anything whatever its mode: there it is made immutable. `isReadOnly()` says
@@ -40,8 +41,8 @@ public:
             probe.remove();
             return false;
         }
-        QFile file(m_path);
-        return !file.open(QIODevice::ReadWrite); // opening for writing changes nothing yet
+        // Asked without opening it: closing a descriptor of an open database drops its locks.
+        return ::access(QFile::encodeName(m_path).constData(), W_OK) != 0;
     }
 
 private:
