@@ -79,6 +79,12 @@ private Q_SLOTS:
                                                      << fsi + QStringLiteral("x\u202Ey") + pdi;
         QTest::newRow("an open isolate is closed") << QStringLiteral("\u2067x") << QStringLiteral("\u2067x")
                                                    << fsi + QStringLiteral("\u2067x") + pdi + pdi;
+        // As far as a label shows, and one character more, a surrogate pair counting once.
+        QString emoji;
+        for (int i = 0; i < Label::kMaximumCharacters + 50000; ++i)
+            emoji += QStringLiteral("\U0001F600");
+        const QString shownEmoji = emoji.left(2 * (Label::kMaximumCharacters + 1));
+        QTest::newRow("emoji past the limit") << emoji << shownEmoji << fsi + shownEmoji + pdi;
     }
     void isolatedAndOneLine()
     {
