@@ -85,9 +85,10 @@ void AccountInfoHeaderView::layoutViews()
 
     m_headerImageView->move(10, qRound(centerY - kHeadSize / 2.0));
 
-    // The nickname is as wide as its text, up to 90 points short of the right edge.
-    const int nickWidth = qMin(m_nickNameLabel->sizeHint().width(), w - 90 - textLeft);
-    m_nickNameLabel->setGeometry(textLeft, qRound(centerY) - 20, qMax(0, nickWidth), 20);
+    // The nickname is as wide as what it shows, up to 90 points short of the right edge: the
+    // level follows its last character, also when the name is cut.
+    const int nickWidth = m_nickNameLabel->shownWidth(w - 90 - textLeft);
+    m_nickNameLabel->setGeometry(textLeft, qRound(centerY) - 20, nickWidth, 20);
     m_levelView->move(m_nickNameLabel->geometry().right() + 1 + 2, m_nickNameLabel->y());
 
     m_editImageView->move(w - 5 - 44, qRound(centerY - 22));

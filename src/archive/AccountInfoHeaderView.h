@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class AccountInfoHeaderView;
+class Label;
 class LevelView;
 class QLabel;
 class QPushButton;
@@ -35,7 +36,7 @@ public:
     void setDelegate(AccountInfoHeaderViewDelegate *delegate);
 
     QLabel *headerImageView() const { return m_headerImageView; }
-    QLabel *nickNameLabel() const { return m_nickNameLabel; }
+    Label *nickNameLabel() const { return m_nickNameLabel; }
     LevelView *levelView() const { return m_levelView; }
     QLabel *autographLabel() const { return m_autographLabel; }
     QPushButton *editButton() const { return m_editButton; }
@@ -49,7 +50,7 @@ private:
     void theEditButtonDidOnclick();
 
     QLabel *m_headerImageView = nullptr;
-    QLabel *m_nickNameLabel = nullptr;
+    Label *m_nickNameLabel = nullptr;
     LevelView *m_levelView = nullptr;
     QLabel *m_autographLabel = nullptr;
     QLabel *m_editImageView = nullptr;

@@ -14,6 +14,7 @@ AttributedTextLabel::AttributedTextLabel(QWidget *parent)
 void AttributedTextLabel::setText(const QString &text, const QFont &font, int tailFrom, const QFont &tailFont)
 {
     m_text = text;
+    m_drawnText = Label::withDrawableCharacters(text, font);
     m_font = font;
     m_tailFrom = tailFrom >= 0 && tailFrom < text.size() ? tailFrom : -1;
     m_tailFont = tailFont;
@@ -58,18 +59,18 @@ QString AttributedTextLabel::shownText() const
     m_shownForWidth = width();
     // The platform label's rule, run by run: the head in its font, then what room is left for the tail.
     if (m_tailFrom < 0) {
-        m_shown = Label::elideTail(m_text, m_font, width());
+        m_shown = Label::elideTail(m_drawnText, m_font, width());
         return m_shown;
     }
     // A head too wide is not measured whole: its cut measures only what can show.
-    const QString head = m_text.left(m_tailFrom);
+    const QString head = m_drawnText.left(m_tailFrom);
     m_shown = Label::elideTail(head, m_font, width());
     if (m_shown == head) {
         double room = width() - Label::lineWidth(head, m_font);
         // The two runs are measured apart but drawn in one line, where they may take a little
         // more room together (a script from a fallback font): the tail gets what is left.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            const QString tail = Label::elideTail(m_text.mid(m_tailFrom), m_tailFont, room);
+            const QString tail = Label::elideTail(m_drawnText.mid(m_tailFrom), m_tailFont, room);
             // Too little room for even the tail's "…": the head gives way to it.
             if (Label::lineWidth(tail, m_tailFont) > room)
                 break;

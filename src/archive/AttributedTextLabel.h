@@ -23,7 +23,8 @@ public:
     QFont baseFont() const { return m_font; }
     QFont tailFont() const { return m_tailFont; }
     void setTextColor(const QColor &color);
-    // What is drawn: the text, or its start and "…" when it is wider than the label.
+    // What is drawn: the text, or its start and "…" when it is wider than the label; a
+    // character that no font draws as the platform label draws it ("□").
     QString shownText() const;
     // How many times the label laid its text out; a repaint at the same width lays out nothing.
     int layoutPasses() const { return m_layoutPasses; }
@@ -33,6 +34,7 @@ protected:
 
 private:
     QString m_text;
+    QString m_drawnText; // the text as the platform label draws it (Label::withDrawableCharacters)
     QFont m_font;
     QFont m_tailFont;
     int m_tailFrom = -1;

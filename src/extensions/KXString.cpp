@@ -131,11 +131,16 @@ QString redirectUrl(const QString &path)
 
 QString oneLine(const QString &text)
 {
-    // A label shows no more than its first kMaximumCharacters: one more says that text is left over.
-    const qsizetype length = qMin<qsizetype>(text.size(), Label::kMaximumCharacters + 1);
+    // A label shows no more than its first kMaximumCharacters: one more says that text is left
+    // over. Characters are counted as the label counts them: a surrogate pair is one.
+    const qsizetype length = text.size();
     QString line;
-    line.reserve(length);
+    line.reserve(qMin<qsizetype>(length, 2 * (Label::kMaximumCharacters + 1)));
+    int characters = 0;
     for (qsizetype i = 0; i < length; ++i) {
+        const bool secondHalf = text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate();
+        if (!secondHalf && ++characters > Label::kMaximumCharacters + 1)
+            break;
         switch (text.at(i).unicode()) {
         case u'\r':
             if (i + 1 < length && text.at(i + 1) == u'\n')

@@ -24,8 +24,9 @@ QSizeF sizeWithfont(const QString &text, const QFont &font, const QSizeF &size, 
                     int options = 0);
 
 // A text from a reply on one line: "\r\n", "\r", "\n", the other paragraph separators and
-// U+2028 each become one space. Of a text longer than a label shows (Label::kMaximumCharacters),
-// only that much and one character more, so that a label still ends it in "…".
+// U+2028 each become one space. Of a text longer than a label shows (Label::kMaximumCharacters
+// characters, a surrogate pair counting once), only that much and one character more, so that
+// a label still ends it in "…".
 QString oneLine(const QString &text);
 // A text from a reply, to be shown in one line beside other text: on one line, its own
 // isolates balanced, between FSI (U+2068) and PDI (U+2069), so neither its direction nor an

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QPaintEvent>
 #include <QPainter>
@@ -32,15 +33,39 @@ struct Range
     int length;
 };
 
-// The grapheme boundary at or before `at` in `text` (0 when the first grapheme runs past it).
-qsizetype graphemeStart(QStringView text, qsizetype at)
+// Where the character at `at` ends: after both halves of a surrogate pair.
+qsizetype characterEnd(QStringView text, qsizetype at)
 {
-    // Boundaries depend on what precedes them and the next character, so a short window does.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.left(qMin(text.size(), at + 1)));
+    const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+    return at + (pair ? 2 : 1);
+}
+
+// `at`, or one unit less where it would split a surrogate pair.
+qsizetype betweenCharacters(QStringView text, qsizetype at)
+{
+    if (at > 0 && at < text.size() && text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())
+        return at - 1;
+    return at;
+}
+
+// Where a head of `text` cut at `at` ends: at the grapheme boundary at or before it (0 when
+// the first grapheme runs past it), but inside a grapheme longer than
+// Label::kLongestGraphemeCut characters at `at`, between two characters.
+qsizetype headEnd(QStringView text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size())
+        return qBound<qsizetype>(0, at, text.size());
+    at = betweenCharacters(text, at);
+    // A boundary depends on what precedes it and on the whole character after it.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.left(characterEnd(text, at)));
     finder.setPosition(at);
     if (finder.isAtBoundary())
         return at;
-    return qMax<qsizetype>(0, finder.toPreviousBoundary());
+    const qsizetype previous = qMax<qsizetype>(0, finder.toPreviousBoundary());
+    int inside = 0;
+    for (qsizetype i = previous; i < at && inside <= Label::kLongestGraphemeCut; i = characterEnd(text, i))
+        ++inside;
+    return inside > Label::kLongestGraphemeCut ? at : previous;
 }
 
 // Characters given to text shaping by the label's layouts, so a label can count its own.
@@ -75,6 +100,44 @@ double advanceOf(const QTextLayout &layout)
     return layout.lineCount() > 0 ? layout.lineAt(0).horizontalAdvance() : 0.0;
 }
 
+// Scripts the phone's own face draws: a character of them that no font has draws as a box
+// as wide as a letter, never over its neighbours, so they are not looked up one by one.
+bool isPhoneFaceScript(QChar::Script script)
+{
+    switch (script) {
+    case QChar::Script_Unknown:
+    case QChar::Script_Inherited:
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether some installed font draws `c`, laid out on its own in `probe`: else the toolkit draws
+// a box of no font (a script without any) or the missing glyph of one.
+bool labelDrawsCharacter(char32_t c, const QFont &probe)
+{
+    QTextLayout layout(QString::fromUcs4(&c, 1), probe);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        if (run.rawFont().fontTable("head").isEmpty()) // the box that stands in for a font
+            return false;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (std::find(glyphs.cbegin(), glyphs.cend(), 0u) != glyphs.cend())
+            return false;
+    }
+    return true;
+}
+
 bool isBidiControl(QChar c)
 {
     const char16_t u = c.unicode();
@@ -83,6 +146,55 @@ bool isBidiControl(QChar c)
 }
 
 } // namespace
+
+qsizetype Label::shownHeadLength(QStringView text)
+{
+    if (text.size() <= kMaximumCharacters)
+        return text.size();
+    qsizetype at = 0; // where the first character past the limit starts
+    for (int characters = 0; characters < kMaximumCharacters && at < text.size(); ++characters)
+        at = characterEnd(text, at);
+    return at >= text.size() ? text.size() : headEnd(text, at);
+}
+
+QString Label::withDrawableCharacters(const QString &text, const QFont &font)
+{
+    // What each character draws as, per family and style (the size changes nothing of it).
+    static QHash<QString, QHash<char32_t, bool>> drawnByFont;
+    QFont probe;
+    QHash<char32_t, bool> *drawn = nullptr;
+    QString result;
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text.at(i).unicode();
+        qsizetype units = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            units = 2;
+        }
+        if (c >= 0x0370 && !isPhoneFaceScript(QChar::script(c))) {
+            if (!drawn) {
+                probe = font;
+                probe.setPixelSize(16);
+                drawn = &drawnByFont[probe.key()];
+            }
+            auto known = drawn->constFind(c);
+            if (known == drawn->constEnd())
+                known = drawn->insert(c, labelDrawsCharacter(c, probe));
+            if (!known.value()) {
+                if (result.isNull())
+                    result = text;
+                const QChar::Category category = QChar::category(c);
+                const bool mark = category == QChar::Mark_NonSpacing
+                                  || category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing;
+                result[i] = mark ? QChar(0x2060) : QChar(0x25A1);
+                if (units == 2)
+                    result[i + 1] = QChar(0x2060);
+            }
+        }
+        i += units;
+    }
+    return result.isNull() ? text : result;
+}
 
 QString Label::withBreakOpportunities(const QString &text, QList<qsizetype> *inserted)
 {
@@ -214,11 +326,11 @@ std::shared_ptr<QTextLayout> elidedLine(const QString &text, const QFont &font, 
     // be, is measured: a cut at `width` falls inside it.
     const qsizetype bound = Label::maximumLineLength(width);
     for (qsizetype length = 128; length < text.size(); length *= 2) {
-        qsizetype end = graphemeStart(text, length);
+        qsizetype end = headEnd(text, length);
         if (end <= 0) {
             if (length < bound)
                 continue;
-            end = length; // one grapheme longer than any line: it is cut inside
+            end = betweenCharacters(text, length); // one grapheme longer than any line: it is cut inside
         }
         const QString head = text.left(end);
         if (end >= bound || advanceOf(*oneLineLayout(head, font, direction)) > 2 * width + metrics.height())
@@ -253,6 +365,21 @@ std::shared_ptr<QTextLayout> elidedLine(const QString &text, const QFont &font, 
         else if (!more && !cut.isEmpty())
             return oneLineLayout(cut, font, direction); // Qt finds it fits after all
         // Else too narrow for anything but the "…".
+        // Qt keeps a grapheme only while the "…" leaves room to spare: one that fits exactly
+        // (a line as wide as the label measured it) is kept too.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        for (int step = 0; step < 4 && kept.size() < text.size(); ++step) {
+            graphemes.setPosition(kept.size());
+            const qsizetype next = graphemes.toNextBoundary();
+            if (next <= kept.size() || next >= text.size())
+                break;
+            const QString longer = text.left(next);
+            auto candidate = oneLineLayout(longer + Label::bidiClosers(longer) + kEllipsis, font, direction);
+            if (advanceOf(*candidate) > width)
+                break;
+            kept = longer;
+            shown = std::move(candidate);
+        }
     }
     // Spaces just before the "…" say nothing; leading spaces stay as the text has them.
     const qsizetype keptBefore = kept.size();
@@ -270,25 +397,25 @@ std::shared_ptr<QTextLayout> elidedLine(const QString &text, const QFont &font, 
     return shown;
 }
 
-// The first Label::kMaximumCharacters of `text`, cut between graphemes where one crosses the end.
-QString shownHead(const QString &text, bool *leftOver)
+// What a label shows of `text`, as it draws it: its head (Label::shownHeadLength), every
+// character drawable, line breaks as QTextLayout takes them.
+QString shownHead(const QString &text, const QFont &font, bool *leftOver)
 {
-    *leftOver = text.size() > Label::kMaximumCharacters;
-    if (!*leftOver)
-        return text;
-    const qsizetype end = graphemeStart(text, Label::kMaximumCharacters);
-    return text.left(end > 0 ? end : Label::kMaximumCharacters);
+    const qsizetype length = Label::shownHeadLength(text);
+    *leftOver = length < text.size();
+    const QString head = *leftOver ? text.left(length) : text;
+    return Label::withDrawableCharacters(Label::withLineSeparators(head), font);
 }
 } // namespace
 
 QString Label::elideTail(const QString &text, const QFont &font, double width, bool more)
 {
-    return elidedLine(text, font, width, more, Qt::LayoutDirectionAuto)->text();
+    return elidedLine(withDrawableCharacters(text, font), font, width, more, Qt::LayoutDirectionAuto)->text();
 }
 
 double Label::lineWidth(const QString &text, const QFont &font)
 {
-    return advanceOf(*oneLineLayout(text, font));
+    return advanceOf(*oneLineLayout(withDrawableCharacters(text, font), font));
 }
 
 QList<Label::Line> Label::layOut(const QString &text, const QFont &font, double width, bool wraps, int maxLines)
@@ -299,7 +426,7 @@ QList<Label::Line> Label::layOut(const QString &text, const QFont &font, double 
     width = qMax(1.0, width);
     maxLines = qMax(0, maxLines);
     bool leftOver = false;
-    const QString laidText = withLineSeparators(shownHead(text, &leftOver));
+    const QString laidText = shownHead(text, font, &leftOver);
     const Qt::LayoutDirection direction = laidText.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     // The last line shown, when text is left over: the rest of its hard line, then "…".
     const auto lastLine = [&](qsizetype start) {
@@ -349,9 +476,9 @@ QList<Label::Line> Label::layOut(const QString &text, const QFont &font, double 
     QList<Range> ranges;
     qsizetype end = 0;
     for (;;) {
-        end = headLength < laidText.size() ? graphemeStart(laidText, headLength) : headLength;
+        end = headLength < laidText.size() ? headEnd(laidText, headLength) : headLength;
         if (end <= 0)
-            end = headLength;
+            end = betweenCharacters(laidText, headLength);
         body = std::make_shared<QTextLayout>(withBreakOpportunities(laidText.left(end), &inserted), font);
         body->setCacheEnabled(true);
         QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -364,8 +491,11 @@ QList<Label::Line> Label::layOut(const QString &text, const QFont &font, double 
         for (QTextLine line = body->createLine(); line.isValid(); line = body->createLine()) {
             line.setLineWidth(width);
             line.setPosition(QPointF());
-            const qsizetype start = inText(line.textStart());
-            ranges.append({int(start), int(inText(line.textStart() + line.textLength()) - start)});
+            // (QTextLayout may end a line inside a surrogate pair, in a grapheme too long for any
+            // line; the line's text keeps the pair whole on the next line)
+            const qsizetype start = betweenCharacters(laidText, inText(line.textStart()));
+            const qsizetype end = betweenCharacters(laidText, inText(line.textStart() + line.textLength()));
+            ranges.append({int(start), int(end - start)});
             // Lines past the limit are never shown: one more only says that text is left over,
             // and one after it shows that line was not cut short by the head's end.
             if (maxLines > 0 && ranges.size() > maxLines + 1)
@@ -464,7 +594,7 @@ const Label::LaidOut &Label::laidOut(int textWidth, int limit) const
     m_laidOut[1] = std::move(m_laidOut[0]);
     const qsizetype before = shapedSoFar;
     m_laidOut[0] = LaidOut{current, currentFont, textWidth, wraps, limit,
-                           layOut(current, currentFont, textWidth, wraps, limit)};
+                           layOut(current, currentFont, textWidth, wraps, limit), {}, {}};
     m_shapedCharacters += shapedSoFar - before;
     ++m_layoutPasses;
     return m_laidOut[0];
@@ -489,9 +619,11 @@ QSize Label::sizeHint() const
         return QLabel::sizeHint();
     const QString current = text();
     const bool longText = current.size() > 4 * kLongRun;
-    if (wordWrap() && !longText)
-        return QLabel::sizeHint();
     const QFont currentFont = font();
+    // QLabel measures a character that no font draws as the box it would draw.
+    const bool redrawn = !longText && withDrawableCharacters(current, currentFont) != current;
+    if (wordWrap() && !longText && !redrawn)
+        return QLabel::sizeHint();
     if (m_sizeHint.text != current || m_sizeHint.font != currentFont || m_sizeHint.wraps != wordWrap()
         || m_sizeHint.limit != m_numberOfLines) {
         // The lines as this label draws them, each measured only as far as kWidestLine.
@@ -505,7 +637,7 @@ QSize Label::sizeHint() const
             lines = int(laidOut(int(width), m_numberOfLines).lines.size());
         } else {
             bool leftOver = false;
-            const QString shown = withLineSeparators(shownHead(current, &leftOver));
+            const QString shown = shownHead(current, currentFont, &leftOver);
             const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
             for (qsizetype start = 0; start <= shown.size(); ++lines) {
                 if (m_numberOfLines > 0 && lines == m_numberOfLines)
@@ -520,11 +652,11 @@ QSize Label::sizeHint() const
             }
             m_shapedCharacters += shapedSoFar - before;
         }
-        m_sizeHint = LaidOut{current, currentFont, -1, wordWrap(), m_numberOfLines, {}};
+        m_sizeHint = LaidOut{current, currentFont, -1, wordWrap(), m_numberOfLines, {}, {}, {}};
         m_sizeHintSize = QSize(int(std::ceil(width)), int(std::ceil(lines * lineHeight())));
     }
     const QSize measured = m_sizeHintSize + QSize(horizontalPadding(), verticalPadding());
-    if (longText) // measured only as far as a label shows it
+    if (longText || redrawn) // measured only as far as a label shows it, as it draws it
         return measured;
     // A line that this label draws wider than QLabel measures it (a script from a fallback
     // font) is given its width, so that a label as wide as its text shows it whole.
@@ -553,6 +685,72 @@ int Label::heightForWidth(int width) const
     return int(std::ceil(lines * lineHeight())) + verticalPadding();
 }
 
+int Label::shownWidth(int width) const
+{
+    width = qMax(0, width);
+    const int hint = sizeHint().width();
+    if (hint <= width || !drawsPlainText() || wordWrap())
+        return qMin(hint, width);
+    const int padding = horizontalPadding();
+    double widest = 0;
+    for (const Line &line : laidOut(width - padding, m_numberOfLines).lines)
+        widest = qMax(widest, line.layout->lineAt(line.index).horizontalAdvance());
+    return qMin(width, int(std::ceil(widest)) + padding);
+}
+
+namespace {
+// The pixels the glyph boxes of `line` cover, from the line's origin drawn on a whole pixel:
+// each glyph is drawn on the whole-pixel row nearest its baseline. Empty: no ink.
+QRect labelInkBoxes(const QTextLine &line)
+{
+    QRect covered;
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QRawFont rawFont = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QRectF box = rawFont.boundingRect(glyphs.at(i));
+            if (box.width() <= 0 || box.height() <= 0)
+                continue;
+            const QPointF at = positions.at(i) - line.position();
+            const int baseline = int(std::round(at.y()));
+            const int left = int(std::floor(at.x() + box.left()));
+            const int right = int(std::ceil(at.x() + box.right()));
+            covered |= QRect(QPoint(left, baseline + int(std::floor(box.top()))),
+                             QPoint(right, baseline + int(std::ceil(box.bottom())) - 1));
+        }
+    }
+    return covered;
+}
+
+// The rows `line` draws ink on (first, last + 1), from its origin on a whole pixel, read from
+// a picture of it (as wide as a label can show): a glyph's box holds rows its glyph leaves blank.
+std::optional<std::pair<int, int>> labelDrawnInkRows(const QTextLine &line, const QRect &boxes)
+{
+    const QRect shown(-Label::kWidestLine, boxes.top() - 2, 3 * Label::kWidestLine, boxes.height() + 4);
+    const QRect area = boxes.adjusted(-2, -2, 2, 2) & shown;
+    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    line.draw(&painter, QPointF(-area.left(), -area.top()) - line.position());
+    painter.end();
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        if (std::any_of(row, row + picture.width(), [](QRgb pixel) { return qAlpha(pixel) != 0; })) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    }
+    if (first < 0)
+        return std::nullopt;
+    return std::make_pair(area.top() + first, area.top() + last + 1);
+}
+} // namespace
+
 void Label::paintEvent(QPaintEvent *event)
 {
     if (!drawsPlainText()) {
@@ -566,7 +764,8 @@ void Label::paintEvent(QPaintEvent *event)
     // A label too low for all its lines shows those that fit, the last one ending in "…".
     const int fitting = qMax(1, int(std::floor(area.height() / lineHeight + 0.05)));
     int limit = m_numberOfLines > 0 ? qMin(m_numberOfLines, fitting) : fitting;
-    const QList<Line> &lines = laidOut(area.width(), limit).lines;
+    const LaidOut &laid = laidOut(area.width(), limit);
+    const QList<Line> &lines = laid.lines;
     m_paintedLines = 0;
     if (lines.isEmpty())
         return;
@@ -582,26 +781,37 @@ void Label::paintEvent(QPaintEvent *event)
         top = area.bottom() + 1 - blockHeight;
     else if (!(align & Qt::AlignTop))
         top = area.top() + (area.height() - blockHeight) / 2.0;
-    if (blockHeight <= area.height()) {
+    if (blockHeight <= area.height())
         top = qBound(double(area.top()), top, area.bottom() + 1 - blockHeight);
-    } else if (lines.size() == 1) {
-        // A label lower than its line: the line's ink, where it has room, stays inside (the
-        // dots under an Arabic letter from a font with a deeper descent, say).
-        QRectF ink;
-        for (const QGlyphRun &run : last.glyphRuns()) {
-            const QRawFont rawFont = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
-                ink |= rawFont.boundingRect(glyphs.at(i)).translated(positions.at(i));
+    // Ink that crosses the label's top or bottom (the dots under an Arabic letter from a font
+    // with a deeper descent, a stack of marks) moves inside by whole pixels, as far as the
+    // other side leaves room: first as far as the glyphs' boxes go, then as far as they draw.
+    const QTextLine firstLine = lines.front().layout->lineAt(lines.front().index);
+    if (!laid.ink) {
+        const QRect firstBoxes = labelInkBoxes(firstLine);
+        const QRect lastBoxes = lines.size() == 1 ? firstBoxes : labelInkBoxes(last);
+        const bool any = !firstBoxes.isEmpty() && !lastBoxes.isEmpty();
+        laid.ink = InkRows{any, firstBoxes.top(), lastBoxes.bottom() + 1};
+    }
+    const auto overflow = [&](const InkRows &ink) {
+        const int lastTop = int(std::round(top + (lines.size() - 1) * lineHeight));
+        const int above = area.top() - (int(std::round(top)) + ink.top);
+        return std::make_pair(above, lastTop + ink.bottom - (area.bottom() + 1));
+    };
+    if (laid.ink->any && (overflow(*laid.ink).first > 0 || overflow(*laid.ink).second > 0)) {
+        if (!laid.drawnInk) {
+            const auto firstRows = labelDrawnInkRows(firstLine, labelInkBoxes(firstLine));
+            const auto lastRows = lines.size() == 1 ? firstRows : labelDrawnInkRows(last, labelInkBoxes(last));
+            laid.drawnInk =
+                InkRows{firstRows && lastRows, firstRows ? firstRows->first : 0, lastRows ? lastRows->second : 0};
         }
-        ink.translate(0, -last.position().y());
-        const double below = std::round(top) + ink.bottom() - (area.bottom() + 1);
-        const double above = area.top() - (std::round(top) + ink.top());
-        if (below > 0 && above < 0)
-            top -= qMin(below, -above);
-        else if (above > 0 && below < 0)
-            top += qMin(above, -below);
+        if (laid.drawnInk->any) {
+            const auto [above, below] = overflow(*laid.drawnInk);
+            if (below > 0 && above < 0)
+                top -= qMin(below, -above);
+            else if (above > 0 && below < 0)
+                top += qMin(above, -below);
+        }
     }
 
     QStyleOption option;

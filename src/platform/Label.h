@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QTextLayout;
 
@@ -13,7 +14,9 @@ class QTextLayout;
 // label is too low for all its lines, the last line shown ends in "…". Wrapped text
 // breaks inside a word that is too long for a line, and "\n" always starts a new line.
 // Lines are drawn from the layout that measured them, shaped once per text, font and width,
-// and a paint draws only the lines its exposed rectangle meets.
+// and a paint draws only the lines its exposed rectangle meets (and one each side, for marks
+// that reach over). A character that no installed font draws shows as "□", measured as drawn.
+// A line's ink that reaches past the label's top or bottom moves inside where there is room.
 // sizeHint() is still the size of the whole text, so layouts are as with a QLabel (no
 // narrower than the label draws its lines); of a long text, the size of what a label can
 // show of it (lines no wider than kWidestLine).
@@ -39,7 +42,21 @@ public:
 
     // The most characters a label shows: a longer text shows its first ones, the last line
     // ending in "…". Below it every character is shown by a label that wraps without a limit.
+    // A character is a code point: an emoji outside the Basic Multilingual Plane counts once.
     static constexpr int kMaximumCharacters = 100000;
+    // A grapheme longer than this many characters (a letter under thousands of marks) may be
+    // cut inside, between its characters, where a head of kMaximumCharacters ends.
+    static constexpr int kLongestGraphemeCut = 32;
+    // The head of `text` that a label or a chat bubble shows, in UTF-16 units: the whole text
+    // up to kMaximumCharacters characters; of a longer one, its first kMaximumCharacters
+    // characters cut back to the grapheme boundary before them (inside a grapheme longer than
+    // kLongestGraphemeCut, between characters), so no surrogate pair is ever split.
+    static qsizetype shownHeadLength(QStringView text);
+    // `text` as a label draws it: a character that no installed font draws (one of a script
+    // without a font would be drawn as a box, a mark's box taking no room and covering its
+    // neighbours) becomes one "□" of its own width, a mark or a surrogate's second half U+2060,
+    // which draws nothing. Every other character stays where it is, and so does the length.
+    static QString withDrawableCharacters(const QString &text, const QFont &font);
     // The widest line sizeHint() measures: wider than any screen a label is shown on.
     static constexpr int kWidestLine = 1024;
     // The most characters one line `width` wide shows (zero-width marks, emoji, combining
@@ -82,6 +99,12 @@ public:
     // The height of one line of text, in points.
     double lineHeight() const;
 
+    // The width this label needs, padding included, to show what it shows when it is at most
+    // `width` wide: its size hint's width when that fits, else the width of the shortened lines
+    // it draws there. Given that width it draws those same lines, so what stands beside the
+    // label can follow its last character.
+    int shownWidth(int width) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
@@ -102,6 +125,14 @@ private:
         QString text;
     };
     static QList<Line> layOut(const QString &text, const QFont &font, double width, bool wraps, int maxLines);
+    // The rows the ink of the first line starts and of the last line ends at (exclusive),
+    // from the top of each line as drawn: as far as the glyphs' boxes go, or as they draw.
+    struct InkRows
+    {
+        bool any = false;
+        int top = 0;
+        int bottom = 0;
+    };
     struct LaidOut
     {
         QString text;
@@ -110,6 +141,8 @@ private:
         bool wraps = false;
         int limit = 0;
         QList<Line> lines;
+        mutable std::optional<InkRows> ink;
+        mutable std::optional<InkRows> drawnInk;
     };
     const LaidOut &laidOut(int textWidth, int maxLines) const;
     // The last two layouts: the height query and the paint of a low label differ in limit.

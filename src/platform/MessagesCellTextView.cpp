@@ -226,12 +226,9 @@ SharedTextLayout sharedTextLayout(const QString &html, const QFont &font, int wi
     return layouts.front();
 }
 
-// A grapheme longer than this (a letter under thousands of marks) may be cut inside.
-constexpr qsizetype kLongestGraphemeCut = 32;
-
 // The head of a text that a bubble shows and what follows it: the whole text and nothing,
-// or its first kMaximumCharacters characters (between graphemes) and a "…" after whatever
-// closes the isolates and embeddings left open in the head.
+// or its head as a label shows it (Label::shownHeadLength) and a "…" after whatever closes
+// the isolates and embeddings left open in the head.
 struct ShownHead
 {
     qsizetype length = 0;
@@ -240,24 +237,9 @@ struct ShownHead
 
 ShownHead shownHead(const QString &text)
 {
-    qsizetype at = 0;
-    int characters = 0;
-    for (; at < text.size(); ++at) {
-        if (!text.at(at).isLowSurrogate() && ++characters > MessagesCellTextView::kMaximumCharacters)
-            break;
-    }
-    if (at >= text.size())
+    const qsizetype end = Label::shownHeadLength(text);
+    if (end >= text.size())
         return {text.size(), QString()};
-    qsizetype end = at;
-    // The character at the cut whole (both halves of a surrogate pair), and what precedes it.
-    const qsizetype context = at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? at + 2 : at + 1;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, QStringView(text).left(context));
-    graphemes.setPosition(at);
-    if (!graphemes.isAtBoundary()) {
-        const qsizetype previous = graphemes.toPreviousBoundary();
-        if (previous >= at - kLongestGraphemeCut)
-            end = previous;
-    }
     return {end, Label::bidiClosers(QStringView(text).left(end)) + QChar(0x2026)};
 }
 

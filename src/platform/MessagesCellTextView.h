@@ -79,7 +79,7 @@ public:
     // Basic Multilingual Plane counts once); a longer text shows its head and "…". Its
     // layout, measure and shapes are bounded by that whatever the text holds (marks that
     // take no width, emoji, line breaks), and cost time linear in what is shown.
-    static constexpr int kMaximumCharacters = 100000;
+    static constexpr int kMaximumCharacters = Label::kMaximumCharacters;
     // The text a bubble shows: the whole text, or its head within kMaximumCharacters (cut
     // between graphemes) and "…" after whatever closes the isolates and embeddings left
     // open in the head, so that it ends the text in its own direction.

@@ -7,6 +7,7 @@
 #include "archive/MyMessageListVC.h"
 #include "archive/PersonalInformationVC.h"
 #include "platform/BarButtonItem.h"
+#include "platform/Label.h"
 #include "platform/NavigationItem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TabBar.h"
@@ -18,9 +19,12 @@
 #include "ui/LevelView.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
+
+#include <cstdlib>
 
 using namespace ArchiveFixture;
 
@@ -382,6 +386,48 @@ private Q_SLOTS:
                            .convertToFormat(QImage::Format_ARGB32));
         QCOMPARE(header.headerImageView()->geometry(), QRect(10, 9, 53, 53));
         QCOMPARE(header.levelView()->x(), header.nickNameLabel()->geometry().right() + 1 + 2);
+    }
+
+    // A nickname cut to fit (trailing spaces or line breaks after it) shows its first
+    // characters and "…", and the level follows what is drawn, as it follows a short name.
+    void headerLevelFollowsTheShownName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("2,000 spaces") << QStringLiteral("小明") + QString(2000, QLatin1Char(' '));
+        QTest::newRow("300 newlines") << QStringLiteral("小明") + QString(300, QLatin1Char('\n'));
+        QTest::newRow("a long name") << QString(60, QChar(0x540D));
+    }
+    void headerLevelFollowsTheShownName()
+    {
+        QFETCH(QString, name);
+        const auto gapAfterName = [](const QString &nickname) {
+            Member member = sampleMember();
+            member.theName = nickname;
+            MemberManager::shareInstance()->setMember(member);
+            AccountInfoHeaderView header;
+            Label *label = header.nickNameLabel();
+            const QStringList shown = label->linesForWidth(label->contentsRect().width());
+            QImage image(label->size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            int inkRight = image.width() - 1;
+            const auto columnIsBlank = [&image](int x) {
+                for (int y = 0; y < image.height(); ++y) {
+                    if (image.pixel(x, y) != qRgb(255, 255, 255))
+                        return false;
+                }
+                return true;
+            };
+            while (inkRight >= 0 && columnIsBlank(inkRight))
+                --inkRight;
+            return std::make_pair(shown.value(0), header.levelView()->x() - (label->x() + inkRight + 1));
+        };
+        const auto [shortName, shortGap] = gapAfterName(QStringLiteral("小明"));
+        QCOMPARE(shortName, QStringLiteral("小明"));
+        const auto [shown, gap] = gapAfterName(name);
+        QVERIFY2(shown.startsWith(name.left(1)) && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(std::abs(gap - shortGap) <= 2,
+                 qPrintable(QStringLiteral("%1 points after the name, %2 after a short one").arg(gap).arg(shortGap)));
     }
 
     void headerRefreshesOnEveryAppearance()

@@ -1,4 +1,5 @@
 #include "ArchiveFixture.h"
+#include "InkPicture.h"
 #include "TestRegistry.h"
 
 #include "archive/AttributedTextLabel.h"
@@ -9,6 +10,7 @@
 #include "extensions/KXString.h"
 #include "platform/BarButtonItem.h"
 #include "platform/EmptyPlaceholder.h"
+#include "platform/Label.h"
 #include "platform/NavigationItem.h"
 
 #include <QFontMetricsF>
@@ -147,6 +149,41 @@ private Q_SLOTS:
         QCOMPARE(QColor(header.pixel(3, 3)), QColor(78, 198, 120));
         QCOMPARE(QColor(header.pixel(header.width() - 3, 3)), QColor(78, 198, 120));
         QVERIFY(shownHudTexts().isEmpty());
+    }
+
+    // A name in a script no font on this machine draws takes the room it is drawn in: the
+    // row shows the whole code after it, and the ink right of the name's measured end is
+    // the code's alone.
+    void nameWithoutAFontLeavesTheCodeWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Devanagari") << QStringLiteral("\u0930\u093E\u092E \u0936\u0930\u094D\u092E\u093E");
+        QTest::newRow("Thai, with marks") << QStringLiteral("\u0E2A\u0E21\u0E28\u0E23\u0E35");
+        QTest::newRow("Chinese") << QStringLiteral("阿华");
+    }
+    void nameWithoutAFontLeavesTheCodeWhole()
+    {
+        QFETCH(QString, name);
+        QJsonObject entry{{QStringLiteral("underOneLevelMember"), member(name, QStringLiteral("A10201"))}};
+        m_world->service->setJsonReply(kMyTeamEndpoint, json({{QStringLiteral("result"), QStringLiteral("success")},
+                                                        {QStringLiteral("team"), QJsonArray{entry}}}));
+        MyTeamListVC *team = openTeam();
+        QVERIFY(waitForRows(team, 1));
+        QTRY_VERIFY(team->myTeamListTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)));
+        auto *cell = qobject_cast<MyTeamCell *>(
+            team->myTeamListTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)));
+        AttributedTextLabel *row = cell->nextGenerationLabel();
+        const QString code = QStringLiteral("（\u2068A10201\u2069）");
+        QVERIFY2(row->shownText().endsWith(code), qPrintable(row->shownText()));
+
+        const double nameEnd = Label::lineWidth(KXString::isolated(name), row->baseFont());
+        AttributedTextLabel alone;
+        alone.setText(code, row->tailFont(), 0, row->tailFont());
+        alone.resize(row->size());
+        const double codeInk = InkPicture::inkFrom(InkPicture::onWhite(&alone), 0);
+        const double besideInk = InkPicture::inkFrom(InkPicture::onWhite(row), int(std::floor(nameEnd)));
+        QVERIFY2(std::abs(besideInk - codeInk) < codeInk * 0.05,
+                 qPrintable(QStringLiteral("ink %1 right of the name, the code's %2").arg(besideInk).arg(codeInk)));
     }
 
     void memberTextSetsTheCodeSmaller()

@@ -79,6 +79,12 @@ private Q_SLOTS:
                                                      << fsi + QStringLiteral("x\u202Ey") + pdi;
         QTest::newRow("an open isolate is closed") << QStringLiteral("\u2067x") << QStringLiteral("\u2067x")
                                                    << fsi + QStringLiteral("\u2067x") + pdi + pdi;
+        // As far as a label shows, and one character more, a surrogate pair counting once.
+        QString emoji;
+        for (int i = 0; i < Label::kMaximumCharacters + 50000; ++i)
+            emoji += QStringLiteral("\U0001F600");
+        const QString shownEmoji = emoji.left(2 * (Label::kMaximumCharacters + 1));
+        QTest::newRow("emoji past the limit") << emoji << shownEmoji << fsi + shownEmoji + pdi;
     }
     void isolatedAndOneLine()
     {
@@ -101,6 +107,11 @@ private Q_SLOTS:
         QTest::newRow("Arabic") << arabic << false;
         QTest::newRow("Hebrew") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD") << false;
         QTest::newRow("newline") << QStringLiteral("first\nsecond") << false;
+        // Scripts without a font on this machine: each letter is drawn as "□", as wide as drawn.
+        QTest::newRow("Devanagari") << QStringLiteral("\u0930\u093E\u092E \u0936\u0930\u094D\u092E\u093E") << false;
+        QTest::newRow("Thai, with marks") << QStringLiteral("\u0E2A\u0E21\u0E28\u0E23\u0E35") << false;
+        QTest::newRow("long Devanagari, cut")
+            << QStringLiteral("\u0930\u093E\u092E \u0936\u0930\u094D\u092E\u093E ").repeated(8) << true;
         QTest::newRow("long Arabic, cut") << arabic.repeated(8) << true;
         QTest::newRow("long override, cut") << QStringLiteral("abc\u202E").repeated(20) << true;
     }
@@ -120,7 +131,7 @@ private Q_SLOTS:
         const QImage shown = renderedLabel(text, width);
         if (!cut) {
             // The code's picture, at the name's measured width.
-            const int nameWidth = int(metrics.horizontalAdvance(KXString::isolated(name)));
+            const int nameWidth = int(Label::lineWidth(KXString::isolated(name), wholePixelFont()));
             const int codeWidth = int(std::ceil(metrics.horizontalAdvance(code)));
             QVERIFY(nameWidth + codeWidth < width);
             QCOMPARE(shown.copy(nameWidth, 0, codeWidth, shown.height()),

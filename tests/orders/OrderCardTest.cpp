@@ -1,7 +1,9 @@
 #include "DetailRecorder.h"
+#include "InkPicture.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
+#include "extensions/KXString.h"
 #include "orders/CMButton.h"
 #include "orders/HarvestDetailCell.h"
 #include "orders/InteractiveButtonView.h"
@@ -10,12 +12,14 @@
 #include "orders/PayHarvestHeadView.h"
 #include "orders/WalletPayoutList.h"
 #include "platform/Clock.h"
+#include "platform/Label.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressView.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -150,6 +154,42 @@ private Q_SLOTS:
         json.insert("realName", QString(60, QChar(0x674E)));
         cell.showContentWithOrderDetailModel(OrderDivisionForPayoutListModel(json), &recorder, 0);
         QVERIFY(cell.nameLabel()->geometry().right() < cell.cardView()->width() - 85);
+    }
+
+    // A name in a script no font on this machine draws stands beside its code as wide as it
+    // is drawn: the code stays whole, and the ink right of the name's measured end is the
+    // code's alone (no box of the name over its "(").
+    void nameWithoutAFontLeavesTheCodeWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Devanagari") << QStringLiteral("\u0930\u093E\u092E \u0936\u0930\u094D\u092E\u093E");
+        QTest::newRow("Tamil") << QStringLiteral("\u0BAE\u0BC1\u0BB0\u0BC1\u0B95\u0BA9\u0BCD");
+        QTest::newRow("Chinese") << QStringLiteral("陈晨");
+    }
+    void nameWithoutAFontLeavesTheCodeWhole()
+    {
+        QFETCH(QString, name);
+        DetailRecorder recorder;
+        PayDetailCell cell(QStringLiteral("cell"));
+        cell.resize(375, 265);
+        QJsonObject json = order(2, 0, 0, 0);
+        json.insert("realName", name);
+        json.insert("loginCode", "B20002");
+        cell.showContentWithOrderDetailModel(OrderDivisionForPayoutListModel(json), &recorder, 0);
+        auto *label = qobject_cast<Label *>(cell.nameLabel());
+        QVERIFY(label);
+        const QStringList lines = label->linesForWidth(label->contentsRect().width());
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().endsWith(QStringLiteral("(\u2068B20002\u2069)")), qPrintable(lines.first()));
+
+        const double nameEnd = Label::lineWidth(KXString::isolated(name), label->font());
+        Label code(QStringLiteral("(\u2068B20002\u2069)"));
+        code.setFont(label->font());
+        code.resize(label->size());
+        const double codeInk = InkPicture::inkFrom(InkPicture::onWhite(&code), 0);
+        const double besideInk = InkPicture::inkFrom(InkPicture::onWhite(label), int(std::floor(nameEnd)));
+        QVERIFY2(std::abs(besideInk - codeInk) < codeInk * 0.05,
+                 qPrintable(QStringLiteral("ink %1 right of the name, the code's %2").arg(besideInk).arg(codeInk)));
     }
 
     void buttonsReportTheRowIndex()

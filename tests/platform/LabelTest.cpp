@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "platform/Label.h"
+#include "platform/MessagesCellTextView.h"
 #include "platform/PhoneFont.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -447,7 +449,9 @@ private Q_SLOTS:
             while (restStart < text.size() && text.at(restStart).isSpace())
                 ++restStart;
         }
-        QCOMPARE(lines.last(), qtElided(text.mid(restStart), label.font(), width));
+        // (Qt keeps a grapheme only while the "…" after it leaves room to spare; the label also
+        // keeps one that fits to the point, so that a label as wide as the line it measured shows it)
+        QCOMPARE(lines.last(), qtElided(text.mid(restStart), label.font(), width + 1.0 / 64));
         QVERIFY(lines.last().endsWith(kEllipsis));
         // Cut between graphemes, leading spaces kept.
         const QString kept = lines.last().chopped(1);
@@ -656,6 +660,178 @@ private Q_SLOTS:
         QCOMPARE(label.layoutPasses(), passes);
         QCOMPARE(label.shapedCharacters(), shaped);
         QCOMPARE(image.copy(part), whole.copy(part));
+    }
+
+    // Marks stacked on a letter reach into the lines above and below it: a paint of a small
+    // rectangle draws the line beside it too, so those marks look as in a whole paint.
+    void marksReachingIntoTheNextLineArePaintedWithIt()
+    {
+        TestEnvironment env;
+        PhoneFont::install();
+        const QString marked = QStringLiteral("a") + QString(4, QChar(0x0308)) + QStringLiteral(" e")
+                               + QString(4, QChar(0x0323)) + QStringLiteral(" 评价");
+        const auto labelOf = [](const QString &middle) {
+            const QString text = QStringLiteral("第一行的评价\n") + middle + QStringLiteral("\n第三行的评价");
+            auto label = std::make_unique<Label>(text);
+            label->setFont(textFont());
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->resize(200, label->heightForWidth(200));
+            return label;
+        };
+        const auto label = labelOf(marked);
+        QCOMPARE(label->linesForWidth(200).size(), 3);
+        const QImage whole = rendered(label.get());
+        const QImage unmarked = rendered(labelOf(QStringLiteral("a e 评价")).get());
+        const int lineSpacing = int(std::floor(label->lineHeight()));
+        for (const int line : {0, 2}) {
+            // (inside that line: no row of the middle line's own)
+            const QRect part(0, int(std::ceil(line * label->lineHeight())) + 1, 200, lineSpacing - 2);
+            // (the marks of the middle line do reach into this one)
+            QVERIFY(whole.copy(part) != unmarked.copy(part));
+            QImage image(label->size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            label->render(&image, part.topLeft(), QRegion(part), QWidget::DrawChildren);
+            QCOMPARE(image.copy(part), whole.copy(part));
+        }
+    }
+
+    // A line's ink that reaches past its line (the dots under an Arabic letter beside a code
+    // in brackets, a stack of marks) is drawn whole by a label with room for that ink: moved
+    // inside by whole pixels, as the same line drawn in a tall label looks.
+    void inkThatFitsTheLabelIsDrawnWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("alignment");
+        const QString arabic =
+            QStringLiteral("\u2068\u0645\u062D\u0645\u062F \u0639\u0644\u064A\u2069(\u2068B20003\u2069)");
+        const int centred = Qt::AlignLeft | Qt::AlignVCenter;
+        QTest::newRow("Arabic name, 14 px") << arabic << 14 << centred;
+        QTest::newRow("Arabic name, 16 px") << arabic << 16 << centred;
+        QTest::newRow("Arabic name, 13 px, at the top") << arabic << 13 << int(Qt::AlignLeft | Qt::AlignTop);
+        QTest::newRow("marks above")
+            << QStringLiteral("a") + QString(3, QChar(0x0308)) + QStringLiteral("(B1)") << 15 << centred;
+        QTest::newRow("marks below, at the bottom")
+            << QStringLiteral("e") + QString(3, QChar(0x0323)) + QStringLiteral("(B1)") << 15
+            << int(Qt::AlignLeft | Qt::AlignBottom);
+    }
+    void inkThatFitsTheLabelIsDrawnWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        QFETCH(int, alignment);
+        TestEnvironment env;
+        PhoneFont::install();
+        Label tall(text);
+        tall.setFont(textFont(pixelSize));
+        tall.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        tall.resize(300, 80);
+        const QImage unclipped = rendered(&tall);
+        const auto [top, bottom] = inkRows(unclipped);
+        QVERIFY(top > 0 && bottom < 79);
+        const int inkHeight = bottom - top + 1;
+        for (const int room : {inkHeight, inkHeight + 1}) {
+            Label label(text);
+            label.setFont(tall.font());
+            label.setAlignment(Qt::Alignment(alignment));
+            label.resize(300, room);
+            const QImage image = rendered(&label);
+            const auto [shownTop, shownBottom] = inkRows(image);
+            const int shownHeight = shownBottom - shownTop + 1;
+            QVERIFY2(shownHeight == inkHeight, qPrintable(QStringLiteral("%1 rows of ink in %2, %3 unclipped")
+                                                              .arg(shownHeight)
+                                                              .arg(room)
+                                                              .arg(inkHeight)));
+            QCOMPARE(image.copy(0, shownTop, 300, inkHeight), unclipped.copy(0, top, 300, inkHeight));
+        }
+    }
+
+    // A label as wide as its size hint shows the line the hint measured, and one given the
+    // width of what it shows within some room shows just that: a long name cut to its first
+    // characters and "…", trailing spaces or not, never "…" alone.
+    void labelAsWideAsItsMeasureShowsWhatItMeasured_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("name and 2,000 spaces") << QStringLiteral("名") + QString(2000, QLatin1Char(' '));
+        QTest::newRow("two characters and 2,000 spaces") << QStringLiteral("小明") + QString(2000, QLatin1Char(' '));
+        QTest::newRow("name and 300 spaces") << QStringLiteral("名") + QString(300, QLatin1Char(' '));
+        QTest::newRow("letters and 2,000 spaces") << QStringLiteral("Ab") + QString(2000, QLatin1Char(' '));
+        QTest::newRow("a long name") << longText(QStringLiteral("一个很长的会员名字"), 3000);
+        QTest::newRow("a short name") << QStringLiteral("小明");
+    }
+    void labelAsWideAsItsMeasureShowsWhatItMeasured()
+    {
+        QFETCH(QString, text);
+        TestEnvironment env;
+        PhoneFont::install();
+        Label label(text);
+        label.setFont(textFont(13));
+        label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const int hint = label.sizeHint().width();
+        const QStringList measured = label.linesForWidth(hint);
+        QCOMPARE(measured.size(), 1);
+        QVERIFY2(measured.first().startsWith(text.left(1)), qPrintable(measured.first()));
+        for (const int room : {40, 120, 200, 375}) {
+            const int width = label.shownWidth(room);
+            QVERIFY(width <= room);
+            const QStringList shown = label.linesForWidth(room);
+            QCOMPARE(label.linesForWidth(width), shown);
+            QVERIFY2(shown.first().startsWith(text.left(1)), qPrintable(shown.first()));
+            QCOMPARE(shown.first().endsWith(kEllipsis), Label::lineWidth(text, label.font()) > room);
+            label.resize(width, 20);
+            const int right = inkRight(rendered(&label));
+            QVERIFY2(right >= width - 4, qPrintable(QStringLiteral("ink to %1 of %2").arg(right).arg(width)));
+        }
+    }
+
+    // A label and a chat bubble show the same head of a text past the limit: its first
+    // kMaximumCharacters characters, an emoji counting once, cut between graphemes (inside one
+    // only when it is longer than kLongestGraphemeCut characters) and never inside a
+    // surrogate pair.
+    void headOfALongTextIsCutAlikeInALabelAndABubble_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("head"); // in UTF-16 units; -1: the whole text
+        QTest::addColumn<bool>("linesFit"); // false: a grapheme wider than any line
+        constexpr int most = Label::kMaximumCharacters;
+        QTest::newRow("a letter under 200,000 marks outside the BMP")
+            << QStringLiteral("a") + longText(QStringLiteral("\U0001D167"), 400000) << 1 + 2 * (most - 1) << false;
+        QTest::newRow("a skin tone at the cut")
+            << QString(most - 1, QLatin1Char('a')) + QStringLiteral("\U0001F44D\U0001F3FDtail") << most - 1 << true;
+        QTest::newRow("a family at the cut")
+            << QString(most - 2, QLatin1Char('a')) + QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467tail")
+            << most - 2 << true;
+        QTest::newRow("60,000 emoji") << longText(QStringLiteral("\U0001F600"), 120000) << -1 << true;
+        QTest::newRow("100,001 emoji") << longText(QStringLiteral("\U0001F600"), 2 * (most + 1)) << 2 * most << true;
+        QTest::newRow("100,001 letters") << QString(most + 1, QLatin1Char('a')) << most << true;
+    }
+    void headOfALongTextIsCutAlikeInALabelAndABubble()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, head);
+        QFETCH(bool, linesFit);
+        TestEnvironment env;
+        const QString shownHead = head < 0 ? text : text.left(head);
+        QCOMPARE(Label::shownHeadLength(text), shownHead.size());
+        QCOMPARE(MessagesCellTextView::shownText(text), head < 0 ? text : shownHead + kEllipsis);
+
+        Label label(text);
+        label.setFont(textFont());
+        label.setWordWrap(true);
+        const QStringList lines = label.linesForWidth(300);
+        for (const QString &line : lines)
+            QVERIFY2(QStringView(line).isValidUtf16(), qPrintable(QStringLiteral("a line of %1").arg(line.size())));
+        // The lines show the head, the last one ending in "…" where that room is needed.
+        QString joined = lines.join(QString());
+        QCOMPARE(joined.endsWith(kEllipsis), head >= 0);
+        if (head >= 0)
+            joined.chop(1);
+        QVERIFY(shownHead.startsWith(joined));
+        if (head < 0)
+            QVERIFY(joined == text);
+        else if (linesFit)
+            QVERIFY2(joined.size() > shownHead.size() - 40, qPrintable(QString::number(joined.size())));
     }
 
     // A line cut inside an isolate or a right-to-left embedding closes it before its "…", so
