@@ -10,7 +10,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
