@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -819,14 +820,28 @@ struct WholeRead
     std::optional<FileStamp> stamp;
 };
 
+// Whether the clock that the kernel stamps files with has passed the time.
+bool fileClockPassed(qint64 time)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec > time;
+}
+
 WholeRead readWhole(const QString &path)
 {
     TableSums sums(path);
     const std::optional<FileStamp> before = sums.fileStamp();
+    // Files are stamped with a clock of a few milliseconds' steps: a write within the step of
+    // the change time read here would leave the stamp as it is. A stamp is recorded only from a
+    // read begun after that step, which a face just written waits out (a few milliseconds).
+    for (int wait = 0; before && wait < 50 && !fileClockPassed(before->changed); ++wait)
+        QThread::msleep(1);
+    const bool settled = before && fileClockPassed(before->changed);
     while (sums.step() == TableSums::State::Reading) {
     }
     WholeRead read{sums.state(), std::nullopt};
-    if (read.state == TableSums::State::Intact && before && sums.fileStamp() == before && stampAt(path) == before)
+    if (read.state == TableSums::State::Intact && settled && sums.fileStamp() == before && stampAt(path) == before)
         read.stamp = before;
     return read;
 }
