@@ -1,15 +1,24 @@
-// Launch: time from starting the process to the login screen's first paint, and the process's
-// peak resident memory, against a bare Qt program of the same window size that shows one
-// Chinese label and one line edit (bench_LaunchBareWindow: the CJK font loaded and shaped, the
-// floor a member could not get below). The same program with an empty window is shown beside.
+// Launch: time from starting the process to the login screen's first paint, the time until
+// the process has ended, and the process's peak resident memory, against a bare Qt program of
+// the same window size that shows one Chinese label and one line edit (bench_LaunchBareWindow:
+// the CJK font loaded and shaped, the floor a member could not get below). The same program
+// with an empty window is shown beside.
 // Each program says "first-paint" on stdout as that paint begins, with its processor time so far,
-// then quits; the time is taken from the spawn to that line, the peak from the ended process's
-// resource usage. The processor time is shown beside the wall time: other work on the machine
-// stretches the wall time a great deal and the processor time little.
-// Runs alternate between the programs; goals: medians within 1.2 times (first paint) and
-// 1.25 times (peak memory) the CJK floor. A second round lets each program run on after its
-// first paint and reads its peak three idle seconds later (/proc VmHWM, then the program is
-// ended), against the same floor and goal: work deferred past the first paint shows there.
+// then quits; the first paint is taken from the spawn to that line, the whole process from the
+// spawn to its end, the peak from the ended process's resource usage. The processor time is
+// shown beside the wall time: other work on the machine stretches the wall time a great deal
+// and the processor time little.
+// Every program runs with a cache folder of the benchmark's own (XDG_CACHE_HOME), so the
+// client's phone font cache is the one its warm-up runs made, whatever the user's holds. The
+// client is measured twice: with its cache as the last launch left it, and on the launch right
+// after one that found a face damaged and wrote it again (each such run is preceded by one that
+// finds bytes of a face changed in place and remakes it; that launch is shown too, untimed by
+// the goals).
+// Runs alternate between the programs; goals: medians within 1.1 times (first paint, both
+// client series), 1.3 times (the whole process) and 1.25 times (peak memory) the CJK floor. A
+// second round lets each program run on after its first paint and reads its peak three idle
+// seconds later (/proc VmHWM, then the program is ended), against the same floor and goal:
+// work deferred past the first paint shows there.
 //
 //     bench_LaunchBench [runs] [member-client path] [bare program path]
 #include <QCoreApplication>
@@ -38,7 +47,8 @@
 extern char **environ;
 
 namespace {
-constexpr double kTimeGoal = 1.2;
+constexpr double kTimeGoal = 1.1;
+constexpr double kProcessGoal = 1.3;
 constexpr double kMemoryGoal = 1.25;
 constexpr int kWarmUpRuns = 2;
 constexpr int kTimeoutMs = 30000;
@@ -48,6 +58,7 @@ struct Launch
 {
     double firstPaintMs = 0;
     double cpuMs = 0; // the program's processor time at its first paint, by its own account
+    double processMs = 0; // from the spawn to the program's end
     double peakMiB = 0;
 };
 
@@ -120,13 +131,14 @@ std::optional<Launch> launch(const QString &program, const QStringList &argument
     rusage usage{};
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    const double processMs = double(timer.nsecsElapsed()) / 1e6;
     if (!elapsed)
         return std::nullopt;
     double cpuMs = 0;
     const qsizetype at = text.indexOf("cpu-ms=");
     if (at >= 0)
         cpuMs = text.mid(at + 7, text.indexOf('\n', at) - at - 7).toDouble();
-    return Launch{*elapsed, cpuMs, double(usage.ru_maxrss) / 1024.0};
+    return Launch{*elapsed, cpuMs, processMs, double(usage.ru_maxrss) / 1024.0};
 }
 
 // One run left going after its first paint: the peak resident memory kSettleMs after the
@@ -159,22 +171,40 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Changes bytes in the middle of a cached face in place, as a damaged disk or a stray write
+// would: the next launch finds the face damaged and writes it again.
+bool damageFace(const QString &cacheDir, const QString &style)
+{
+    const QDir dir(cacheDir);
+    const QStringList faces = dir.entryList({QStringLiteral("*-%1-*.otf").arg(style)}, QDir::Files);
+    QFile face(faces.isEmpty() ? QString() : dir.filePath(faces.constFirst()));
+    if (!face.open(QIODevice::ReadWrite) || !face.seek(face.size() / 2))
+        return false;
+    QByteArray bytes = face.read(4);
+    for (char &b : bytes)
+        b = char(~b);
+    return bytes.size() == 4 && face.seek(face.size() / 2) && face.write(bytes) == 4;
+}
+
 struct Series
 {
     const char *name;
     QString program;
     QStringList arguments;
+    bool afterRewrite = false; // each run follows a launch that remade a damaged face
     std::vector<double> times;
     std::vector<double> cpu;
+    std::vector<double> process;
     std::vector<double> peaks;
 };
 
-void print(const Series &s)
+void print(const char *name, const std::vector<double> &times, const std::vector<double> &cpu,
+           const std::vector<double> &process, const std::vector<double> &peaks)
 {
-    std::printf("%-14s first paint median %7.1f ms (min %7.1f, max %7.1f), processor %6.1f ms   "
-                "peak memory median %6.1f MiB\n",
-                s.name, median(s.times), *std::min_element(s.times.begin(), s.times.end()),
-                *std::max_element(s.times.begin(), s.times.end()), median(s.cpu), median(s.peaks));
+    std::printf("%-22s first paint median %7.1f ms (min %7.1f, max %7.1f), processor %6.1f ms, whole process "
+                "%7.1f ms   peak memory median %6.1f MiB\n",
+                name, median(times), *std::min_element(times.begin(), times.end()),
+                *std::max_element(times.begin(), times.end()), median(cpu), median(process), median(peaks));
 }
 } // namespace
 
@@ -199,6 +229,9 @@ int main(int argc, char **argv)
     // The client launches as on a phone that has run it before: its own folders, kept across
     // runs, and a service address where nothing answers (the launch does not wait for it).
     QTemporaryDir home;
+    const QString cacheHome = QDir(home.path()).filePath(QStringLiteral("cache"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    const QString fontCache = QDir(cacheHome).filePath(QStringLiteral("phone-font"));
     const QString data = QDir(home.path()).filePath(QStringLiteral("data"));
     const QString keychain = QDir(home.path()).filePath(QStringLiteral("keychain"));
     const QStringList clientArgs{QStringLiteral("--quit-after-first-paint"),
@@ -208,13 +241,33 @@ int main(int argc, char **argv)
                                  QStringLiteral("--push-socket"),
                                  QStringLiteral("launch-bench-") + QUuid::createUuid().toString(QUuid::Id128).left(8)};
 
-    std::vector<Series> series{{"member-client", client, clientArgs, {}, {}, {}},
-                               {"CJK floor", bare, {}, {}, {}, {}},
-                               {"empty window", bare, {QStringLiteral("--empty")}, {}, {}, {}}};
+    std::vector<Series> series{{"member-client", client, clientArgs, false, {}, {}, {}, {}},
+                               {"member-client, rewrite", client, clientArgs, true, {}, {}, {}, {}},
+                               {"CJK floor", bare, {}, false, {}, {}, {}, {}},
+                               {"empty window", bare, {QStringLiteral("--empty")}, false, {}, {}, {}, {}}};
+    Series rewriting{"  the rewriting launch", client, clientArgs, false, {}, {}, {}, {}};
     for (int i = 0; i < kWarmUpRuns + runs; ++i) {
         // Alternate the order too, so neither program always runs right after the other.
         for (size_t k = 0; k < series.size(); ++k) {
             Series &s = series[i % 2 ? series.size() - 1 - k : k];
+            if (s.afterRewrite) {
+                // The face damaged alternates, so that both faces' rewrites are measured.
+                if (!damageFace(fontCache, i % 2 ? QStringLiteral("Bold") : QStringLiteral("Regular"))) {
+                    std::fprintf(stderr, "no cached face to damage in %s\n", qPrintable(fontCache));
+                    return 1;
+                }
+                const std::optional<Launch> remade = launch(client, clientArgs);
+                if (!remade) {
+                    std::fprintf(stderr, "the rewriting launch did not report its first paint\n");
+                    return 1;
+                }
+                if (i >= kWarmUpRuns) {
+                    rewriting.times.push_back(remade->firstPaintMs);
+                    rewriting.cpu.push_back(remade->cpuMs);
+                    rewriting.process.push_back(remade->processMs);
+                    rewriting.peaks.push_back(remade->peakMiB);
+                }
+            }
             const std::optional<Launch> run = launch(s.program, s.arguments);
             if (!run) {
                 std::fprintf(stderr, "%s did not report its first paint\n", s.name);
@@ -223,27 +276,36 @@ int main(int argc, char **argv)
             if (i >= kWarmUpRuns) {
                 s.times.push_back(run->firstPaintMs);
                 s.cpu.push_back(run->cpuMs);
+                s.process.push_back(run->processMs);
                 s.peaks.push_back(run->peakMiB);
             }
         }
     }
 
-    std::printf("launch to first paint and peak resident memory, %d runs each (platform %s)\n", runs,
-                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
-    for (const Series &s : series)
-        print(s);
+    std::printf("launch to first paint, to the process's end, and peak resident memory, %d runs each (platform %s)\n",
+                runs, qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
+    for (const Series &s : series) {
+        print(s.name, s.times, s.cpu, s.process, s.peaks);
+        if (s.afterRewrite)
+            print(rewriting.name, rewriting.times, rewriting.cpu, rewriting.process, rewriting.peaks);
+    }
     const Series &c = series[0];
-    const Series &floor = series[1];
-    const double timeRatio = median(c.times) / median(floor.times);
+    const Series &floor = series[2];
+    for (const Series *measured : {&series[0], &series[1]}) {
+        const double timeRatio = median(measured->times) / median(floor.times);
+        const double processRatio = median(measured->process) / median(floor.process);
+        std::printf("%s: first paint: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n",
+                    measured->name, timeRatio, kTimeGoal, timeRatio <= kTimeGoal ? "met" : "missed");
+        std::printf("%s: whole process: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n",
+                    measured->name, processRatio, kProcessGoal, processRatio <= kProcessGoal ? "met" : "missed");
+        std::printf("%s: processor time to first paint: ratio of medians to the CJK floor %.2f\n", measured->name,
+                    median(measured->cpu) / median(floor.cpu));
+    }
     const double memoryRatio = median(c.peaks) / median(floor.peaks);
-    std::printf("first paint: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n", timeRatio, kTimeGoal,
-                timeRatio <= kTimeGoal ? "met" : "missed");
-    std::printf("processor time to first paint: ratio of medians to the CJK floor %.2f\n",
-                median(c.cpu) / median(floor.cpu));
     std::printf("peak memory: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n", memoryRatio,
                 kMemoryGoal, memoryRatio <= kMemoryGoal ? "met" : "missed");
     std::printf("beside the empty window: first paint %.2f, peak memory %.2f\n",
-                median(c.times) / median(series[2].times), median(c.peaks) / median(series[2].peaks));
+                median(c.times) / median(series[3].times), median(c.peaks) / median(series[3].peaks));
 
     // The same two programs left on the screen for three seconds after their first paint.
     const int settledRuns = std::max(3, runs / 3);

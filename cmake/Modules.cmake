@@ -106,7 +106,8 @@ endfunction()
 
 # One Qt Test executable per test folder: every test class in it registers itself
 # (see tests/support/TestRegistry.h) and the shared main runs them all, under the suite's own
-# font configuration (CLIENT_TEST_FONTCONFIG, tests/CMakeLists.txt).
+# font configuration and cache folder (CLIENT_TEST_FONTCONFIG, CLIENT_TEST_CACHE_HOME,
+# tests/CMakeLists.txt).
 function(client_test_folder name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB _sources CONFIGURE_DEPENDS
@@ -119,6 +120,6 @@ function(client_test_folder name)
     add_dependencies(client_tests ${_target})
     add_test(NAME ${name} COMMAND ${_target})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CLIENT_TEST_FONTCONFIG}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CLIENT_TEST_FONTCONFIG};XDG_CACHE_HOME=${CLIENT_TEST_CACHE_HOME}"
         TIMEOUT 300)
 endfunction()

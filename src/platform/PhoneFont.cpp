@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -14,11 +15,16 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcPhoneFont, "platform.font")
 
@@ -655,7 +661,7 @@ struct Face
 {
     QString cached;         // the copy on disk, or where the face made now is to be written
     QByteArray inMemory;    // the face made at this launch, drawn from memory for this run
-    bool fromCache = false; // an earlier launch made the copy, and every table of it is intact
+    bool fromCache = false; // an earlier launch made the copy, and it is intact
 };
 
 // What withPhoneMetrics writes into a face; a copy made by an older version is made again.
@@ -675,77 +681,44 @@ QString cachedFaceName(const QFileInfo &source, const QString &style, const QStr
         .arg(kFaceVersion);
 }
 
-// Whether the copy in the cache may be drawn: a face whose bytes changed draws wrong glyphs
-// or none, so every table is summed against its checksum before the first frame (some 16 MB
-// read from the page cache per face). Anything else in its place is logged, to be replaced.
-bool isDrawableCopy(const QString &cached)
+// What the file system shows of a face's file. Any write to a file moves its change time,
+// which no writer can set back, so a file that still shows the stamp it had when it was read
+// whole holds the bytes that were read.
+struct FileStamp
 {
-    const QFileInfo copy(cached);
-    if (copy.isDir()) {
-        qCWarning(lcPhoneFont).noquote() << "the cached face" << cached << "is a folder; it is made again";
-        return false;
-    }
-    if (!copy.exists())
-        return false;
-    if (!PhoneFont::isWholeFace(cached)) {
-        // A cut copy would be drawn with another face's glyphs.
-        qCWarning(lcPhoneFont).noquote() << "the cached face" << cached << "is damaged; it is made again";
-        return false;
-    }
-    if (!PhoneFont::hasIntactTables(cached)) {
-        qCWarning(lcPhoneFont).noquote() << "the cached face" << cached
-                                         << "does not match the checksums it was written with; it is made again";
-        return false;
-    }
-    return true;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds since the epoch
+    qint64 changed = 0;  // the same, of the change time
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp stampOf(const struct stat &status)
+{
+    return {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+            qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec};
 }
 
-// The face of that source file with the phone's metrics: the intact copy in the cache folder,
-// else made now in memory (written by writeFace); nothing when the source is missing or unusable.
-std::optional<Face> prepareFace(const QString &path, const QString &style, const QString &cacheDir)
+// The stamp of the plain file at the path, a link not followed; nothing for anything else.
+std::optional<FileStamp> stampAt(const QString &path)
 {
-    const QFileInfo source(path);
-    if (!source.isFile()) {
-        qCWarning(lcPhoneFont) << "no" << path << "- the default font stays";
+    struct stat status{};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    }
-    const QString cached = cachedFaceName(source, style, cacheDir);
-    if (isDrawableCopy(cached))
-        return Face{cached, {}, true};
-
-    QFile file(path);
-    uchar *mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
-    if (!mapped) {
-        qCWarning(lcPhoneFont) << "cannot read" << path;
-        return std::nullopt;
-    }
-    const QByteArray font = withPhoneMetrics(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size()),
-                                             QString::fromLatin1(kFamily), style);
-    file.unmap(mapped);
-    if (font.isEmpty()) {
-        qCWarning(lcPhoneFont) << "no usable" << kSourceFamily << "face in" << path;
-        return std::nullopt;
-    }
-    return Face{cached, font, false};
+    return stampOf(status);
 }
 
-// Puts a face made at this launch in its place in the cache folder, over a damaged copy, a
-// folder or a link (a link is removed, never followed); empty when written, else why not.
-// Touches files only, so it may run off the main thread.
-QString writeFace(const Face &face)
+// Removes a link (never followed), a folder or another file from where a file is to be
+// written; false when it cannot.
+bool clearPlace(const QString &path)
 {
-    const QFileInfo place(face.cached);
-    if (place.isSymLink() ? !QFile::remove(face.cached) : place.isDir() && !QDir(face.cached).removeRecursively())
-        return QStringLiteral("the folder in its place cannot be removed");
-    if (!QDir().mkpath(place.absolutePath()))
-        return QStringLiteral("the cache folder cannot be made");
-    return writeInPieces(face.cached, face.inMemory);
-}
-
-void logUnwritten(const QString &cached, const QString &why)
-{
-    qCWarning(lcPhoneFont).noquote() << "the face" << cached
-                                     << QStringLiteral("cannot be written (%1); this launch draws it from memory").arg(why);
+    const QFileInfo place(path);
+    if (!place.exists() && !place.isSymLink())
+        return true;
+    return place.isDir() && !place.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
 }
 
 // A face's tables read a piece at a time, each summed and set against the checksum its
@@ -754,29 +727,42 @@ void logUnwritten(const QString &cached, const QString &why)
 class TableSums final
 {
 public:
-    enum class State { Reading, Intact, Damaged };
+    // NotWhole: the tables do not end where the file does (cut short, or bytes added).
+    enum class State { Reading, Intact, NotWhole, Damaged };
 
     explicit TableSums(const QString &path)
         : m_file(path)
     {
-        if (!PhoneFont::isWholeFace(path) || !m_file.open(QIODevice::ReadOnly)) {
-            m_state = State::Damaged;
+        m_state = State::NotWhole;
+        if (!m_file.open(QIODevice::ReadOnly))
             return;
-        }
         const QByteArray header = m_file.read(12);
         const int count = header.size() == 12 ? u16(header, 4) : 0;
         const QByteArray directory = m_file.read(qint64(count) * 16);
-        if (count == 0 || directory.size() != qsizetype(count) * 16) {
-            m_state = State::Damaged;
+        if (count == 0 || directory.size() != qsizetype(count) * 16)
             return;
-        }
+        // Tables follow one another, each padded to four bytes, up to the end of the file.
+        qint64 end = 12 + qint64(count) * 16;
         for (int i = 0; i < count; ++i) {
             const qsizetype record = qsizetype(i) * 16;
-            m_tables.push_back({u32(directory, record + 8), u32(directory, record + 12), u32(directory, record + 4)});
+            const Record table{u32(directory, record + 8), u32(directory, record + 12), u32(directory, record + 4)};
+            end = std::max(end, table.offset + (table.length + 3) / 4 * 4);
+            m_tables.push_back(table);
         }
+        if (end == m_file.size())
+            m_state = State::Reading;
     }
 
     State state() const { return m_state; }
+
+    // The stamp of the file being read (the one opened, whatever the path names by now).
+    std::optional<FileStamp> fileStamp() const
+    {
+        struct stat status{};
+        if (m_file.handle() < 0 || ::fstat(m_file.handle(), &status) != 0 || !S_ISREG(status.st_mode))
+            return std::nullopt;
+        return stampOf(status);
+    }
 
     // Sums the next piece; the state once the last table is through or one fails.
     State step()
@@ -826,6 +812,318 @@ private:
     State m_state = State::Reading;
 };
 
+// A face read whole: how it ended, and the stamp to record when it is intact and its file
+// neither changed while it was read nor was replaced at its path meanwhile.
+struct WholeRead
+{
+    TableSums::State state = TableSums::State::NotWhole;
+    std::optional<FileStamp> stamp;
+};
+
+// Whether the clock that the kernel stamps files with has passed the time.
+bool fileClockPassed(qint64 time)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec > time;
+}
+
+WholeRead readWhole(const QString &path)
+{
+    TableSums sums(path);
+    const std::optional<FileStamp> before = sums.fileStamp();
+    // Files are stamped with a clock of a few milliseconds' steps: a write within the step of
+    // the change time read here would leave the stamp as it is. A stamp is recorded only from a
+    // read begun after that step, which a face just written waits out (a few milliseconds).
+    for (int wait = 0; before && wait < 50 && !fileClockPassed(before->changed); ++wait)
+        QThread::msleep(1);
+    const bool settled = before && fileClockPassed(before->changed);
+    while (sums.step() == TableSums::State::Reading) {
+    }
+    WholeRead read{sums.state(), std::nullopt};
+    if (read.state == TableSums::State::Intact && settled && sums.fileStamp() == before && stampAt(path) == before)
+        read.stamp = before;
+    return read;
+}
+
+// The faces found intact when last read whole, each with its file's stamp then: a face whose
+// file shows the same stamp now is drawn without being read again. The record lies in the cache
+// folder under a name that fontconfig passes over (a dot file) and is rewritten in place, so the
+// folder's time, by which fontconfig knows its cache of the folder is current, stays as it was.
+// A record cut short or garbled matches no face, whose next launch reads it whole again.
+class CheckedFaces final
+{
+public:
+    explicit CheckedFaces(const QString &cacheDir)
+        : m_path(cacheDir + QStringLiteral("/.checked-faces"))
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat status{};
+        QByteArray text;
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kLargest) {
+            text.resize(qsizetype(status.st_size));
+            if (::pread(fd, text.data(), size_t(text.size()), 0) != ssize_t(text.size()))
+                text.clear();
+        }
+        ::close(fd);
+        parse(text);
+    }
+
+    QString path() const { return m_path; }
+
+    bool unchanged(const QString &face) const
+    {
+        const auto stamp = m_stamps.constFind(QFileInfo(face).fileName());
+        return stamp != m_stamps.cend() && stampAt(face) == *stamp;
+    }
+
+    void setChecked(const QString &face, const FileStamp &stamp)
+    {
+        const QString name = QFileInfo(face).fileName();
+        if (m_stamps.value(name) != stamp || !m_stamps.contains(name)) {
+            m_stamps.insert(name, stamp);
+            m_changed = true;
+        }
+    }
+
+    // Leaves only these faces in the record.
+    void keepOnly(const QStringList &faces)
+    {
+        QStringList names;
+        for (const QString &face : faces)
+            names << QFileInfo(face).fileName();
+        for (auto stamp = m_stamps.begin(); stamp != m_stamps.end();) {
+            if (names.contains(stamp.key())) {
+                ++stamp;
+            } else {
+                stamp = m_stamps.erase(stamp);
+                m_changed = true;
+            }
+        }
+    }
+
+    bool isChanged() const { return m_changed; }
+
+    // Writes the record over the one there; empty when written, else why not.
+    QString save()
+    {
+        QByteArray text = kHeader;
+        QStringList names = m_stamps.keys();
+        names.sort();
+        for (const QString &name : std::as_const(names)) {
+            const FileStamp &s = m_stamps[name];
+            text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
+                        .arg(name)
+                        .arg(s.device)
+                        .arg(s.inode)
+                        .arg(s.size)
+                        .arg(s.modified)
+                        .arg(s.changed)
+                        .toUtf8();
+        }
+        text += "end\t" + QByteArray::number(sumOf(text), 16) + '\n';
+        const QByteArray path = QFile::encodeName(m_path);
+        int fd = openForWriting(path);
+        if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == EEXIST)) {
+            // Anything else in its place (a link, a folder, a file linked from elsewhere) goes.
+            if (!clearPlace(m_path))
+                return QStringLiteral("what stands in its place cannot be removed");
+            fd = openForWriting(path);
+        }
+        if (fd < 0)
+            return qt_error_string(errno);
+        qsizetype written = 0;
+        while (written < text.size()) {
+            const ssize_t n = ::pwrite(fd, text.constData() + written, size_t(text.size() - written), written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            written += n;
+        }
+        const bool done = written == text.size() && ::ftruncate(fd, written) == 0;
+        const QString why = done ? QString() : qt_error_string(errno);
+        ::close(fd);
+        if (done)
+            m_changed = false;
+        return why;
+    }
+
+private:
+    static constexpr char kHeader[] = "phone-font checked faces 1\n";
+    static constexpr qint64 kLargest = 64 * 1024; // a few lines; anything larger is not a record
+
+    // A plain file of this name and no other, opened for writing; -1 with errno set when none.
+    static int openForWriting(const QByteArray &path)
+    {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -1;
+        struct stat status{};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1)
+            return fd;
+        ::close(fd);
+        errno = EEXIST;
+        return -1;
+    }
+
+    // FNV-1a: a record written halfway over an older one does not pass as whole.
+    static quint64 sumOf(const QByteArray &text)
+    {
+        quint64 sum = 14695981039346656037ULL;
+        for (const char c : text) {
+            sum ^= quint8(c);
+            sum *= 1099511628211ULL;
+        }
+        return sum;
+    }
+
+    void parse(const QByteArray &text)
+    {
+        const qsizetype last = text.lastIndexOf("end\t");
+        if (!text.startsWith(kHeader) || last < 0 || !text.endsWith('\n'))
+            return;
+        bool ok = false;
+        const quint64 sum = text.mid(last + 4, text.size() - last - 5).toULongLong(&ok, 16);
+        const QByteArray lines = text.left(last);
+        if (!ok || sum != sumOf(lines))
+            return;
+        for (const QByteArray &line : lines.mid(qsizetype(sizeof kHeader) - 1).split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() != 6)
+                continue;
+            bool read[5] = {};
+            const FileStamp stamp{fields[1].toULongLong(&read[0]), fields[2].toULongLong(&read[1]),
+                                  fields[3].toLongLong(&read[2]), fields[4].toLongLong(&read[3]),
+                                  fields[5].toLongLong(&read[4])};
+            if (std::all_of(std::begin(read), std::end(read), [](bool b) { return b; }))
+                m_stamps.insert(QString::fromUtf8(fields[0]), stamp);
+        }
+    }
+
+    QString m_path;
+    QHash<QString, FileStamp> m_stamps; // by the face's file name
+    bool m_changed = false;
+};
+
+// Reads a face just written whole, and records it when it is intact.
+void recordWritten(const QString &face, CheckedFaces &checked)
+{
+    const WholeRead read = readWhole(face);
+    if (read.stamp)
+        checked.setChecked(face, *read.stamp);
+}
+
+void logUnrecorded(const CheckedFaces &checked, const QString &why)
+{
+    qCWarning(lcPhoneFont).noquote() << "the record of checked faces" << checked.path()
+                                     << QStringLiteral("cannot be written (%1); faces it lacks are read whole at "
+                                                       "every launch")
+                                            .arg(why);
+}
+
+// Whether the copy in the cache may be drawn: a face whose bytes changed draws wrong glyphs
+// or none. A copy that shows the stamp recorded when it was last read whole is drawn as it is;
+// any other is read whole and every table summed against its checksum before the first frame
+// (some 16 MB read from the page cache per face), then recorded when intact. Anything else in
+// its place is logged, to be replaced.
+bool isDrawableCopy(const QString &cached, CheckedFaces &checked)
+{
+    if (checked.unchanged(cached))
+        return true;
+    const QFileInfo copy(cached);
+    if (copy.isDir()) {
+        qCWarning(lcPhoneFont).noquote() << "the cached face" << cached << "is a folder; it is made again";
+        return false;
+    }
+    if (!copy.exists())
+        return false;
+    const WholeRead read = readWhole(cached);
+    switch (read.state) {
+    case TableSums::State::Intact:
+        qCInfo(lcPhoneFont).noquote() << "the cached face" << cached << "is not as it was last checked; read whole, it is intact";
+        if (read.stamp)
+            checked.setChecked(cached, *read.stamp);
+        return true;
+    case TableSums::State::Damaged:
+        qCWarning(lcPhoneFont).noquote() << "the cached face" << cached
+                                         << "does not match the checksums it was written with; it is made again";
+        return false;
+    case TableSums::State::Reading:
+    case TableSums::State::NotWhole:
+        break;
+    }
+    // A cut copy would be drawn with another face's glyphs.
+    qCWarning(lcPhoneFont).noquote() << "the cached face" << cached << "is damaged; it is made again";
+    return false;
+}
+
+// The face of that source file with the phone's metrics: the intact copy in the cache folder,
+// else made now in memory (written by writeFace); nothing when the source is missing or unusable.
+std::optional<Face> prepareFace(const QString &path, const QString &style, const QString &cacheDir, CheckedFaces &checked)
+{
+    const QFileInfo source(path);
+    if (!source.isFile()) {
+        qCWarning(lcPhoneFont) << "no" << path << "- the default font stays";
+        return std::nullopt;
+    }
+    const QString cached = cachedFaceName(source, style, cacheDir);
+    if (isDrawableCopy(cached, checked))
+        return Face{cached, {}, true};
+
+    QFile file(path);
+    uchar *mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
+    if (!mapped) {
+        qCWarning(lcPhoneFont) << "cannot read" << path;
+        return std::nullopt;
+    }
+    const QByteArray font = withPhoneMetrics(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size()),
+                                             QString::fromLatin1(kFamily), style);
+    file.unmap(mapped);
+    if (font.isEmpty()) {
+        qCWarning(lcPhoneFont) << "no usable" << kSourceFamily << "face in" << path;
+        return std::nullopt;
+    }
+    return Face{cached, font, false};
+}
+
+// Puts a face made at this launch in its place in the cache folder, over a damaged copy, a
+// folder or a link (a link is removed, never followed); empty when written, else why not.
+// Touches files only, so it may run off the main thread.
+QString writeFace(const Face &face)
+{
+    const QFileInfo place(face.cached);
+    if ((place.isSymLink() || place.isDir()) && !clearPlace(face.cached))
+        return QStringLiteral("the folder in its place cannot be removed");
+    if (!QDir().mkpath(place.absolutePath()))
+        return QStringLiteral("the cache folder cannot be made");
+    return writeInPieces(face.cached, face.inMemory);
+}
+
+void logUnwritten(const QString &cached, const QString &why)
+{
+    qCWarning(lcPhoneFont).noquote() << "the face" << cached
+                                     << QStringLiteral("cannot be written (%1); this launch draws it from memory").arg(why);
+}
+
+// A face written into the folder changed the folder's time, by which fontconfig knows its
+// cache of the folder is stale: the next launch would learn both faces anew (their coverage,
+// a walk over every character) before its first frame. Learnt here, after the writes and off
+// any frame's way, with a configuration of the worker's own; the cache is where fontconfig
+// keeps it for the launches.
+void refreshFontconfigCache(const QString &cacheDir)
+{
+    FcConfig *config = FcInitLoadConfig();
+    if (!config)
+        return;
+    if (FcCache *cache = FcDirCacheRead(reinterpret_cast<const FcChar8 *>(QFile::encodeName(cacheDir).constData()),
+                                        FcFalse, config))
+        FcDirCacheUnload(cache);
+    FcConfigDestroy(config);
+}
+
 // The faces this launch made, while a worker thread writes them to the cache folder.
 struct FaceWrites
 {
@@ -845,22 +1143,37 @@ void waitForFaceWrites()
 }
 
 // Writing a face and syncing it to the disk takes from tens of milliseconds to most of a
-// second; the member may already be touching the first screen by then.
-void writeInBackground(std::vector<Face> made)
+// second; the member may already be touching the first screen by then. Each face written is
+// read back whole and recorded, and fontconfig's cache of the folder made current, so the next
+// launch maps it as one whose cache nothing changed.
+void writeInBackground(std::vector<Face> made, std::shared_ptr<CheckedFaces> checked)
 {
     if (made.empty())
         return;
     auto unwritten = std::make_shared<std::vector<QString>>(made.size());
+    auto unrecorded = std::make_shared<QString>();
     // The one exception to running our own code on the main thread: this worker only writes
-    // bytes made already to files (removing a folder in their place), shares nothing that the
-    // main thread changes, and hands what came of it back to the main thread, which logs it.
-    QThread *writer = QThread::create([made, unwritten] {
-        for (size_t i = 0; i < made.size(); ++i)
+    // bytes made already to files (removing a folder in their place), reads them back, writes
+    // the record and fontconfig's cache file through a fontconfig configuration of its own,
+    // shares nothing that the main thread changes, and hands what came of it back to the main
+    // thread, which logs it.
+    QThread *writer = QThread::create([made, unwritten, checked, unrecorded] {
+        bool anyWritten = false;
+        for (size_t i = 0; i < made.size(); ++i) {
             (*unwritten)[i] = writeFace(made[i]);
+            if ((*unwritten)[i].isEmpty()) {
+                recordWritten(made[i].cached, *checked);
+                anyWritten = true;
+            }
+        }
+        if (checked->isChanged())
+            *unrecorded = checked->save();
+        if (anyWritten)
+            refreshFontconfigCache(QFileInfo(made.front().cached).absolutePath());
     });
     s_writes.writer = writer;
     s_writes.finished = false;
-    QObject::connect(writer, &QThread::finished, qApp, [writer, made, unwritten] {
+    QObject::connect(writer, &QThread::finished, qApp, [writer, made, unwritten, checked, unrecorded] {
         QStringList written;
         for (size_t i = 0; i < made.size(); ++i) {
             if ((*unwritten)[i].isEmpty())
@@ -868,6 +1181,8 @@ void writeInBackground(std::vector<Face> made)
             else
                 logUnwritten(made[i].cached, (*unwritten)[i]);
         }
+        if (!unrecorded->isEmpty())
+            logUnrecorded(*checked, *unrecorded);
         s_writes.writer = nullptr;
         s_writes.finished = true;
         s_writes.written = written;
@@ -916,9 +1231,10 @@ void install()
     installed = true;
 
     const QString cacheDir = cacheFolder();
+    auto checked = std::make_shared<CheckedFaces>(cacheDir);
     std::vector<Face> faces;
     for (const auto &[path, style] : kSourceFiles) {
-        if (std::optional<Face> face = prepareFace(QString::fromLatin1(path), QString::fromLatin1(style), cacheDir))
+        if (std::optional<Face> face = prepareFace(QString::fromLatin1(path), QString::fromLatin1(style), cacheDir, *checked))
             faces.push_back(std::move(*face));
         else
             qCWarning(lcPhoneFont) << "could not register" << kFamily << style;
@@ -933,6 +1249,13 @@ void install()
             made.push_back(face);
     }
     removeStaleCopies(cacheDir, current);
+    checked->keepOnly(current);
+    // A face found intact by reading it whole is recorded now; with faces to write, the writer
+    // records it with them.
+    if (made.empty() && checked->isChanged()) {
+        if (const QString why = checked->save(); !why.isEmpty())
+            logUnrecorded(*checked, why);
+    }
 
     if (made.empty() && addCachedFolder(cacheDir)) {
         s_family = QLatin1String(kFamily);
@@ -946,7 +1269,7 @@ void install()
                 s_family = QFontDatabase::applicationFontFamilies(id).constFirst();
         }
     }
-    writeInBackground(std::move(made));
+    writeInBackground(std::move(made), std::move(checked));
     if (s_family.isEmpty())
         return;
     QFont font = QApplication::font();
@@ -956,32 +1279,12 @@ void install()
 
 bool isWholeFace(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(12);
-    if (header.size() < 12)
-        return false;
-    const int count = u16(header, 4);
-    const QByteArray directory = file.read(qint64(count) * 16);
-    if (count == 0 || directory.size() < qsizetype(count) * 16)
-        return false;
-    // Tables follow one another, each padded to four bytes, up to the end of the file.
-    qint64 end = 12 + qint64(count) * 16;
-    for (int i = 0; i < count; ++i) {
-        const qint64 offset = u32(directory, qsizetype(i) * 16 + 8);
-        const qint64 length = u32(directory, qsizetype(i) * 16 + 12);
-        end = std::max(end, offset + (length + 3) / 4 * 4);
-    }
-    return end == file.size();
+    return TableSums(path).state() == TableSums::State::Reading;
 }
 
 bool hasIntactTables(const QString &path)
 {
-    TableSums sums(path);
-    while (sums.step() == TableSums::State::Reading) {
-    }
-    return sums.state() == TableSums::State::Intact;
+    return readWhole(path).state == TableSums::State::Intact;
 }
 
 void afterFacesWritten(std::function<void(const QStringList &written)> done)
@@ -996,9 +1299,16 @@ void afterFacesWritten(std::function<void(const QStringList &written)> done)
 
 QString cachedFace(const QString &sourcePath, const QString &styleName, const QString &cacheDir)
 {
-    const std::optional<Face> face = prepareFace(sourcePath, styleName, cacheDir);
+    CheckedFaces checked(cacheDir);
+    const std::optional<Face> face = prepareFace(sourcePath, styleName, cacheDir, checked);
     if (!face || (!face->fromCache && !writeFace(*face).isEmpty()))
         return {};
+    if (!face->fromCache)
+        recordWritten(face->cached, checked);
+    if (checked.isChanged()) {
+        if (const QString why = checked.save(); !why.isEmpty())
+            logUnrecorded(checked, why);
+    }
     return face->cached;
 }
 

@@ -21,8 +21,10 @@ inline constexpr int kDescent = 250;
 
 // Registers the family (once) and makes it the application font; without the installed
 // CJK family the toolkit's default stays. A cached face is drawn only when every table of it
-// matches its checksum; else the face is made now, drawn from memory for this run and written
-// to the cache folder by a worker thread for the next launch.
+// matched its checksum when it was last read whole and its file shows the same device, inode,
+// size, modification and change times as then; one that does not is read whole again first.
+// A damaged face is made now, drawn from memory for this run and written to the cache folder
+// by a worker thread for the next launch.
 void install();
 
 // The registered family, or the application font's family when it could not be registered.
@@ -46,8 +48,8 @@ bool hasIntactTables(const QString &path);
 void afterFacesWritten(std::function<void(const QStringList &written)> done);
 
 // The face of the source font with the phone's metrics as a file in cacheDir: an intact copy
-// found there, else one made and written now (over a damaged copy or a folder); empty when
-// none can be had.
+// found there (read whole unless it is as it was last found intact), else one made and
+// written now (over a damaged copy or a folder); empty when none can be had.
 QString cachedFace(const QString &sourcePath, const QString &styleName, const QString &cacheDir);
 
 } // namespace PhoneFont

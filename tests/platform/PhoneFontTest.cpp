@@ -17,14 +17,21 @@
 #include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <QtEndian>
+
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -143,6 +150,96 @@ void launchIn(const QString &cacheHome, LaunchSeen &seen)
     seen.log = log.isEmpty() ? QStringList() : log.split(QLatin1Char('\n'));
 }
 
+
+// The characters each Unicode subtable (platform 0, or 3 with encoding 1 or 10) of a font's
+// character map maps to a glyph, by its format (4 or 12), read as the OpenType format has it;
+// an empty map where a subtable does not lie within the table.
+std::map<int, std::map<char32_t, quint32>> unicodeSubtables(const QByteArray &font)
+{
+    std::map<int, std::map<char32_t, quint32>> maps;
+    const auto u16 = [](const QByteArray &d, qsizetype at) {
+        return at + 2 <= d.size() ? qFromBigEndian<quint16>(d.constData() + at) : quint16(0);
+    };
+    const auto u32 = [](const QByteArray &d, qsizetype at) {
+        return at + 4 <= d.size() ? qFromBigEndian<quint32>(d.constData() + at) : quint32(0);
+    };
+    QByteArray cmap;
+    for (int i = 0; i < u16(font, 4); ++i) {
+        if (font.mid(12 + i * 16, 4) == "cmap")
+            cmap = font.mid(u32(font, 12 + i * 16 + 8), u32(font, 12 + i * 16 + 12));
+    }
+    for (int i = 0; i < u16(cmap, 2); ++i) {
+        const int platform = u16(cmap, 4 + i * 8);
+        const int encoding = u16(cmap, 4 + i * 8 + 2);
+        if (platform != 0 && !(platform == 3 && (encoding == 1 || encoding == 10)))
+            continue;
+        const qsizetype at = u32(cmap, 4 + i * 8 + 4);
+        const int format = u16(cmap, at);
+        std::map<char32_t, quint32> &map = maps[format];
+        if (format == 4) {
+            const int segments = u16(cmap, at + 6) / 2;
+            const qsizetype ends = at + 14;
+            const qsizetype starts = ends + segments * 2 + 2;
+            const qsizetype deltas = starts + segments * 2;
+            const qsizetype offsets = deltas + segments * 2;
+            for (int k = 0; k < segments; ++k) {
+                const quint16 delta = u16(cmap, deltas + k * 2);
+                const quint16 offset = u16(cmap, offsets + k * 2);
+                for (char32_t c = u16(cmap, starts + k * 2); c <= u16(cmap, ends + k * 2) && c != 0xFFFF; ++c) {
+                    quint16 glyph = quint16(c + delta);
+                    if (offset != 0) {
+                        glyph = u16(cmap, offsets + k * 2 + offset + (c - u16(cmap, starts + k * 2)) * 2);
+                        glyph = glyph == 0 ? 0 : quint16(glyph + delta);
+                    }
+                    if (glyph != 0)
+                        map[c] = glyph;
+                }
+            }
+        } else if (format == 12) {
+            for (quint32 g = 0; g < u32(cmap, at + 12); ++g) {
+                const qsizetype group = at + 16 + qsizetype(g) * 12;
+                for (char32_t c = u32(cmap, group); c <= u32(cmap, group + 4) && c <= 0x10FFFF; ++c)
+                    map[c] = u32(cmap, group + 8) + (c - u32(cmap, group));
+            }
+        }
+    }
+    return maps;
+}
+
+// Bytes this process has read through read() and its kin so far (the kernel's count).
+std::optional<qint64> bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return std::nullopt;
+}
+
+// What reading the cache took: the face it gave and the bytes read on the way.
+struct CacheRead
+{
+    QString face;
+    qint64 bytesRead = 0;
+};
+
+CacheRead readCache(const QString &source, const QString &cacheDir)
+{
+    const std::optional<qint64> before = bytesReadSoFar();
+    CacheRead read{PhoneFont::cachedFace(source, QStringLiteral("Regular"), cacheDir), 0};
+    read.bytesRead = *bytesReadSoFar() - *before;
+    return read;
+}
+
+// Sets the file's access and modification times to those given (to the nanosecond).
+bool setFileTimes(const QString &path, const struct stat &times)
+{
+    const timespec both[2] = {times.st_atim, times.st_mtim};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), both, 0) == 0;
+}
 } // namespace
 
 class PhoneFontTest final : public QObject
@@ -165,6 +262,16 @@ private slots:
         Screen::mainScreen(); // the launch: the phone font is installed from the cache folder
         if (PhoneFont::family() != QLatin1String(PhoneFont::kFamily))
             QSKIP("the CJK font package is not installed");
+    }
+
+    // The suite keeps the faces it makes in its own cache folder in the build, beside its font
+    // configuration, never in the user's cache.
+    void theSuitesFacesAreKeptInTheBuild()
+    {
+        const QString suiteCache = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../cache")).absolutePath();
+        QCOMPARE(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)).absolutePath(), suiteCache);
+        const QStringList faces = QDir(suiteCache + QStringLiteral("/phone-font")).entryList({QStringLiteral("*.otf")});
+        QCOMPARE(faces.size(), 2);
     }
 
     void oneFamilyDrawsLatinAndChinese_data()
@@ -395,6 +502,174 @@ private slots:
         QCOMPARE(QFileInfo(made).lastModified(), written);
     }
 
+    // The format 4 subtable that the face is written with (read by programs that do not read
+    // format 12) maps every character below U+FFFF to the glyph that format 12 maps it to.
+    void format4AgreesWithFormat12_data()
+    {
+        QTest::addColumn<QString>("source");
+        for (const auto &[path, style] : kFaceSources)
+            QTest::newRow(style) << QString::fromLatin1(path);
+    }
+    void format4AgreesWithFormat12()
+    {
+        QFETCH(QString, source);
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly))
+            QSKIP("the CJK font package is not installed");
+        const QByteArray face = PhoneFont::withPhoneMetrics(file.readAll(), QStringLiteral("X"), QStringLiteral("Regular"));
+        const auto maps = unicodeSubtables(face);
+        QVERIFY(maps.count(4) && maps.count(12));
+        const std::map<char32_t, quint32> &format4 = maps.at(4);
+        std::map<char32_t, quint32> format12Below;
+        for (const auto &[c, glyph] : maps.at(12)) {
+            if (c < 0xFFFF)
+                format12Below.emplace(c, glyph);
+        }
+        QVERIFY(format4.size() > 40000);
+        QCOMPARE(format4.size(), format12Below.size());
+        for (const auto &[c, glyph] : format12Below) {
+            const auto at = format4.find(c);
+            QVERIFY2(at != format4.end() && at->second == glyph,
+                     qPrintable(QStringLiteral("U+%1: format 12 glyph %2, format 4 glyph %3")
+                                    .arg(quint32(c), 4, 16, QLatin1Char('0'))
+                                    .arg(glyph)
+                                    .arg(at == format4.end() ? -1 : qint64(at->second))));
+        }
+        // The format characters are among them.
+        for (const char32_t c : {0x200B, 0x202E, 0x2060, 0x2069, 0xFEFF})
+            QVERIFY(format4.count(c) && format4.at(c) != 0);
+    }
+
+    // A face is read whole once, when it is written or first found; after that only a face
+    // whose file shows another device, inode, size, modification or change time than it had
+    // then is read whole again before it is drawn: never one damaged, and an intact one is
+    // recorded anew. The record itself may be lost, garbled or replaced.
+    void aFaceChangedSinceItWasCheckedIsReadWhole_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("logged"); // what the read logs, matched whole; empty: nothing
+        const QString intact = QStringLiteral("^the cached face .* is not as it was last checked; read whole, it is intact$");
+        const QString checksums = QStringLiteral("^the cached face .* does not match the checksums it was written with; it is made again$");
+        QTest::newRow("unchanged") << QStringLiteral("none") << QString();
+        QTest::newRow("its times changed, its bytes not") << QStringLiteral("touched") << intact;
+        QTest::newRow("bytes changed in place, size and times set back") << QStringLiteral("bytes") << checksums;
+        QTest::newRow("cut short") << QStringLiteral("cut")
+                                   << QStringLiteral("^the cached face .* is damaged; it is made again$");
+        QTest::newRow("replaced by a copy of itself") << QStringLiteral("copy") << intact;
+        QTest::newRow("replaced by a damaged copy of the same size and times") << QStringLiteral("damaged copy") << checksums;
+        QTest::newRow("a folder in its place") << QStringLiteral("folder")
+                                               << QStringLiteral("^the cached face .* is a folder; it is made again$");
+        QTest::newRow("the record garbled") << QStringLiteral("record garbled") << intact;
+        QTest::newRow("the record gone") << QStringLiteral("record gone") << intact;
+        QTest::newRow("a link in the record's place") << QStringLiteral("record link") << intact;
+        QTest::newRow("a folder in the record's place") << QStringLiteral("record folder") << intact;
+    }
+    void aFaceChangedSinceItWasCheckedIsReadWhole()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, logged);
+        const QString source = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+        if (!QFileInfo::exists(source))
+            QSKIP("the CJK font package is not installed");
+        if (!bytesReadSoFar())
+            QSKIP("this system does not count the bytes a process reads");
+        QTemporaryDir cache;
+        const QString face = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
+        QVERIFY(!face.isEmpty());
+        const QByteArray whole = fileBytes(face);
+        const QString record = cache.filePath(QStringLiteral(".checked-faces"));
+        QVERIFY(QFileInfo(record).isFile());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+
+        // As written: drawn without being read whole (a face is some 16 MB).
+        const qint64 wholeSize = whole.size();
+        CacheRead read = readCache(source, cache.path());
+        QCOMPARE(read.face, face);
+        QVERIFY2(read.bytesRead < wholeSize / 16, qPrintable(QString::number(read.bytesRead)));
+
+        struct stat before{};
+        QCOMPARE(::stat(QFile::encodeName(face).constData(), &before), 0);
+        QTemporaryDir elsewhere;
+        const QString kept = elsewhere.filePath(QStringLiteral("kept"));
+        QFile keptFile(kept);
+        QVERIFY(keptFile.open(QIODevice::WriteOnly) && keptFile.write("kept") == 4);
+        keptFile.close();
+        QFile file(face);
+        if (change == QLatin1String("touched")) {
+            struct stat later = before;
+            later.st_mtim.tv_sec += 60;
+            QVERIFY(setFileTimes(face, later));
+        } else if (change == QLatin1String("bytes")) {
+            QVERIFY(FontFaceFiles::damageTable(face, "CFF ", 0.5, 64));
+            QVERIFY(setFileTimes(face, before));
+            QCOMPARE(QFileInfo(face).size(), wholeSize);
+        } else if (change == QLatin1String("cut")) {
+            QVERIFY(file.resize(wholeSize - 4096));
+        } else if (change == QLatin1String("copy") || change == QLatin1String("damaged copy")) {
+            const QString copy = cache.filePath(QStringLiteral("copy"));
+            QVERIFY(QFile::copy(face, copy));
+            if (change == QLatin1String("damaged copy"))
+                QVERIFY(FontFaceFiles::damageTable(copy, "CFF ", 0.25, 64));
+            QVERIFY(setFileTimes(copy, before));
+            QCOMPARE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(face).constData()), 0);
+        } else if (change == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(face));
+            QVERIFY(QDir().mkpath(face + QStringLiteral("/inner")));
+        } else if (change == QLatin1String("record garbled")) {
+            QByteArray text = fileBytes(record);
+            text[text.indexOf('\t') + 1] = text[text.indexOf('\t') + 1] == '1' ? '2' : '1';
+            QFile recordFile(record);
+            QVERIFY(recordFile.open(QIODevice::WriteOnly) && recordFile.write(text) == text.size());
+        } else if (change == QLatin1String("record gone")) {
+            QVERIFY(QFile::remove(record));
+        } else if (change == QLatin1String("record link")) {
+            QVERIFY(QFile::remove(record));
+            QVERIFY(QFile::link(kept, record));
+        } else if (change == QLatin1String("record folder")) {
+            QVERIFY(QFile::remove(record));
+            QVERIFY(QDir().mkpath(record + QStringLiteral("/inner")));
+        }
+
+        if (!logged.isEmpty())
+            QTest::ignoreMessage(logged.contains(QLatin1String("intact")) ? QtInfoMsg : QtWarningMsg,
+                                 QRegularExpression(logged));
+        read = readCache(source, cache.path());
+        QCOMPARE(read.face, face);
+        if (change == QLatin1String("none"))
+            QVERIFY2(read.bytesRead < wholeSize / 16, qPrintable(QString::number(read.bytesRead)));
+        else
+            QVERIFY2(read.bytesRead >= wholeSize, qPrintable(QString::number(read.bytesRead)));
+        QVERIFY(fileBytes(face) == whole);
+        QVERIFY(QFileInfo(record).isFile() && !QFileInfo(record).isSymLink());
+        QCOMPARE(fileBytes(kept), QByteArray("kept")); // nothing behind a link was touched
+
+        // Recorded as it is now: the next read does not read it whole.
+        read = readCache(source, cache.path());
+        QCOMPARE(read.face, face);
+        QVERIFY2(read.bytesRead < wholeSize / 16, qPrintable(QString::number(read.bytesRead)));
+    }
+
+    // A record that cannot be written leaves the face drawn and is said once per launch.
+    void aRecordThatCannotBeWrittenIsLogged()
+    {
+        const QString source = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+        if (!QFileInfo::exists(source))
+            QSKIP("the CJK font package is not installed");
+        QTemporaryDir home;
+        const QString cache = home.filePath(QStringLiteral("phone-font"));
+        const QString face = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache);
+        QVERIFY(!face.isEmpty());
+        QVERIFY(QFile::remove(QDir(cache).filePath(QStringLiteral(".checked-faces"))));
+        FontFaceFiles::ReadOnlyFolder locked(cache);
+        if (!locked.isReadOnly())
+            QSKIP("this machine cannot make a folder read-only to this process");
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("is not as it was last checked; read whole, it is intact$")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^the record of checked faces .*/\\.checked-faces cannot be "
+                                                               "written \\(.+\\); faces it lacks are read whole at every launch$")));
+        QCOMPARE(PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache), face);
+    }
+
     // A launch whose cache holds a damaged face, a folder in a face's place or no face draws
     // the login's texts as a launch with an intact cache does, from a face made in memory; the
     // face is written for the next launch, or the log says once that it cannot be. Each launch
@@ -402,7 +677,7 @@ private slots:
     void aLaunchDrawsAsAnIntactLaunchDoes_data()
     {
         QTest::addColumn<QString>("style");      // the face the cache lacks whole
-        QTest::addColumn<QString>("damage");     // the login's "glyphs" changed in its glyph table, a "folder" in its place, "missing"
+        QTest::addColumn<QString>("damage");     // the login's "glyphs" changed in its glyph table (with the file's "times kept"), a "folder" in its place, "missing"
         QTest::addColumn<bool>("readOnly");      // the cache folder is read-only
         QTest::addColumn<QStringList>("logged"); // the font log's lines, each matching its pattern
         const QString checksums = QStringLiteral("^the cached face .*-%1-.* does not match the checksums it was "
@@ -415,6 +690,8 @@ private slots:
             << regular << QStringLiteral("glyphs") << false << QStringList{checksums.arg(regular)};
         QTest::newRow("bold face damaged inside its glyph table")
             << bold << QStringLiteral("glyphs") << false << QStringList{checksums.arg(bold)};
+        QTest::newRow("bold face damaged inside its glyph table, its size and times kept")
+            << bold << QStringLiteral("glyphs, times kept") << false << QStringList{checksums.arg(bold)};
         QTest::newRow("a folder in the regular face's place")
             << regular << QStringLiteral("folder") << false << QStringList{folder.arg(regular)};
         QTest::newRow("read-only cache, regular face damaged inside its glyph table")
@@ -469,10 +746,17 @@ private slots:
         QVERIFY(QDir().mkpath(cache));
         for (const QString &intactFace : std::as_const(m_intactLaunch->faces))
             QVERIFY(QFile::copy(intactFace, QDir(cache).filePath(QFileInfo(intactFace).fileName())));
+        // Read whole and recorded, as a launch does: the damage below is what changed since.
+        for (const auto &[path, faceStyle] : kFaceSources)
+            QVERIFY(!PhoneFont::cachedFace(QString::fromLatin1(path), QString::fromLatin1(faceStyle), cache).isEmpty());
         const QString face = QDir(cache).filePath(QFileInfo(m_intactLaunch->faces.value(style)).fileName());
-        if (damage == QLatin1String("glyphs")) {
+        if (damage.startsWith(QLatin1String("glyphs"))) {
+            struct stat before{};
+            QCOMPARE(::stat(QFile::encodeName(face).constData(), &before), 0);
             QVERIFY(FontFaceFiles::damageGlyphs(face, QStringLiteral("请输入密码登录")));
             QVERIFY(PhoneFont::isWholeFace(face));
+            if (damage == QLatin1String("glyphs, times kept"))
+                QVERIFY(setFileTimes(face, before));
         } else {
             QVERIFY(QFile::remove(face));
             if (damage == QLatin1String("folder"))

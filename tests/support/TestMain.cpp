@@ -17,6 +17,12 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#if defined(CLIENT_TEST_FONTCONFIG) && defined(CLIENT_TEST_CACHE_HOME)
+    // The suite's cache folder, also when a test program is run by hand (over the user's own
+    // XDG_CACHE_HOME too); under ctest, or as a test's child, the program keeps the one it got.
+    if (qgetenv("FONTCONFIG_FILE") != CLIENT_TEST_FONTCONFIG || qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"))
+        qputenv("XDG_CACHE_HOME", CLIENT_TEST_CACHE_HOME);
+#endif
 #ifdef CLIENT_TEST_FONTCONFIG
     // The suite's fonts, also when a test program is run by hand.
     if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
