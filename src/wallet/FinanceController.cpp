@@ -15,7 +15,6 @@
 #include "WalletFlowPListVC.h"
 
 #include "extensions/NavigationCategories.h"
-#include "network/ReplyRecords.h"
 #include "platform/Diagnostics.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -158,18 +157,16 @@ void FinanceController::startDailyEarninRequest()
 
 void FinanceController::dailyEarningsArrived(const QJsonObject &responseObject)
 {
-    BonusDailyEarningsListForMeModel model(responseObject);
-    const std::optional<QList<BonusDailyEarningList>> days = ReplyRecords::recordsOfKey<BonusDailyEarningList>(
-        responseObject, QLatin1StringView("bonusDailyEarningList"));
-    if (!days || !model.isValid()) {
+    const std::optional<BonusDailyEarningsListForMeModel> model =
+        BonusDailyEarningsListForMeModel::fromObject(responseObject);
+    if (!model) {
         // A list that is no list of days is a failure: the chart, the cache and the stamp
         // keep what they had, so the next appearance asks again.
         HUD::showErrorMessage(this, QStringLiteral("数据错误"));
         return;
     }
-    model.bonusDailyEarningList = *days;
-    m_theChartHeaderView->updateDailyEarningsWithArray(model.bonusDailyEarningList);
-    FinanceHelper::saveBonusDailyEarningsListForMeModel(model, memberId());
+    m_theChartHeaderView->updateDailyEarningsWithArray(model->bonusDailyEarningList);
+    FinanceHelper::saveBonusDailyEarningsListForMeModel(*model, memberId());
     FinanceHelper::saveCurrentLocalTime();
 }
 

@@ -3,7 +3,6 @@
 #include "BonusDailyEarningsListForMeModel.h"
 
 #include "extensions/KXNumber.h"
-#include "network/ReplyRecords.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 
@@ -71,16 +70,10 @@ FinanceHelper::loadBonusDailyEarningsListForMeModelWithMemberId(const QString &m
     const QString json = UserDefaults::standardUserDefaults().stringForKey(memberId);
     if (json.isEmpty())
         return std::nullopt;
-    BonusDailyEarningsListForMeModel model(json);
-    if (!model.isValid())
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
+    if (!document.isObject())
         return std::nullopt;
-    // The days as a reply's are read: a list with anything but days in it makes no model.
-    const std::optional<QList<BonusDailyEarningList>> days = ReplyRecords::recordsOfKey<BonusDailyEarningList>(
-        QJsonDocument::fromJson(json.toUtf8()).object(), QLatin1StringView("bonusDailyEarningList"));
-    if (!days)
-        return std::nullopt;
-    model.bonusDailyEarningList = *days;
-    return model;
+    return BonusDailyEarningsListForMeModel::fromObject(document.object());
 }
 
 void FinanceHelper::saveCurrentLocalTime()
