@@ -196,15 +196,22 @@ struct Series
     std::vector<double> cpu;
     std::vector<double> process;
     std::vector<double> peaks;
+
+    void add(const Launch &l)
+    {
+        times.push_back(l.firstPaintMs);
+        cpu.push_back(l.cpuMs);
+        process.push_back(l.processMs);
+        peaks.push_back(l.peakMiB);
+    }
 };
 
-void print(const char *name, const std::vector<double> &times, const std::vector<double> &cpu,
-           const std::vector<double> &process, const std::vector<double> &peaks)
+void print(const Series &s)
 {
     std::printf("%-22s first paint median %7.1f ms (min %7.1f, max %7.1f), processor %6.1f ms, whole process "
                 "%7.1f ms   peak memory median %6.1f MiB\n",
-                name, median(times), *std::min_element(times.begin(), times.end()),
-                *std::max_element(times.begin(), times.end()), median(cpu), median(process), median(peaks));
+                s.name, median(s.times), *std::min_element(s.times.begin(), s.times.end()),
+                *std::max_element(s.times.begin(), s.times.end()), median(s.cpu), median(s.process), median(s.peaks));
 }
 } // namespace
 
@@ -261,33 +268,25 @@ int main(int argc, char **argv)
                     std::fprintf(stderr, "the rewriting launch did not report its first paint\n");
                     return 1;
                 }
-                if (i >= kWarmUpRuns) {
-                    rewriting.times.push_back(remade->firstPaintMs);
-                    rewriting.cpu.push_back(remade->cpuMs);
-                    rewriting.process.push_back(remade->processMs);
-                    rewriting.peaks.push_back(remade->peakMiB);
-                }
+                if (i >= kWarmUpRuns)
+                    rewriting.add(*remade);
             }
             const std::optional<Launch> run = launch(s.program, s.arguments);
             if (!run) {
                 std::fprintf(stderr, "%s did not report its first paint\n", s.name);
                 return 1;
             }
-            if (i >= kWarmUpRuns) {
-                s.times.push_back(run->firstPaintMs);
-                s.cpu.push_back(run->cpuMs);
-                s.process.push_back(run->processMs);
-                s.peaks.push_back(run->peakMiB);
-            }
+            if (i >= kWarmUpRuns)
+                s.add(*run);
         }
     }
 
     std::printf("launch to first paint, to the process's end, and peak resident memory, %d runs each (platform %s)\n",
                 runs, qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
     for (const Series &s : series) {
-        print(s.name, s.times, s.cpu, s.process, s.peaks);
+        print(s);
         if (s.afterRewrite)
-            print(rewriting.name, rewriting.times, rewriting.cpu, rewriting.process, rewriting.peaks);
+            print(rewriting);
     }
     const Series &c = series[0];
     const Series &floor = series[2];

@@ -837,7 +837,11 @@ WholeRead readWhole(const QString &path)
     // read begun after that step, which a face just written waits out (a few milliseconds).
     for (int wait = 0; before && wait < 50 && !fileClockPassed(before->changed); ++wait)
         QThread::msleep(1);
-    const bool settled = before && fileClockPassed(before->changed);
+    // A file system that stamps to the whole second hides a write later in that second: such a
+    // stamp is recorded only once its second is over (by a later launch; nothing waits for it).
+    constexpr qint64 kSecond = 1000000000;
+    const qint64 step = before && before->changed % kSecond == 0 ? kSecond : 0;
+    const bool settled = before && fileClockPassed(before->changed + step);
     while (sums.step() == TableSums::State::Reading) {
     }
     WholeRead read{sums.state(), std::nullopt};
@@ -848,8 +852,9 @@ WholeRead readWhole(const QString &path)
 
 // The faces found intact when last read whole, each with its file's stamp then: a face whose
 // file shows the same stamp now is drawn without being read again. The record lies in the cache
-// folder under a name that fontconfig passes over (a dot file) and is rewritten in place, so the
-// folder's time, by which fontconfig knows its cache of the folder is current, stays as it was.
+// folder under a name that fontconfig passes over (a dot file) and is rewritten in place. Made
+// anew it changes the folder's time, by which fontconfig knows its cache of the folder is
+// current, so it is saved by the background writer, which then makes that cache current again.
 // A record cut short or garbled matches no face, whose next launch reads it whole again.
 class CheckedFaces final
 {
@@ -1144,11 +1149,11 @@ void waitForFaceWrites()
 
 // Writing a face and syncing it to the disk takes from tens of milliseconds to most of a
 // second; the member may already be touching the first screen by then. Each face written is
-// read back whole and recorded, and fontconfig's cache of the folder made current, so the next
-// launch maps it as one whose cache nothing changed.
-void writeInBackground(std::vector<Face> made, std::shared_ptr<CheckedFaces> checked)
+// read back whole and recorded, the record saved, and fontconfig's cache of the folder made
+// current, so the next launch maps the faces as ones whose cache nothing changed.
+void writeInBackground(std::vector<Face> made, std::shared_ptr<CheckedFaces> checked, const QString &cacheDir)
 {
-    if (made.empty())
+    if (made.empty() && !checked->isChanged())
         return;
     auto unwritten = std::make_shared<std::vector<QString>>(made.size());
     auto unrecorded = std::make_shared<QString>();
@@ -1157,19 +1162,21 @@ void writeInBackground(std::vector<Face> made, std::shared_ptr<CheckedFaces> che
     // the record and fontconfig's cache file through a fontconfig configuration of its own,
     // shares nothing that the main thread changes, and hands what came of it back to the main
     // thread, which logs it.
-    QThread *writer = QThread::create([made, unwritten, checked, unrecorded] {
-        bool anyWritten = false;
+    QThread *writer = QThread::create([made, unwritten, checked, unrecorded, cacheDir] {
+        bool folderChanged = false;
         for (size_t i = 0; i < made.size(); ++i) {
             (*unwritten)[i] = writeFace(made[i]);
             if ((*unwritten)[i].isEmpty()) {
                 recordWritten(made[i].cached, *checked);
-                anyWritten = true;
+                folderChanged = true;
             }
         }
-        if (checked->isChanged())
+        if (checked->isChanged()) {
             *unrecorded = checked->save();
-        if (anyWritten)
-            refreshFontconfigCache(QFileInfo(made.front().cached).absolutePath());
+            folderChanged = true;
+        }
+        if (folderChanged)
+            refreshFontconfigCache(cacheDir);
     });
     s_writes.writer = writer;
     s_writes.finished = false;
@@ -1250,12 +1257,6 @@ void install()
     }
     removeStaleCopies(cacheDir, current);
     checked->keepOnly(current);
-    // A face found intact by reading it whole is recorded now; with faces to write, the writer
-    // records it with them.
-    if (made.empty() && checked->isChanged()) {
-        if (const QString why = checked->save(); !why.isEmpty())
-            logUnrecorded(*checked, why);
-    }
 
     if (made.empty() && addCachedFolder(cacheDir)) {
         s_family = QLatin1String(kFamily);
@@ -1269,7 +1270,8 @@ void install()
                 s_family = QFontDatabase::applicationFontFamilies(id).constFirst();
         }
     }
-    writeInBackground(std::move(made), std::move(checked));
+    // A face found intact by reading it whole is recorded by the writer, off the first frame's way.
+    writeInBackground(std::move(made), std::move(checked), cacheDir);
     if (s_family.isEmpty())
         return;
     QFont font = QApplication::font();
@@ -1284,7 +1286,10 @@ bool isWholeFace(const QString &path)
 
 bool hasIntactTables(const QString &path)
 {
-    return readWhole(path).state == TableSums::State::Intact;
+    TableSums sums(path);
+    while (sums.step() == TableSums::State::Reading) {
+    }
+    return sums.state() == TableSums::State::Intact;
 }
 
 void afterFacesWritten(std::function<void(const QStringList &written)> done)

@@ -163,11 +163,8 @@ std::map<int, std::map<char32_t, quint32>> unicodeSubtables(const QByteArray &fo
     const auto u32 = [](const QByteArray &d, qsizetype at) {
         return at + 4 <= d.size() ? qFromBigEndian<quint32>(d.constData() + at) : quint32(0);
     };
-    QByteArray cmap;
-    for (int i = 0; i < u16(font, 4); ++i) {
-        if (font.mid(12 + i * 16, 4) == "cmap")
-            cmap = font.mid(u32(font, 12 + i * 16 + 8), u32(font, 12 + i * 16 + 12));
-    }
+    const auto [cmapAt, cmapSize] = FontFaceFiles::detail::tableAt(font, "cmap");
+    const QByteArray cmap = cmapAt < 0 ? QByteArray() : font.mid(cmapAt, cmapSize);
     for (int i = 0; i < u16(cmap, 2); ++i) {
         const int platform = u16(cmap, 4 + i * 8);
         const int encoding = u16(cmap, 4 + i * 8 + 2);
@@ -270,6 +267,10 @@ private slots:
     {
         const QString suiteCache = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../cache")).absolutePath();
         QCOMPARE(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)).absolutePath(), suiteCache);
+        // On a clean build the launch made the faces in memory; the writer puts them there.
+        std::optional<QStringList> written;
+        PhoneFont::afterFacesWritten([&written](const QStringList &faces) { written = faces; });
+        QTRY_VERIFY_WITH_TIMEOUT(written.has_value(), 60000);
         const QStringList faces = QDir(suiteCache + QStringLiteral("/phone-font")).entryList({QStringLiteral("*.otf")});
         QCOMPARE(faces.size(), 2);
     }
