@@ -153,40 +153,6 @@ public:
 };
 
 // The longest gap between the ticks of a 20 ms timer on this thread while the event loop runs.
-class TickGaps
-{
-public:
-    TickGaps()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_longest = 0;
-        m_timer.start(kTickMs);
-    }
-    // A pause made on purpose (the senders writing) is not counted.
-    void skipPause() { m_last = m_clock.nsecsElapsed(); }
-    double stop()
-    {
-        m_timer.stop();
-        return double(m_longest) / 1e6;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
-
 struct FloodRound
 {
     double longestGapMs = 0;
@@ -216,7 +182,7 @@ FloodRound floodRound(const QByteArray &path, FloodBenchDelegate &delegate)
 
     PushFlooder flood(path, flooded);
     QTest::qWait(300); // the flood under way
-    TickGaps gaps;
+    TickGaps gaps(kTickMs);
     QElapsedTimer clock;
     clock.start();
     const int floodBefore = round.floodHandled;
@@ -315,7 +281,7 @@ int main(int argc, char **argv)
     std::vector<double> floodGaps;
     std::vector<double> delays;
     for (int round = 0; round < floodRounds; ++round) {
-        TickGaps gaps;
+        TickGaps gaps(kTickMs);
         gaps.start();
         QTest::qWait(2000);
         idleGaps.push_back(gaps.stop());

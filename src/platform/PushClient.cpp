@@ -321,6 +321,8 @@ void PushClient::acceptConnections()
         socket->setReadBufferSize(kMaxLineBytes + 1);
         Connection &connection = m_connections[socket];
         connection.lastActive = m_activity.elapsed();
+        connection.allowance = std::max(1, m_limits.linesPerSecond); // a second's worth at first
+        connection.allowanceAt = connection.lastActive;
         connection.idle = new QTimer(socket);
         connection.idle->setSingleShot(true);
         connect(connection.idle, &QTimer::timeout, this, [this, socket] {
@@ -433,11 +435,8 @@ int PushClient::allowedLines(Connection &connection)
 {
     const double perSecond = std::max(1, m_limits.linesPerSecond);
     const qint64 now = m_activity.elapsed();
-    if (connection.allowance < 0)
-        connection.allowance = perSecond;
-    else
-        connection.allowance =
-            std::min(perSecond, connection.allowance + double(now - connection.allowanceAt) * perSecond / 1000);
+    connection.allowance =
+        std::min(perSecond, connection.allowance + double(now - connection.allowanceAt) * perSecond / 1000);
     connection.allowanceAt = now;
     return int(connection.allowance);
 }

@@ -132,7 +132,7 @@ private:
         QTimer *idle = nullptr;
         qint64 lastActive = 0; // m_activity's reading at the connection's last bytes
         bool ended = false;    // the sender closed it; what it sent is still being taken
-        double allowance = -1; // lines it may give now (-1: a full second's, not yet counted)
+        double allowance = 0;   // lines it may give now (a second's worth when accepted)
         qint64 allowanceAt = 0; // m_activity's reading when the allowance was counted
         bool paced = false;     // it went past Limits::linesPerSecond once (logged once)
     };

@@ -34,6 +34,8 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 AppDelegate *g_delegate = nullptr;
 
@@ -78,7 +80,7 @@ AppDelegate::~AppDelegate()
     NotificationCenter::defaultCenter().removeObserver(this);
     PushClient::sharedClient()->stop();
     // Gone in the middle of a turn's payloads: what they stored is committed.
-    for (; m_openPushBatches > 0; --m_openPushBatches)
+    if (std::exchange(m_pushBatchOpen, false))
         DatabaseQueue::endBatch();
     if (g_delegate == this) {
         g_delegate = nullptr;
@@ -288,16 +290,14 @@ void AppDelegate::pushClientDidReceivePayload(const QString &payloadId, const QS
 
 void AppDelegate::pushClientWillReceivePayloads()
 {
-    ++m_openPushBatches;
+    m_pushBatchOpen = true;
     DatabaseQueue::beginBatch();
 }
 
 void AppDelegate::pushClientDidReceivePayloads()
 {
-    if (m_openPushBatches == 0)
-        return;
-    --m_openPushBatches;
-    DatabaseQueue::endBatch();
+    if (std::exchange(m_pushBatchOpen, false))
+        DatabaseQueue::endBatch();
 }
 
 void AppDelegate::showLockScreen()

@@ -101,5 +101,5 @@ private:
     QPointer<Window> m_window;
     QPointer<CustomAlertView> m_forcedLogoutAlert; // one at a time, however many pushes come
     bool m_afterFirstFramePending = false;
-    int m_openPushBatches = 0; // store batches begun for the push client and not yet ended
+    bool m_pushBatchOpen = false; // the store batch of the push client's turn, not yet ended
 };

@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -63,16 +62,12 @@ public:
         }
     }
 
-    // The text of a JSON string token (quotes included) as the parsed document holds it:
-    // plain ASCII as it is, anything else decoded by QJsonDocument itself.
+    // The text of a JSON string token (quotes included), decoded as QJsonDocument does (a raw
+    // U+FEFF never reaches here: readPayload has written every one as its escape).
     static QString textOf(QByteArrayView token)
     {
-        const QByteArrayView inner = token.sliced(1, token.size() - 2);
-        const bool plainAscii = std::all_of(inner.begin(), inner.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x80 && c != '\\';
-        });
-        if (plainAscii)
-            return QString::fromLatin1(inner);
+        if (!token.contains('\\'))
+            return QString::fromUtf8(token.sliced(1, token.size() - 2));
         const QByteArray list = "[" + token.toByteArray() + "]";
         return QJsonDocument::fromJson(list).array().at(0).toString();
     }

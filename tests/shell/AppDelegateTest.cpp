@@ -488,16 +488,8 @@ private Q_SLOTS:
 
         QElapsedTimer clock;
         clock.start();
-        qint64 lastTick = 0;
-        qint64 longestGap = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        connect(&tick, &QTimer::timeout, this, [&] {
-            const qint64 now = clock.elapsed();
-            longestGap = std::max(longestGap, now - lastTick);
-            lastTick = now;
-        });
-        tick.start(20);
+        TickGaps gaps(20);
+        gaps.start();
 
         HeldPushSenders others(path, [](int i) {
             return R"({"theAssociatedType":1,"theAssociatedId":"G)" + QByteArray::number(i)
@@ -513,19 +505,20 @@ private Q_SLOTS:
         while (others.written() + others.failed() < 40 && busy.elapsed() < 5000)
             QThread::msleep(5);
         const qint64 sent = clock.elapsed();
-        lastTick = sent;
+        gaps.skipPause();
         const bool allStored = QTest::qWaitFor([&] { return gain->theTotalMessageValue() >= 40; }, 10000);
         const qint64 storedAfter = clock.elapsed() - sent;
         const int floodBefore = pay->theTotalMessageValue();
         QTest::qWait(500);
-        tick.stop();
+        const double longestGap = gaps.stop();
 
         QVERIFY(allStored);
         QCOMPARE(others.written(), 40);
         QCOMPARE(gain->theTotalMessageValue(), 40);
         QVERIFY2(storedAfter <= 1000,
                  qPrintable(QStringLiteral("the last of 40 events stored after %1 ms").arg(storedAfter)));
-        QVERIFY2(longestGap <= 20 + 200, qPrintable(QStringLiteral("a 20 ms timer waited %1 ms").arg(longestGap)));
+        QVERIFY2(longestGap <= 20 + 200,
+                 qPrintable(QStringLiteral("a 20 ms timer waited %1 ms").arg(longestGap, 0, 'f', 1)));
         // The flooder is slowed, not shut out.
         QVERIFY(pay->theTotalMessageValue() > floodBefore);
         flood.stop();
