@@ -241,10 +241,8 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table)
     const QByteArray name = quotedStoreName(table);
     const QByteArray scanSql = "select rowid," + list + " from main." + name + " where rowid >= ? order by rowid";
     const QByteArray probeSql = "select rowid from main." + name + " where rowid >= ? order by rowid limit 1";
-    QByteArray marks(columns.size() * 2 - 1, ',');
-    for (qsizetype i = 0; i < marks.size(); i += 2)
-        marks[i] = '?';
-    const QByteArray insertSql = "insert or ignore into main." + name + " (" + list + ") values (" + marks + ")";
+    const QByteArray insertSql =
+        "insert or ignore into main." + name + " (" + list + ") values (" + DatabaseQueue::placeholders(columns.size()) + ")";
     sqlite3_stmt *scan = nullptr;
     sqlite3_stmt *probe = nullptr;
     sqlite3_stmt *insert = nullptr;
@@ -505,7 +503,7 @@ void DatabaseQueue::openStore(StoreFile &file)
     // Bytes of another kind are found before SQLite sees them: it would delete their journals
     // first. No connection of ours has the file open here.
     if (hasForeignHeader(path)) {
-        replaceDamaged(file, QStringLiteral("is not a database"));
+        replaceDamaged(file, OpenResult::NotADatabase);
         return;
     }
     // SQLite plays a hot journal back into the file when it first reads it, before any check
@@ -513,7 +511,7 @@ void DatabaseQueue::openStore(StoreFile &file)
     if (!file.checked && hasEarlierRows(path + QStringLiteral("-journal"))) {
         PrivateCopy copy(path);
         if (copy.db() && !copy.isWhole()) {
-            replaceDamaged(file, QStringLiteral("is damaged"), &copy);
+            replaceDamaged(file, OpenResult::Damaged, &copy);
             return;
         }
     }
@@ -528,17 +526,34 @@ void DatabaseQueue::openStore(StoreFile &file)
         openInMemory(file, QStringLiteral("is read-only"), db);
         return;
     case OpenResult::NotADatabase:
-        replaceDamaged(file, QStringLiteral("is not a database"));
+        replaceDamaged(file, OpenResult::NotADatabase);
         return;
     case OpenResult::Damaged:
-        replaceDamaged(file, QStringLiteral("is damaged"));
+        replaceDamaged(file, OpenResult::Damaged);
         return;
     case OpenResult::Failed:
         break;
     }
+    openInMemory(file, unopenedReason(path, OpenResult::Failed, reason), nullptr);
+}
+
+QByteArray DatabaseQueue::placeholders(qsizetype count)
+{
+    QByteArray marks;
+    marks.reserve(count * 2);
+    for (qsizetype i = 0; i < count; ++i)
+        marks += i == 0 ? "?" : ",?";
+    return marks;
+}
+
+// Why a file that SQLite did not open as a writable store is kept in memory instead.
+QString DatabaseQueue::unopenedReason(const QString &path, OpenResult result, const QString &reason)
+{
+    if (result == OpenResult::ReadOnly)
+        return QStringLiteral("is read-only");
     if (!folderIsWritable(path))
-        reason = QStringLiteral("is in a folder that cannot be written and %1").arg(reason);
-    openInMemory(file, reason, nullptr);
+        return QStringLiteral("is in a folder that cannot be written and %1").arg(reason);
+    return reason;
 }
 
 DatabaseQueue::OpenResult DatabaseQueue::tryOpen(StoreFile &file, sqlite3 **opened, QString *reason)
@@ -654,15 +669,17 @@ void DatabaseQueue::openInMemory(StoreFile &file, const QString &reason, sqlite3
 // names the new store's will have, and the file is copied outside SQLite), then the file goes
 // aside with its journals as they are, and the rows that can still be read from a private
 // copy go into the new store (or into memory, when the file cannot be moved).
-void DatabaseQueue::replaceDamaged(StoreFile &file, const QString &what, PrivateCopy *checked)
+void DatabaseQueue::replaceDamaged(StoreFile &file, OpenResult damage, PrivateCopy *checked)
 {
     const QString &path = file.path;
+    const QString what = damage == OpenResult::NotADatabase ? QStringLiteral("is not a database")
+                                                            : QStringLiteral("is damaged");
     closeStore(file, false);
     file.checked = false;
     std::optional<PrivateCopy> own;
     PrivateCopy *copy = checked;
     // Bytes of another kind hold no rows to carry.
-    if (!copy && what == QLatin1String("is damaged"))
+    if (!copy && damage == OpenResult::Damaged)
         copy = &own.emplace(path);
     const QString aside = setAside(path);
     if (aside.isEmpty()) {
@@ -686,13 +703,9 @@ void DatabaseQueue::replaceDamaged(StoreFile &file, const QString &what, Private
         file.inMemory = false;
         return;
     }
-    if (result == OpenResult::ReadOnly) {
+    if (result == OpenResult::ReadOnly)
         closeStoreConnection(db, false);
-        reason = QStringLiteral("is read-only");
-    } else if (!folderIsWritable(path)) {
-        reason = QStringLiteral("is in a folder that cannot be written and %1").arg(reason);
-    }
-    openInMemory(file, reason, nullptr, copy);
+    openInMemory(file, unopenedReason(path, result, reason), nullptr, copy);
 }
 
 // A file that stopped taking writes: what it holds (read through its connection, or a copy)
@@ -715,7 +728,7 @@ void DatabaseQueue::recover(StoreFile &file, Found found, const QString &cause)
         execute(file.db, "ROLLBACK TRANSACTION");
     file.batchOpen = false;
     if (found == Found::Damage)
-        replaceDamaged(file, QStringLiteral("is damaged"));
+        replaceDamaged(file, OpenResult::Damaged);
     else
         moveToMemory(file, cause);
     for (BatchWrite &kept : writes)

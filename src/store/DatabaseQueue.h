@@ -55,6 +55,9 @@ public:
     static void beginBatch();
     static void endBatch();
 
+    // SQL's list of `count` bound parameters, "?,?,…" (every value goes in bound, lists too).
+    static QByteArray placeholders(qsizetype count);
+
     // A statement prepared once per connection and reset for each use; null on error.
     sqlite3_stmt *cachedStatement(const char *sql);
 
@@ -87,7 +90,9 @@ private:
     static void openStore(StoreFile &file);
     static OpenResult tryOpen(StoreFile &file, sqlite3 **db, QString *reason);
     static void openInMemory(StoreFile &file, const QString &reason, sqlite3 *from, PrivateCopy *copy = nullptr);
-    static void replaceDamaged(StoreFile &file, const QString &what, PrivateCopy *checked = nullptr);
+    // `damage` is NotADatabase or Damaged.
+    static void replaceDamaged(StoreFile &file, OpenResult damage, PrivateCopy *checked = nullptr);
+    static QString unopenedReason(const QString &path, OpenResult result, const QString &reason);
     static void moveToMemory(StoreFile &file, const QString &cause);
     static void recover(StoreFile &file, Found found, const QString &cause);
     static void commitBatch(StoreFile &file);

@@ -100,14 +100,6 @@ private:
     sqlite3_stmt *m_statement = nullptr;
 };
 
-QByteArray placeholders(qsizetype count)
-{
-    QByteArray marks;
-    marks.reserve(count * 2);
-    for (qsizetype i = 0; i < count; ++i)
-        marks += i == 0 ? "?" : ",?";
-    return marks;
-}
 } // namespace
 
 NotificationTable::NotificationTable(const NotificationTableStatements &statements)
@@ -225,7 +217,7 @@ void NotificationTable::pruneRowsToIds(const QStringList &ids, const QString &me
 
     if (ids.size() <= kIdsPerStatement) {
         m_queue->inTransaction([this, ids, memberId, prune, bindId](sqlite3 *db) {
-            OneShot remove(m_queue.get(), db, QByteArray(prune).replace("%@", placeholders(ids.size())));
+            OneShot remove(m_queue.get(), db, QByteArray(prune).replace("%@", DatabaseQueue::placeholders(ids.size())));
             if (!remove)
                 return;
             int index = 1;
