@@ -19,13 +19,9 @@ namespace {
 QStringList batchStoreView(const RawDatabase &raw)
 {
     QStringList view;
-    for (const auto &[table, id] : {std::pair{"PayOrderDBHelperTable", "theFatherOrderId"},
-                                    std::pair{"GainOrderDBHelperTable", "theFatherOrderId"},
-                                    std::pair{"TakeOverOrderDBHelperTable", "theOrderId"},
-                                    std::pair{"HomeRemotePushMessage", "theOrderId"}}) {
-        const QStringList ids =
-            raw.rows(QStringLiteral("select %1 from %2 order by userid").arg(QLatin1String(id), QLatin1String(table)));
-        view << QStringLiteral("%1: %2").arg(QLatin1String(table), ids.join(QLatin1Char(' ')));
+    for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
+        const QStringList ids = raw.rows(QStringLiteral("select %1 from %2 order by userid").arg(t.idColumn, t.name));
+        view << QStringLiteral("%1: %2").arg(t.name, ids.join(QLatin1Char(' ')));
     }
     return view;
 }
@@ -52,8 +48,8 @@ private Q_SLOTS:
         GainOrderDBHelper *gain = GainOrderDBHelper::shareInstance();
         TakeOverOrderDBHelper *takeOver = TakeOverOrderDBHelper::shareInstance();
         HomeMessageDBHelper *home = HomeMessageDBHelper::shareInstance();
-        for (NotificationTable *table : std::initializer_list<NotificationTable *>{pay, gain, takeOver, home})
-            QVERIFY(table->theDataBaseQueue()->isUsable());
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+            QVERIFY(t.table->theDataBaseQueue()->isUsable());
         pay->insertMessage(notification(QStringLiteral("A"), 1, QStringLiteral("before"), QStringLiteral("o")));
         takeOver->insertMessage(notification(QStringLiteral("A"), 8, {}, QStringLiteral("gone")));
         RawDatabase raw;

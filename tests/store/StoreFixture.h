@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/Paths.h"
 #include "session/Member.h"
 #include "session/MemberManager.h"
+#include "store/GainOrderDBHelper.h"
+#include "store/HomeMessageDBHelper.h"
 #include "store/MessageModel.h"
+#include "store/PayOrderDBHelper.h"
+#include "store/TakeOverOrderDBHelper.h"
 
 #include <QProcess>
 #include <QString>
@@ -12,6 +17,35 @@
 #include <sys/resource.h>
 
 namespace StoreFixture {
+
+// The file the four tables share, in the current Documents folder.
+inline QString storePath()
+{
+    return Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
+}
+
+// One of the four tables of the store, as SQL names it.
+struct StoreTable
+{
+    NotificationTable *table;
+    QString name;
+    QString idColumn; // the order id a delete or prune matches
+    QString columns;  // every column, the row id first
+};
+
+inline QList<StoreTable> storeTables()
+{
+    const QString orderColumns = QStringLiteral("userid, memberId, theMessageType, theFatherOrderId, theChildOrderId");
+    const QString otherColumns = QStringLiteral("userid, memberId, theMessageType, theOrderId");
+    return {{PayOrderDBHelper::shareInstance(), QStringLiteral("PayOrderDBHelperTable"),
+             QStringLiteral("theFatherOrderId"), orderColumns},
+            {GainOrderDBHelper::shareInstance(), QStringLiteral("GainOrderDBHelperTable"),
+             QStringLiteral("theFatherOrderId"), orderColumns},
+            {TakeOverOrderDBHelper::shareInstance(), QStringLiteral("TakeOverOrderDBHelperTable"),
+             QStringLiteral("theOrderId"), otherColumns},
+            {HomeMessageDBHelper::shareInstance(), QStringLiteral("HomeRemotePushMessage"), QStringLiteral("theOrderId"),
+             otherColumns}};
+}
 
 inline void logIn(const QString &memberId)
 {

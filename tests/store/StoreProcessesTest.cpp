@@ -4,10 +4,7 @@
 #include "TestRegistry.h"
 
 #include "store/DatabaseQueue.h"
-#include "store/GainOrderDBHelper.h"
-#include "store/HomeMessageDBHelper.h"
 #include "store/PayOrderDBHelper.h"
-#include "store/TakeOverOrderDBHelper.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -30,11 +27,8 @@ const QByteArray kStoreClientAnswer("store client: ");
 void playStoreClient(const QString &dataDir)
 {
     Paths::setDataDir(dataDir);
-    for (NotificationTable *table : std::initializer_list<NotificationTable *>{
-             PayOrderDBHelper::shareInstance(), GainOrderDBHelper::shareInstance(),
-             TakeOverOrderDBHelper::shareInstance(), HomeMessageDBHelper::shareInstance()}) {
-        table->theDataBaseQueue()->isUsable();
-    }
+    for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+        t.table->theDataBaseQueue()->isUsable();
     int written = 0;
     const auto answer = [](const QByteArray &what) {
         std::fputs((kStoreClientAnswer + what + '\n').constData(), stdout);
@@ -153,14 +147,12 @@ private Q_SLOTS:
     void anotherProcessSeesTheStoreInUse()
     {
         TestEnvironment env;
-        for (NotificationTable *table : std::initializer_list<NotificationTable *>{
-                 PayOrderDBHelper::shareInstance(), GainOrderDBHelper::shareInstance(),
-                 TakeOverOrderDBHelper::shareInstance(), HomeMessageDBHelper::shareInstance()}) {
-            table->insertMessage(
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
+            t.table->insertMessage(
                 StoreFixture::notification(QStringLiteral("A"), 1, QStringLiteral("1"), QStringLiteral("2")));
-            QCOMPARE(table->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 1);
+            QCOMPARE(t.table->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 1);
         }
-        const QString store = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
+        const QString store = StoreFixture::storePath();
         constexpr off_t kSqliteSharedFirst = 0x40000000 + 2;
         constexpr off_t kSqliteSharedSize = 510;
         QVERIFY(storeProcessesSeeALock(store, kSqliteSharedFirst, kSqliteSharedSize));

@@ -4,7 +4,6 @@
 #include "TestRegistry.h"
 
 #include "store/DatabaseQueue.h"
-#include "store/GainOrderDBHelper.h"
 #include "store/HomeMessageDBHelper.h"
 #include "store/PayOrderDBHelper.h"
 #include "store/TakeOverOrderDBHelper.h"
@@ -19,30 +18,6 @@
 using StoreFixture::notification;
 
 namespace {
-struct RecoveryTable
-{
-    NotificationTable *table;
-    QString name;
-    QString columns; // every column, the row id first
-};
-
-QList<RecoveryTable> recoveryTables()
-{
-    return {{PayOrderDBHelper::shareInstance(), QStringLiteral("PayOrderDBHelperTable"),
-             QStringLiteral("userid, memberId, theMessageType, theFatherOrderId, theChildOrderId")},
-            {GainOrderDBHelper::shareInstance(), QStringLiteral("GainOrderDBHelperTable"),
-             QStringLiteral("userid, memberId, theMessageType, theFatherOrderId, theChildOrderId")},
-            {TakeOverOrderDBHelper::shareInstance(), QStringLiteral("TakeOverOrderDBHelperTable"),
-             QStringLiteral("userid, memberId, theMessageType, theOrderId")},
-            {HomeMessageDBHelper::shareInstance(), QStringLiteral("HomeRemotePushMessage"),
-             QStringLiteral("userid, memberId, theMessageType, theOrderId")}};
-}
-
-QString recoveryStorePath()
-{
-    return Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
-}
-
 QByteArray recoveryFileBytes(const QString &path)
 {
     QFile file(path);
@@ -55,7 +30,7 @@ void fillRecoveryStore(const RawDatabase &raw, int rows)
     QVERIFY(raw.run(QStringLiteral("begin")));
     for (const QByteArray &definition : NotificationTable::databaseTables())
         QVERIFY(raw.run(QString::fromLatin1(definition)));
-    for (const RecoveryTable &t : recoveryTables()) {
+    for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
         const bool twoIds = t.columns.contains(QLatin1String("theFatherOrderId"));
         const QString insert =
             twoIds ? QStringLiteral("insert into %1 (memberId, theMessageType, theFatherOrderId, theChildOrderId) "
@@ -67,7 +42,7 @@ void fillRecoveryStore(const RawDatabase &raw, int rows)
     QVERIFY(raw.run(QStringLiteral("commit")));
 }
 
-QStringList recoveryRows(const RawDatabase &raw, const RecoveryTable &t)
+QStringList recoveryRows(const RawDatabase &raw, const StoreFixture::StoreTable &t)
 {
     return raw.rows(QStringLiteral("select %1 from %2 order by userid").arg(t.columns, t.name));
 }
@@ -99,7 +74,7 @@ struct RecoveryLeafPage
 QList<RecoveryLeafPage> recoveryLeafPages(const RawDatabase &raw)
 {
     QList<RecoveryLeafPage> pages;
-    for (const RecoveryTable &t : recoveryTables()) {
+    for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
         qint64 next = 1;
         for (const QString &leaf : raw.rows(QStringLiteral("select pageno, ncell from dbstat where name = ? and "
                                                            "pagetype = 'leaf' order by path"),
@@ -127,7 +102,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestEnvironment env;
-        for (const RecoveryTable &t : recoveryTables())
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
             QVERIFY(t.table->theDataBaseQueue()->isUsable());
     }
     void cleanup()
@@ -151,10 +126,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, when);
         TestEnvironment env;
-        const QString store = recoveryStorePath();
+        const QString store = StoreFixture::storePath();
         const bool running = when != QLatin1String("at rest");
         if (running) {
-            for (const RecoveryTable &t : recoveryTables())
+            for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
                 QVERIFY(t.table->theDataBaseQueue()->isUsable());
         }
         QHash<QString, QStringList> kept;
@@ -172,13 +147,13 @@ private Q_SLOTS:
                 QVERIFY(overwriteWithRandomBytes(store, (leaf.page - 1) * pageSize, pageSize));
                 lost[leaf.table].append(leaf.rowids);
             }
-            for (const RecoveryTable &t : recoveryTables())
+            for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
                 kept[t.name] = recoveryRowsOutside(recoveryRows(raw, t), lost.value(t.name));
         }
         const QByteArray damaged = recoveryFileBytes(store);
 
         int total = 0;
-        for (const RecoveryTable &t : recoveryTables())
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
             total += kept.value(t.name).size();
         // Two pages of short rows hold a few hundred of them.
         QVERIFY2(total < 4 * 3000 && total > 4 * 3000 - 500, qPrintable(QString::number(total)));
@@ -201,7 +176,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(kRecoveryAsideLine.arg(carried)));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         int read = 0;
-        for (const RecoveryTable &t : recoveryTables())
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
             read += t.table->queryAllMessagesWithMemberId(QStringLiteral("A")).size();
         QCOMPARE(read, total);
         DatabaseQueue::endBatch();
@@ -213,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(recoveryFileBytes(Paths::documents() + QLatin1Char('/') + aside.value(0)), damaged);
         RawDatabase raw;
         QCOMPARE(raw.rows(QStringLiteral("pragma quick_check")), QStringList{"ok"});
-        for (const RecoveryTable &t : recoveryTables()) {
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
             QStringList rows = recoveryRows(raw, t);
             const int index = pushed.indexOf(t.table);
             if (running && index >= 0) {
@@ -232,9 +207,9 @@ private Q_SLOTS:
     void aDamagedStoreGoesAsideWithItsHotJournal()
     {
         TestEnvironment env;
-        const QString store = recoveryStorePath();
+        const QString store = StoreFixture::storePath();
         const QString scratch = env.root() + QStringLiteral("/scratch.db");
-        const RecoveryTable home = recoveryTables().at(3);
+        const StoreFixture::StoreTable home = StoreFixture::storeTables().at(3);
         QStringList before;
         {
             // A store in the rollback mode, caught in the middle of a transaction that has
@@ -299,7 +274,7 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(bool, batch);
         TestEnvironment env;
-        const QString store = recoveryStorePath();
+        const QString store = StoreFixture::storePath();
         PayOrderDBHelper *pay = PayOrderDBHelper::shareInstance();
         TakeOverOrderDBHelper *takeOver = TakeOverOrderDBHelper::shareInstance();
         HomeMessageDBHelper *home = HomeMessageDBHelper::shareInstance();
