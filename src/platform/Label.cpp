@@ -160,7 +160,7 @@ qsizetype Label::shownHeadLength(QStringView text)
 QString Label::withDrawableCharacters(const QString &text, const QFont &font)
 {
     // What each character draws as, per family and style (the size changes nothing of it).
-    static QHash<QString, QHash<char32_t, bool>> drawnByFont;
+    static QHash<QFont, QHash<char32_t, bool>> drawnByFont;
     QFont probe;
     QHash<char32_t, bool> *drawn = nullptr;
     QString result;
@@ -175,7 +175,7 @@ QString Label::withDrawableCharacters(const QString &text, const QFont &font)
             if (!drawn) {
                 probe = font;
                 probe.setPixelSize(16);
-                drawn = &drawnByFont[probe.key()];
+                drawn = &drawnByFont[probe];
             }
             auto known = drawn->constFind(c);
             if (known == drawn->constEnd())
@@ -365,8 +365,9 @@ std::shared_ptr<QTextLayout> elidedLine(const QString &text, const QFont &font, 
         else if (!more && !cut.isEmpty())
             return oneLineLayout(cut, font, direction); // Qt finds it fits after all
         // Else too narrow for anything but the "…".
-        // Qt keeps a grapheme only while the "…" leaves room to spare: one that fits exactly
-        // (a line as wide as the label measured it) is kept too.
+        // Qt keeps a grapheme only while the "…" leaves room to spare, and measures marks and
+        // joined scripts apart from what they join: the graphemes after its cut that still fit
+        // with the "…" as this line is laid out (one that fits exactly among them) are kept too.
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
         for (int step = 0; step < 4 && kept.size() < text.size(); ++step) {
             graphemes.setPosition(kept.size());
@@ -621,7 +622,9 @@ QSize Label::sizeHint() const
     const bool longText = current.size() > 4 * kLongRun;
     const QFont currentFont = font();
     // QLabel measures a character that no font draws as the box it would draw.
-    const bool redrawn = !longText && withDrawableCharacters(current, currentFont) != current;
+    if (m_drawable.text != current || m_drawable.font != currentFont)
+        m_drawable = {current, currentFont, !longText && withDrawableCharacters(current, currentFont) != current};
+    const bool redrawn = m_drawable.redrawn;
     if (wordWrap() && !longText && !redrawn)
         return QLabel::sizeHint();
     if (m_sizeHint.text != current || m_sizeHint.font != currentFont || m_sizeHint.wraps != wordWrap()

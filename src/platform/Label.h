@@ -151,6 +151,13 @@ private:
     mutable qsizetype m_shapedCharacters = 0;
     mutable LaidOut m_sizeHint; // the text and font of the last long text's size hint
     mutable QSize m_sizeHintSize;
+    // Whether the current text holds a character no font draws, for the text and font it was asked of.
+    mutable struct
+    {
+        QString text;
+        QFont font;
+        bool redrawn = false;
+    } m_drawable;
     int m_paintedLines = 0;
     int m_numberOfLines = 0;
 };

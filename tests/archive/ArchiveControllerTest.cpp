@@ -1,4 +1,5 @@
 #include "ArchiveFixture.h"
+#include "InkPicture.h"
 #include "TestRegistry.h"
 
 #include "archive/AccountInfoHeaderView.h"
@@ -407,19 +408,7 @@ private Q_SLOTS:
             AccountInfoHeaderView header;
             Label *label = header.nickNameLabel();
             const QStringList shown = label->linesForWidth(label->contentsRect().width());
-            QImage image(label->size(), QImage::Format_ARGB32);
-            image.fill(Qt::white);
-            label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            int inkRight = image.width() - 1;
-            const auto columnIsBlank = [&image](int x) {
-                for (int y = 0; y < image.height(); ++y) {
-                    if (image.pixel(x, y) != qRgb(255, 255, 255))
-                        return false;
-                }
-                return true;
-            };
-            while (inkRight >= 0 && columnIsBlank(inkRight))
-                --inkRight;
+            const int inkRight = InkPicture::inkRight(InkPicture::onWhite(label));
             return std::make_pair(shown.value(0), header.levelView()->x() - (label->x() + inkRight + 1));
         };
         const auto [shortName, shortGap] = gapAfterName(QStringLiteral("小明"));

@@ -180,10 +180,8 @@ private Q_SLOTS:
         AttributedTextLabel alone;
         alone.setText(code, row->tailFont(), 0, row->tailFont());
         alone.resize(row->size());
-        const double codeInk = InkPicture::inkFrom(InkPicture::onWhite(&alone), 0);
-        const double besideInk = InkPicture::inkFrom(InkPicture::onWhite(row), int(std::floor(nameEnd)));
-        QVERIFY2(std::abs(besideInk - codeInk) < codeInk * 0.05,
-                 qPrintable(QStringLiteral("ink %1 right of the name, the code's %2").arg(besideInk).arg(codeInk)));
+        const QString differs = InkPicture::inkBesideDiffers(row, nameEnd, &alone);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     void memberTextSetsTheCodeSmaller()

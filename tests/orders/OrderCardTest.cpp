@@ -186,10 +186,8 @@ private Q_SLOTS:
         Label code(QStringLiteral("(\u2068B20002\u2069)"));
         code.setFont(label->font());
         code.resize(label->size());
-        const double codeInk = InkPicture::inkFrom(InkPicture::onWhite(&code), 0);
-        const double besideInk = InkPicture::inkFrom(InkPicture::onWhite(label), int(std::floor(nameEnd)));
-        QVERIFY2(std::abs(besideInk - codeInk) < codeInk * 0.05,
-                 qPrintable(QStringLiteral("ink %1 right of the name, the code's %2").arg(besideInk).arg(codeInk)));
+        const QString differs = InkPicture::inkBesideDiffers(label, nameEnd, &code);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     void buttonsReportTheRowIndex()

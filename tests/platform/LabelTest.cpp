@@ -1,3 +1,4 @@
+#include "InkPicture.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -22,14 +23,6 @@ QFont textFont(int pixelSize = 15)
     QFont font = QApplication::font();
     font.setPixelSize(pixelSize);
     return font;
-}
-
-QImage rendered(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
 }
 
 // The rows of the picture that hold any ink (anything not white).
@@ -83,18 +76,6 @@ double drawnWidth(const QString &line, const QFont &font)
     textLine.setLineWidth(100000);
     layout.endLayout();
     return textLine.horizontalAdvance();
-}
-
-// The last column of the picture that holds any ink, -1 for none.
-int inkRight(const QImage &image)
-{
-    for (int x = image.width() - 1; x >= 0; --x) {
-        for (int y = 0; y < image.height(); ++y) {
-            if (image.pixel(x, y) != qRgb(255, 255, 255))
-                return x;
-        }
-    }
-    return -1;
 }
 
 // Texts of any length and script, as a hostile reply may carry them.
@@ -162,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(label.text(), text); // the text itself stays whole
         // The whole line is drawn, its "…" inside the label.
         label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        const int right = inkRight(rendered(&label));
+        const int right = InkPicture::inkRight(InkPicture::onWhite(&label));
         QVERIFY2(right >= lineWidth - 4 && right < width,
                  qPrintable(QStringLiteral("ink to %1, line %2 wide").arg(right).arg(lineWidth)));
 
@@ -170,12 +151,12 @@ private Q_SLOTS:
         Label shortened(lines.first());
         shortened.setFont(label.font());
         shortened.resize(label.size());
-        QCOMPARE(rendered(&label), rendered(&shortened));
+        QCOMPARE(InkPicture::onWhite(&label), InkPicture::onWhite(&shortened));
         if (elided) {
             QLabel hardCut(text);
             hardCut.setFont(label.font());
             hardCut.resize(label.size());
-            QVERIFY(rendered(&label) != rendered(&hardCut));
+            QVERIFY(InkPicture::onWhite(&label) != InkPicture::onWhite(&hardCut));
         }
     }
 
@@ -256,7 +237,7 @@ private Q_SLOTS:
         expected.setFont(label.font());
         expected.setAlignment(label.alignment());
         expected.resize(label.size());
-        QCOMPARE(rendered(&label), rendered(&expected));
+        QCOMPARE(InkPicture::onWhite(&label), InkPicture::onWhite(&expected));
     }
 
     void unbrokenTokenWrapsWhole_data()
@@ -294,7 +275,7 @@ private Q_SLOTS:
         const double lineSpacing = label.lineHeight();
         QCOMPARE(measured, int(std::ceil(lines.size() * lineSpacing)));
         label.resize(width, measured + 100);
-        const auto [top, bottom] = inkRows(rendered(&label));
+        const auto [top, bottom] = inkRows(InkPicture::onWhite(&label));
         QVERIFY(top >= 0);
         QVERIFY2(bottom < measured, qPrintable(QStringLiteral("ink to %1, measured %2").arg(bottom).arg(measured)));
         QVERIFY(bottom > measured - lineSpacing);
@@ -464,14 +445,14 @@ private Q_SLOTS:
 
         // The height asked for is the height drawn, and a repaint lays out nothing again.
         QCOMPARE(label.heightForWidth(width), limit > 1 ? int(std::ceil(limit * label.lineHeight())) : label.heightForWidth(width));
-        const QImage first = rendered(&label);
+        const QImage first = InkPicture::onWhite(&label);
         const int passes = label.layoutPasses();
-        QCOMPARE(rendered(&label), first);
+        QCOMPARE(InkPicture::onWhite(&label), first);
         label.heightForWidth(width);
         QCOMPARE(label.layoutPasses(), passes);
         // A new text is laid out again.
         label.setText(text.left(text.size() - 1));
-        rendered(&label);
+        InkPicture::onWhite(&label);
         QCOMPARE(label.layoutPasses(), passes + 1);
     }
 
@@ -514,7 +495,7 @@ private Q_SLOTS:
         if (limit == 0)
             QCOMPARE(joined, link);
         label.resize(width, label.heightForWidth(width));
-        QVERIFY(inkRight(rendered(&label)) < width);
+        QVERIFY(InkPicture::inkRight(InkPicture::onWhite(&label)) < width);
     }
 
     // Every character of a long text is shown by a wrapped label, up to a hundred thousand of
@@ -574,7 +555,7 @@ private Q_SLOTS:
         last.setFont(label.font());
         last.setAlignment(label.alignment());
         last.resize(width, lineSpacing);
-        QCOMPARE(bottom.copy(end), rendered(&last));
+        QCOMPARE(bottom.copy(end), InkPicture::onWhite(&last));
     }
 
     // A million characters of one kind that draws little or nothing (zero-width marks,
@@ -646,7 +627,7 @@ private Q_SLOTS:
         label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
         const int width = 200;
         label.resize(width, label.heightForWidth(width));
-        const QImage whole = rendered(&label);
+        const QImage whole = InkPicture::onWhite(&label);
         QCOMPARE(label.paintedLines(), 301);
         const int passes = label.layoutPasses();
         const qsizetype shaped = label.shapedCharacters();
@@ -681,8 +662,8 @@ private Q_SLOTS:
         };
         const auto label = labelOf(marked);
         QCOMPARE(label->linesForWidth(200).size(), 3);
-        const QImage whole = rendered(label.get());
-        const QImage unmarked = rendered(labelOf(QStringLiteral("a e 评价")).get());
+        const QImage whole = InkPicture::onWhite(label.get());
+        const QImage unmarked = InkPicture::onWhite(labelOf(QStringLiteral("a e 评价")).get());
         const int lineSpacing = int(std::floor(label->lineHeight()));
         for (const int line : {0, 2}) {
             // (inside that line: no row of the middle line's own)
@@ -727,7 +708,7 @@ private Q_SLOTS:
         tall.setFont(textFont(pixelSize));
         tall.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         tall.resize(300, 80);
-        const QImage unclipped = rendered(&tall);
+        const QImage unclipped = InkPicture::onWhite(&tall);
         const auto [top, bottom] = inkRows(unclipped);
         QVERIFY(top > 0 && bottom < 79);
         const int inkHeight = bottom - top + 1;
@@ -736,7 +717,7 @@ private Q_SLOTS:
             label.setFont(tall.font());
             label.setAlignment(Qt::Alignment(alignment));
             label.resize(300, room);
-            const QImage image = rendered(&label);
+            const QImage image = InkPicture::onWhite(&label);
             const auto [shownTop, shownBottom] = inkRows(image);
             const int shownHeight = shownBottom - shownTop + 1;
             QVERIFY2(shownHeight == inkHeight, qPrintable(QStringLiteral("%1 rows of ink in %2, %3 unclipped")
@@ -780,7 +761,7 @@ private Q_SLOTS:
             QVERIFY2(shown.first().startsWith(text.left(1)), qPrintable(shown.first()));
             QCOMPARE(shown.first().endsWith(kEllipsis), Label::lineWidth(text, label.font()) > room);
             label.resize(width, 20);
-            const int right = inkRight(rendered(&label));
+            const int right = InkPicture::inkRight(InkPicture::onWhite(&label));
             QVERIFY2(right >= width - 4, qPrintable(QStringLiteral("ink to %1 of %2").arg(right).arg(width)));
         }
     }
@@ -858,15 +839,15 @@ private Q_SLOTS:
         label.resize(110, 30);
         dots.resize(110, 30);
         QVERIFY(label.linesForWidth(110).first().endsWith(kEllipsis));
-        const QImage dotsImage = rendered(&dots);
-        const int dotsRight = inkRight(dotsImage);
+        const QImage dotsImage = InkPicture::onWhite(&dots);
+        const int dotsRight = InkPicture::inkRight(dotsImage);
         const auto [dotsTop, dotsBottom] = inkRows(dotsImage);
         int dotsLeft = 0;
         while (dotsLeft < dotsRight && inkRows(dotsImage.copy(dotsLeft, 0, 1, 30)).first < 0)
             ++dotsLeft;
         // The last columns of the line's ink are those of a "…": dots, no letter above them.
-        const QImage image = rendered(&label);
-        const int right = inkRight(image);
+        const QImage image = InkPicture::onWhite(&label);
+        const int right = InkPicture::inkRight(image);
         const QImage end = image.copy(right - (dotsRight - dotsLeft), 0, dotsRight - dotsLeft + 1, 30);
         const auto [top, bottom] = inkRows(end);
         QVERIFY2(top >= dotsTop - 1 && bottom <= dotsBottom + 1,
@@ -885,8 +866,8 @@ private Q_SLOTS:
             each->resize(200, 30);
         }
         const int numberWidth = int(QFontMetricsF(number.font()).horizontalAdvance(number.text()));
-        const QImage shownName = rendered(&name).copy(0, 0, numberWidth, 30);
-        QCOMPARE(shownName, rendered(&number).copy(0, 0, numberWidth, 30));
+        const QImage shownName = InkPicture::onWhite(&name).copy(0, 0, numberWidth, 30);
+        QCOMPARE(shownName, InkPicture::onWhite(&number).copy(0, 0, numberWidth, 30));
     }
 
     void richTextAndPicturesAreDrawnAsQLabelDrawsThem()
@@ -906,8 +887,8 @@ private Q_SLOTS:
             each->resize(120, 30);
         }
         QVERIFY(!rich.drawsPlainText());
-        QCOMPARE(rendered(&rich), rendered(&plainRich));
-        QCOMPARE(rendered(&image), rendered(&plainImage));
+        QCOMPARE(InkPicture::onWhite(&rich), InkPicture::onWhite(&plainRich));
+        QCOMPARE(InkPicture::onWhite(&image), InkPicture::onWhite(&plainImage));
     }
 };
 

@@ -4,7 +4,10 @@
 
 #include <QImage>
 #include <QRegion>
+#include <QString>
 #include <QWidget>
+
+#include <cmath>
 
 namespace InkPicture {
 
@@ -26,6 +29,29 @@ inline double inkFrom(const QImage &image, int fromColumn)
             ink += (255 - qGray(image.pixel(x, y))) / 255.0;
     }
     return ink;
+}
+
+// The last column of the picture that holds any ink (anything not white), -1 for none.
+inline int inkRight(const QImage &image)
+{
+    for (int x = image.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return x;
+        }
+    }
+    return -1;
+}
+
+// Whether what `row` draws right of `fromX` is what `alone` draws by itself (its ink within
+// 5 %): empty when it is, else what differs.
+inline QString inkBesideDiffers(QWidget *row, double fromX, QWidget *alone)
+{
+    const double aloneInk = inkFrom(onWhite(alone), 0);
+    const double besideInk = inkFrom(onWhite(row), int(std::floor(fromX)));
+    if (std::abs(besideInk - aloneInk) < aloneInk * 0.05)
+        return {};
+    return QStringLiteral("ink %1 right of the name, the code's %2").arg(besideInk).arg(aloneInk);
 }
 
 } // namespace InkPicture
