@@ -359,7 +359,8 @@ private Q_SLOTS:
         QLabel label;
         Done done;
         loader().setImage(&label, address(QStringLiteral("img/x.png")), {}, ImageLoader::NoOptions, done.callback());
-        QVERIFY(QTest::qWaitFor([&] { return done.called; }, 20000));
+        // Reading up to the cap takes 12 s in the sanitized build on a loaded machine: wait long.
+        QVERIFY(QTest::qWaitFor([&] { return done.called; }, 120000));
         QCOMPARE(done.result.ok(), loads);
         QCOMPARE(other.requestCount(), 0);
         if (loads)
