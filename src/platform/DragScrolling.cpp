@@ -163,8 +163,15 @@ protected:
             return true;
         case QEvent::MouseMove:
             return m_active ? move(static_cast<QMouseEvent *>(event)) : false;
-        case QEvent::MouseButtonRelease:
-            return m_active ? release(static_cast<QMouseEvent *>(event)) : false;
+        case QEvent::MouseButtonRelease: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (m_swallowed & mouse->button()) {
+                m_swallowed &= ~mouse->button();
+                if (!m_active)
+                    return true;
+            }
+            return m_active ? release(mouse) : false;
+        }
         default:
             return false;
         }
@@ -207,7 +214,8 @@ private:
                      Qt::LeftButton, Qt::NoButton, event->timestamp());
             reset();
         }
-        if (event->button() != Qt::LeftButton || QApplication::activePopupWidget())
+        m_swallowed &= event->buttons();
+        if (QApplication::activePopupWidget())
             return false;
         QWidget *target = nullptr;
         QPointF local = event->position();
@@ -247,6 +255,12 @@ private:
                 stopping = stopping || surface->isMovingByItself();
                 surface->stopGlide();
             }
+        }
+        if (event->button() != Qt::LeftButton) {
+            // Another button (a long press's menu) on moving content only stops it too.
+            if (stopping)
+                m_swallowed |= event->button();
+            return stopping;
         }
         m_active = true;
         m_stopping = stopping;
@@ -428,6 +442,7 @@ private:
     bool m_doubleClick = false;
     bool m_stopping = false;               // the press caught content moving by itself: it only stops it
     bool m_lastPressReachedContent = true; // whether the content got the last gesture's press
+    Qt::MouseButtons m_swallowed; // other buttons pressed on moving content: their releases go nowhere
     bool m_giveFocus = false;
     QPointer<QWidget> m_target;
     QList<QPointer<QWidget>> m_areas; // innermost first

@@ -438,12 +438,13 @@ public:
         }
         return std::nullopt;
     }
-    // Clicks, rows selected, links opened, bubbles and cells tapped.
+    // Clicks, rows selected, links opened, bubbles and cells tapped, a menu opened.
     int outcomes() const
     {
+        const int menus = QApplication::activePopupWidget() ? 1 : 0;
         if (m_list)
-            return CardCell::clicks + int(m_list->cards.selections);
-        return m_clicks + m_opened + (m_chat ? m_chat->taps : 0);
+            return CardCell::clicks + int(m_list->cards.selections) + menus;
+        return m_clicks + m_opened + (m_chat ? m_chat->taps : 0) + menus;
     }
 
 private:
@@ -1082,6 +1083,11 @@ private Q_SLOTS:
                 << kind << true << QStringLiteral("double") << 1 << 0.0;
             QTest::addRow("%s gliding: drag", name) << kind << true << QStringLiteral("drag") << 0 << 100.0;
         }
+        // The bubble's menu, a long press on a phone.
+        QTest::newRow("a chat's bubble at rest: menu")
+            << Kind::ChatLink << false << QStringLiteral("menu") << 1 << 0.0;
+        QTest::newRow("a chat's bubble gliding: menu")
+            << Kind::ChatLink << true << QStringLiteral("menu") << 0 << 0.0;
     }
     void aTouchThatStopsAGlideOnlyStopsIt()
     {
@@ -1105,6 +1111,10 @@ private Q_SLOTS:
         const double before = scene.offset();
         if (touch == QLatin1String("double")) {
             QTest::mouseDClick(window, Qt::LeftButton, {}, *at);
+        } else if (touch == QLatin1String("menu")) {
+            QTest::mousePress(window, Qt::RightButton, {}, *at);
+            QVERIFY(!scene.surface()->isGliding());
+            QTest::mouseRelease(window, Qt::RightButton, {}, *at);
         } else {
             QTest::mousePress(window, Qt::LeftButton, {}, *at);
             QVERIFY(!scene.surface()->isGliding());
@@ -1122,6 +1132,8 @@ private Q_SLOTS:
         clock.advanceMs(500);
         QCOMPARE(scene.offset(), before + scrolled);
         QCOMPARE(scene.outcomes(), outcomes);
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
     }
 
     // Content that has all but come to rest (a glide slower than the tappable speed, a bounce
