@@ -23,8 +23,8 @@ class QWidget;
 // - a press that did not move reaches the content: a tap still clicks;
 // - a press held still past the delay reaches the content at once (it shows pressed);
 // - a flick glides on after the release and slows down; a touch stops the glide at once;
-// - a touch on content that moves by itself (a glide, a bounce) only stops it: the content
-//   gets nothing of that touch, held, double or long; a drag from it scrolls as any drag;
+// - a touch on content still moving by itself (a glide, a bounce) taps nothing: the content
+//   gets nothing of it, held, double or another button; a drag from it scrolls as any drag;
 // - a surface that bounces shows its content past an end and springs it back;
 // - a programmatic scroll, a wheel turn, a reload that changes the content's size and the
 //   surface being hidden stop its glide and its bounce at once: the offset set stands;
