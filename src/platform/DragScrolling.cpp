@@ -32,8 +32,23 @@ constexpr double kBounceStiffness = 0.015;
 constexpr double kBounceSettledAt = 8.0;
 // The farthest a glide carries content past an end, in points.
 constexpr double kMaxBounce = 60.0;
+// Content springing back that shows less than this past its end (in points) is as good as home.
+constexpr double kBounceAtRest = 1.0;
 
 bool g_glidesEnabled = true;
+
+// Content springing back from `x0` past an end at `v0` (critically damped), `t` ms on:
+// it shows x(t) = (x0 + (v0 + w x0) t) e^(-w t) past the end, moving at x'(t).
+QPointF springShown(const QPointF &x0, const QPointF &v0, double t)
+{
+    const double w = kBounceStiffness;
+    return (x0 + (v0 + w * x0) * t) * std::exp(-w * t);
+}
+QPointF springVelocity(const QPointF &x0, const QPointF &v0, double t)
+{
+    const double w = kBounceStiffness;
+    return (v0 - (v0 + w * x0) * (w * t)) * std::exp(-w * t);
+}
 
 // Where a content press that turned into a drag is released, so the content does not click.
 const QPointF kCancelPosition(-1.0e6, -1.0e6);
@@ -135,6 +150,10 @@ protected:
         case QEvent::MouseButtonDblClick:
             if (!m_active)
                 return false;
+            // The content pairs a click only with one it was given: a press after a touch
+            // that stopped the content reaches it as a press of its own.
+            if (m_stopping || !m_lastPressReachedContent)
+                return true;
             if (m_delivered || m_passThrough)
                 forward(static_cast<QMouseEvent *>(event));
             else if (!m_dragging) {
@@ -144,8 +163,15 @@ protected:
             return true;
         case QEvent::MouseMove:
             return m_active ? move(static_cast<QMouseEvent *>(event)) : false;
-        case QEvent::MouseButtonRelease:
-            return m_active ? release(static_cast<QMouseEvent *>(event)) : false;
+        case QEvent::MouseButtonRelease: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (m_swallowed & mouse->button()) {
+                m_swallowed &= ~mouse->button();
+                if (!m_active)
+                    return true;
+            }
+            return m_active ? release(mouse) : false;
+        }
         default:
             return false;
         }
@@ -167,7 +193,7 @@ private:
         m_delay.setSingleShot(true);
         m_delay.setInterval(DragScrollable::kPressDelayMs);
         connect(&m_delay, &QTimer::timeout, this, [this] {
-            if (m_active && !m_delivered && !m_dragging)
+            if (m_active && !m_delivered && !m_dragging && !m_stopping)
                 deliverPress();
         });
         qApp->installEventFilter(this);
@@ -188,7 +214,8 @@ private:
                      Qt::LeftButton, Qt::NoButton, event->timestamp());
             reset();
         }
-        if (event->button() != Qt::LeftButton || QApplication::activePopupWidget())
+        m_swallowed &= event->buttons();
+        if (QApplication::activePopupWidget())
             return false;
         QWidget *target = nullptr;
         QPointF local = event->position();
@@ -216,14 +243,27 @@ private:
                 break;
         }
         // A disabled control under the press still lets the drag scroll (and a tap on it does nothing).
-        if (areas.isEmpty())
+        if (areas.isEmpty()) {
+            m_lastPressReachedContent = true;
             return false;
-        // A touch stops every glide under it at once.
+        }
+        // A touch stops every glide under it at once; one that caught content moving by
+        // itself only stops it: nothing under the finger is tapped, held or opened.
+        bool stopping = false;
         for (const QPointer<QWidget> &area : std::as_const(areas)) {
-            if (DragScrollable *surface = m_surfaces.value(area))
+            if (DragScrollable *surface = m_surfaces.value(area)) {
+                stopping = stopping || surface->isMovingByItself();
                 surface->stopGlide();
+            }
+        }
+        if (event->button() != Qt::LeftButton) {
+            // Another button (a long press's menu) on moving content only stops it too.
+            if (stopping)
+                m_swallowed |= event->button();
+            return stopping;
         }
         m_active = true;
+        m_stopping = stopping;
         m_delivered = m_dragging = m_passThrough = m_doubleClick = false;
         m_giveFocus = fromWindow && event->spontaneous();
         m_target = target;
@@ -265,6 +305,8 @@ private:
         DragScrollable *surface = pick(along);
         if (!surface && !isTextInput(m_target, m_areas.constFirst()))
             surface = pick(across);
+        if (!surface && m_stopping)
+            return true;
         if (!surface) {
             // Nothing here scrolls: the content gets the press and follows the pointer.
             if (!m_delivered)
@@ -293,6 +335,10 @@ private:
         }
         if (m_dragging) {
             reset(releaseVelocity(event));
+            return true;
+        }
+        if (m_stopping) {
+            reset();
             return true;
         }
         if (m_target && !m_delivered)
@@ -372,7 +418,9 @@ private:
     void reset(const QPointF &velocity = {})
     {
         DragScrollable *surface = m_dragging ? m_surfaces.value(m_dragArea) : nullptr;
-        m_active = m_delivered = m_dragging = m_passThrough = m_doubleClick = false;
+        if (m_active)
+            m_lastPressReachedContent = m_delivered || m_passThrough;
+        m_active = m_delivered = m_dragging = m_passThrough = m_doubleClick = m_stopping = false;
         disconnect(m_windowGone);
         m_delay.stop();
         m_target = nullptr;
@@ -392,6 +440,9 @@ private:
     bool m_dragging = false;
     bool m_passThrough = false; // moved, but nothing scrolls: the content follows the pointer
     bool m_doubleClick = false;
+    bool m_stopping = false;               // the press caught content moving by itself: it only stops it
+    bool m_lastPressReachedContent = true; // whether the content got the last gesture's press
+    Qt::MouseButtons m_swallowed; // other buttons pressed on moving content: their releases go nowhere
     bool m_giveFocus = false;
     QPointer<QWidget> m_target;
     QList<QPointer<QWidget>> m_areas; // innermost first
@@ -549,6 +600,25 @@ bool DragScrollable::isGliding() const
     return m_glide && m_glide->state() == QAbstractAnimation::Running;
 }
 
+bool DragScrollable::isMovingByItself() const
+{
+    // Both animations run their value along in milliseconds since they started.
+    if (isGliding()) {
+        const double t = m_glide->currentValue().toDouble();
+        if (m_glideSpeed * std::pow(kDecelerationRate, t) >= kTappableSpeed)
+            return true;
+    }
+    if (isBouncing()) {
+        const double t = m_bounce->currentValue().toDouble();
+        const QPointF shown = springShown(m_bounceFrom, m_bouncePush, t);
+        const QPointF speed = springVelocity(m_bounceFrom, m_bouncePush, t);
+        if (std::hypot(shown.x(), shown.y()) >= kBounceAtRest
+            || std::hypot(speed.x(), speed.y()) >= kTappableSpeed)
+            return true;
+    }
+    return false;
+}
+
 void DragScrollable::stopGlide()
 {
     if (m_glide)
@@ -581,6 +651,7 @@ void DragScrollable::glide(const QPointF &velocity, std::function<bool(const QPo
     // then has travelled v (1 - rate^t) / -ln(rate).
     const double decay = -std::log(kDecelerationRate);
     const double duration = std::log(speed / kRestingSpeed) / decay;
+    m_glideSpeed = speed;
     if (!m_glide)
         m_glide = std::make_unique<QVariantAnimation>();
     m_glide->disconnect();
@@ -620,26 +691,25 @@ void DragScrollable::springBack(const QPointF &overshoot, const QPointF &velocit
         show({});
         return;
     }
-    // x(t) = (x0 + (v0 + w x0) t) e^(-w t); a glide's push is capped so that the content
-    // runs at most kMaxBounce past the end (from rest, the peak is v0 / (w e)).
+    // A glide's push is capped so that the content runs at most kMaxBounce past the end
+    // (from rest, the peak is v0 / (w e)).
     const double cap = kMaxBounce * kBounceStiffness * std::exp(1.0);
     const double push = std::hypot(velocity.x(), velocity.y());
     const QPointF v0 = push > cap ? velocity * (cap / push) : velocity;
     const QPointF x0 = overshoot;
-    const double w = kBounceStiffness;
+    m_bounceFrom = x0;
+    m_bouncePush = v0;
     if (!m_bounce)
         m_bounce = std::make_unique<QVariantAnimation>();
     m_bounce->disconnect();
-    const double duration = kBounceSettledAt / w;
+    const double duration = kBounceSettledAt / kBounceStiffness;
     m_bounce->setStartValue(0.0);
     m_bounce->setEndValue(duration);
     m_bounce->setDuration(int(std::ceil(duration)));
     m_showBounce = show;
     QVariantAnimation *animation = m_bounce.get();
-    QObject::connect(animation, &QVariantAnimation::valueChanged, animation, [x0, v0, w, show](const QVariant &value) {
-        const double t = value.toDouble();
-        show((x0 + (v0 + w * x0) * t) * std::exp(-w * t));
-    });
+    QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
+                     [x0, v0, show](const QVariant &value) { show(springShown(x0, v0, value.toDouble())); });
     QObject::connect(animation, &QAbstractAnimation::finished, animation, [show] { show({}); });
     m_bounce->start();
 }

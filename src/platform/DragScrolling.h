@@ -23,6 +23,8 @@ class QWidget;
 // - a press that did not move reaches the content: a tap still clicks;
 // - a press held still past the delay reaches the content at once (it shows pressed);
 // - a flick glides on after the release and slows down; a touch stops the glide at once;
+// - a touch on content still moving by itself (a glide, a bounce) taps nothing: the content
+//   gets nothing of it, held, double or another button; a drag from it scrolls as any drag;
 // - a surface that bounces shows its content past an end and springs it back;
 // - a programmatic scroll, a wheel turn, a reload that changes the content's size and the
 //   surface being hidden stop its glide and its bounce at once: the offset set stands;
@@ -39,9 +41,15 @@ public:
     // The share of a glide's speed kept from one millisecond to the next (the phone's normal rate).
     static constexpr double kDecelerationRate = 0.998;
 
+    // Content left moving slower than this (points per millisecond, under a point a frame)
+    // has all but come to rest: a touch on it taps again.
+    static constexpr double kTappableSpeed = 0.05;
+
     bool isGliding() const;
     void stopGlide();
     bool isBouncing() const;
+    // Whether the content moves by itself (a glide, a bounce) so that a touch only stops it.
+    bool isMovingByItself() const;
     // Ends a glide and a bounce at once, the content shown where the offset puts it (no
     // overshoot left), so a scroll by the program or the wheel is not overwritten.
     void stopScrolling();
@@ -78,6 +86,9 @@ private:
     std::unique_ptr<QVariantAnimation> m_glide;
     std::unique_ptr<QVariantAnimation> m_bounce;
     std::function<void(const QPointF &)> m_showBounce;
+    double m_glideSpeed = 0;
+    QPointF m_bounceFrom; // the spring's start: overshoot and velocity
+    QPointF m_bouncePush;
 };
 
 // A scroll area whose drag moves its scroll bars (clamped at the ends) along each axis its

@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/LoadMoreFooter.h"
 #include "platform/MessagesBubbleImageFactory.h"
+#include "platform/MessagesCellTextView.h"
+#include "platform/MessagesCollectionViewCell.h"
 #include "platform/MessagesComposerTextView.h"
 #include "platform/MessagesInputToolbar.h"
 #include "platform/MessagesViewController.h"
@@ -22,13 +24,17 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 #include <QWheelEvent>
 #include <QWindow>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -232,6 +238,7 @@ class GlidingChat final : public MessagesViewController
 {
 public:
     QList<MessagesMessage> messages;
+    int taps = 0; // bubbles, avatars and cells tapped
     qint64 numberOfItems() override { return messages.size(); }
     const MessagesMessage &messageDataForItemAtIndex(qint64 item) override { return messages.at(item); }
     MessagesBubbleImage messageBubbleImageDataForItemAtIndex(qint64) override
@@ -244,6 +251,9 @@ public:
         messages << MessagesMessage(sender, name, date, text);
         finishSendingMessageAnimated(true);
     }
+    void didTapMessageBubbleAtIndex(qint64) override { ++taps; }
+    void didTapAvatarImageViewAtIndex(qint64) override { ++taps; }
+    void didTapCellAtIndex(qint64, const QPoint &) override { ++taps; }
 };
 
 // The highest a widget has been moved up to (its lowest y).
@@ -316,6 +326,150 @@ private:
     qint64 m_elapsed = 0;
 };
 
+// A surface taller than its screen with something to tap at every height, and a count of
+// everything that touches did there.
+class TouchScene
+{
+public:
+    enum class Kind { ListRow, ListButton, PageButton, ChatLink };
+
+    explicit TouchScene(Kind kind) : m_kind(kind)
+    {
+        switch (kind) {
+        case Kind::ListRow:
+        case Kind::ListButton:
+            m_list = std::make_unique<CardList>();
+            m_surface = m_list->table.get();
+            m_viewport = m_list->table->viewport();
+            break;
+        case Kind::PageButton: {
+            m_page = std::make_unique<ScrollView>();
+            auto *content = new QWidget;
+            content->resize(375, 3000);
+            for (int y = 0; y < content->height(); y += 60) {
+                auto *button = new QPushButton(QStringLiteral("同意"), content);
+                button->setGeometry(20, y, 335, 44);
+                QObject::connect(button, &QPushButton::clicked, button, [this] { ++m_clicks; });
+            }
+            m_page->setWidget(content);
+            m_page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_page->resize(375, 600);
+            showAndWait(m_page.get());
+            m_surface = m_page.get();
+            m_viewport = m_page->viewport();
+            break;
+        }
+        case Kind::ChatLink: {
+            MessagesCellTextView::setLinkOpener([this](const QUrl &) {
+                ++m_opened;
+                return true;
+            });
+            showAndWait(Screen::mainScreen());
+            m_chat = new GlidingChat;
+            m_chat->setSenderId(QStringLiteral("me"));
+            m_chat->setSenderDisplayName(QStringLiteral("Me"));
+            for (int i = 0; i < 60; ++i)
+                m_chat->messages << MessagesMessage(
+                    QStringLiteral("you"), QStringLiteral("You"), Clock::now(),
+                    QStringLiteral("https://pay.example.com/order?id=%1").arg(i));
+            m_window = std::make_unique<Window>();
+            m_window->setRootViewController(m_chat);
+            m_window->makeKeyAndVisible();
+            TableView *list = m_chat->collectionView();
+            list->reloadData();
+            list->setContentOffset(QPointF(0, 0));
+            m_surface = list;
+            m_viewport = list->viewport();
+            break;
+        }
+        }
+    }
+    ~TouchScene()
+    {
+        if (m_kind == Kind::ChatLink)
+            MessagesCellTextView::setLinkOpener({});
+    }
+
+    QWidget *top() const { return m_viewport->window(); }
+    DragScrollable *surface() const { return m_surface; }
+    double offset() const
+    {
+        if (m_page)
+            return m_page->verticalScrollBar()->value();
+        return static_cast<TableView *>(m_viewport->parentWidget())->contentOffset().y();
+    }
+    // Where a flick starts: low in the surface, over its content.
+    QPoint flickFrom() const
+    {
+        return m_viewport->mapTo(top(), QPoint(m_viewport->width() - 20, m_viewport->height() * 3 / 4));
+    }
+    // A point of the window over something tappable in the middle third of the surface, as shown now.
+    std::optional<QPoint> target() const
+    {
+        const auto inMiddle = [this](QWidget *widget, QPoint at) -> std::optional<QPoint> {
+            const int y = widget->mapTo(m_viewport, at).y();
+            if (y < m_viewport->height() / 3 || y > m_viewport->height() * 2 / 3)
+                return std::nullopt;
+            return widget->mapTo(top(), at);
+        };
+        if (m_page) {
+            const QList<QPushButton *> buttons = m_page->widget()->findChildren<QPushButton *>();
+            for (QPushButton *button : buttons) {
+                if (std::optional<QPoint> at = inMiddle(button, button->rect().center()))
+                    return at;
+            }
+            return std::nullopt;
+        }
+        const auto *table = static_cast<TableView *>(m_viewport->parentWidget());
+        for (qint64 row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            TableViewCell *cell = table->cellForRowAtIndexPath(IndexPath{0, row});
+            if (!cell)
+                continue;
+            std::optional<QPoint> at;
+            if (m_kind == Kind::ListRow)
+                at = inMiddle(cell, QPoint(300, 40));
+            else if (m_kind == Kind::ListButton)
+                at = inMiddle(static_cast<CardCell *>(cell)->button, QPoint(60, 20));
+            else if (MessagesCellTextView *text = static_cast<MessagesCollectionViewCell *>(cell)->textView())
+                at = inMiddle(text, linkPoint(text).value_or(QPoint(-1, -1000000)));
+            if (at)
+                return at;
+        }
+        return std::nullopt;
+    }
+    // Clicks, rows selected, links opened, bubbles and cells tapped, a menu opened.
+    int outcomes() const
+    {
+        const int menus = QApplication::activePopupWidget() ? 1 : 0;
+        if (m_list)
+            return CardCell::clicks + int(m_list->cards.selections) + menus;
+        return m_clicks + m_opened + (m_chat ? m_chat->taps : 0) + menus;
+    }
+
+private:
+    static std::optional<QPoint> linkPoint(const MessagesCellTextView *text)
+    {
+        for (int y = 1; y < text->height(); y += 2) {
+            for (int x = 1; x < text->width(); x += 2) {
+                if (!text->linkAt(QPoint(x, y)).isEmpty())
+                    return QPoint(x, y);
+            }
+        }
+        return std::nullopt;
+    }
+
+    Kind m_kind;
+    std::unique_ptr<CardList> m_list;
+    std::unique_ptr<ScrollView> m_page;
+    std::unique_ptr<Window> m_window;
+    GlidingChat *m_chat = nullptr; // the window's root
+    DragScrollable *m_surface = nullptr;
+    QWidget *m_viewport = nullptr;
+    int m_clicks = 0;
+    int m_opened = 0;
+};
+
 void addPaths()
 {
     QTest::addColumn<Path>("path");
@@ -324,6 +478,7 @@ void addPaths()
 } // namespace
 
 Q_DECLARE_METATYPE(Path)
+Q_DECLARE_METATYPE(TouchScene::Kind)
 
 class DragScrollTest : public QObject
 {
@@ -904,6 +1059,126 @@ private Q_SLOTS:
         QCOMPARE(list.table->isGliding(), glides);
         clock.advanceMs(500);
         QCOMPARE(list.offset() > 100.0, glides);
+    }
+
+    // A touch on a surface still gliding only stops it: nothing under the finger is clicked,
+    // selected or opened, however long it is held, and a drag from it scrolls. The second
+    // click of a double click lands on content at rest and taps once.
+    void aTouchThatStopsAGlideOnlyStopsIt_data()
+    {
+        QTest::addColumn<TouchScene::Kind>("kind");
+        QTest::addColumn<bool>("gliding");
+        QTest::addColumn<QString>("touch");
+        QTest::addColumn<int>("outcomes");
+        QTest::addColumn<double>("scrolled");
+        using Kind = TouchScene::Kind;
+        for (const auto &[kind, name] :
+             {std::pair{Kind::ListRow, "a list's row"}, std::pair{Kind::ListButton, "a row's button"},
+              std::pair{Kind::PageButton, "a page's button"}, std::pair{Kind::ChatLink, "a chat's link"}}) {
+            QTest::addRow("%s at rest: tap", name) << kind << false << QStringLiteral("tap") << 1 << 0.0;
+            QTest::addRow("%s gliding: tap", name) << kind << true << QStringLiteral("tap") << 0 << 0.0;
+            QTest::addRow("%s gliding: long press", name)
+                << kind << true << QStringLiteral("hold") << 0 << 0.0;
+            QTest::addRow("%s gliding: double click", name)
+                << kind << true << QStringLiteral("double") << 1 << 0.0;
+            QTest::addRow("%s gliding: drag", name) << kind << true << QStringLiteral("drag") << 0 << 100.0;
+        }
+        // The bubble's menu, a long press on a phone.
+        QTest::newRow("a chat's bubble at rest: menu")
+            << Kind::ChatLink << false << QStringLiteral("menu") << 1 << 0.0;
+        QTest::newRow("a chat's bubble gliding: menu")
+            << Kind::ChatLink << true << QStringLiteral("menu") << 0 << 0.0;
+    }
+    void aTouchThatStopsAGlideOnlyStopsIt()
+    {
+        QFETCH(TouchScene::Kind, kind);
+        QFETCH(bool, gliding);
+        QFETCH(QString, touch);
+        QFETCH(int, outcomes);
+        QFETCH(double, scrolled);
+        TestEnvironment env;
+        DragScrollable::setGlidesEnabled(true);
+        AnimationClock clock;
+        TouchScene scene(kind);
+        QWindow *window = scene.top()->windowHandle();
+        if (gliding) {
+            flick(scene.top(), scene.flickFrom(), 2.0);
+            clock.advanceMs(200); // the finger comes down a fifth of a second on
+            QVERIFY(scene.surface()->isGliding());
+        }
+        const std::optional<QPoint> at = scene.target();
+        QVERIFY(at);
+        const double before = scene.offset();
+        if (touch == QLatin1String("double")) {
+            QTest::mouseDClick(window, Qt::LeftButton, {}, *at);
+        } else if (touch == QLatin1String("menu")) {
+            QTest::mousePress(window, Qt::RightButton, {}, *at);
+            QVERIFY(!scene.surface()->isGliding());
+            QTest::mouseRelease(window, Qt::RightButton, {}, *at);
+        } else {
+            QTest::mousePress(window, Qt::LeftButton, {}, *at);
+            QVERIFY(!scene.surface()->isGliding());
+            if (touch == QLatin1String("hold")) {
+                QTest::qWait(DragScrollable::kPressDelayMs * 2);
+            } else if (touch == QLatin1String("drag")) {
+                for (int i = 1; i <= 5; ++i)
+                    QTest::mouseMove(window, *at - QPoint(0, 20 * i), 10);
+            }
+            // Lifted where it stands, after standing still: no glide of its own.
+            QTest::mouseRelease(window, Qt::LeftButton, {}, *at - QPoint(0, int(scrolled)), 200);
+        }
+        QVERIFY(!scene.surface()->isGliding());
+        QCOMPARE(scene.offset(), before + scrolled);
+        clock.advanceMs(500);
+        QCOMPARE(scene.offset(), before + scrolled);
+        QCOMPARE(scene.outcomes(), outcomes);
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+    }
+
+    // Content that has all but come to rest (a glide slower than the tappable speed, a bounce
+    // within a point of its end) takes a touch as a tap again, as a list at rest does.
+    void aTouchOnContentAllButAtRestTaps_data()
+    {
+        QTest::addColumn<TouchScene::Kind>("kind");
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<bool>("stillMoving");
+        QTest::addColumn<int>("outcomes");
+        // A flick at 2 points a millisecond slows to the tappable speed after this long.
+        const int tappable = int(std::log(2.0 / DragScrollable::kTappableSpeed)
+                                 / -std::log(DragScrollable::kDecelerationRate));
+        QTest::newRow("a glide a little faster than tappable")
+            << TouchScene::Kind::ListRow << tappable - 150 << true << 0;
+        QTest::newRow("a glide a little slower than tappable")
+            << TouchScene::Kind::ListRow << tappable + 150 << true << 1;
+        QTest::newRow("a glide come to rest") << TouchScene::Kind::ListRow << 3000 << false << 1;
+        QTest::newRow("a bounce just let go") << TouchScene::Kind::PageButton << 100 << true << 0;
+        QTest::newRow("a bounce within a point of its end")
+            << TouchScene::Kind::PageButton << 460 << true << 1;
+    }
+    void aTouchOnContentAllButAtRestTaps()
+    {
+        QFETCH(TouchScene::Kind, kind);
+        QFETCH(int, afterMs);
+        QFETCH(bool, stillMoving);
+        QFETCH(int, outcomes);
+        TestEnvironment env;
+        DragScrollable::setGlidesEnabled(true);
+        AnimationClock clock;
+        TouchScene scene(kind);
+        if (kind == TouchScene::Kind::PageButton) {
+            // Pulled down past its top and let go: the page springs back.
+            dragInWindow(Path::Window, scene.top(), scene.flickFrom() - QPoint(0, 200), QPoint(0, 120));
+            QVERIFY(scene.surface()->isBouncing());
+        } else {
+            flick(scene.top(), scene.flickFrom(), 2.0);
+        }
+        clock.advanceMs(afterMs);
+        QCOMPARE(scene.surface()->isGliding() || scene.surface()->isBouncing(), stillMoving);
+        const std::optional<QPoint> at = scene.target();
+        QVERIFY(at);
+        QTest::mouseClick(scene.top()->windowHandle(), Qt::LeftButton, {}, *at);
+        QCOMPARE(scene.outcomes(), outcomes);
     }
 
     void aDragFromACardsButtonPullsTheRefreshHeader_data()
