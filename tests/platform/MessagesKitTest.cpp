@@ -660,6 +660,43 @@ private Q_SLOTS:
             QCOMPARE(QUrl(opened.first()).host(), QUrl(shown.first()).host());
     }
 
+    // A link opens once per tap: a double tap on it opens it once, and a tap after that
+    // (no double tap with the one before) opens it again.
+    void aDoubleTapOnALinkOpensItOnce_data()
+    {
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<int>("opens");
+        QTest::newRow("double tap") << QStringList{"double"} << 1;
+        QTest::newRow("two taps") << QStringList{"single", "single"} << 2;
+        QTest::newRow("double tap, then a tap") << QStringList{"double", "single"} << 2;
+        QTest::newRow("two double taps") << QStringList{"double", "double"} << 2;
+    }
+    void aDoubleTapOnALinkOpensItOnce()
+    {
+        QFETCH(QStringList, taps);
+        QFETCH(int, opens);
+        QList<QUrl> opened;
+        MessagesCellTextView::setLinkOpener([&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        const auto restore = qScopeGuard([] { MessagesCellTextView::setLinkOpener({}); });
+        show({text(QStringLiteral("you"), QStringLiteral("https://a.example/x"))});
+        MessagesCollectionViewCell *cell = cellAt(0);
+        QVERIFY(cell);
+        MessagesCellTextView *label = cell->textView();
+        QWidget *top = label->window();
+        const QPoint at = label->mapTo(top, QPoint(5, label->height() / 2));
+        for (const QString &tap : taps) {
+            if (tap == QLatin1String("double"))
+                QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+            else
+                QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(opened, QList<QUrl>(opens, QUrl(QStringLiteral("https://a.example/x"))));
+        QCOMPARE(m_chat->log, QStringList{});
+    }
+
     // A screen reader reads a bubble's message as written: its links, markup characters and
     // ampersands too, not the rich text the bubble draws.
     void aBubbleIsReadAsItsMessage_data()
