@@ -12,7 +12,9 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <string_view>
 
 #include <cmath>
 
@@ -50,7 +52,7 @@ qsizetype afterCodePoint(char32_t c, qsizetype at)
     return at + (QChar::requiresSurrogates(c) ? 2 : 1);
 }
 
-bool isAsciiLetterOrDigit(char32_t c)
+constexpr bool isAsciiLetterOrDigit(char32_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
@@ -67,8 +69,16 @@ bool isWordCharacter(char32_t c)
 // without a blank between.
 bool continuesAddress(char32_t c)
 {
+    static constexpr auto ascii = [] {
+        std::array<bool, 0x80> table{};
+        for (char32_t at = 0; at < 0x80; ++at)
+            table[at] = isAsciiLetterOrDigit(at);
+        for (const char c : std::string_view("-._~:/?#[]@!$&'()*+,;=%"))
+            table[std::size_t(c)] = true;
+        return table;
+    }();
     if (c < 0x80)
-        return isAsciiLetterOrDigit(c) || QStringView(u"-._~:/?#[]@!$&'()*+,;=%").contains(QChar(c));
+        return ascii[c];
     if (!QChar::isLetter(c) && !QChar::isMark(c))
         return false;
     const QChar::Decomposition form = QChar::decompositionTag(c);
