@@ -6,14 +6,15 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <string_view>
 
 #include <cmath>
 
@@ -24,14 +25,136 @@ MessagesCellTextView::Opener &linkOpener()
     return opener;
 }
 
-// A run of the characters an address may hold after its scheme: anything else (a blank,
-// Chinese text, full-width punctuation) ends it.
-const QRegularExpression &linkPattern()
+// Where the next "http://" or "https://" (in any case) at or after `from` starts, and where
+// its address begins.
+std::optional<std::pair<qsizetype, qsizetype>> nextScheme(QStringView text, qsizetype from)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("https?://[A-Za-z0-9\\-._~:/?#\\[\\]@!$&'()*+,;=%]+"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pattern;
+    for (qsizetype colon = text.indexOf(u"://", from); colon >= 0; colon = text.indexOf(u"://", colon + 1)) {
+        for (const QStringView scheme : {QStringView(u"https"), QStringView(u"http")}) {
+            const qsizetype start = colon - scheme.size();
+            if (start >= from && text.sliced(start, scheme.size()).compare(scheme, Qt::CaseInsensitive) == 0)
+                return std::pair{start, colon + 3};
+        }
+    }
+    return std::nullopt;
+}
+
+char32_t codePointAt(QStringView text, qsizetype at)
+{
+    const QChar c = text[at];
+    if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[at + 1]);
+    return c.unicode();
+}
+
+qsizetype afterCodePoint(char32_t c, qsizetype at)
+{
+    return at + (QChar::requiresSurrogates(c) ? 2 : 1);
+}
+
+constexpr bool isAsciiLetterOrDigit(char32_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// A letter, mark or digit: what a host name may hold in any script.
+bool isWordCharacter(char32_t c)
+{
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c);
+}
+
+// Whether a character goes on with an address: the ASCII ones an address may hold, and
+// letters of alphabetic scripts (Latin with accents, Greek, Cyrillic, …) with their marks.
+// Chinese, Japanese and Korean text and full-width forms end it: they follow an address
+// without a blank between.
+bool continuesAddress(char32_t c)
+{
+    static constexpr auto ascii = [] {
+        std::array<bool, 0x80> table{};
+        for (char32_t at = 0; at < 0x80; ++at)
+            table[at] = isAsciiLetterOrDigit(at);
+        for (const char c : std::string_view("-._~:/?#[]@!$&'()*+,;=%"))
+            table[std::size_t(c)] = true;
+        return table;
+    }();
+    if (c < 0x80)
+        return ascii[c];
+    if (!QChar::isLetter(c) && !QChar::isMark(c))
+        return false;
+    const QChar::Decomposition form = QChar::decompositionTag(c);
+    if (form == QChar::Wide || form == QChar::Narrow)
+        return false;
+    switch (QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// A character that draws nothing: a direction control, a zero-width space or joiner, a
+// soft hyphen. Inside an address it would hide where the address goes on, or turn around
+// what the address shows.
+bool isInvisible(char32_t c)
+{
+    return QChar::category(c) == QChar::Other_Format;
+}
+
+// The characters that follow a scheme as an address, up to `end`, and whether they may
+// be a link at all.
+struct AddressRun
+{
+    qsizetype end = 0;
+    bool linkable = true;
+};
+
+// Whether the host of an address that a word character ends at `end` was cut in two: it
+// ends in "." or "-" there, or its name, port or path goes on after the word.
+bool hostCutAt(QStringView text, qsizetype from, qsizetype end)
+{
+    if (end >= text.size() || !isWordCharacter(codePointAt(text, end)))
+        return false;
+    if (end > from && (text[end - 1] == u'.' || text[end - 1] == u'-'))
+        return true;
+    qsizetype after = end;
+    while (after < text.size() && isWordCharacter(codePointAt(text, after)) && !continuesAddress(codePointAt(text, after)))
+        after = afterCodePoint(codePointAt(text, after), after);
+    if (after + 1 >= text.size() || !QStringView(u".-:/").contains(text[after]))
+        return false;
+    const char32_t next = codePointAt(text, after + 1);
+    return isAsciiLetterOrDigit(next) || (next >= 0x80 && continuesAddress(next));
+}
+
+// The address that follows a scheme at `from`. Invisible characters inside it make it no
+// link (what it shows is not what it opens); after it they end it like any other.
+AddressRun addressRun(QStringView text, qsizetype from)
+{
+    AddressRun run{from, true};
+    bool inHost = true;
+    while (run.end < text.size()) {
+        const char32_t c = codePointAt(text, run.end);
+        if (continuesAddress(c)) {
+            inHost = inHost && c != u'/' && c != u'?' && c != u'#';
+            run.end = afterCodePoint(c, run.end);
+            continue;
+        }
+        if (!isInvisible(c))
+            break;
+        qsizetype after = afterCodePoint(c, run.end);
+        while (after < text.size() && isInvisible(codePointAt(text, after)))
+            after = afterCodePoint(codePointAt(text, after), after);
+        if (after >= text.size() || !continuesAddress(codePointAt(text, after)))
+            break;
+        run.linkable = false;
+        run.end = after;
+    }
+    if (inHost && hostCutAt(text, from, run.end))
+        run.linkable = false;
+    return run;
 }
 
 // Where an address that runs from `start` to `end` ends: punctuation at its end belongs to
@@ -92,17 +215,19 @@ class CellTextLinkFinder
 public:
     explicit CellTextLinkFinder(const QString &text)
         : m_text(text)
-        , m_runs(linkPattern().globalMatch(text))
     {
     }
 
     // The next link, unless it ends after `endsBy`.
     std::optional<CellTextLink> next(qsizetype endsBy = std::numeric_limits<qsizetype>::max())
     {
-        while (m_runs.hasNext()) {
-            const QRegularExpressionMatch run = m_runs.next();
-            const qsizetype start = run.capturedStart();
-            const qsizetype end = cellTextLinkEnd(m_text, start, run.capturedEnd());
+        while (const std::optional<std::pair<qsizetype, qsizetype>> scheme = nextScheme(m_text, m_from)) {
+            const auto [start, address] = *scheme;
+            const AddressRun run = addressRun(m_text, address);
+            m_from = run.end;
+            if (!run.linkable || run.end == address)
+                continue;
+            const qsizetype end = cellTextLinkEnd(m_text, start, run.end);
             if (end > endsBy)
                 return std::nullopt;
             QUrl url(m_text.mid(start, end - start), QUrl::StrictMode);
@@ -115,7 +240,7 @@ public:
 
 private:
     const QString &m_text;
-    QRegularExpressionMatchIterator m_runs;
+    qsizetype m_from = 0;
 };
 
 // What a screen reader reads of a bubble: its message as written, not the rich text drawn.
@@ -241,6 +366,10 @@ ShownHead shownHead(const QString &text)
         return {text.size(), QString()};
     return {end, Label::bidiClosers(QStringView(text).left(end)) + QChar(0x2026)};
 }
+
+// What a link is shown between.
+constexpr QChar kLeftToRightIsolate{0x2066};
+constexpr QChar kPopDirectionalIsolate{0x2069};
 
 // The rich text of a text, made anew.
 QString htmlOf(const QString &text, const QColor &textColor, const QColor &linkColor, bool underline);
@@ -419,10 +548,13 @@ QString htmlOf(const QString &text, const QColor &textColor, const QColor &linkC
     CellTextLinkFinder finder(text);
     while (std::optional<CellTextLink> link = finder.next(head.length)) {
         body += part(at, link->start);
+        // Isolated from the text around it: a link reads left to right as the address it opens.
+        body += kLeftToRightIsolate;
         body += QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:%3\">%4</a>")
                     .arg(QString::fromUtf8(link->url.toEncoded()).toHtmlEscaped(), css(linkColor),
                          underline ? QStringLiteral("underline") : QStringLiteral("none"),
                          part(link->start, link->end));
+        body += kPopDirectionalIsolate;
         at = link->end;
     }
     body += part(at, shown.size());

@@ -60,14 +60,20 @@ public:
     QUrl linkAt(const QPoint &point) const;
 
     // The http and https addresses found in the text, in order, the same the bubble links.
-    // An address is "http://" or "https://" and the characters an address may hold (ASCII
-    // letters and digits, -._~:/?#[]@!$&'()*+,;=%) that follow; any other character ends it.
+    // An address is "http://" or "https://" and the characters an address may hold that
+    // follow: ASCII letters and digits, -._~:/?#[]@!$&'()*+,;=%, and letters of alphabetic
+    // scripts (Latin with accents, Greek, Cyrillic, …) with their marks, so that a host
+    // opens whole, as its international (xn--) name. Any other character ends it: Chinese,
+    // Japanese and Korean text, full-width forms, a blank. A host that such text cuts in
+    // two ("https://www.例子.com") is no link, nor an address that invisible characters
+    // (direction controls, zero-width spaces) run through; after an address they end it.
     // A trailing . , : ; ! ? is not part of it, nor a trailing ) ] or ' that closes no
     // bracket or quote opened inside it ("…/wiki/Foo_(bar)" keeps its bracket).
     static QList<QUrl> linksInText(const QString &text);
     // The rich text shown for the text (of a long one, its shownText()): escaped, line
     // breaks as line separators (one paragraph), and marked as links the addresses found
-    // in the whole text that are shown whole.
+    // in the whole text that are shown whole, each between a left-to-right isolate and its
+    // end, so that it reads as the address it opens whatever the text around it.
     static QString htmlForText(const QString &text, const QColor &textColor, const QColor &linkColor,
                                bool underline);
     // The size the text needs with that font at most that wide, in the given look, so that

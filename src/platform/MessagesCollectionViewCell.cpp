@@ -147,6 +147,7 @@ void MessagesCollectionViewCell::prepareForReuse()
     m_textView->setMessageText(QString());
     m_avatarImageView->clear();
     m_lastTouch = QPoint(-1, -1);
+    m_lastTouchEndsDoubleTap = false;
     if (m_menu)
         m_menu->close();
 }
@@ -165,6 +166,8 @@ MessagesCollectionViewCell::Region MessagesCollectionViewCell::regionAt(const QP
 void MessagesCollectionViewCell::mousePressEvent(QMouseEvent *event)
 {
     m_lastTouch = event->position().toPoint();
+    // A double tap's second press comes again as a double click (QWidget passes it here).
+    m_lastTouchEndsDoubleTap = event->type() == QEvent::MouseButtonDblClick;
     // The list decides between a tap and a drag.
     event->ignore();
 }

@@ -49,6 +49,8 @@ public:
 
     // Where the last press landed, in cell coordinates, and what it hit.
     QPoint lastTouchLocation() const { return m_lastTouch; }
+    // Whether the last press was the second of a double tap.
+    bool lastTouchEndsDoubleTap() const { return m_lastTouchEndsDoubleTap; }
     Region regionAt(const QPoint &point) const;
 
     // The menu of the last long press (context menu) on the bubble, while open.
@@ -76,4 +78,5 @@ private:
     bool m_outgoing = true;
     bool m_isMedia = false;
     QPoint m_lastTouch{-1, -1};
+    bool m_lastTouchEndsDoubleTap = false;
 };

@@ -15,6 +15,8 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 const QString kCellIdentifier = QStringLiteral("MessagesCollectionViewCell");
 constexpr int kMinimumBubbleHeight = 34;
@@ -423,15 +425,19 @@ void MessagesViewController::didSelectRowAtIndexPath(TableView *tableView, const
     if (!cell || indexPath.row >= numberOfItems())
         return;
     const QPoint touch = cell->lastTouchLocation();
+    const QUrl openedBefore = std::exchange(m_linkOpenedByLastTap, QUrl());
     switch (cell->regionAt(touch)) {
     case MessagesCollectionViewCell::Region::Bubble: {
-        // A link in a text opens; elsewhere the bubble was tapped.
+        // A link in a text opens, once per tap gesture: a double tap's second tap on the link
+        // its first tap opened opens nothing. Elsewhere the bubble was tapped.
         MessagesCellTextView *text = cell->textView();
         const QUrl link = text->isVisible() ? text->linkAt(text->mapFrom(cell, touch)) : QUrl();
-        if (link.isValid())
-            MessagesCellTextView::openLink(link);
-        else
+        if (!link.isValid()) {
             didTapMessageBubbleAtIndex(indexPath.row);
+        } else if (!cell->lastTouchEndsDoubleTap() || link != openedBefore) {
+            m_linkOpenedByLastTap = link;
+            MessagesCellTextView::openLink(link);
+        }
         break;
     }
     case MessagesCollectionViewCell::Region::Avatar:

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QSize>
+#include <QUrl>
 
 class MessagesCollectionViewCell;
 class MessagesInputToolbar;
@@ -148,4 +149,5 @@ private:
     // By text and side (own bubbles draw in another look), at m_layoutWidth and the bubble font.
     QHash<std::pair<QString, bool>, QSize> m_textBubbleSizes;
     quint64 m_layoutGeneration = 1;          // raised whenever measured sizes go stale
+    QUrl m_linkOpenedByLastTap;              // the second tap of a double tap does not open it again
 };

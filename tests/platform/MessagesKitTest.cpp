@@ -22,6 +22,7 @@
 #include <optional>
 #include <QBitmap>
 #include <QClipboard>
+#include <QGlyphRun>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
@@ -84,22 +85,30 @@ MessagesMessage text(const QString &sender, const QString &body, qint64 minute =
     return MessagesMessage(sender, sender, Clock::now().addSecs(60 * minute), body);
 }
 
+// The bubble's text laid out whole by one document at the view's width and font.
+std::unique_ptr<QTextDocument> laidOutWhole(const MessagesCellTextView &view)
+{
+    auto whole = std::make_unique<QTextDocument>();
+    whole->setDefaultFont(view.font());
+    whole->setDocumentMargin(0);
+    QTextOption option = whole->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    whole->setDefaultTextOption(option);
+    whole->setHtml(view.text());
+    whole->setTextWidth(view.width());
+    whole->size(); // lays the lines out now
+    return whole;
+}
+
 // The bubble's text drawn whole by one document at the view's width, at that pixel ratio.
 QImage drawnWhole(const MessagesCellTextView &view, double ratio)
 {
-    QTextDocument whole;
-    whole.setDefaultFont(view.font());
-    whole.setDocumentMargin(0);
-    QTextOption option = whole.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    whole.setDefaultTextOption(option);
-    whole.setHtml(view.text());
-    whole.setTextWidth(view.width());
+    const std::unique_ptr<QTextDocument> whole = laidOutWhole(view);
     QImage image(view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    whole.drawContents(&painter);
+    whole->drawContents(&painter);
     return image;
 }
 
@@ -117,6 +126,68 @@ QStringList anchorHrefs(const MessagesCellTextView &view)
         }
     }
     return hrefs;
+}
+
+// A text less the isolates that a bubble shows its links between.
+QString withoutIsolates(QString text)
+{
+    return text.remove(QChar(0x2066)).remove(QChar(0x2069));
+}
+
+// What each link of a bubble shows, in order: the characters of its anchor, without the
+// break opportunities a long run gets.
+QStringList anchorTexts(const MessagesCellTextView &view)
+{
+    QTextDocument shown;
+    shown.setHtml(view.text());
+    QStringList texts;
+    bool inAnchor = false;
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor() && !inAnchor)
+                texts << QString();
+            if (format.isAnchor())
+                texts.back() += it.fragment().text().remove(QChar(0x200B));
+            inAnchor = format.isAnchor();
+        }
+    }
+    return texts;
+}
+
+// The characters of a bubble's links, in the order written, whose glyphs do not stand
+// right of the glyph of the one written before them on its line (or on a later line): none
+// when every link reads left to right as its address is written, whatever the direction
+// of the text around it.
+QStringList linkCharactersOutOfOrder(const MessagesCellTextView &view)
+{
+    const std::unique_ptr<QTextDocument> whole = laidOutWhole(view);
+    QStringList outOfOrder;
+    for (QTextBlock block = whole->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QString text = block.text();
+        std::optional<QPointF> last; // where the glyph of the link's last character stands
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isAnchor()) {
+                last.reset();
+                continue;
+            }
+            const int start = fragment.position() - block.position();
+            for (int at = start; at < start + fragment.length(); ++at) {
+                if (!layout->isValidCursorPosition(at) || text.at(at).category() == QChar::Other_Format)
+                    continue; // inside a character, or one that draws nothing
+                const QList<QGlyphRun> runs = layout->glyphRuns(at, 1);
+                if (runs.isEmpty() || runs.first().positions().isEmpty())
+                    continue;
+                const QPointF place = runs.first().positions().first();
+                if (last && (place.y() < last->y() || (place.y() == last->y() && place.x() <= last->x())))
+                    outOfOrder << QStringLiteral("%1 at %2").arg(text.at(at)).arg(place.x());
+                last = place;
+            }
+        }
+    }
+    return outOfOrder;
 }
 
 // One run of a million characters without a break opportunity.
@@ -166,6 +237,54 @@ private:
         if (!target)
             target = cell;
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(cell, point));
+    }
+
+    // A message's links as written (shown) and as opened: what linksInText finds and the
+    // bubble links, the text each link shows, read left to right in the order written, every
+    // character of the message shown, and what a tap on the first link (or on the text when
+    // there is none) opens.
+    void verifyLinks(const QString &body, const QStringList &shown, const QStringList &opened)
+    {
+        QStringList found;
+        for (const QUrl &url : MessagesCellTextView::linksInText(body))
+            found << QString::fromUtf8(url.toEncoded());
+        QCOMPARE(found, opened);
+
+        QList<QUrl> tapped;
+        MessagesCellTextView::setLinkOpener([&tapped](const QUrl &url) {
+            tapped << url;
+            return true;
+        });
+        const auto restore = qScopeGuard([] { MessagesCellTextView::setLinkOpener({}); });
+        show({text(QStringLiteral("you"), body)});
+        MessagesCollectionViewCell *cell = cellAt(0);
+        QVERIFY(cell);
+        MessagesCellTextView *view = cell->textView();
+        QCOMPARE(anchorHrefs(*view), opened);
+        QCOMPARE(anchorTexts(*view), shown);
+        const QStringList outOfOrder = linkCharactersOutOfOrder(*view);
+        QVERIFY2(outOfOrder.isEmpty(), qPrintable(outOfOrder.join(QStringLiteral(", "))));
+        QTextDocument document; // every character shown, around the links too
+        document.setHtml(view->text());
+        QCOMPARE(withoutIsolates(document.toPlainText()), withoutIsolates(body));
+        // A tap on the first link opens its address; on a text without links, nothing.
+        std::optional<QPoint> onLink;
+        for (int y = 1; y < view->height() && !onLink; y += 2) {
+            for (int x = 1; x < view->width() && !onLink; x += 2) {
+                if (!view->linkAt(QPoint(x, y)).isEmpty())
+                    onLink = QPoint(x, y);
+            }
+        }
+        QCOMPARE(onLink.has_value(), !opened.isEmpty());
+        tapCell(cell, view->mapTo(cell, onLink.value_or(view->rect().center())));
+        if (opened.isEmpty()) {
+            QCOMPARE(tapped, QList<QUrl>());
+            QCOMPARE(m_chat->log, QStringList{"bubble 0"});
+            return;
+        }
+        QCOMPARE(tapped.size(), 1);
+        QCOMPARE(QString::fromUtf8(tapped.first().toEncoded()), opened.first());
+        QCOMPARE(m_chat->log, QStringList{});
     }
 
 private Q_SLOTS:
@@ -451,39 +570,130 @@ private Q_SLOTS:
     {
         QFETCH(QString, body);
         QFETCH(QStringList, links);
-        QStringList found;
-        for (const QUrl &url : MessagesCellTextView::linksInText(body))
-            found << QString::fromUtf8(url.toEncoded());
-        QCOMPARE(found, links);
+        verifyLinks(body, links, links);
+    }
 
+    // A link shows the address it opens, read left to right whatever the direction of the
+    // text around it; an address that direction controls or other invisible characters run
+    // through is no link, and one they follow ends before them.
+    void aLinkReadsAsTheAddressItOpens_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("opened");
+        const QString pay = QStringLiteral("https://pay.example.com/");
+        QTest::newRow("after a right-to-left override")
+            << QStringLiteral("看\u202Eabc %1rlo 完").arg(pay) << QStringList{pay + "rlo"} << QStringList{pay + "rlo"};
+        QTest::newRow("override right before it")
+            << QStringLiteral("\u202E%1x").arg(pay) << QStringList{pay + "x"} << QStringList{pay + "x"};
+        QTest::newRow("in a right-to-left isolate")
+            << QStringLiteral("\u2067%1y\u2069 好").arg(pay) << QStringList{pay + "y"} << QStringList{pay + "y"};
+        QTest::newRow("between Hebrew words")
+            << QStringLiteral("שלום %1z עולם").arg(pay) << QStringList{pay + "z"} << QStringList{pay + "z"};
+        QTest::newRow("override inside") << pay + QStringLiteral("\u202Egpj.exe") << QStringList() << QStringList();
+        QTest::newRow("isolate inside the host")
+            << QStringLiteral("https://pay.\u2067example\u2069.com/") << QStringList() << QStringList();
+        QTest::newRow("zero-width space inside the host")
+            << QStringLiteral("https://exa\u200Bmple.com/x") << QStringList() << QStringList();
+        QTest::newRow("right-to-left mark after it")
+            << pay + QStringLiteral("a\u200F 好") << QStringList{pay + "a"} << QStringList{pay + "a"};
+    }
+    void aLinkReadsAsTheAddressItOpens()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, opened);
+        verifyLinks(body, shown, opened);
+    }
+
+    // Letters of alphabetic scripts go on with an address, so a link opens the whole host
+    // written (as its international name); Chinese, Japanese, Korean and full-width text
+    // ends it, and a host they cut in two is no link.
+    void aLinkOpensTheHostWritten_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("German host with a path")
+            << QStringLiteral("http://münchen.de/karte") << QStringList{"http://münchen.de/karte"}
+            << QStringList{"http://xn--mnchen-3ya.de/karte"};
+        QTest::newRow("German host alone")
+            << QStringLiteral("https://www.bücher.de") << QStringList{"https://www.bücher.de"}
+            << QStringList{"https://www.xn--bcher-kva.de"};
+        QTest::newRow("combining mark")
+            << QStringLiteral("见http://mu\u0308nchen.de/karte。") << QStringList{"http://mu\u0308nchen.de/karte"}
+            << QStringList{"http://xn--mnchen-3ya.de/karte"};
+        QTest::newRow("Cyrillic host and path")
+            << QStringLiteral("Сайт https://пример.рф/путь, спасибо") << QStringList{"https://пример.рф/путь"}
+            << QStringList{"https://xn--e1afmkfd.xn--p1ai/%D0%BF%D1%83%D1%82%D1%8C"};
+        QTest::newRow("Greek host")
+            << QStringLiteral("https://παράδειγμα.δοκιμή/ok") << QStringList{"https://παράδειγμα.δοκιμή/ok"}
+            << QStringList{"https://xn--hxajbheg2az3al.xn--jxalpdlp/ok"};
+        QTest::newRow("accent in the path")
+            << QStringLiteral("https://de.example.org/wiki/München。") << QStringList{"https://de.example.org/wiki/München"}
+            << QStringList{"https://de.example.org/wiki/M%C3%BCnchen"};
+        QTest::newRow("Chinese after the host")
+            << QStringLiteral("https://pay.example.com查看详情") << QStringList{"https://pay.example.com"}
+            << QStringList{"https://pay.example.com"};
+        QTest::newRow("Japanese after the host")
+            << QStringLiteral("https://pay.example.comを見てください") << QStringList{"https://pay.example.com"}
+            << QStringList{"https://pay.example.com"};
+        QTest::newRow("Korean after the host")
+            << QStringLiteral("https://pay.example.com을 확인") << QStringList{"https://pay.example.com"}
+            << QStringList{"https://pay.example.com"};
+        QTest::newRow("full-width letters after the host")
+            << QStringLiteral("https://pay.example.comＯＫ") << QStringList{"https://pay.example.com"}
+            << QStringList{"https://pay.example.com"};
+        QTest::newRow("Chinese inside the host") << QStringLiteral("https://www.例子.com") << QStringList() << QStringList();
+        QTest::newRow("Chinese inside a label")
+            << QStringLiteral("打开https://shop例子.com/a") << QStringList() << QStringList();
+        QTest::newRow("Chinese before the port")
+            << QStringLiteral("https://pay例子:8080/a") << QStringList() << QStringList();
+    }
+    void aLinkOpensTheHostWritten()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, opened);
+        verifyLinks(body, shown, opened);
+        if (!opened.isEmpty())
+            QCOMPARE(QUrl(opened.first()).host(), QUrl(shown.first()).host());
+    }
+
+    // A link opens once per tap: a double tap on it opens it once, and a tap after that
+    // (no double tap with the one before) opens it again.
+    void aDoubleTapOnALinkOpensItOnce_data()
+    {
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<int>("opens");
+        QTest::newRow("double tap") << QStringList{"double"} << 1;
+        QTest::newRow("two taps") << QStringList{"single", "single"} << 2;
+        QTest::newRow("double tap, then a tap") << QStringList{"double", "single"} << 2;
+        QTest::newRow("two double taps") << QStringList{"double", "double"} << 2;
+    }
+    void aDoubleTapOnALinkOpensItOnce()
+    {
+        QFETCH(QStringList, taps);
+        QFETCH(int, opens);
         QList<QUrl> opened;
         MessagesCellTextView::setLinkOpener([&opened](const QUrl &url) {
             opened << url;
             return true;
         });
         const auto restore = qScopeGuard([] { MessagesCellTextView::setLinkOpener({}); });
-        show({text(QStringLiteral("you"), body)});
+        show({text(QStringLiteral("you"), QStringLiteral("https://a.example/x"))});
         MessagesCollectionViewCell *cell = cellAt(0);
         QVERIFY(cell);
-        MessagesCellTextView *view = cell->textView();
-        QCOMPARE(anchorHrefs(*view), links);
-        QTextDocument shown; // every character shown, around the links too
-        shown.setHtml(view->text());
-        QCOMPARE(shown.toPlainText(), body);
-        // A tap on the first link opens its address.
-        std::optional<QPoint> onLink;
-        for (int y = 1; y < view->height() && !onLink; y += 2) {
-            for (int x = 1; x < view->width() && !onLink; x += 2) {
-                if (!view->linkAt(QPoint(x, y)).isEmpty())
-                    onLink = QPoint(x, y);
-            }
+        MessagesCellTextView *label = cell->textView();
+        QWidget *top = label->window();
+        const QPoint at = label->mapTo(top, QPoint(5, label->height() / 2));
+        for (const QString &tap : taps) {
+            if (tap == QLatin1String("double"))
+                QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+            else
+                QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
         }
-        QCOMPARE(onLink.has_value(), !links.isEmpty());
-        if (!onLink)
-            return;
-        tapCell(cell, view->mapTo(cell, *onLink));
-        QCOMPARE(opened.size(), 1);
-        QCOMPARE(QString::fromUtf8(opened.first().toEncoded()), links.first());
+        QCOMPARE(opened, QList<QUrl>(opens, QUrl(QStringLiteral("https://a.example/x"))));
         QCOMPARE(m_chat->log, QStringList{});
     }
 
@@ -997,7 +1207,7 @@ private Q_SLOTS:
         view.setMessageText(message);
         QTextDocument document;
         document.setHtml(view.text());
-        QCOMPARE(document.toPlainText(), message);
+        QCOMPARE(withoutIsolates(document.toPlainText()), message);
         int anchors = 0;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
