@@ -131,9 +131,10 @@ int main(int argc, char **argv)
 
     std::printf("one key, empty:           composer %7.3f ms, bare QTextEdit %7.3f ms (%.2fx)\n", composerEmpty,
                 bareEmpty, composerEmpty / bareEmpty);
-    std::printf("one key, %d characters: composer %7.3f ms, bare QTextEdit %7.3f ms (%.2fx, goal: within %.1f): %s\n",
-                kLongText, composerLong, bareLong, composerLong / bareLong, kGoal,
-                BenchGoal::verdict(composerLong / bareLong <= kGoal));
+    std::printf(
+        "one key, %d characters: composer %7.3f ms, bare QTextEdit %7.3f ms (%.2fx, goal: within %.1f): %s\n",
+        kLongText, composerLong, bareLong, composerLong / bareLong, kGoal,
+        BenchGoal::verdict(composerLong / bareLong <= kGoal));
     std::printf("(medians of %d keys x %d rounds, main-thread CPU time)\n", keys, kRounds);
 
     delete window;

@@ -22,7 +22,7 @@ namespace {
 const QColor kGreen(77, 196, 122);
 constexpr int kWidth = 375;
 constexpr int kHeight = 115;
-constexpr double kBareGoal = 3; // the seven-day chart against a bare QPainter drawing
+constexpr double kBareGoal = 3;      // the seven-day chart against a bare QPainter drawing
 constexpr double kThousandGoal = 10; // a thousand values against seven days
 
 // The finance header's answers: one white series in a range widened by a quarter.
@@ -177,10 +177,10 @@ private Q_SLOTS:
         const double chart = microseconds([&] { seven.draw(); });
         const double plain = microseconds([&] { bare.draw(); });
         const double many = microseconds([&] { thousand.draw(); });
-        qInfo("seven days: chart %.1f us, bare QPainter %.1f us, ratio %.2f (goal at most %.0f): %s", chart, plain,
-              chart / plain, kBareGoal, BenchGoal::verdict(chart / plain <= kBareGoal));
-        qInfo("1000 values: %.1f us, %.2f x seven days (goal at most %.0f): %s", many, many / chart, kThousandGoal,
-              BenchGoal::verdict(many / chart <= kThousandGoal));
+        qInfo("seven days: chart %.1f us, bare QPainter %.1f us, ratio %.2f (goal at most %.0f): %s", chart,
+              plain, chart / plain, kBareGoal, BenchGoal::verdict(chart / plain <= kBareGoal));
+        qInfo("1000 values: %.1f us, %.2f x seven days (goal at most %.0f): %s", many, many / chart,
+              kThousandGoal, BenchGoal::verdict(many / chart <= kThousandGoal));
     }
 
 private:

@@ -123,6 +123,7 @@ int main(int argc, char **argv)
     std::printf("%-12s %10.3f\n", "100", small);
     std::printf("%-12s %10.3f\n", "10000", large);
     const double ratio = small > 0 ? large / small : 0;
-    std::printf("tick 10000 / 100: %.2f (goal at most %.1f): %s\n", ratio, kGoal, BenchGoal::verdict(ratio <= kGoal));
+    std::printf("tick 10000 / 100: %.2f (goal at most %.1f): %s\n", ratio, kGoal,
+                BenchGoal::verdict(ratio <= kGoal));
     return 0;
 }

@@ -298,7 +298,8 @@ int main(int argc, char **argv)
         std::printf("%s: first paint: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n",
                     measured->name, timeRatio, kTimeGoal, BenchGoal::verdict(timeRatio <= kTimeGoal));
         std::printf("%s: whole process: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n",
-                    measured->name, processRatio, kProcessGoal, BenchGoal::verdict(processRatio <= kProcessGoal));
+                    measured->name, processRatio, kProcessGoal,
+                    BenchGoal::verdict(processRatio <= kProcessGoal));
         std::printf("%s: processor time to first paint: ratio of medians to the CJK floor %.2f\n", measured->name,
                     median(measured->cpu) / median(floor.cpu));
     }

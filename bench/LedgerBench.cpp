@@ -183,7 +183,8 @@ private Q_SLOTS:
                     longList.roundTrip, longList.roundTrip / shortList.roundTrip);
         std::printf("  %-36s %10.1f %10.1f %8.2f\n", "one screen of scrolling", shortList.scroll, longList.scroll,
                     longList.scroll / shortList.scroll);
-        const bool met = longList.page / shortList.page <= kGoal && longList.roundTrip / shortList.roundTrip <= kGoal &&
+        const bool met = longList.page / shortList.page <= kGoal &&
+                         longList.roundTrip / shortList.roundTrip <= kGoal &&
                          longList.scroll / shortList.scroll <= kGoal;
         std::printf("  goal: each ratio within %.0f: %s\n", kGoal, BenchGoal::verdict(met));
     }

@@ -190,7 +190,8 @@ int main(int argc, char **argv)
     std::printf("resident memory: %.1f MiB before, %.1f MiB after round 1, %.1f MiB after round %d\n", start, base,
                 last, rounds);
     std::printf("messages in the chat each round: %lld\n", qlonglong(s_shownMessages));
-    std::printf("growth after the first round %.1f %% (goal under 5 %%): %s\n", growth, BenchGoal::verdict(growth < 5));
+    std::printf("growth after the first round %.1f %% (goal under 5 %%): %s\n", growth,
+                BenchGoal::verdict(growth < 5));
     delete window;
     MemberManager::shareInstance()->setMember(nullptr);
     return 0;

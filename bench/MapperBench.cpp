@@ -155,7 +155,8 @@ int main()
     out << "reply: " << bytes.size() << " bytes, 100 orders\n";
     out << "parse alone:   " << QString::number(parse, 'f', 1) << " us\n";
     out << "parse and map: " << QString::number(both, 'f', 1) << " us\n";
-    out << "ratio:         " << QString::number(both / parse, 'f', 2) << " (goal <= " << QString::number(kGoal, 'f', 2)
+    out << "ratio:         " << QString::number(both / parse, 'f', 2)
+        << " (goal <= " << QString::number(kGoal, 'f', 2)
         << "): " << BenchGoal::verdict(both / parse <= kGoal) << "\n";
     return 0;
 }

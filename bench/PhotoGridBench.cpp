@@ -23,8 +23,8 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -129,7 +129,8 @@ private Q_SLOTS:
     void ratio()
     {
         TestEnvironment env;
-        Settings::setOverride(QLatin1String(PhotoLibrary::RootSettingKey), m_root.filePath(QStringLiteral("albums")));
+        Settings::setOverride(QLatin1String(PhotoLibrary::RootSettingKey),
+                              m_root.filePath(QStringLiteral("albums")));
         Window window;
         window.makeKeyAndVisible();
         Screen::mainScreen()->show();
@@ -149,7 +150,7 @@ private Q_SLOTS:
         const double small = medianMs(groupNamed(QStringLiteral("Small")));
         const double large = medianMs(groupNamed(QStringLiteral("Large")));
         QVERIFY(small > 0 && large > 0);
-        qInfo("open and scroll, median of %d: 100 photos %.1f ms, 5000 photos %.1f ms, ratio %.2f (goal at most %.1f): %s",
+        qInfo("open and scroll, median of %d: 100 photos %.1f ms, 5000 photos %.1f ms, %.2fx (goal %.1fx): %s",
               kRatioRuns, small, large, large / small, kGoal, BenchGoal::verdict(large / small <= kGoal));
     }
 };

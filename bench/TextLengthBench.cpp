@@ -558,8 +558,9 @@ int main(int argc, char **argv)
     row("team screen dragged, 2 KB names against short", rowsShort, rowsLong, 1.3);
     row("chat opened, 1,000,000 chars against QTextLayout", layoutMillion, openMillion, 1.5);
     row("glide frame, 100,000-char evaluation against short", ordinaryGlide.medianMs, longGlide.medianMs, 2.0);
-    std::printf("  %-50s %9.3f ms %9.3f ms  (goal %.1f ms: %s)\n", "longest glide frame, short and 100,000-char",
-                ordinaryGlide.longestMs, longGlide.longestMs, 1000.0 / 60,
+    std::printf("  %-50s %9.3f ms %9.3f ms  (goal %.1f ms: %s)\n",
+                "longest glide frame, short and 100,000-char", ordinaryGlide.longestMs, longGlide.longestMs,
+                1000.0 / 60,
                 BenchGoal::verdict(std::max(ordinaryGlide.longestMs, longGlide.longestMs) <= 1000.0 / 60));
     std::printf("  %-50s %9.3f ms (QTextLayout at %d px; a short-bubble screen above: %.3f ms)\n",
                 "chat screen dragged with a 1,000,000-char bubble", bubbleMillion, bubbleTextWidth, bubblesShort);

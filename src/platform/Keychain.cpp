@@ -97,7 +97,8 @@ QJsonObject keychainRead(const QString &path, const KeychainFileIdentity &identi
     const QString notRegular = QStringLiteral("is not a regular file");
     const QString tooLarge = QStringLiteral("is larger than %1 bytes").arg(Keychain::kMaxFileBytes);
     struct stat own;
-    if (S_ISDIR(identity.mode) && ::lstat(QFile::encodeName(path).constData(), &own) == 0 && S_ISDIR(own.st_mode)) {
+    if (S_ISDIR(identity.mode) && ::lstat(QFile::encodeName(path).constData(), &own) == 0 &&
+        S_ISDIR(own.st_mode)) {
         sayKeptForThisRunOnly(path, QStringLiteral("is a folder"));
         return {};
     }

@@ -42,8 +42,9 @@ void runSignalChild(const QString &folder, bool holds)
     screen->showNormal();
     app.finishLaunching();
     QObject observer;
-    NotificationCenter::defaultCenter().addObserver(&observer, QLatin1String(Application::DidEnterBackgroundNotification),
-                                                    [](const Notification &) { tellParent("background"); });
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, QLatin1String(Application::DidEnterBackgroundNotification),
+        [](const Notification &) { tellParent("background"); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &observer, [holds] {
         tellParent("quitting");
         char byte = 0;
@@ -190,7 +191,8 @@ private slots:
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("-class"), QStringLiteral("ApplicationTest"),
-                     QStringLiteral("terminationSignalsQuitAsClosingTheWindowDoes:") + QLatin1String(QTest::currentDataTag())});
+                     QStringLiteral("terminationSignalsQuitAsClosingTheWindowDoes:") +
+                         QLatin1String(QTest::currentDataTag())});
         QByteArray told;
         const auto waitFor = [&child, &told](const QByteArray &line) {
             while (!('\n' + told).contains('\n' + line + '\n')) {

@@ -69,8 +69,9 @@ QByteArray pathState(const QString &path)
     const auto stamp = [](const struct timespec &t) {
         return QByteArray::number(qint64(t.tv_sec)) + '.' + QByteArray::number(qint64(t.tv_nsec));
     };
-    QByteArray state = QByteArray::number(status.st_mode, 8) + ' ' + QByteArray::number(qint64(status.st_size)) + ' ' +
-                       QByteArray::number(quint64(status.st_ino)) + ' ' + QByteArray::number(quint64(status.st_rdev));
+    QByteArray state =
+        QByteArray::number(status.st_mode, 8) + ' ' + QByteArray::number(qint64(status.st_size)) + ' ' +
+        QByteArray::number(quint64(status.st_ino)) + ' ' + QByteArray::number(quint64(status.st_rdev));
     if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode))
         state += ' ' + stamp(status.st_atim);
     if (!S_ISCHR(status.st_mode) && !S_ISBLK(status.st_mode))
@@ -78,7 +79,10 @@ QByteArray pathState(const QString &path)
     if (S_ISLNK(status.st_mode)) {
         state += " -> " + QFile::encodeName(QFile::symLinkTarget(path));
     } else if (S_ISDIR(status.st_mode)) {
-        state += ' ' + QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).join(u',').toUtf8();
+        state += ' ' + QDir(path)
+                           .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                           .join(u',')
+                           .toUtf8();
     } else if (S_ISREG(status.st_mode)) {
         const int fd = ::open(name.constData(), O_RDONLY | O_NOATIME | O_CLOEXEC);
         QFile file;
@@ -496,11 +500,13 @@ private Q_SLOTS:
         const QByteArray targetName = QFile::encodeName(target);
         QVERIFY(QDir().mkpath(elsewhere));
 
-        if (kind == QLatin1String("file") || kind == QLatin1String("link") || kind == QLatin1String("large")) {
+        if (kind == QLatin1String("file") || kind == QLatin1String("link") ||
+            kind == QLatin1String("large")) {
             QFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly));
             const QByteArray precious("precious 15 b\n\n");
-            const qint64 size = kind == QLatin1String("large") ? 2 * Keychain::kMaxFileBytes : precious.size();
+            const qint64 size =
+                kind == QLatin1String("large") ? 2 * Keychain::kMaxFileBytes : precious.size();
             for (qint64 written = 0; written < size; written += precious.size())
                 QCOMPARE(file.write(precious), precious.size());
         } else if (kind == QLatin1String("fifo")) {
@@ -508,15 +514,18 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(target));
         }
-        const int reader = kind == QLatin1String("fifo") ? ::open(targetName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        const int reader = kind == QLatin1String("fifo")
+                               ? ::open(targetName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                               : -1;
         const auto closeReader = qScopeGuard([reader] {
             if (reader >= 0)
                 ::close(reader);
         });
         QVERIFY(kind != QLatin1String("fifo") || reader >= 0);
         if (QFileInfo::exists(target)) {
-            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther |
-                                                      (kind == QLatin1String("folder") ? QFile::ExeOwner : QFile::Permissions())));
+            QVERIFY(QFile::setPermissions(
+                target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther |
+                            (kind == QLatin1String("folder") ? QFile::ExeOwner : QFile::Permissions())));
             const struct timespec past[2] = {{1500000000, 0}, {1500000000, 0}};
             QCOMPARE(::utimensat(AT_FDCWD, targetName.constData(), past, 0), 0);
         }
@@ -562,7 +571,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("folderAtPath");
         QTest::addColumn<QString>("line");
         QTest::newRow("a folder at its path") << true << QStringLiteral("is a folder");
-        QTest::newRow("a folder without write access") << false << QStringLiteral("cannot be written \\(.+\\)");
+        QTest::newRow("a folder without write access")
+            << false << QStringLiteral("cannot be written \\(.+\\)");
     }
     void aKeychainThatCannotBeWrittenIsKeptForTheRun()
     {
@@ -587,8 +597,12 @@ private Q_SLOTS:
         }
         const QByteArray onDisk = fileText();
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-            "^keychain file .*/keychain\\.json %1; the session cannot be kept after this run$").arg(line)));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral(
+                    "^keychain file .*/keychain\\.json %1; the session cannot be kept after this run$")
+                    .arg(line)));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
         QVERIFY(Keychain::setPasswordData("identity", device, device));
         QVERIFY(Keychain::setPasswordData("token", service, service));
@@ -603,7 +617,8 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("keychain.json")});
         if (folderAtPath) {
             QVERIFY(QFileInfo(path).isDir());
-            QVERIFY(QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+            QVERIFY(
+                QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
         } else {
             QCOMPARE(fileText(), onDisk);
         }

@@ -22,14 +22,17 @@ int main(int argc, char **argv)
     const QString defaultUploads = QDir::temp().filePath(QStringLiteral("member-client-sample-uploads"));
     const QString defaultFiles = QStringLiteral(SAMPLE_FILES_DIR);
     const QString withDefault = QStringLiteral("%1 (default %2).");
-    const QCommandLineOption replies(QStringLiteral("replies"),
-                                     withDefault.arg(QStringLiteral("Folder of the sample replies"), defaultReplies),
-                                     QStringLiteral("dir"), defaultReplies);
+    const QCommandLineOption replies(
+        QStringLiteral("replies"),
+        withDefault.arg(QStringLiteral("Folder of the sample replies"), defaultReplies),
+        QStringLiteral("dir"), defaultReplies);
     const QCommandLineOption uploads(
-        QStringLiteral("uploads"), withDefault.arg(QStringLiteral("Folder where uploaded files are kept"), defaultUploads),
+        QStringLiteral("uploads"),
+        withDefault.arg(QStringLiteral("Folder where uploaded files are kept"), defaultUploads),
         QStringLiteral("dir"), defaultUploads);
     const QCommandLineOption files(
-        QStringLiteral("files"), withDefault.arg(QStringLiteral("Folder of the sample files served under files/"), defaultFiles),
+        QStringLiteral("files"),
+        withDefault.arg(QStringLiteral("Folder of the sample files served under files/"), defaultFiles),
         QStringLiteral("dir"), defaultFiles);
     parser.addOptions({port, replies, uploads, files});
     parser.process(app);
