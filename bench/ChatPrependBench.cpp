@@ -3,6 +3,7 @@
 // of every row, cells for the rows on screen). Texts repeat as they do in a real chat,
 // half of them own. Each size is timed over 30 pages; the median is printed with the
 // ratio of the long chat to the short one (goal: within 1.5).
+#include "BenchGoal.h"
 #include "TestEnvironment.h"
 
 #include "disputes/ConversationController.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kTrials = 30;
+constexpr double kGoal = 1.5; // the long chat against the short one
 const char *const kTexts[] = {"好的", "已经转账了，请查收。", "收到，我查一下银行流水。",
                               "款项已经到账，稍后我就批准订单，谢谢配合！", "请问什么时候方便打款？",
                               "银行回单在这里 https://cdn.example.com/r.png 请看一下"};
@@ -103,7 +105,8 @@ int main(int argc, char **argv)
     const double large = measure(2000);
     std::printf("prepend 10 to a chat of   20: %8.1f us (median of %d)\n", small, kTrials);
     std::printf("prepend 10 to a chat of 2000: %8.1f us (median of %d)\n", large, kTrials);
-    std::printf("ratio 2000 / 20: %.2f (goal: within 1.5)\n", large / small);
+    std::printf("ratio 2000 / 20: %.2f (goal: within %.1f): %s\n", large / small, kGoal,
+                BenchGoal::verdict(large / small <= kGoal));
     MemberManager::shareInstance()->setMember(nullptr);
     return 0;
 }

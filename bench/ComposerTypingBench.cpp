@@ -6,6 +6,7 @@
 // times the bare edit's at 4,000 characters.
 //
 //     bench_ComposerTypingBench [keys]
+#include "BenchGoal.h"
 #include "TestEnvironment.h"
 
 #include "disputes/ConversationController.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int kLongText = 4000;
 constexpr int kRounds = 5;
+constexpr double kGoal = 1.5; // the composer against the bare edit at kLongText characters
 
 double threadMs()
 {
@@ -129,8 +131,10 @@ int main(int argc, char **argv)
 
     std::printf("one key, empty:           composer %7.3f ms, bare QTextEdit %7.3f ms (%.2fx)\n", composerEmpty,
                 bareEmpty, composerEmpty / bareEmpty);
-    std::printf("one key, %d characters: composer %7.3f ms, bare QTextEdit %7.3f ms (%.2fx, goal: within 1.5)\n",
-                kLongText, composerLong, bareLong, composerLong / bareLong);
+    std::printf(
+        "one key, %d characters: composer %7.3f ms, bare QTextEdit %7.3f ms (%.2fx, goal: within %.1f): %s\n",
+        kLongText, composerLong, bareLong, composerLong / bareLong, kGoal,
+        BenchGoal::verdict(composerLong / bareLong <= kGoal));
     std::printf("(medians of %d keys x %d rounds, main-thread CPU time)\n", keys, kRounds);
 
     delete window;

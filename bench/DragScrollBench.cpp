@@ -9,6 +9,7 @@
 // many steps at the glide's pace. Goal: at most 1.2 times the wheel, and every frame within 16.7 ms.
 //
 //     bench_DragScrollBench [runs]
+#include "BenchGoal.h"
 #include "FakeService.h"
 #include "TestEnvironment.h"
 
@@ -182,7 +183,8 @@ int main(int argc, char **argv)
                 kSteps * step, kSteps, runs);
     std::printf("%-8s %10.3f\n%-8s %10.3f\n", "drag", drag, "wheel", wheel);
     const double ratio = wheel > 0 ? drag / wheel : 0;
-    std::printf("drag / wheel: %.2f (goal at most %.1f): %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "missed");
+    std::printf("drag / wheel: %.2f (goal at most %.1f): %s\n", ratio, kGoal,
+                BenchGoal::verdict(ratio <= kGoal));
 
     // The glide: a frame is the pass of the event loop that moved the list and every pass
     // that did work after it (the repaint comes in a pass of its own) until the next move.
@@ -260,8 +262,9 @@ int main(int argc, char **argv)
     const double glideRatio = wheelStep > 0 ? glideFrame / wheelStep : 0;
     std::printf("glide per frame %.3f ms, wheel per step %.3f ms, longest glide frame %.3f ms (main-thread CPU)\n",
                 glideFrame, wheelStep, longestFrame);
-    std::printf("glide / wheel: %.2f (goal at most %.1f, frames within %.1f ms): %s\n", glideRatio, kGlideGoal,
-                kFrameMs, glideRatio <= kGlideGoal && longestFrame <= kFrameMs ? "met" : "missed");
+    std::printf("glide / wheel: %.2f (goal at most %.1f, frames within %.1f ms): %s\n", glideRatio,
+                kGlideGoal, kFrameMs,
+                BenchGoal::verdict(glideRatio <= kGlideGoal && longestFrame <= kFrameMs));
     delete window;
     MemberManager::shareInstance()->setMember(nullptr);
     return 0;

@@ -3,6 +3,7 @@
 // against a bare QPainter drawing of the same line, dots, guides, area and texts.
 // Goals: within 3x of the bare drawing for seven days; 1,000 values and labels within
 // 10x of seven (the points past slot 20 stay in the list but are not painted).
+#include "BenchGoal.h"
 #include "TestEnvironment.h"
 
 #include "extensions/KXNumber.h"
@@ -21,6 +22,8 @@ namespace {
 const QColor kGreen(77, 196, 122);
 constexpr int kWidth = 375;
 constexpr int kHeight = 115;
+constexpr double kBareGoal = 3;      // the seven-day chart against a bare QPainter drawing
+constexpr double kThousandGoal = 10; // a thousand values against seven days
 
 // The finance header's answers: one white series in a range widened by a quarter.
 class Source final : public QoroChartDataSource
@@ -174,9 +177,10 @@ private Q_SLOTS:
         const double chart = microseconds([&] { seven.draw(); });
         const double plain = microseconds([&] { bare.draw(); });
         const double many = microseconds([&] { thousand.draw(); });
-        qInfo("seven days: chart %.1f us, bare QPainter %.1f us, ratio %.2f (goal at most 3)", chart, plain,
-              chart / plain);
-        qInfo("1000 values: %.1f us, %.2f x seven days (goal at most 10)", many, many / chart);
+        qInfo("seven days: chart %.1f us, bare QPainter %.1f us, ratio %.2f (goal at most %.0f): %s", chart,
+              plain, chart / plain, kBareGoal, BenchGoal::verdict(chart / plain <= kBareGoal));
+        qInfo("1000 values: %.1f us, %.2f x seven days (goal at most %.0f): %s", many, many / chart,
+              kThousandGoal, BenchGoal::verdict(many / chart <= kThousandGoal));
     }
 
 private:

@@ -5,6 +5,7 @@
 // tick, so the goal is a tick on 10,000 rows costing at most 1.5 times the tick on 100.
 //
 //     bench_FreeMarketTickBench [runs]
+#include "BenchGoal.h"
 #include "FakeService.h"
 #include "TestEnvironment.h"
 
@@ -122,6 +123,7 @@ int main(int argc, char **argv)
     std::printf("%-12s %10.3f\n", "100", small);
     std::printf("%-12s %10.3f\n", "10000", large);
     const double ratio = small > 0 ? large / small : 0;
-    std::printf("tick 10000 / 100: %.2f (goal at most %.1f): %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "missed");
+    std::printf("tick 10000 / 100: %.2f (goal at most %.1f): %s\n", ratio, kGoal,
+                BenchGoal::verdict(ratio <= kGoal));
     return 0;
 }

@@ -21,6 +21,8 @@
 // work deferred past the first paint shows there.
 //
 //     bench_LaunchBench [runs] [member-client path] [bare program path]
+#include "BenchGoal.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -294,15 +296,16 @@ int main(int argc, char **argv)
         const double timeRatio = median(measured->times) / median(floor.times);
         const double processRatio = median(measured->process) / median(floor.process);
         std::printf("%s: first paint: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n",
-                    measured->name, timeRatio, kTimeGoal, timeRatio <= kTimeGoal ? "met" : "missed");
+                    measured->name, timeRatio, kTimeGoal, BenchGoal::verdict(timeRatio <= kTimeGoal));
         std::printf("%s: whole process: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n",
-                    measured->name, processRatio, kProcessGoal, processRatio <= kProcessGoal ? "met" : "missed");
+                    measured->name, processRatio, kProcessGoal,
+                    BenchGoal::verdict(processRatio <= kProcessGoal));
         std::printf("%s: processor time to first paint: ratio of medians to the CJK floor %.2f\n", measured->name,
                     median(measured->cpu) / median(floor.cpu));
     }
     const double memoryRatio = median(c.peaks) / median(floor.peaks);
     std::printf("peak memory: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n", memoryRatio,
-                kMemoryGoal, memoryRatio <= kMemoryGoal ? "met" : "missed");
+                kMemoryGoal, BenchGoal::verdict(memoryRatio <= kMemoryGoal));
     std::printf("beside the empty window: first paint %.2f, peak memory %.2f\n",
                 median(c.times) / median(series[3].times), median(c.peaks) / median(series[3].peaks));
 
@@ -326,6 +329,6 @@ int main(int argc, char **argv)
     std::printf("peak memory %d s after first paint, %d runs each: member-client %.1f MiB, CJK floor %.1f MiB\n",
                 kSettleMs / 1000, settledRuns, median(clientSettled), median(floorSettled));
     std::printf("peak memory after the launch settled: ratio of medians to the CJK floor %.2f (goal within %.2f): %s\n",
-                settledRatio, kMemoryGoal, settledRatio <= kMemoryGoal ? "met" : "missed");
+                settledRatio, kMemoryGoal, BenchGoal::verdict(settledRatio <= kMemoryGoal));
     return 0;
 }

@@ -6,6 +6,7 @@
 // redrawn, and, apart, from the pull-up on, the local round trip included. Each step is
 // timed alone over 40 trials (the list grows by a page each time, as it does for the
 // member); the median is printed with the ratio of the long list to the short one.
+#include "BenchGoal.h"
 #include "FakeService.h"
 #include "TestEnvironment.h"
 
@@ -35,6 +36,7 @@
 namespace {
 
 constexpr int kTrials = 40;
+constexpr double kGoal = 2; // each figure at 10,000 rows against 15
 
 QJsonObject booking(int i)
 {
@@ -181,7 +183,10 @@ private Q_SLOTS:
                     longList.roundTrip, longList.roundTrip / shortList.roundTrip);
         std::printf("  %-36s %10.1f %10.1f %8.2f\n", "one screen of scrolling", shortList.scroll, longList.scroll,
                     longList.scroll / shortList.scroll);
-        std::printf("  goal: each ratio within 2\n");
+        const bool met = longList.page / shortList.page <= kGoal &&
+                         longList.roundTrip / shortList.roundTrip <= kGoal &&
+                         longList.scroll / shortList.scroll <= kGoal;
+        std::printf("  goal: each ratio within %.0f: %s\n", kGoal, BenchGoal::verdict(met));
     }
 };
 

@@ -4,6 +4,7 @@
 // 5 % of it. Photos and every request go to a local fake service.
 //
 //     bench_LongSessionBench [rounds]
+#include "BenchGoal.h"
 #include "FakeService.h"
 #include "TestEnvironment.h"
 
@@ -189,7 +190,8 @@ int main(int argc, char **argv)
     std::printf("resident memory: %.1f MiB before, %.1f MiB after round 1, %.1f MiB after round %d\n", start, base,
                 last, rounds);
     std::printf("messages in the chat each round: %lld\n", qlonglong(s_shownMessages));
-    std::printf("growth after the first round %.1f %% (goal under 5 %%): %s\n", growth, growth < 5 ? "met" : "missed");
+    std::printf("growth after the first round %.1f %% (goal under 5 %%): %s\n", growth,
+                BenchGoal::verdict(growth < 5));
     delete window;
     MemberManager::shareInstance()->setMember(nullptr);
     return 0;

@@ -1,6 +1,7 @@
 // Mapping a reply of 100 orders (nested models and lists) against parsing the same bytes
 // with QJsonDocument alone. Goal: parse + map at most twice the parse alone.
 
+#include "BenchGoal.h"
 #include "network/BaseModel.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+constexpr double kGoal = 2; // parse and map against parse alone
 
 class BenchImage final : public Marlo
 {
@@ -152,6 +155,8 @@ int main()
     out << "reply: " << bytes.size() << " bytes, 100 orders\n";
     out << "parse alone:   " << QString::number(parse, 'f', 1) << " us\n";
     out << "parse and map: " << QString::number(both, 'f', 1) << " us\n";
-    out << "ratio:         " << QString::number(both / parse, 'f', 2) << " (goal <= 2.00)\n";
+    out << "ratio:         " << QString::number(both / parse, 'f', 2)
+        << " (goal <= " << QString::number(kGoal, 'f', 2)
+        << "): " << BenchGoal::verdict(both / parse <= kGoal) << "\n";
     return 0;
 }

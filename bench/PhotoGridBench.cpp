@@ -2,6 +2,7 @@
 // album of 100 and one of 5,000 photos of 4000 x 3000. Only the rows on screen make
 // thumbnails, so both should cost about the same (goal: the large album within 1.5x).
 // Every photo is a hard link to one JPEG, so the albums cost no disk space.
+#include "BenchGoal.h"
 #include "TestEnvironment.h"
 
 #include "platform/NavigationController.h"
@@ -15,14 +16,20 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+constexpr double kGoal = 1.5; // the album of 5,000 against the one of 100
+constexpr int kRatioRuns = 5;
 
 bool makeAlbum(const QString &source, const QString &folder, int photos)
 {
@@ -44,6 +51,26 @@ PhotoLibrary::Group groupNamed(const QString &name)
             return group;
     }
     return {};
+}
+
+// Opens the album's grid, scrolls it one screen and closes it; false when it never loaded.
+bool openAndScrollOnce(Window &window, const PhotoLibrary::Group &group)
+{
+    PhotoLibrary::clearCache();
+    auto *picker = new PyxoImagePickerController;
+    window.setRootViewController(picker);
+    auto *grid = new PyxoAssetTablePicker(picker->albumPicker(), group, PhotoLibrary::Filter::AllPhotos);
+    picker->pushViewController(grid, false);
+    if (!QTest::qWaitFor([grid] { return !grid->isLoading(); }, 30000))
+        return false;
+    QApplication::processEvents(); // the first frame of the grid
+    // The grid opens at its last row: one screen up.
+    TableView *table = grid->tableView();
+    table->setContentOffset(QPointF(0, qMax(0.0, table->contentOffset().y() - 667)));
+    QApplication::processEvents();
+    window.setRootViewController(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
 }
 
 } // namespace
@@ -94,20 +121,37 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(Screen::mainScreen()));
 
         QBENCHMARK {
-            PhotoLibrary::clearCache();
-            auto *picker = new PyxoImagePickerController;
-            window.setRootViewController(picker);
-            auto *grid = new PyxoAssetTablePicker(picker->albumPicker(), group, PhotoLibrary::Filter::AllPhotos);
-            picker->pushViewController(grid, false);
-            QVERIFY(QTest::qWaitFor([grid] { return !grid->isLoading(); }, 30000));
-            QApplication::processEvents(); // the first frame of the grid
-            // The grid opens at its last row: one screen up.
-            TableView *table = grid->tableView();
-            table->setContentOffset(QPointF(0, qMax(0.0, table->contentOffset().y() - 667)));
-            QApplication::processEvents();
-            window.setRootViewController(nullptr);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(openAndScrollOnce(window, group));
         }
+    }
+
+    // The goal's line: medians of the same work timed here, the large album against the small.
+    void ratio()
+    {
+        TestEnvironment env;
+        Settings::setOverride(QLatin1String(PhotoLibrary::RootSettingKey),
+                              m_root.filePath(QStringLiteral("albums")));
+        Window window;
+        window.makeKeyAndVisible();
+        Screen::mainScreen()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Screen::mainScreen()));
+        const auto medianMs = [&window](const PhotoLibrary::Group &group) {
+            std::vector<double> times;
+            for (int run = 0; run < kRatioRuns; ++run) {
+                QElapsedTimer timer;
+                timer.start();
+                if (!openAndScrollOnce(window, group))
+                    return -1.0;
+                times.push_back(timer.nsecsElapsed() / 1e6);
+            }
+            std::sort(times.begin(), times.end());
+            return times.at(times.size() / 2);
+        };
+        const double small = medianMs(groupNamed(QStringLiteral("Small")));
+        const double large = medianMs(groupNamed(QStringLiteral("Large")));
+        QVERIFY(small > 0 && large > 0);
+        qInfo("open and scroll, median of %d: 100 photos %.1f ms, 5000 photos %.1f ms, %.2fx (goal %.1fx): %s",
+              kRatioRuns, small, large, large / small, kGoal, BenchGoal::verdict(large / small <= kGoal));
     }
 };
 

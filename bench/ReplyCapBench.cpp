@@ -5,6 +5,7 @@
 // stack up, and again after the large one has failed; goal: within 10 MB of each other.
 //
 //     bench_ReplyCapBench [megabytes, default 50]
+#include "BenchGoal.h"
 #include "TestEnvironment.h"
 
 #include "network/AppConfig.h"
@@ -179,10 +180,11 @@ int main(int argc, char **argv)
                         huge ? qPrintable(huge->isEmpty() ? QStringLiteral("success") : *huge) : "no outcome");
         } else {
             const double rise = *after - *before;
-            std::printf("%lld MB chunked reply: %s after %lld ms; peak memory %.1f MiB before, %.1f MiB after "
-                        "(+%.1f MiB, goal within %.0f)  %s\n",
-                        megabytes, huge->isEmpty() ? "accepted" : qPrintable(*huge), (long long)elapsedMs, *before,
-                        *after, rise, kGoalMb, rise <= kGoalMb && !huge->isEmpty() ? "met" : "MISSED");
+            std::printf(
+                "%lld MB chunked reply: %s after %lld ms; peak memory %.1f MiB before, %.1f MiB after "
+                "(+%.1f MiB, goal within %.0f)  %s\n",
+                megabytes, huge->isEmpty() ? "accepted" : qPrintable(*huge), (long long)elapsedMs, *before,
+                *after, rise, kGoalMb, BenchGoal::verdict(rise <= kGoalMb && !huge->isEmpty()));
             status = 0;
         }
     }

@@ -6,6 +6,7 @@
 // 10,000 rows costing at most 1.5 times the tick on 100 rows.
 //
 //     bench_RequestListBench [runs]
+#include "BenchGoal.h"
 #include "FakeService.h"
 #include "TestEnvironment.h"
 
@@ -171,6 +172,7 @@ int main(int argc, char **argv)
     for (const auto &[name, f] : {std::pair{"100", small}, std::pair{"10000", large}})
         std::printf("%-12s %10.3f %10.3f %10.3f %10.3f %10.3f\n", name, f.tick, f.load, f.map, f.prune, f.redraw);
     const double ratio = small.tick > 0 ? large.tick / small.tick : 0;
-    std::printf("tick 10000 / 100: %.2f (goal at most %.1f): %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "missed");
+    std::printf("tick 10000 / 100: %.2f (goal at most %.1f): %s\n", ratio, kGoal,
+                BenchGoal::verdict(ratio <= kGoal));
     return 0;
 }

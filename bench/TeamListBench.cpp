@@ -5,6 +5,7 @@
 // model grow with the reply and are shown apart.
 //
 //     bench_TeamListBench [runs]
+#include "BenchGoal.h"
 #include "FakeService.h"
 #include "TestEnvironment.h"
 
@@ -144,6 +145,6 @@ int main(int argc, char **argv)
     report("rows, reload, first paint", median(smallRuns, screenPart), median(largeRuns, screenPart));
     report("whole way", median(smallRuns, totalPart), median(largeRuns, totalPart));
     const double ratio = median(largeRuns, screenPart) / median(smallRuns, screenPart);
-    std::printf("  the screen's part within %.1fx: %s\n", kGoal, ratio <= kGoal ? "met" : "missed");
+    std::printf("  the screen's part within %.1fx: %s\n", kGoal, BenchGoal::verdict(ratio <= kGoal));
     return 0;
 }

@@ -8,6 +8,7 @@
 // at most 1.5 times), and the same chat dragged one screen (for the record).
 //
 //     bench_TextLengthBench [runs]
+#include "BenchGoal.h"
 #include "FakeService.h"
 #include "TestEnvironment.h"
 
@@ -411,7 +412,7 @@ GlideFrames evaluationGlide(int runs, FakeService &service, const QString &longC
 void row(const char *what, double a, double b, double goal)
 {
     std::printf("  %-50s %9.3f ms %9.3f ms %7.2fx  (goal %.1fx: %s)\n", what, a, b, b / a, goal,
-                b / a <= goal ? "met" : "missed");
+                BenchGoal::verdict(b / a <= goal));
 }
 
 // The bubble's own share: the order chat opened with one message of 100,000 characters
@@ -486,7 +487,7 @@ void chatOpenedWithLongMessages(FakeService &service, int runs)
         const double ms = openChatMs(service, {body}, width);
         const long rise = peakResidentKb() - before;
         std::printf("  %-50s %9.1f ms %9.1f MB  (goal 1000 ms, 50 MB: %s)\n", what, ms, rise / 1024.0,
-                    ms <= 1000 && rise <= 50 * 1024 ? "met" : "missed");
+                    BenchGoal::verdict(ms <= 1000 && rise <= 50 * 1024));
     }
 }
 } // namespace
@@ -557,9 +558,10 @@ int main(int argc, char **argv)
     row("team screen dragged, 2 KB names against short", rowsShort, rowsLong, 1.3);
     row("chat opened, 1,000,000 chars against QTextLayout", layoutMillion, openMillion, 1.5);
     row("glide frame, 100,000-char evaluation against short", ordinaryGlide.medianMs, longGlide.medianMs, 2.0);
-    std::printf("  %-50s %9.3f ms %9.3f ms  (goal %.1f ms: %s)\n", "longest glide frame, short and 100,000-char",
-                ordinaryGlide.longestMs, longGlide.longestMs, 1000.0 / 60,
-                std::max(ordinaryGlide.longestMs, longGlide.longestMs) <= 1000.0 / 60 ? "met" : "missed");
+    std::printf("  %-50s %9.3f ms %9.3f ms  (goal %.1f ms: %s)\n",
+                "longest glide frame, short and 100,000-char", ordinaryGlide.longestMs, longGlide.longestMs,
+                1000.0 / 60,
+                BenchGoal::verdict(std::max(ordinaryGlide.longestMs, longGlide.longestMs) <= 1000.0 / 60));
     std::printf("  %-50s %9.3f ms (QTextLayout at %d px; a short-bubble screen above: %.3f ms)\n",
                 "chat screen dragged with a 1,000,000-char bubble", bubbleMillion, bubbleTextWidth, bubblesShort);
     chatOpenedWithLongMessages(service, runs);

@@ -88,6 +88,7 @@ int main(int argc, char **argv)
 
     AppDelegate delegate;
     Application &application = Application::sharedApplication();
+    application.quitOnTerminationSignals();
     QObject::connect(&application, &Application::didFinishLaunching, &delegate,
                      [&delegate] { delegate.didFinishLaunchingWithOptions(); });
     screen->show();

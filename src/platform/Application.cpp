@@ -2,9 +2,31 @@
 
 #include "NotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QWidget>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT};
+
+// Written by the signal handler, read on the main thread: the handler itself does nothing else.
+int g_terminationPipe[2] = {-1, -1};
+
+void handleTerminationSignal(int signal)
+{
+    const int savedErrno = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_terminationPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+} // namespace
 
 Application &Application::sharedApplication()
 {
@@ -108,4 +130,30 @@ void Application::enterForeground()
     m_state = State::Active;
     emit didBecomeActive();
     post(DidBecomeActiveNotification);
+}
+
+void Application::quitOnTerminationSignals()
+{
+    if (g_terminationPipe[0] >= 0 || ::pipe2(g_terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_terminationPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        unsigned char byte = 0;
+        while (::read(g_terminationPipe[0], &byte, 1) > 0) {
+        }
+        if (m_watched)
+            m_watched->close();
+        QCoreApplication::quit();
+    });
+    for (const int signal : kTerminationSignals) {
+        struct sigaction previous{};
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action{};
+        action.sa_handler = handleTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        // Reset on entry: a second one while the run ends takes the default course.
+        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+    }
 }

@@ -38,6 +38,12 @@ public:
     void enterBackground();    // willResignActive (if active), didEnterBackground
     void enterForeground();    // willEnterForeground, didBecomeActive
 
+    // SIGTERM and SIGINT (Ctrl+C) end the run as closing the window does: the watched window
+    // is closed on the main thread and the event loop ends, so what the run holds is written
+    // and its files are removed. The same signal again while quitting ends the process at
+    // once. A signal the process was started with ignored (SIGINT of a background job) stays so.
+    void quitOnTerminationSignals();
+
 signals:
     void didFinishLaunching();
     void willResignActive();

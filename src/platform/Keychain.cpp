@@ -6,9 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
+#include <QSet>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,8 +72,20 @@ KeptKeychain &keptKeychain()
     return kept;
 }
 
+// One line per keychain path in a run when its items can only be kept in memory.
+void sayKeptForThisRunOnly(const QString &path, const QString &why)
+{
+    static QSet<QString> said;
+    if (said.contains(path))
+        return;
+    said.insert(path);
+    qCWarning(lcKeychain).noquote()
+        << QStringLiteral("keychain file %1 %2; the session cannot be kept after this run").arg(path, why);
+}
+
 // Reads the file that stands at path; anything but a regular file of at most
-// Keychain::kMaxFileBytes reads as no items, with one log line, and is never read whole.
+// Keychain::kMaxFileBytes reads as no items, with one log line, and is never read whole. A
+// folder (not a link to one) is never replaced, so its line says that the session will not be kept.
 QJsonObject keychainRead(const QString &path, const KeychainFileIdentity &identity)
 {
     if (!identity.present)
@@ -83,6 +96,12 @@ QJsonObject keychainRead(const QString &path, const KeychainFileIdentity &identi
     };
     const QString notRegular = QStringLiteral("is not a regular file");
     const QString tooLarge = QStringLiteral("is larger than %1 bytes").arg(Keychain::kMaxFileBytes);
+    struct stat own;
+    if (S_ISDIR(identity.mode) && ::lstat(QFile::encodeName(path).constData(), &own) == 0 &&
+        S_ISDIR(own.st_mode)) {
+        sayKeptForThisRunOnly(path, QStringLiteral("is a folder"));
+        return {};
+    }
     if (!S_ISREG(identity.mode))
         return refused(notRegular);
     if (identity.size > Keychain::kMaxFileBytes)
@@ -131,27 +150,53 @@ QJsonObject keychainLoad()
     return kept.items;
 }
 
-bool save(const QJsonObject &items)
+// Writes the items to a new file of mode 0600 beside the path and renames it onto the path,
+// which replaces a link of any kind itself and never touches what it leads to. Returns 0 with
+// the new file's identity, or the errno of what failed.
+int keychainWrite(const QString &path, const QByteArray &bytes, KeychainFileIdentity &written)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray temporary = name + QByteArrayLiteral(".XXXXXX");
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 ? 0 : errno;
+    for (qsizetype done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0 || errno != EINTR)
+            error = n == 0 ? EIO : errno;
+    }
+    struct stat status;
+    if (error == 0 && (::fsync(fd) != 0 || ::fstat(fd, &status) != 0))
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.constData(), name.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        return error;
+    }
+    // The new file as it stands at the path, taken before the rename, so that a write of
+    // another process just after it is not taken for this one.
+    written = keychainIdentityOf(status);
+    return 0;
+}
+
+// Items that cannot be written (a folder at the path, a folder without write access) are
+// kept for the run, so the session still works until the client quits.
+void save(const QJsonObject &items)
 {
     const QString path = fileName();
-    const KeychainFileIdentity before = keychainIdentityOf(path);
-    // A device, a FIFO or a link to one is replaced, never written through.
-    if (before.present && !S_ISREG(before.mode) && !S_ISDIR(before.mode) && !QFile::remove(path))
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(QJsonDocument(items).toJson(QJsonDocument::Compact));
-    // The new file as it will stand at the path, taken before it is there, so that a write
-    // of another process just after it is not taken for this one.
-    struct stat status;
-    const bool known = f.flush() && ::fstat(f.handle(), &status) == 0;
-    if (!f.commit())
-        return false;
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    keptKeychain() = {known, path, known ? keychainIdentityOf(status) : KeychainFileIdentity(), items};
-    return true;
+    KeychainFileIdentity written;
+    const int error = keychainWrite(path, QJsonDocument(items).toJson(QJsonDocument::Compact), written);
+    if (error != 0) {
+        sayKeptForThisRunOnly(path, QStringLiteral("cannot be written (%1)").arg(qt_error_string(error)));
+        written = keychainIdentityOf(path);
+    }
+    keptKeychain() = {true, path, written, items};
 }
 } // namespace
 
@@ -175,7 +220,8 @@ bool Keychain::setPasswordData(const QByteArray &data, const QString &service, c
 {
     QJsonObject items = keychainLoad();
     items.insert(itemKey(service, account), QString::fromLatin1(data.toBase64()));
-    return save(items);
+    save(items);
+    return true;
 }
 
 bool Keychain::deleteItem(const QString &service, const QString &account)
@@ -184,5 +230,6 @@ bool Keychain::deleteItem(const QString &service, const QString &account)
     if (!items.contains(itemKey(service, account)))
         return false;
     items.remove(itemKey(service, account));
-    return save(items);
+    save(items);
+    return true;
 }

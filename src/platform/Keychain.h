@@ -9,8 +9,12 @@
 // The file is read once and its items kept; it is read again only when what stands at its
 // path changes (another folder; another file, its size or its modification time, as a
 // write of another process changes them). What is not a regular file, or is larger than
-// kMaxFileBytes, is read as no items, with one log line, and never read whole; the next
-// write replaces it (a folder in its place stays, and writes fail).
+// kMaxFileBytes, is read as no items, with one log line, and never read whole.
+//
+// A write puts a new file in place of whatever stands at the path (a link of any kind is
+// replaced, never written through). Where no file can be put there (a folder in its place,
+// a folder without write access), the items are kept in memory for the run, with one log
+// line per run saying that the session cannot be kept; the folder stays as it is.
 class Keychain final
 {
 public:
@@ -19,6 +23,7 @@ public:
     // Null when there is no such item.
     static QByteArray passwordData(const QString &service, const QString &account);
     static bool hasItem(const QString &service, const QString &account);
+    // True once the item is kept: in the file, or for this run where the file cannot be written.
     static bool setPasswordData(const QByteArray &data, const QString &service, const QString &account);
     static bool deleteItem(const QString &service, const QString &account);
 };

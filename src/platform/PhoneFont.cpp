@@ -26,7 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcPhoneFont, "platform.font")
+Q_LOGGING_CATEGORY(lcPhoneFont, "client.platform.font")
 
 namespace {
 

@@ -89,7 +89,7 @@ void captureLaunchFontLog()
 {
     static QtMessageHandler passOn = nullptr;
     passOn = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-        if (qstrcmp(context.category, "platform.font") == 0)
+        if (qstrcmp(context.category, "client.platform.font") == 0)
             launchFontLog() << text;
         passOn(type, context, text);
     });

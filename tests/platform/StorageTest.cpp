@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
+#include "UnwritableFile.h"
 
 #include "platform/Keychain.h"
 #include "platform/Paths.h"
@@ -12,12 +13,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +55,43 @@ private:
 };
 
 const char kQuitChildFile[] = "STORAGE_TEST_QUIT_CHILD_FILE";
+
+// What stands at a path, not following a link: kind, mode, size, inode, times and content
+// (a link's text, a file's bytes, a folder's names). A file is read without touching its
+// access time; that of a folder or a link moves as it is listed or followed, and a device's
+// times move with other programs' use, so those are left out.
+QByteArray pathState(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status;
+    if (::lstat(name.constData(), &status) != 0)
+        return QByteArrayLiteral("absent");
+    const auto stamp = [](const struct timespec &t) {
+        return QByteArray::number(qint64(t.tv_sec)) + '.' + QByteArray::number(qint64(t.tv_nsec));
+    };
+    QByteArray state =
+        QByteArray::number(status.st_mode, 8) + ' ' + QByteArray::number(qint64(status.st_size)) + ' ' +
+        QByteArray::number(quint64(status.st_ino)) + ' ' + QByteArray::number(quint64(status.st_rdev));
+    if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode))
+        state += ' ' + stamp(status.st_atim);
+    if (!S_ISCHR(status.st_mode) && !S_ISBLK(status.st_mode))
+        state += ' ' + stamp(status.st_mtim) + ' ' + stamp(status.st_ctim);
+    if (S_ISLNK(status.st_mode)) {
+        state += " -> " + QFile::encodeName(QFile::symLinkTarget(path));
+    } else if (S_ISDIR(status.st_mode)) {
+        state += ' ' + QDir(path)
+                           .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                           .join(u',')
+                           .toUtf8();
+    } else if (S_ISREG(status.st_mode)) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOATIME | O_CLOEXEC);
+        QFile file;
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return QByteArrayLiteral("unreadable");
+        state += ' ' + file.readAll();
+    }
+    return state;
+}
 
 } // namespace
 
@@ -375,7 +416,7 @@ private Q_SLOTS:
 
     // What stands at the keychain's path after a token was kept: anything but a regular file
     // up to the bound reads as no items, with one log line, without reading it (a FIFO with no
-    // writer, /dev/zero); the next write puts a keychain file in its place, except over a folder.
+    // writer, /dev/zero); the next write puts a keychain file in its place.
     void aKeychainThatIsNoFileOrTooLargeReadsEmpty_data()
     {
         QTest::addColumn<QString>("kind");
@@ -383,7 +424,6 @@ private Q_SLOTS:
         QTest::newRow("linked to /dev/zero") << QStringLiteral("zero") << true;
         QTest::newRow("a FIFO") << QStringLiteral("fifo") << true;
         QTest::newRow("linked to a FIFO") << QStringLiteral("fifo link") << true;
-        QTest::newRow("a folder") << QStringLiteral("folder") << true;
         QTest::newRow("one byte over the bound") << QStringLiteral("over") << true;
         QTest::newRow("at the bound") << QStringLiteral("at") << false;
     }
@@ -410,10 +450,8 @@ private Q_SLOTS:
                 QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
             else if (kind == QLatin1String("fifo"))
                 QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-            else if (kind == QLatin1String("fifo link"))
-                QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 && QFile::link(fifo, path));
             else
-                QVERIFY(QDir().mkdir(path));
+                QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 && QFile::link(fifo, path));
         }
 
         if (refused) {
@@ -425,16 +463,165 @@ private Q_SLOTS:
         QCOMPARE(Keychain::hasItem(service, service), !refused); // asked again: no second line
 
         // The member logs in again: the token is written in place of what stood there.
-        const bool folder = kind == QLatin1String("folder");
-        QCOMPARE(Keychain::setPasswordData("again", service, service), !folder);
-        QCOMPARE(Keychain::passwordData(service, service), folder ? QByteArray() : QByteArray("again"));
+        QVERIFY(Keychain::setPasswordData("again", service, service));
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("again"));
         struct stat status;
         QCOMPARE(::lstat(name.constData(), &status), 0);
-        QVERIFY(folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode));
-        if (!folder)
-            QCOMPARE(status.st_mode & 0777, mode_t(0600));
+        QVERIFY(S_ISREG(status.st_mode));
+        QCOMPARE(status.st_mode & 0777, mode_t(0600));
         QCOMPARE(::stat("/dev/zero", &status), 0);
         QVERIFY(S_ISCHR(status.st_mode));
+    }
+
+    // A link at the keychain's path, whatever it leads to, is replaced by the keychain's own
+    // file: what it leads to, the links on the way and the folder that holds them stay as they
+    // were, byte for byte, with their mode and times. A FIFO is held open for reading, so that a
+    // write through the link shows in it instead of waiting for a reader.
+    void aLinkAtTheKeychainsPathIsReplacedNotWrittenThrough_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("to a regular file") << QStringLiteral("file");
+        QTest::newRow("to a file larger than the read bound") << QStringLiteral("large");
+        QTest::newRow("to a link to a regular file") << QStringLiteral("link");
+        QTest::newRow("to nothing") << QStringLiteral("dangling");
+        QTest::newRow("to a FIFO") << QStringLiteral("fifo");
+        QTest::newRow("to a device") << QStringLiteral("device");
+        QTest::newRow("to a folder") << QStringLiteral("folder");
+    }
+    void aLinkAtTheKeychainsPathIsReplacedNotWrittenThrough()
+    {
+        QFETCH(QString, kind);
+        TestEnvironment env;
+        const QString service = QStringLiteral("KXRequestSession_Session");
+        const QString path = Paths::keychainDir() + QStringLiteral("/keychain.json");
+        const QString elsewhere = env.root() + QStringLiteral("/elsewhere");
+        const QString target = elsewhere + QStringLiteral("/target");
+        const QString between = elsewhere + QStringLiteral("/link");
+        const QByteArray targetName = QFile::encodeName(target);
+        QVERIFY(QDir().mkpath(elsewhere));
+
+        if (kind == QLatin1String("file") || kind == QLatin1String("link") ||
+            kind == QLatin1String("large")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray precious("precious 15 b\n\n");
+            const qint64 size =
+                kind == QLatin1String("large") ? 2 * Keychain::kMaxFileBytes : precious.size();
+            for (qint64 written = 0; written < size; written += precious.size())
+                QCOMPARE(file.write(precious), precious.size());
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(targetName.constData(), 0644), 0);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(target));
+        }
+        const int reader = kind == QLatin1String("fifo")
+                               ? ::open(targetName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                               : -1;
+        const auto closeReader = qScopeGuard([reader] {
+            if (reader >= 0)
+                ::close(reader);
+        });
+        QVERIFY(kind != QLatin1String("fifo") || reader >= 0);
+        if (QFileInfo::exists(target)) {
+            QVERIFY(QFile::setPermissions(
+                target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther |
+                            (kind == QLatin1String("folder") ? QFile::ExeOwner : QFile::Permissions())));
+            const struct timespec past[2] = {{1500000000, 0}, {1500000000, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, targetName.constData(), past, 0), 0);
+        }
+        const QString linkedTo = kind == QLatin1String("device") ? QStringLiteral("/dev/null")
+                                 : kind == QLatin1String("link") ? between
+                                                                 : target;
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(target, between));
+        QVERIFY(QFile::link(linkedTo, path));
+
+        Keychain::passwordData(service, service); // read through the link as before, with its own line
+        const QStringList watched{target, between, elsewhere, QStringLiteral("/dev/null")};
+        QByteArrayList before;
+        for (const QString &p : watched)
+            before << pathState(p);
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
+        QVERIFY(Keychain::setPasswordData("token", service, service));
+
+        for (qsizetype i = 0; i < watched.size(); ++i)
+            QCOMPARE(pathState(watched[i]), before[i]);
+        if (reader >= 0) {
+            char byte;
+            QCOMPARE(::read(reader, &byte, 1), ssize_t(0)); // no writer came, and nothing was left
+        }
+        struct stat status;
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        QVERIFY(S_ISREG(status.st_mode));
+        QCOMPARE(status.st_mode & 07777, mode_t(0600));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains(QByteArray("token").toBase64()));
+        QCOMPARE(QDir(Paths::keychainDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("keychain.json")});
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("token"));
+    }
+
+    // Where no keychain file can be put (a folder at its path, a folder without write access),
+    // the items are kept for the run, nothing is written into the folder, and the log says once
+    // that the session cannot be kept.
+    void aKeychainThatCannotBeWrittenIsKeptForTheRun_data()
+    {
+        QTest::addColumn<bool>("folderAtPath");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a folder at its path") << true << QStringLiteral("is a folder");
+        QTest::newRow("a folder without write access")
+            << false << QStringLiteral("cannot be written \\(.+\\)");
+    }
+    void aKeychainThatCannotBeWrittenIsKeptForTheRun()
+    {
+        QFETCH(bool, folderAtPath);
+        QFETCH(QString, line);
+        TestEnvironment env;
+        const QString service = QStringLiteral("KXRequestSession_Session");
+        const QString device = QStringLiteral("deviceIdentity");
+        const QString path = Paths::keychainDir() + QStringLiteral("/keychain.json");
+        const auto fileText = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        std::optional<UnwritableFile> unwritable;
+        if (folderAtPath) {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QVERIFY(Keychain::setPasswordData("earlier", service, service));
+            unwritable.emplace(Paths::keychainDir());
+            if (!unwritable->isReadOnly())
+                QSKIP("this machine cannot make a folder read-only to this process");
+        }
+        const QByteArray onDisk = fileText();
+
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral(
+                    "^keychain file .*/keychain\\.json %1; the session cannot be kept after this run$")
+                    .arg(line)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
+        QVERIFY(Keychain::setPasswordData("identity", device, device));
+        QVERIFY(Keychain::setPasswordData("token", service, service));
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("token"));
+        QVERIFY(Keychain::deleteItem(service, service));
+        QVERIFY(!Keychain::hasItem(service, service));
+        QVERIFY(Keychain::setPasswordData("next login", service, service));
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("next login"));
+        QCOMPARE(Keychain::passwordData(device, device), QByteArray("identity"));
+
+        QCOMPARE(QDir(Paths::keychainDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("keychain.json")});
+        if (folderAtPath) {
+            QVERIFY(QFileInfo(path).isDir());
+            QVERIFY(
+                QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        } else {
+            QCOMPARE(fileText(), onDisk);
+        }
     }
 
     // The keychain is read once and kept: a change in place that keeps the file's size and

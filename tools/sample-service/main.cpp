@@ -17,14 +17,23 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: a free one)."),
                                   QStringLiteral("N"), QStringLiteral("8765"));
-    const QCommandLineOption replies(QStringLiteral("replies"), QStringLiteral("Folder of the sample replies."),
-                                     QStringLiteral("dir"), QStringLiteral(SAMPLE_REPLIES_DIR));
+    // The defaults are absolute (the source tree it was built from), so it runs from any folder.
+    const QString defaultReplies = QStringLiteral(SAMPLE_REPLIES_DIR);
+    const QString defaultUploads = QDir::temp().filePath(QStringLiteral("member-client-sample-uploads"));
+    const QString defaultFiles = QStringLiteral(SAMPLE_FILES_DIR);
+    const QString withDefault = QStringLiteral("%1 (default %2).");
+    const QCommandLineOption replies(
+        QStringLiteral("replies"),
+        withDefault.arg(QStringLiteral("Folder of the sample replies"), defaultReplies),
+        QStringLiteral("dir"), defaultReplies);
     const QCommandLineOption uploads(
-        QStringLiteral("uploads"), QStringLiteral("Folder where uploaded files are kept."), QStringLiteral("dir"),
-        QDir::temp().filePath(QStringLiteral("member-client-sample-uploads")));
-    const QCommandLineOption files(QStringLiteral("files"),
-                                   QStringLiteral("Folder of the sample files served under files/."),
-                                   QStringLiteral("dir"), QStringLiteral(SAMPLE_FILES_DIR));
+        QStringLiteral("uploads"),
+        withDefault.arg(QStringLiteral("Folder where uploaded files are kept"), defaultUploads),
+        QStringLiteral("dir"), defaultUploads);
+    const QCommandLineOption files(
+        QStringLiteral("files"),
+        withDefault.arg(QStringLiteral("Folder of the sample files served under files/"), defaultFiles),
+        QStringLiteral("dir"), defaultFiles);
     parser.addOptions({port, replies, uploads, files});
     parser.process(app);
 
