@@ -55,7 +55,10 @@ public:
     // `text` as a label draws it: a character that no installed font draws (one of a script
     // without a font would be drawn as a box, a mark's box taking no room and covering its
     // neighbours) becomes one "□" of its own width, a mark or a surrogate's second half U+2060,
-    // which draws nothing. Every other character stays where it is, and so does the length.
+    // which draws nothing. "□" has no direction of its own, so a run of them (with the marks
+    // and joiners inside it) stands between two zero-width marks as strong as its letters
+    // (U+200E, or U+200F for right-to-left ones): words keep their order. Every other
+    // character is kept as it is.
     static QString withDrawableCharacters(const QString &text, const QFont &font);
     // The widest line sizeHint() measures: wider than any screen a label is shown on.
     static constexpr int kWidestLine = 1024;
