@@ -107,14 +107,10 @@ void HomeHeadView::layoutSubviews()
     const int nameTop = qRound(headCenterY - kHomeHeadViewLineGap - kHomeHeadViewLineHeight);
     const int logoutLeft = w - kLogoutRight - kLogoutWidth;
 
-    // The name is as wide as its text; the level icon follows it but never passes the logout button.
-    // A long name is measured only as far as the label shows it.
-    const int nameMax = qMax(0, logoutLeft - nameLeft);
-    const QString name = m_theNameLabel->text();
-    const QString shownName =
-        name.size() > Label::kLongRun ? Label::elideTail(name, m_theNameLabel->font(), nameMax) : name;
-    const int nameWidth = m_theNameLabel->fontMetrics().horizontalAdvance(shownName) + 1;
-    m_theNameLabel->setGeometry(nameLeft, nameTop, qMin(nameWidth, nameMax), kHomeHeadViewLineHeight);
+    // The name is as wide as what it shows; the level icon follows its last character, always
+    // whole, and never passes the logout button: a name too long for the room left is cut.
+    const int nameRoom = qMax(0, logoutLeft - kLevelWidth - kLevelGap - nameLeft);
+    m_theNameLabel->setGeometry(nameLeft, nameTop, m_theNameLabel->shownWidth(nameRoom), kHomeHeadViewLineHeight);
     const int levelLeft = nameLeft + m_theNameLabel->width() + kLevelGap;
     m_theLevelView->setGeometry(levelLeft, nameTop, qMax(0, qMin(kLevelWidth, logoutLeft - levelLeft)), kHomeHeadViewLineHeight);
     HomeStyle::clipToRoundedRect(m_theLevelView, kLevelRadius);
