@@ -23,6 +23,7 @@ constexpr int kHeadLeft = 10;
 constexpr int kHeadTop = 38;
 constexpr int kHeadRadius = 29;
 constexpr int kNameGap = 12;
+constexpr int kNameSlack = 1; // the name's label is a point wider than its text
 constexpr int kHomeHeadViewLineGap = 6;
 constexpr int kHomeHeadViewLineHeight = 18;
 constexpr int kLevelGap = 7;
@@ -107,10 +108,11 @@ void HomeHeadView::layoutSubviews()
     const int nameTop = qRound(headCenterY - kHomeHeadViewLineGap - kHomeHeadViewLineHeight);
     const int logoutLeft = w - kLogoutRight - kLogoutWidth;
 
-    // The name is as wide as what it shows; the level icon follows its last character, always
-    // whole, and never passes the logout button: a name too long for the room left is cut.
-    const int nameRoom = qMax(0, logoutLeft - kLevelWidth - kLevelGap - nameLeft);
-    m_theNameLabel->setGeometry(nameLeft, nameTop, m_theNameLabel->shownWidth(nameRoom), kHomeHeadViewLineHeight);
+    // The name is as wide as what it shows (and a point); the level icon follows its last
+    // character, always whole, and never passes the logout button: a name too long is cut.
+    const int nameRoom = qMax(0, logoutLeft - kLevelWidth - kLevelGap - nameLeft - kNameSlack);
+    m_theNameLabel->setGeometry(nameLeft, nameTop, m_theNameLabel->shownWidth(nameRoom) + kNameSlack,
+                                kHomeHeadViewLineHeight);
     const int levelLeft = nameLeft + m_theNameLabel->width() + kLevelGap;
     m_theLevelView->setGeometry(levelLeft, nameTop, qMax(0, qMin(kLevelWidth, logoutLeft - levelLeft)), kHomeHeadViewLineHeight);
     HomeStyle::clipToRoundedRect(m_theLevelView, kLevelRadius);
