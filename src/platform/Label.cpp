@@ -473,9 +473,10 @@ void takeTheBoxAlong(QTextLine &line, const QString &text)
         if (!isDirectionMark(text.at(at)))
             return;
     }
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    graphemes.setPosition(end);
-    const qsizetype next = graphemes.toNextBoundary();
+    // The grapheme after the marks, looked for only as far as a grapheme is kept whole.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme,
+                                  QStringView(text).mid(end, 2 * Label::kLongestGraphemeCut + 2));
+    const qsizetype next = betweenCharacters(text, end + graphemes.toNextBoundary());
     if (next > end) // (a line as wide as it is told holds nothing wider than that)
         line.setNumColumns(int(next - start), kUnboundedWidth);
 }

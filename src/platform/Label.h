@@ -15,7 +15,8 @@ class QTextLayout;
 // breaks inside a word that is too long for a line, and "\n" always starts a new line.
 // Lines are drawn from the layout that measured them, shaped once per text, font and width,
 // and a paint draws only the lines its exposed rectangle meets (and one each side, for marks
-// that reach over). A character that no installed font draws shows as "□", measured as drawn.
+// that reach over). A character that no installed font draws shows as "□", measured as drawn,
+// its word in the order its letters give.
 // A line's ink that reaches past the label's top or bottom moves inside where there is room.
 // sizeHint() is still the size of the whole text, so layouts are as with a QLabel (no
 // narrower than the label draws its lines); of a long text, the size of what a label can
