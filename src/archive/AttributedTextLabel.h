@@ -38,6 +38,7 @@ private:
     QFont m_font;
     QFont m_tailFont;
     int m_tailFrom = -1;
+    int m_drawnTailFrom = -1; // where the tail starts in m_drawnText
     QColor m_color = Qt::black;
     // What is drawn at the width last painted, so a repaint measures nothing again.
     mutable QString m_shown;

@@ -23,6 +23,7 @@ constexpr int kHeadLeft = 10;
 constexpr int kHeadTop = 38;
 constexpr int kHeadRadius = 29;
 constexpr int kNameGap = 12;
+constexpr int kNameSlack = 1; // the name's label is a point wider than its text
 constexpr int kHomeHeadViewLineGap = 6;
 constexpr int kHomeHeadViewLineHeight = 18;
 constexpr int kLevelGap = 7;
@@ -107,14 +108,11 @@ void HomeHeadView::layoutSubviews()
     const int nameTop = qRound(headCenterY - kHomeHeadViewLineGap - kHomeHeadViewLineHeight);
     const int logoutLeft = w - kLogoutRight - kLogoutWidth;
 
-    // The name is as wide as its text; the level icon follows it but never passes the logout button.
-    // A long name is measured only as far as the label shows it.
-    const int nameMax = qMax(0, logoutLeft - nameLeft);
-    const QString name = m_theNameLabel->text();
-    const QString shownName =
-        name.size() > Label::kLongRun ? Label::elideTail(name, m_theNameLabel->font(), nameMax) : name;
-    const int nameWidth = m_theNameLabel->fontMetrics().horizontalAdvance(shownName) + 1;
-    m_theNameLabel->setGeometry(nameLeft, nameTop, qMin(nameWidth, nameMax), kHomeHeadViewLineHeight);
+    // The name is as wide as what it shows (and a point); the level icon follows its last
+    // character, always whole, and never passes the logout button: a name too long is cut.
+    const int nameRoom = qMax(0, logoutLeft - kLevelWidth - kLevelGap - nameLeft - kNameSlack);
+    m_theNameLabel->setGeometry(nameLeft, nameTop, m_theNameLabel->shownWidth(nameRoom) + kNameSlack,
+                                kHomeHeadViewLineHeight);
     const int levelLeft = nameLeft + m_theNameLabel->width() + kLevelGap;
     m_theLevelView->setGeometry(levelLeft, nameTop, qMax(0, qMin(kLevelWidth, logoutLeft - levelLeft)), kHomeHeadViewLineHeight);
     HomeStyle::clipToRoundedRect(m_theLevelView, kLevelRadius);

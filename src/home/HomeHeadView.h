@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class Label;
 class LevelView;
 class Member;
 class QLabel;
@@ -41,7 +42,7 @@ public:
 
     QLabel *theBgImageView() const { return m_theBgImageView; }
     QLabel *theHeadImageView() const { return m_theHeadImageView; }
-    QLabel *theNameLabel() const { return m_theNameLabel; }
+    Label *theNameLabel() const { return m_theNameLabel; }
     LevelView *theLevelView() const { return m_theLevelView; }
     QLabel *theSignLabel() const { return m_theSignLabel; }
     QPushButton *theLogoutButton() const { return m_theLogoutButton; }
@@ -60,7 +61,7 @@ private:
     InterfacePointer<HomeHeadDelegate> m_delegate;
     QLabel *m_theBgImageView = nullptr;
     QLabel *m_theHeadImageView = nullptr;
-    QLabel *m_theNameLabel = nullptr;
+    Label *m_theNameLabel = nullptr;
     LevelView *m_theLevelView = nullptr;
     QLabel *m_theSignLabel = nullptr;
     QPushButton *m_theLogoutButton = nullptr;

@@ -19,6 +19,9 @@
 
 namespace {
 const QChar kEllipsis(0x2026);
+// Zero-width marks as strong as a left-to-right and a right-to-left letter.
+const QChar kLeftToRightMark(0x200E);
+const QChar kRightToLeftMark(0x200F);
 
 QString chopLineEnd(QString line)
 {
@@ -138,6 +141,34 @@ bool labelDrawsCharacter(char32_t c, const QFont &probe)
     return true;
 }
 
+// The zero-width mark as strong as a letter of direction `direction` (a right-to-left one for
+// Arabic letters too: the phone's faces draw no U+061C, which would take another font into the
+// line); null for a character of no strong direction.
+QChar directionMark(QChar::Direction direction)
+{
+    switch (direction) {
+    case QChar::DirL:
+        return kLeftToRightMark;
+    case QChar::DirR:
+    case QChar::DirAL:
+        return kRightToLeftMark;
+    default:
+        return {};
+    }
+}
+
+// Whether `c` stands inside a word without a direction of its own: a mark, a joiner.
+bool continuesRun(char32_t c)
+{
+    const QChar::Direction direction = QChar::direction(c);
+    return direction == QChar::DirNSM || direction == QChar::DirBN;
+}
+
+bool isDirectionMark(QChar c)
+{
+    return c == kLeftToRightMark || c == kRightToLeftMark;
+}
+
 bool isBidiControl(QChar c)
 {
     const char16_t u = c.unicode();
@@ -164,6 +195,13 @@ QString Label::withDrawableCharacters(const QString &text, const QFont &font)
     QFont probe;
     QHash<char32_t, bool> *drawn = nullptr;
     QString result;
+    qsizetype copied = 0; // what of `text` is in `result` already, once something is replaced
+    QChar open; // the mark that opened the run of boxes being written, null when none is open
+    const auto closeRun = [&] {
+        if (!open.isNull())
+            result += open;
+        open = QChar();
+    };
     for (qsizetype i = 0; i < text.size();) {
         char32_t c = text.at(i).unicode();
         qsizetype units = 1;
@@ -171,6 +209,7 @@ QString Label::withDrawableCharacters(const QString &text, const QFont &font)
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             units = 2;
         }
+        bool replaced = false;
         if (c >= 0x0370 && !isPhoneFaceScript(QChar::script(c))) {
             if (!drawn) {
                 probe = font;
@@ -180,20 +219,41 @@ QString Label::withDrawableCharacters(const QString &text, const QFont &font)
             auto known = drawn->constFind(c);
             if (known == drawn->constEnd())
                 known = drawn->insert(c, labelDrawsCharacter(c, probe));
-            if (!known.value()) {
-                if (result.isNull())
-                    result = text;
-                const QChar::Category category = QChar::category(c);
-                const bool mark = category == QChar::Mark_NonSpacing
-                                  || category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing;
-                result[i] = mark ? QChar(0x2060) : QChar(0x25A1);
-                if (units == 2)
-                    result[i + 1] = QChar(0x2060);
+            replaced = !known.value();
+        }
+        if (replaced) {
+            if (result.isNull())
+                result.reserve(text.size() + 16);
+            result += QStringView(text).mid(copied, i - copied);
+            copied = i + units;
+            const QChar::Category category = QChar::category(c);
+            const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+                              || category == QChar::Mark_Enclosing;
+            if (!mark) {
+                // "□" has no direction: marks of the letter's strength around its run keep the word's order.
+                const QChar strength = directionMark(QChar::direction(c));
+                if (strength != open) {
+                    closeRun();
+                    if (!strength.isNull())
+                        result += strength;
+                    open = strength;
+                }
             }
+            result += mark ? QChar(0x2060) : QChar(0x25A1);
+            if (units == 2)
+                result += QChar(0x2060);
+        } else if (!open.isNull() && !continuesRun(c)) {
+            result += QStringView(text).mid(copied, i - copied);
+            copied = i;
+            closeRun();
         }
         i += units;
     }
-    return result.isNull() ? text : result;
+    if (result.isNull())
+        return text;
+    result += QStringView(text).mid(copied);
+    closeRun();
+    return result;
 }
 
 QString Label::withBreakOpportunities(const QString &text, QList<qsizetype> *inserted)
@@ -382,10 +442,13 @@ std::shared_ptr<QTextLayout> elidedLine(const QString &text, const QFont &font, 
             shown = std::move(candidate);
         }
     }
-    // Spaces just before the "…" say nothing; leading spaces stay as the text has them.
+    // Spaces just before the "…" say nothing, nor the marks that open a run of boxes after them;
+    // leading spaces stay as the text has them.
     const qsizetype keptBefore = kept.size();
-    while (!kept.isEmpty() && kept.back().isSpace())
-        kept.chop(1);
+    for (qsizetype at = kept.size(); at > 0 && (kept.at(at - 1).isSpace() || isDirectionMark(kept.at(at - 1)));) {
+        if (kept.at(--at).isSpace())
+            kept.truncate(at);
+    }
     if (!shown || kept.size() != keptBefore)
         shown = oneLineLayout(kept + Label::bidiClosers(kept) + kEllipsis, font, direction);
     // Qt measures its cut as one run; drawn as laid out the line may come out a little wider.
@@ -396,6 +459,26 @@ std::shared_ptr<QTextLayout> elidedLine(const QString &text, const QFont &font, 
         shown = oneLineLayout(kept + Label::bidiClosers(kept) + kEllipsis, font, direction);
     }
     return shown;
+}
+
+// A line narrower than a box holds one box, too wide for it, as any line holds one grapheme;
+// the zero-width mark before the box is no grapheme to fill a line alone.
+void takeTheBoxAlong(QTextLine &line, const QString &text)
+{
+    const qsizetype start = line.textStart();
+    const qsizetype end = start + line.textLength();
+    if (end <= start || end >= text.size())
+        return;
+    for (qsizetype at = start; at < end; ++at) {
+        if (!isDirectionMark(text.at(at)))
+            return;
+    }
+    // The grapheme after the marks, looked for only as far as a grapheme is kept whole.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme,
+                                  QStringView(text).mid(end, 2 * Label::kLongestGraphemeCut + 2));
+    const qsizetype next = betweenCharacters(text, end + graphemes.toNextBoundary());
+    if (next > end) // (a line as wide as it is told holds nothing wider than that)
+        line.setNumColumns(int(next - start), kUnboundedWidth);
 }
 
 // What a label shows of `text`, as it draws it: its head (Label::shownHeadLength), every
@@ -491,6 +574,7 @@ QList<Label::Line> Label::layOut(const QString &text, const QFont &font, double 
         body->beginLayout();
         for (QTextLine line = body->createLine(); line.isValid(); line = body->createLine()) {
             line.setLineWidth(width);
+            takeTheBoxAlong(line, body->text());
             line.setPosition(QPointF());
             // (QTextLayout may end a line inside a surrogate pair, in a grapheme too long for any
             // line; the line's text keeps the pair whole on the next line)

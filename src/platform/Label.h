@@ -15,7 +15,8 @@ class QTextLayout;
 // breaks inside a word that is too long for a line, and "\n" always starts a new line.
 // Lines are drawn from the layout that measured them, shaped once per text, font and width,
 // and a paint draws only the lines its exposed rectangle meets (and one each side, for marks
-// that reach over). A character that no installed font draws shows as "□", measured as drawn.
+// that reach over). A character that no installed font draws shows as "□", measured as drawn,
+// its word in the order its letters give.
 // A line's ink that reaches past the label's top or bottom moves inside where there is room.
 // sizeHint() is still the size of the whole text, so layouts are as with a QLabel (no
 // narrower than the label draws its lines); of a long text, the size of what a label can
@@ -55,7 +56,10 @@ public:
     // `text` as a label draws it: a character that no installed font draws (one of a script
     // without a font would be drawn as a box, a mark's box taking no room and covering its
     // neighbours) becomes one "□" of its own width, a mark or a surrogate's second half U+2060,
-    // which draws nothing. Every other character stays where it is, and so does the length.
+    // which draws nothing. "□" has no direction of its own, so a run of them (with the marks
+    // and joiners inside it) stands between two zero-width marks as strong as its letters
+    // (U+200E, or U+200F for right-to-left ones): words keep their order. Every other
+    // character is kept as it is.
     static QString withDrawableCharacters(const QString &text, const QFont &font);
     // The widest line sizeHint() measures: wider than any screen a label is shown on.
     static constexpr int kWidestLine = 1024;

@@ -1,4 +1,5 @@
 #include "HomeTestSupport.h"
+#include "InkPicture.h"
 #include "TestRegistry.h"
 
 #include "home/CustomWalletButton.h"
@@ -6,6 +7,7 @@
 #include "home/HomeOperationButton.h"
 #include "home/HomeOperationView.h"
 #include "home/WalletToolView.h"
+#include "platform/Label.h"
 #include "ui/LevelView.h"
 
 #include <QPushButton>
@@ -106,6 +108,50 @@ private Q_SLOTS:
         const Member record(member);
         head.updateMemberInfo(&record);
         QCOMPARE(shownTexts(head), expected);
+    }
+
+    // The level icon follows the last character the name shows, whole, however the name is
+    // drawn: letters of a script without a font (boxes), a name cut to "名…", or a short one.
+    void headerLevelFollowsTheShownName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("Thai, no font") << QStringLiteral("\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22") << false;
+        QTest::newRow("Devanagari with marks, no font")
+            << QStringLiteral("\u0930\u093E\u092E \u0936\u0930\u094D\u092E\u093E") << false;
+        QTest::newRow("Thai before Arabic") << QStringLiteral("\u0E20\u0E32\u0E29\u0E32 \u0645\u062D\u0645\u062F") << false;
+        QTest::newRow("500 名") << QString(500, QChar(0x540D)) << true;
+        QTest::newRow("a name and 2,000 spaces") << QStringLiteral("小明") + QString(2000, QLatin1Char(' ')) << true;
+    }
+    void headerLevelFollowsTheShownName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        // The line the name shows, the gap from its last inked column to the level icon, the icon
+        // and the logout button's left edge.
+        const auto shownName = [](const QString &theName) {
+            HomeHeadView head;
+            head.resize(375, HomeHeadView::kHeight);
+            head.updateTheName(theName);
+            Label *label = head.theNameLabel();
+            // The name is white: drawn on black and turned over, its ink is dark on white.
+            QImage picture(label->size(), QImage::Format_ARGB32);
+            picture.fill(Qt::black);
+            label->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+            picture.invertPixels();
+            const QRect level = head.theLevelView()->geometry();
+            return std::make_tuple(label->linesForWidth(label->contentsRect().width()).value(0),
+                                   level.left() - (label->x() + InkPicture::inkRight(picture) + 1), level,
+                                   head.theLogoutButton()->x());
+        };
+        const auto [shortLine, shortGap, shortLevel, shortLogout] = shownName(QStringLiteral("小明"));
+        QCOMPARE(shortLine, QStringLiteral("小明"));
+        const auto [line, gap, level, logout] = shownName(name);
+        QVERIFY2(!line.isEmpty() && line.endsWith(QChar(0x2026)) == cut, qPrintable(line));
+        QVERIFY2(std::abs(gap - shortGap) <= 2,
+                 qPrintable(QStringLiteral("%1 points after the name, %2 after a short one").arg(gap).arg(shortGap)));
+        QCOMPARE(level.size(), shortLevel.size());
+        QVERIFY(level.right() < logout);
     }
 
     void headerStartsEmptyAndIgnoresNoMember()

@@ -78,6 +78,18 @@ double drawnWidth(const QString &line, const QFont &font)
     return textLine.horizontalAdvance();
 }
 
+// The ink of each of the first `width` columns of a picture of one line, its rows summed:
+// pictures of the same glyphs compare equal whatever row their baseline falls on.
+QList<double> columnInk(const QImage &image, int width)
+{
+    QList<double> ink(width, 0.0);
+    for (int x = 0; x < width && x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y)
+            ink[x] += (255 - qGray(image.pixel(x, y))) / 255.0;
+    }
+    return ink;
+}
+
 // Texts of any length and script, as a hostile reply may carry them.
 QString longText(const QString &unit, int length)
 {
@@ -852,6 +864,101 @@ private Q_SLOTS:
         const auto [top, bottom] = inkRows(end);
         QVERIFY2(top >= dotsTop - 1 && bottom <= dotsBottom + 1,
                  qPrintable(QStringLiteral("ink rows %1-%2, dots %3-%4").arg(top).arg(bottom).arg(dotsTop).arg(dotsBottom)));
+    }
+
+    // A letter no font draws shows as "□", which has no direction of its own; the word keeps
+    // the direction of its letters, so words show in the order they have with the font: the
+    // line's left end shows what `left` shows drawn alone.
+    void boxedWordsKeepTheirOrder_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("left");
+        const QString arabic = QStringLiteral("\u0645\u062D\u0645\u062F");
+        const QString hebrew = QStringLiteral("\u05E9\u05DC\u05D5\u05DD");
+        const QString thai = QStringLiteral("\u0E20\u0E32\u0E29\u0E32");
+        const QString boxes(4, QChar(0x25A1));
+        // The Thai word first: a left-to-right line, its boxes left of the Arabic.
+        QTest::newRow("Thai, then Arabic") << thai + u' ' + arabic << boxes;
+        QTest::newRow("Devanagari with a mark, then Arabic")
+            << QStringLiteral("\u0930\u093E\u092E ") + arabic << QString(2, QChar(0x25A1));
+        // Right-to-left lines: the Thai word stays with the Latin of its direction.
+        QTest::newRow("Arabic, then Thai and Latin") << arabic + u' ' + thai + QStringLiteral(" abc")
+                                                     << boxes + QStringLiteral(" abc");
+        QTest::newRow("Hebrew, then Thai and Latin") << hebrew + u' ' + thai + QStringLiteral(" abc")
+                                                     << boxes + QStringLiteral(" abc");
+        QTest::newRow("Arabic, then a word partly boxed") << arabic + QStringLiteral(" abc") + thai
+                                                          << QStringLiteral("abc") + boxes;
+        // Right-to-left scripts without a font: the line stays right to left.
+        QTest::newRow("Syriac, then Latin") << QStringLiteral("\u072B\u0720\u0721\u0710 abc") << QStringLiteral("abc");
+        QTest::newRow("Adlam, then Latin") << QStringLiteral("\U0001E900\U0001E901\U0001E902 abc") << QStringLiteral("abc");
+    }
+    void boxedWordsKeepTheirOrder()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, left);
+        TestEnvironment env;
+        PhoneFont::install();
+        Label label(text);
+        Label alone(left);
+        for (Label *each : {&label, &alone}) {
+            each->setFont(textFont());
+            each->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            each->resize(300, 40);
+        }
+        // The suite's fonts draw none of these scripts but Arabic and Hebrew.
+        QVERIFY(Label::withDrawableCharacters(text, label.font()).contains(QChar(0x25A1)));
+        const int width = int(std::ceil(Label::lineWidth(left, alone.font())));
+        const QList<double> shown = columnInk(InkPicture::onWhite(&label), width);
+        const QList<double> expected = columnInk(InkPicture::onWhite(&alone), width);
+        for (int x = 0; x < width; ++x) {
+            QVERIFY2(std::abs(shown.at(x) - expected.at(x)) < 0.5,
+                     qPrintable(QStringLiteral("column %1: ink %2, %3 drawn alone").arg(x).arg(shown.at(x)).arg(expected.at(x))));
+        }
+    }
+
+    // The marks that keep a boxed word's direction take no room: a line of boxed words is cut,
+    // wrapped and ended in "…" as a line of as many plain boxes is.
+    void boxedTextIsCutAsPlainBoxesAre_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("boxes"); // the text in plain boxes, as far as it is cut
+        QTest::addColumn<bool>("wraps");
+        const QString arabic = QStringLiteral(" \u0645\u062D\u0645\u062F");
+        const QString thai = QStringLiteral("\u0E20\u0E32\u0E29\u0E32 \u0E44\u0E17\u0E22 ").repeated(3);
+        const QString thaiBoxes = QStringLiteral("\u25A1\u25A1\u25A1\u25A1 \u25A1\u25A1\u25A1 ").repeated(3);
+        const QString devanagari = QStringLiteral("\u0930\u093E\u092E \u0936\u0930\u094D\u092E\u093E ").repeated(3);
+        const QString devanagariBoxes = QStringLiteral("\u25A1\u25A1 \u25A1\u25A1\u25A1 ").repeated(3);
+        QTest::newRow("Thai, one line") << thai + arabic << thaiBoxes << false;
+        QTest::newRow("Thai, two lines") << thai + arabic << thaiBoxes << true;
+        QTest::newRow("Devanagari with marks, one line") << devanagari + arabic << devanagariBoxes << false;
+        QTest::newRow("Devanagari with marks, two lines") << devanagari + arabic << devanagariBoxes << true;
+    }
+    void boxedTextIsCutAsPlainBoxesAre()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, boxes);
+        QFETCH(bool, wraps);
+        TestEnvironment env;
+        PhoneFont::install();
+        // What follows the boxes never shows at these widths: Latin keeps the plain line left to right.
+        Label label(text);
+        Label plain(boxes + QStringLiteral("abcd"));
+        for (Label *each : {&label, &plain}) {
+            each->setFont(textFont());
+            each->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            each->setWordWrap(wraps);
+            each->setNumberOfLines(2);
+        }
+        const int widest = int(Label::lineWidth(boxes, label.font())) / (wraps ? 2 : 1);
+        for (int width = 12; width < widest; width += 5) {
+            for (Label *each : {&label, &plain})
+                each->resize(width, 2 * int(std::ceil(each->lineHeight())) + 4);
+            const QImage shown = InkPicture::onWhite(&label);
+            QVERIFY2(shown == InkPicture::onWhite(&plain),
+                     qPrintable(QStringLiteral("%1 wide: %2, plain: %3")
+                                    .arg(width)
+                                    .arg(label.linesForWidth(width).join(u'|'), plain.linesForWidth(width).join(u'|'))));
+        }
     }
 
     void rightToLeftTextRunsRightToLeft()
