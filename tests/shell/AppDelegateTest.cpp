@@ -430,6 +430,33 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return ArchiveControllerHelper::isHaveEvaluationMessageTag(); }, 3000));
     }
 
+    // One byte-order mark before a payload is skipped; a second one makes it malformed: it
+    // is dropped with a log line, and the next payload on the connection still arrives.
+    void byteOrderMarksBeforeAPayload_data()
+    {
+        QTest::addColumn<int>("marks");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("none") << 0 << true;
+        QTest::newRow("one") << 1 << true;
+        QTest::newRow("two") << 2 << false;
+    }
+    void byteOrderMarksBeforeAPayload()
+    {
+        QFETCH(int, marks);
+        QFETCH(bool, accepted);
+        launch();
+        if (!accepted)
+            QTest::ignoreMessage(QtInfoMsg, "push payload dropped: not JSON");
+        QLocalSocket socket;
+        socket.connectToServer(m_socketName);
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write(QByteArray("\xEF\xBB\xBF").repeated(marks) + R"({"theAssociatedType":21})" + '\n');
+        socket.write(QByteArray(R"({"theAssociatedType":4,"body":{"isInArchivesManage":true}})") + '\n');
+        socket.flush();
+        QVERIFY(QTest::qWaitFor([] { return ArchiveControllerHelper::isHaveArchiveMessageTag(); }, 3000));
+        QCOMPARE(ArchiveControllerHelper::isHaveEvaluationMessageTag(), accepted);
+    }
+
     void payloadOnANinthConnectionShowsItsBadge()
     {
         launch();
