@@ -38,6 +38,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -467,7 +468,14 @@ private Q_SLOTS:
         TabBarItem *accountItem = tabs->viewControllers().value(1)->tabBarItem();
         QCOMPARE(accountItem->badgeValue(), QString());
 
-        // Eight connections that stay open and say nothing hold every slot.
+        // Eight connections that stay open and say nothing hold every slot, long enough to
+        // count as silent.
+        PushClient::Limits limits = PushClient::sharedClient()->limits();
+        limits.maxConnections = 8;
+        limits.silentMs = 100;
+        PushClient::sharedClient()->setLimits(limits);
+        const auto defaults =
+            qScopeGuard([] { PushClient::sharedClient()->setLimits(PushClient::Limits()); });
         std::vector<std::unique_ptr<QLocalSocket>> silent;
         for (int i = 0; i < 8; ++i) {
             silent.push_back(std::make_unique<QLocalSocket>());
@@ -475,6 +483,7 @@ private Q_SLOTS:
             QVERIFY(silent.back()->waitForConnected(2000));
         }
         QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 8; }, 2000));
+        QTest::qWait(limits.silentMs + 50);
 
         // A ninth brings an order event of the member's: it is read well before the silent ones idle out.
         QLocalSocket sender;
