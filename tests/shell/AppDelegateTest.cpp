@@ -533,7 +533,7 @@ private Q_SLOTS:
                 + R"("}})";
         });
         // The forty write while this thread is busy (as between two turns of its event
-        // loop), so that each has written before a newcomer can close it.
+        // loop), so that their lines come as one crowd beside the flood.
         others.allowWrites();
         others.add(40);
         QElapsedTimer busy;

@@ -77,6 +77,35 @@ private:
                                                           m_socketName);
     }
 
+    // Starts with the socket's path checked every 50 ms; returns the path, empty when the
+    // client does not listen.
+    QString startWatchingOften()
+    {
+        PushClient::Limits limits;
+        limits.watchIntervalMs = 50;
+        PushClient::sharedClient()->setLimits(limits);
+        return start() ? PushClient::sharedClient()->serverName() : QString();
+    }
+
+    // The bytes of the payloads received, sorted.
+    QList<QByteArray> sortedPayloads() const
+    {
+        QList<QByteArray> lines;
+        for (const auto &payload : std::as_const(m_delegate->payloads))
+            lines << payload.bytes;
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+    // The lines of held senders 0 to count - 1, sorted.
+    static QList<QByteArray> sortedSenderLines(int count)
+    {
+        QList<QByteArray> lines;
+        for (int i = 0; i < count; ++i)
+            lines << HeldPushSenders::line(i);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+
     // Writes the bytes through a new connection and closes it; waits for `expected` payloads.
     bool send(const QByteArray &bytes, int expected)
     {
@@ -162,11 +191,8 @@ private Q_SLOTS:
     // when the folder is gone.
     void aFolderInTheSocketsPlaceIsNamedAsOne()
     {
-        PushClient::Limits limits;
-        limits.watchIntervalMs = 50;
-        PushClient::sharedClient()->setLimits(limits);
-        QVERIFY(start());
-        const QString path = PushClient::sharedClient()->serverName();
+        const QString path = startWatchingOften();
+        QVERIFY(!path.isEmpty());
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkdir(path));
         QFile inside(path + QStringLiteral("/kept"));
@@ -325,12 +351,8 @@ private Q_SLOTS:
                 && (newcomer.state() == QLocalSocket::ConnectedState) == newcomerKept;
         }, 3000));
         QTest::qWait(50); // nothing more comes, nothing else is closed
-        QList<QByteArray> lines;
-        for (const auto &payload : std::as_const(m_delegate->payloads))
-            lines << payload.bytes;
-        std::sort(lines.begin(), lines.end());
         std::sort(expected.begin(), expected.end());
-        QCOMPARE(lines, expected);
+        QCOMPARE(sortedPayloads(), expected);
         QCOMPARE(holders[0]->state() == QLocalSocket::UnconnectedState, firstClosed);
         QCOMPARE(holders[1]->state(), QLocalSocket::ConnectedState);
         QCOMPARE(holders[2]->state(), QLocalSocket::ConnectedState);
@@ -372,15 +394,7 @@ private Q_SLOTS:
         QCOMPARE(crowd.failed(), 0);
         QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() >= kSenders; }, 5000));
         QTest::qWait(20); // nothing more comes
-        QList<QByteArray> lines;
-        for (const auto &payload : std::as_const(m_delegate->payloads))
-            lines << payload.bytes;
-        std::sort(lines.begin(), lines.end());
-        QList<QByteArray> expected;
-        for (int i = 0; i < kSenders; ++i)
-            expected << HeldPushSenders::line(i);
-        std::sort(expected.begin(), expected.end());
-        QCOMPARE(lines, expected);
+        QCOMPARE(sortedPayloads(), sortedSenderLines(kSenders));
     }
 
     // Every slot held by a sender writing at full speed: a newcomer takes the place of one of
@@ -489,15 +503,7 @@ private Q_SLOTS:
 
         (void)QTest::qWaitFor([&] { return m_delegate->payloads.size() >= senders; }, 3000);
         QTest::qWait(50); // nothing more comes
-        QList<QByteArray> lines;
-        for (const auto &payload : std::as_const(m_delegate->payloads))
-            lines << payload.bytes;
-        std::sort(lines.begin(), lines.end());
-        QList<QByteArray> expected;
-        for (int i = 0; i < senders; ++i)
-            expected << HeldPushSenders::line(i);
-        std::sort(expected.begin(), expected.end());
-        QCOMPARE(lines, expected);
+        QCOMPARE(sortedPayloads(), sortedSenderLines(senders));
         QTRY_COMPARE_WITH_TIMEOUT(PushClient::sharedClient()->connectionCount(), openSlots, 2000);
     }
 
@@ -610,10 +616,7 @@ private Q_SLOTS:
         }
         QVERIFY(!inTurn);
         std::sort(otherLines.begin(), otherLines.end());
-        QList<QByteArray> expected;
-        for (int i = 0; i < 5; ++i)
-            expected << HeldPushSenders::line(i);
-        QCOMPARE(otherLines, expected);
+        QCOMPARE(otherLines, sortedSenderLines(5));
     }
 
     void idleConnectionsAreClosed()
@@ -673,11 +676,8 @@ private Q_SLOTS:
 
     void listensAgainAfterItsSocketFileIsRemoved()
     {
-        PushClient::Limits limits;
-        limits.watchIntervalMs = 50;
-        PushClient::sharedClient()->setLimits(limits);
-        QVERIFY(start());
-        const QString path = PushClient::sharedClient()->serverName();
+        const QString path = startWatchingOften();
+        QVERIFY(!path.isEmpty());
         QVERIFY(QFile::exists(path));
         QVERIFY(QFile::remove(path));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("push socket file removed: .* - listening again"));
@@ -690,11 +690,8 @@ private Q_SLOTS:
     // again, saying so once, and the next payload arrives.
     void listensAgainAfterItsSocketFileIsReplaced()
     {
-        PushClient::Limits limits;
-        limits.watchIntervalMs = 50;
-        PushClient::sharedClient()->setLimits(limits);
-        QVERIFY(start());
-        const QString path = PushClient::sharedClient()->serverName();
+        const QString path = startWatchingOften();
+        QVERIFY(!path.isEmpty());
         QFile replacement(path + QStringLiteral(".replacement"));
         QVERIFY(replacement.open(QIODevice::WriteOnly));
         replacement.write("not a socket");
@@ -713,10 +710,7 @@ private Q_SLOTS:
 
     void listensAgainAfterTheServerClosed()
     {
-        PushClient::Limits limits;
-        limits.watchIntervalMs = 50;
-        PushClient::sharedClient()->setLimits(limits);
-        QVERIFY(start());
+        QVERIFY(!startWatchingOften().isEmpty());
         // As Qt does when accepting fails (out of file descriptors): the server closes
         // and removes its socket file, and says nothing.
         auto *server = PushClient::sharedClient()->findChild<QLocalServer *>();
