@@ -1,4 +1,5 @@
 // Feeds arbitrary bytes, decoded as the app decodes a push payload, to the payload reading.
+#include "shell/AppDelegate.h"
 #include "shell/RemoteNotificationModel.h"
 
 #include <QJsonDocument>
@@ -69,7 +70,8 @@ void checkAgainstParsed(const QJsonValue &parsed, bool readable, int read)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString text = AppDelegate::pushPayloadText(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
     RemoteNotificationModel model;
     const Reading reading = RemoteNotificationModel::readPayload(text, model);
     const Body &body = model.theBody();

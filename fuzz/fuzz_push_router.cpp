@@ -11,6 +11,7 @@
 // Input: the first byte chooses the offline flag (bit 0), whether a member is logged in
 // (bit 7) and how far the clock moves before the payload (bits 1-6, in seconds); the
 // rest is the payload's bytes.
+#include "shell/AppDelegate.h"
 #include "shell/RemotePushManager.h"
 
 #include "network/AppConfig.h"
@@ -127,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else if (!MemberManager::shareInstance()->member())
         logIn();
 
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const QString text = AppDelegate::pushPayloadText(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
     RemotePushManager::shareInstance()->handleRemotePushMessage(text, offLine);
     // Lets a member refresh fail and finish, so later type-16 payloads run it again; its
     // request object is deleted then, not at exit.

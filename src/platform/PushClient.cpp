@@ -15,8 +15,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <limits>
+#include <tuple>
 #include <utility>
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -109,7 +112,8 @@ bool PushClient::startWithAppId(const QString &appId, const QString &appKey, con
         } else {
             m_server = new QLocalServer(this);
             m_server->setSocketOptions(QLocalServer::UserAccessOption);
-            listening = listen();
+            QString failure;
+            listening = listen(&failure);
             if (listening) {
                 connect(m_server, &QLocalServer::newConnection, this, &PushClient::acceptConnections);
                 qCInfo(lcPush) << "push payloads on" << m_server->fullServerName();
@@ -117,11 +121,8 @@ bool PushClient::startWithAppId(const QString &appId, const QString &appKey, con
                 connect(m_watch, &QTimer::timeout, this, &PushClient::watchListening);
                 m_watch->start(m_limits.watchIntervalMs);
             } else {
-                const QString path = socketPath(socketName);
-                const QString reason = QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
-                                                               : m_server->errorString();
-                qCWarning(lcPush).noquote() << "cannot listen for push messages on" << path << "-" << reason
-                                            << "- push messages will not arrive";
+                qCWarning(lcPush).noquote() << "cannot listen for push messages on" << socketPath(socketName)
+                                            << "-" << failure << "- push messages will not arrive";
                 delete m_server;
                 m_server = nullptr;
             }
@@ -160,6 +161,7 @@ void PushClient::stop()
     m_turn->stop();
     m_relistenFailed = false;
     m_crowded = false;
+    m_turningAway = false;
 }
 
 void PushClient::setLimits(const Limits &limits)
@@ -169,17 +171,22 @@ void PushClient::setLimits(const Limits &limits)
         m_watch->start(m_limits.watchIntervalMs);
 }
 
-bool PushClient::listen()
+// False, with `failure` saying why, when the server cannot listen on the socket's path.
+bool PushClient::listen(QString *failure)
 {
     // A folder of that name is no stale socket file: it is never removed.
-    if (QFileInfo(socketPath(m_socketName)).isDir())
+    if (QFileInfo(socketPath(m_socketName)).isDir()) {
+        *failure = QStringLiteral("it is a folder");
         return false;
+    }
     bool listening = m_server->listen(m_socketName);
     if (!listening && m_server->serverError() == QAbstractSocket::AddressInUseError) {
         // A client that ended without closing left its socket file behind.
         QLocalServer::removeServer(m_socketName);
         listening = m_server->listen(m_socketName);
     }
+    if (!listening)
+        *failure = m_server->errorString();
     m_socketDevice = 0;
     m_socketInode = 0;
     struct stat file = {};
@@ -236,12 +243,13 @@ void PushClient::watchListening()
     }
     if (listening)
         m_server->close();
-    if (listen()) {
+    QString failure;
+    if (listen(&failure)) {
         m_relistenFailed = false;
     } else if (!m_relistenFailed) {
         m_relistenFailed = true;
-        qCWarning(lcPush) << "cannot listen on push socket" << m_socketName << m_server->errorString()
-                          << "- trying again";
+        qCWarning(lcPush).noquote() << "cannot listen for push messages on" << socketPath(m_socketName) << "-"
+                                    << failure << "- trying again";
     }
 }
 
@@ -296,10 +304,10 @@ void PushClient::acceptConnections()
         return;
     const QScopedValueRollback<bool> accepting(m_accepting, true);
     const int generation = m_generation;
-    DeliveryTurn batch(this); // the lines of connections closed for newcomers
+    DeliveryTurn batch(this); // the lines of connections read out to make room
     // Qt accepts one connection per turn of the event loop: a burst of senders would each
     // wait for a turn of their own. Those waiting now are accepted in this one, as long as
-    // a turn may run (reading out the connections they close); the rest in the next.
+    // a turn may run; the rest in the next.
     QElapsedTimer pass;
     pass.start();
     int accepted = 0;
@@ -309,18 +317,16 @@ void PushClient::acceptConnections()
                    && m_server->waitForNewConnection(0)))) {
         QLocalSocket *socket = m_server->nextPendingConnection();
         ++accepted;
-        if (m_connections.size() < m_limits.maxConnections)
+        if (countConnections(true) < m_limits.maxConnections) {
             m_crowded = false;
-        // A newcomer is never turned away: silent connections must not be able to hold every slot.
-        while (!m_connections.isEmpty() && m_connections.size() >= qMax(1, m_limits.maxConnections))
-            closeIdlestConnection();
-        // A delegate may have stopped the client while the closed one's lines were taken.
-        if (generation != m_generation)
-            return;
+            m_turningAway = false;
+        }
         // Qt reads no further ahead than one line can be long.
         socket->setReadBufferSize(kMaxLineBytes + 1);
         Connection &connection = m_connections[socket];
-        connection.lastActive = m_activity.elapsed();
+        connection.acceptedAt = m_activity.elapsed();
+        connection.lastActive = connection.acceptedAt;
+        connection.order = ++m_accepted;
         connection.allowance = std::max(1, m_limits.linesPerSecond); // a second's worth at first
         connection.allowanceAt = connection.lastActive;
         connection.idle = new QTimer(socket);
@@ -350,38 +356,120 @@ void PushClient::acceptConnections()
         });
         if (socket->bytesAvailable() > 0)
             queueForTurn(socket);
+        makeRoom(socket);
+        // A delegate may have stopped the client while a read-out one's lines were taken.
+        if (generation != m_generation)
+            return;
     }
 }
 
-void PushClient::closeIdlestConnection()
+// Keeps the connections that take bytes within Limits::maxConnections now that the newcomer
+// is in, and those being read to their end within as many again.
+void PushClient::makeRoom(QLocalSocket *newcomer)
 {
-    // What is closed is read out at once: the connection with the fewest bytes waiting goes
-    // (so a sender writing at full speed is not read out in one go), and among those with
-    // none, the one idle longest.
-    auto idlest = m_connections.end();
-    qint64 idlestWaiting = 0;
-    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
-        const qint64 waiting = waitingBytes(it.key(), *it);
-        if (idlest == m_connections.end() || waiting < idlestWaiting
-            || (waiting == idlestWaiting && it->lastActive < idlest->lastActive)) {
-            idlest = it;
-            idlestWaiting = waiting;
+    const int most = qMax(1, m_limits.maxConnections);
+    if (countConnections(true) > most) {
+        if (QLocalSocket *other = connectionToClose(newcomer)) {
+            if (!m_crowded)
+                qCWarning(lcPush) << "push socket has" << most
+                                  << "connections open; each new one takes the place of one that has sent "
+                                     "its lines or stayed silent";
+            m_crowded = true;
+            closeForRoom(other);
+        } else {
+            if (!m_turningAway)
+                qCWarning(lcPush) << "push socket has" << most
+                                  << "connections open that have sent nothing yet; a new one is closed once "
+                                     "the lines it has sent are taken";
+            m_turningAway = true;
+            closeForRoom(newcomer);
         }
     }
-    QLocalSocket *socket = idlest.key();
-    if (!m_crowded)
-        qCWarning(lcPush) << "push socket has" << m_connections.size()
-                          << "connections open; the one idle longest is closed for a new one";
-    m_crowded = true;
-    readOut(socket); // the lines it has sent are not lost
-    closeConnection(socket, true);
+    // They take no new bytes: what one holds is bounded, and is read at once.
+    const int generation = m_generation;
+    while (countConnections(false) > most) {
+        QLocalSocket *fewest = nullptr;
+        qint64 fewestBytes = 0;
+        for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+            const qint64 bytes = waitingBytes(it.key(), *it);
+            if (!takesBytes(*it) && (!fewest || bytes < fewestBytes)) {
+                fewest = it.key();
+                fewestBytes = bytes;
+            }
+        }
+        readOut(fewest);
+        if (generation != m_generation)
+            return;
+        closeConnection(fewest, true);
+    }
+}
+
+// The connection that makes room for a newcomer, as the class comment orders them; null
+// when every other one was accepted less than Limits::silentMs ago and has sent nothing.
+QLocalSocket *PushClient::connectionToClose(QLocalSocket *newcomer) const
+{
+    enum Rank { Delivered, Silent, Waiting };
+    const qint64 now = m_activity.elapsed();
+    QLocalSocket *chosen = nullptr;
+    std::tuple<int, qint64, qint64, quint64> chosenKey;
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+        if (it.key() == newcomer || !takesBytes(*it))
+            continue;
+        const qint64 waiting = waitingBytes(it.key(), *it);
+        Rank rank = Waiting;
+        if (waiting == 0 && it->sent)
+            rank = Delivered;
+        else if (waiting == 0 && now - it->acceptedAt >= m_limits.silentMs)
+            rank = Silent;
+        else if (waiting == 0)
+            continue; // accepted a moment ago: its sender may be about to write
+        const std::tuple<int, qint64, qint64, quint64> key{rank, waiting, it->lastActive, it->order};
+        if (!chosen || key < chosenKey) {
+            chosen = it.key();
+            chosenKey = key;
+        }
+    }
+    return chosen;
+}
+
+// A connection with nothing to take is closed; else it stops taking bytes, which its
+// sender sees at its next write, and what the kernel holds of it is read to its end in
+// turns, until Qt reports the end.
+void PushClient::closeForRoom(QLocalSocket *socket)
+{
+    auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return;
+    const int fd = int(socket->socketDescriptor());
+    if (waitingBytes(socket, *it) == 0 || fd < 0) {
+        closeConnection(socket, true);
+        return;
+    }
+    ::shutdown(fd, SHUT_RD);
+    it->closing = true;
+    it->idle->stop();
+    queueForTurn(socket);
+}
+
+// Whether the sender has closed its side of the connection, however much of what it sent
+// the kernel still holds.
+bool PushClient::senderClosed(QLocalSocket *socket)
+{
+    pollfd watched{int(socket->socketDescriptor()), POLLRDHUP, 0};
+    return watched.fd >= 0 && ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP));
+}
+
+int PushClient::countConnections(bool takingBytes) const
+{
+    return int(std::count_if(m_connections.cbegin(), m_connections.cend(),
+                             [takingBytes](const Connection &c) { return takesBytes(c) == takingBytes; }));
 }
 
 // The bytes of whole or unfinished lines the connection has sent that are still to be taken:
 // in its buffer, in Qt's or in the kernel.
 qint64 PushClient::waitingBytes(QLocalSocket *socket, const Connection &connection) const
 {
-    qint64 waiting = connection.buffer.contains('\n') ? connection.buffer.size() : 0;
+    qint64 waiting = connection.buffer.size();
     waiting += socket->bytesAvailable();
     const int fd = int(socket->socketDescriptor());
     int pending = 0;
@@ -442,7 +530,7 @@ int PushClient::allowedLines(Connection &connection)
 }
 
 // Takes the connection's lines for this turn; true when it has more waiting, `waitMs` then
-// saying how soon it may give the next. A connection its sender closed is closed once
+// saying how soon it may give the next. A connection that reached its end is closed once
 // everything it sent has been taken.
 bool PushClient::takeLines(QLocalSocket *socket, const QElapsedTimer &turn, int *waitMs)
 {
@@ -450,7 +538,14 @@ bool PushClient::takeLines(QLocalSocket *socket, const QElapsedTimer &turn, int 
     auto it = m_connections.find(socket);
     if (it == m_connections.end())
         return false;
-    const int limit = std::min(qMax(1, m_limits.linesPerTurn), allowedLines(*it));
+    if (takesBytes(*it) && senderClosed(socket)) {
+        it->closing = true; // before Qt has read to its end
+        it->idle->stop();
+    }
+    // What one that takes no new bytes still holds is bounded: it is not slowed.
+    const bool paced = takesBytes(*it);
+    const int limit =
+        std::min(qMax(1, m_limits.linesPerTurn), paced ? allowedLines(*it) : std::numeric_limits<int>::max());
     int taken = 0;
     QByteArray line;
     while (taken < limit && (taken == 0 || turn.elapsed() < m_limits.turnMs) && nextLine(socket, line)) {
@@ -464,7 +559,7 @@ bool PushClient::takeLines(QLocalSocket *socket, const QElapsedTimer &turn, int 
         return false;
     it->allowance -= taken;
     if (socket->bytesAvailable() > 0 || it->buffer.contains('\n')) {
-        if (it->allowance < 1) {
+        if (paced && it->allowance < 1) {
             // Waits until it may give a turn's lines, not one line per turn.
             const int perSecond = std::max(1, m_limits.linesPerSecond);
             const double turnLines = std::min(qMax(1, m_limits.linesPerTurn), perSecond);
@@ -514,6 +609,7 @@ bool PushClient::nextLine(QLocalSocket *socket, QByteArray &line)
             continue;
         }
         connection.lastActive = m_activity.elapsed();
+        connection.sent = true;
         restartIdleTimer(connection);
         return true;
     }
@@ -538,14 +634,13 @@ bool PushClient::checkUnfinished(QLocalSocket *socket)
         return false;
     }
     it->lastActive = m_activity.elapsed();
+    it->sent = true;
     restartIdleTimer(*it);
     return true;
 }
 
-// A connection accepted while the client was busy may hold lines that the event loop has
-// not read into Qt yet: they lie in the kernel. Takes every line Qt holds, then reads the
-// descriptor without waiting, up to the bytes it held when the read-out began (a sender
-// that keeps writing cannot keep the client here).
+// Takes every line of a connection that takes no new bytes at once: those Qt holds, then
+// those still in the kernel, read from the descriptor without waiting.
 void PushClient::readOut(QLocalSocket *socket)
 {
     const int generation = m_generation;
@@ -586,6 +681,8 @@ void PushClient::readOut(QLocalSocket *socket)
 
 void PushClient::restartIdleTimer(Connection &connection)
 {
+    if (!takesBytes(connection)) // its end is near: Qt reports it
+        return;
     connection.idle->start(connection.buffer.isEmpty() ? m_limits.idleMs : m_limits.unfinishedLineIdleMs);
 }
 

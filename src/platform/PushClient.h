@@ -50,15 +50,22 @@ public:
 // Limits::turnMs, so that neither the other senders nor the user interface wait on a
 // sender writing at full speed. Such a sender is also slowed to Limits::linesPerSecond
 // (after as many at once): its further lines wait in the socket, and it waits to write.
+// What a connection holds once it takes no new bytes (its sender closed it, or it made
+// room) is taken without that pace.
 // The payloads of one turn reach the delegate between pushClientWillReceivePayloads and
 // pushClientDidReceivePayloads.
 //
-// Another process of the same user must not be able to starve it: a new connection beyond
-// Limits::maxConnections closes an open one (after taking the lines it has sent, those
-// still in the kernel included), so the newcomer is always read: the one with the fewest
-// bytes waiting to be taken, and among those with none the one idle longest. Connections
-// waiting are accepted together, as long as a turn may run. A connection that leaves a line
-// unfinished for Limits::unfinishedLineIdleMs (or sends nothing for Limits::idleMs) is
+// Every connection is accepted at once (Qt's server would otherwise keep waiting ones
+// reading without bound) and read in turns; Limits::maxConnections bounds those open. A
+// newcomer beyond it takes the place of one: one that has delivered its lines and waits
+// (the one idle longest), else one that has sent nothing for Limits::silentMs since it was
+// accepted, else the one with the fewest bytes still to be taken. That one stops taking
+// bytes, so its sender's next write fails, and is read to its end in turns: no line whose
+// write succeeded is lost. A connection accepted a moment ago that has sent nothing yet is
+// never closed for room; when every other one is such, the newcomer itself is closed (after
+// the lines it had sent). Connections being read to their end may be as many again; past
+// that the one with the fewest bytes left is read out at once. A connection that leaves a
+// line unfinished for Limits::unfinishedLineIdleMs (or sends nothing for Limits::idleMs) is
 // closed; and the unfinished lines of all connections together may hold
 // Limits::maxBufferedBytes (the connection that goes past it is closed). If the server
 // stops listening (accepting failed), or its socket file is no longer the socket it
@@ -78,7 +85,7 @@ public:
 
     struct Limits
     {
-        int maxConnections = 8;
+        int maxConnections = 64; // open at once, besides those being read to their end
         int unfinishedLineIdleMs = 5000;
         int idleMs = 5000;
         qsizetype maxBufferedBytes = 256 * 1024;
@@ -86,6 +93,7 @@ public:
         int linesPerTurn = 16;      // from each connection
         int turnMs = 20;            // a turn takes no further line after this
         int linesPerSecond = 200;   // from each connection, after as many at once
+        int silentMs = 1000;        // a connection that has sent nothing this long may make room
     };
     Limits limits() const { return m_limits; }
     // Applies to connections made from now on and to the next check of the socket.
@@ -131,17 +139,26 @@ private:
         QByteArray buffer; // an unfinished line
         QTimer *idle = nullptr;
         qint64 lastActive = 0; // m_activity's reading at the connection's last bytes
-        bool ended = false;    // the sender closed it; what it sent is still being taken
+        qint64 acceptedAt = 0; // m_activity's reading when it was accepted
+        quint64 order = 0;     // accepted as the order-th
+        bool sent = false;     // it has sent bytes
+        bool closing = false;  // it takes no new bytes (it made room, or its sender closed): the rest is taken
+        bool ended = false;    // the socket reached its end; what it sent is still being taken
         double allowance = 0;   // lines it may give now (a second's worth when accepted)
         qint64 allowanceAt = 0; // m_activity's reading when the allowance was counted
         bool paced = false;     // it went past Limits::linesPerSecond once (logged once)
     };
 
-    bool listen();
+    bool listen(QString *failure);
     void watchListening();
     bool socketFileIsOurs(QString *change) const;
     void acceptConnections();
-    void closeIdlestConnection();
+    void makeRoom(QLocalSocket *newcomer);
+    QLocalSocket *connectionToClose(QLocalSocket *newcomer) const;
+    void closeForRoom(QLocalSocket *socket);
+    static bool takesBytes(const Connection &connection) { return !connection.closing && !connection.ended; }
+    static bool senderClosed(QLocalSocket *socket);
+    int countConnections(bool takingBytes) const;
     qint64 waitingBytes(QLocalSocket *socket, const Connection &connection) const;
     void queueForTurn(QLocalSocket *socket);
     void readInTurn();
@@ -172,7 +189,9 @@ private:
     quint64 m_socketDevice = 0; // the socket file listened on
     quint64 m_socketInode = 0;
     bool m_relistenFailed = false; // logged once until it works again
-    bool m_crowded = false;        // closing one for a newcomer was logged; logged again after a free slot
+    bool m_crowded = false;        // making room for a newcomer was logged; logged again after a free slot
+    bool m_turningAway = false;    // closing a newcomer was logged; logged again after a free slot
+    quint64 m_accepted = 0;        // connections accepted so far
     QElapsedTimer m_activity;      // the clock of Connection::lastActive
     int m_generation = 0;
     bool m_accepting = false;

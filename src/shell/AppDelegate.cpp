@@ -280,12 +280,17 @@ void AppDelegate::pushClientDidReceivePayload(const QString &payloadId, const QS
     const QByteArray payload = PushClient::sharedClient()->retrivePayloadById(payloadId);
     if (payload.isNull())
         return;
+    RemotePushManager::shareInstance()->handleRemotePushMessage(pushPayloadText(payload), offLine);
+}
+
+QString AppDelegate::pushPayloadText(const QByteArray &payload)
+{
+    // A mark before the payload is kept: the payload reader skips one, so that two are malformed.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decoder(payload);
     // Bytes that are no UTF-8 give no text, which the router ignores like any bad payload.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(payload);
-    if (decoder.hasError())
-        text = QString();
-    RemotePushManager::shareInstance()->handleRemotePushMessage(text, offLine);
+    return decoder.hasError() ? QString() : text;
 }
 
 void AppDelegate::pushClientWillReceivePayloads()

@@ -71,6 +71,9 @@ public:
     void pushClientDidOccurError(const QString &error) override;
     void pushClientDidReceivePayload(const QString &payloadId, const QString &taskId, const QString &messageId,
                                      bool offLine, const QString &appId) override;
+    // A payload's bytes as the text handed to the push router: UTF-8, a byte-order mark
+    // before it kept for the router's reader; null when the bytes are no UTF-8.
+    static QString pushPayloadText(const QByteArray &payload);
     // The payloads of one turn are stored in one transaction.
     void pushClientWillReceivePayloads() override;
     void pushClientDidReceivePayloads() override;

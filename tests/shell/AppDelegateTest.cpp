@@ -38,6 +38,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -430,6 +431,33 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return ArchiveControllerHelper::isHaveEvaluationMessageTag(); }, 3000));
     }
 
+    // One byte-order mark before a payload is skipped; a second one makes it malformed: it
+    // is dropped with a log line, and the next payload on the connection still arrives.
+    void byteOrderMarksBeforeAPayload_data()
+    {
+        QTest::addColumn<int>("marks");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("none") << 0 << true;
+        QTest::newRow("one") << 1 << true;
+        QTest::newRow("two") << 2 << false;
+    }
+    void byteOrderMarksBeforeAPayload()
+    {
+        QFETCH(int, marks);
+        QFETCH(bool, accepted);
+        launch();
+        if (!accepted)
+            QTest::ignoreMessage(QtInfoMsg, "push payload dropped: not JSON");
+        QLocalSocket socket;
+        socket.connectToServer(m_socketName);
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write(QByteArray("\xEF\xBB\xBF").repeated(marks) + R"({"theAssociatedType":21})" + '\n');
+        socket.write(QByteArray(R"({"theAssociatedType":4,"body":{"isInArchivesManage":true}})") + '\n');
+        socket.flush();
+        QVERIFY(QTest::qWaitFor([] { return ArchiveControllerHelper::isHaveArchiveMessageTag(); }, 3000));
+        QCOMPARE(ArchiveControllerHelper::isHaveEvaluationMessageTag(), accepted);
+    }
+
     void payloadOnANinthConnectionShowsItsBadge()
     {
         launch();
@@ -440,7 +468,14 @@ private Q_SLOTS:
         TabBarItem *accountItem = tabs->viewControllers().value(1)->tabBarItem();
         QCOMPARE(accountItem->badgeValue(), QString());
 
-        // Eight connections that stay open and say nothing hold every slot.
+        // Eight connections that stay open and say nothing hold every slot, long enough to
+        // count as silent.
+        PushClient::Limits limits = PushClient::sharedClient()->limits();
+        limits.maxConnections = 8;
+        limits.silentMs = 100;
+        PushClient::sharedClient()->setLimits(limits);
+        const auto defaults =
+            qScopeGuard([] { PushClient::sharedClient()->setLimits(PushClient::Limits()); });
         std::vector<std::unique_ptr<QLocalSocket>> silent;
         for (int i = 0; i < 8; ++i) {
             silent.push_back(std::make_unique<QLocalSocket>());
@@ -448,6 +483,7 @@ private Q_SLOTS:
             QVERIFY(silent.back()->waitForConnected(2000));
         }
         QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 8; }, 2000));
+        QTest::qWait(limits.silentMs + 50);
 
         // A ninth brings an order event of the member's: it is read well before the silent ones idle out.
         QLocalSocket sender;
@@ -497,7 +533,7 @@ private Q_SLOTS:
                 + R"("}})";
         });
         // The forty write while this thread is busy (as between two turns of its event
-        // loop), so that each has written before a newcomer can close it.
+        // loop), so that their lines come as one crowd beside the flood.
         others.allowWrites();
         others.add(40);
         QElapsedTimer busy;

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QLocalServer>
 #include <QRegularExpression>
@@ -73,6 +75,35 @@ private:
                                                           QStringLiteral("TestPushAppKey00000001"),
                                                           QStringLiteral("TestPushSecret00000001"), m_delegate.get(),
                                                           m_socketName);
+    }
+
+    // Starts with the socket's path checked every 50 ms; returns the path, empty when the
+    // client does not listen.
+    QString startWatchingOften()
+    {
+        PushClient::Limits limits;
+        limits.watchIntervalMs = 50;
+        PushClient::sharedClient()->setLimits(limits);
+        return start() ? PushClient::sharedClient()->serverName() : QString();
+    }
+
+    // The bytes of the payloads received, sorted.
+    QList<QByteArray> sortedPayloads() const
+    {
+        QList<QByteArray> lines;
+        for (const auto &payload : std::as_const(m_delegate->payloads))
+            lines << payload.bytes;
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+    // The lines of held senders 0 to count - 1, sorted.
+    static QList<QByteArray> sortedSenderLines(int count)
+    {
+        QList<QByteArray> lines;
+        for (int i = 0; i < count; ++i)
+            lines << HeldPushSenders::line(i);
+        std::sort(lines.begin(), lines.end());
+        return lines;
     }
 
     // Writes the bytes through a new connection and closes it; waits for `expected` payloads.
@@ -155,6 +186,35 @@ private Q_SLOTS:
         QVERIFY(inside.exists());
     }
 
+    // A folder put in the socket's place while the client listens: the client says why it
+    // cannot listen there, once, leaves the folder and what it holds alone, and listens again
+    // when the folder is gone.
+    void aFolderInTheSocketsPlaceIsNamedAsOne()
+    {
+        const QString path = startWatchingOften();
+        QVERIFY(!path.isEmpty());
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+        QFile inside(path + QStringLiteral("/kept"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("push socket file replaced: .* - listening again"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^cannot listen for push messages on ")
+                                                + QRegularExpression::escape(path)
+                                                + QStringLiteral(" - it is a folder - trying again$")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("push")));
+        QVERIFY(QTest::qWaitFor([] { return !PushClient::sharedClient()->isListening(); }, 3000));
+        QTest::qWait(200); // several checks later, nothing more is said
+        QVERIFY(QFileInfo(path).isDir());
+        QVERIFY(inside.exists());
+
+        QVERIFY(inside.remove());
+        QVERIFY(QDir().rmdir(path));
+        QVERIFY(TestEnvironment::waitForPushClient());
+        QVERIFY(send("{\"type\":\"9\"}\n", 1));
+    }
+
     void payloadIsHandedOutOnce()
     {
         QVERIFY(start());
@@ -197,56 +257,220 @@ private Q_SLOTS:
         QCOMPARE(m_delegate->payloads.first().bytes, QByteArray("{\"ok\":true}"));
     }
 
-    void newConnectionClosesTheOneIdleLongest()
+    // Three connections hold every slot; a fourth comes. Which one makes room: one that has
+    // delivered its lines and waits, or one silent for a while, is closed; one with lines
+    // still to be taken stops taking bytes and is read to its end; one that connected a
+    // moment ago and has sent nothing yet is never closed for room. When every other one is
+    // such, the newcomer itself is closed, after the lines it had sent before it was taken.
+    void whichConnectionMakesRoom_data()
     {
+        QTest::addColumn<int>("silentMs");
+        QTest::addColumn<bool>("firstDelivers");  // the first holder sends a line that is taken
+        QTest::addColumn<int>("firstWaiting");    // lines the first holder sends, kept waiting
+        QTest::addColumn<bool>("newcomerWritesFirst"); // before the client takes its connection
+        QTest::addColumn<bool>("newcomerWrites");
+        QTest::addColumn<bool>("firstClosed");
+        QTest::addColumn<bool>("newcomerKept");
+        QTest::addColumn<QString>("said");
+
+        const QString makesRoom = QStringLiteral("each new one takes the place of one");
+        const QString turnedAway = QStringLiteral("a new one is closed once the lines it has sent are taken");
+        QTest::newRow("one that has delivered its lines goes first")
+            << 60000 << true << 0 << false << true << true << true << makesRoom;
+        QTest::newRow("one silent for a while goes")
+            << 100 << false << 0 << false << true << true << true << makesRoom;
+        QTest::newRow("one with lines waiting is read to its end")
+            << 60000 << false << 30 << false << true << true << true << makesRoom;
+        QTest::newRow("the others young and silent: a silent newcomer is closed")
+            << 60000 << false << 0 << false << false << false << false << turnedAway;
+        QTest::newRow("the others young and silent: a newcomer that has written is read, then closed")
+            << 60000 << false << 0 << true << true << false << false << turnedAway;
+    }
+    void whichConnectionMakesRoom()
+    {
+        QFETCH(int, silentMs);
+        QFETCH(bool, firstDelivers);
+        QFETCH(int, firstWaiting);
+        QFETCH(bool, newcomerWritesFirst);
+        QFETCH(bool, newcomerWrites);
+        QFETCH(bool, firstClosed);
+        QFETCH(bool, newcomerKept);
+        QFETCH(QString, said);
         PushClient::Limits limits;
         limits.maxConnections = 3;
+        limits.silentMs = silentMs;
+        limits.linesPerSecond = 5; // the first holder's lines wait beyond its first five
         PushClient::sharedClient()->setLimits(limits);
         QVERIFY(start());
 
-        // Three silent connections hold every slot; the first then sends a whole line.
         std::vector<std::unique_ptr<QLocalSocket>> holders;
         for (int i = 0; i < 3; ++i) {
             holders.push_back(std::make_unique<QLocalSocket>());
             holders.back()->connectToServer(m_socketName);
             QVERIFY(holders.back()->waitForConnected(2000));
             QVERIFY(QTest::qWaitFor([&] { return PushClient::sharedClient()->connectionCount() == i + 1; }, 2000));
-            QTest::qWait(20);
         }
-        holders[0]->write("{\"type\":\"0\"}\n");
-        holders[0]->flush();
-        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() == 1; }, 2000));
+        QList<QByteArray> expected;
+        if (firstDelivers) {
+            expected << "{\"delivered\":true}";
+            holders[0]->write(expected.last() + '\n');
+            holders[0]->flush();
+            QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() == 1; }, 2000));
+        }
+        for (int i = 0; i < firstWaiting; ++i) {
+            expected << "{\"waiting\":" + QByteArray::number(i) + "}";
+            holders[0]->write(expected.last() + '\n');
+        }
+        if (firstWaiting > 0) {
+            QVERIFY(holders[0]->waitForBytesWritten(2000));
+            QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() == limits.linesPerSecond; },
+                                    2000));
+        }
+        QTest::qWait(silentMs < 1000 ? silentMs + 50 : 0);
 
-        // A fourth is read at once; the second, idle longest, makes room.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the one idle longest is closed"));
-        QLocalSocket fourth;
-        fourth.connectToServer(m_socketName);
-        QVERIFY(fourth.waitForConnected(2000));
-        fourth.write("{\"type\":\"4\"}\n");
-        fourth.flush();
-        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() == 2; }, 2000));
-        QCOMPARE(m_delegate->payloads.at(1).bytes, QByteArray("{\"type\":\"4\"}"));
-        QVERIFY(QTest::qWaitFor([&] { return holders[1]->state() == QLocalSocket::UnconnectedState; }, 2000));
-        QCOMPARE(holders[0]->state(), QLocalSocket::ConnectedState);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(said));
+        QLocalSocket newcomer;
+        const QByteArray newcomerLine = "{\"newcomer\":true}";
+        if (newcomerWrites)
+            expected << newcomerLine;
+        // Its connection waits in the kernel until the client's event loop takes it.
+        newcomer.connectToServer(m_socketName);
+        QVERIFY(newcomer.waitForConnected(2000));
+        if (newcomerWritesFirst) {
+            newcomer.write(newcomerLine + '\n');
+            QVERIFY(newcomer.waitForBytesWritten(2000));
+        }
+        if (newcomerWrites && !newcomerWritesFirst) {
+            newcomer.write(newcomerLine + '\n');
+            newcomer.flush();
+        }
+
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() >= expected.size(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] {
+            return (holders[0]->state() == QLocalSocket::UnconnectedState) == firstClosed
+                && (newcomer.state() == QLocalSocket::ConnectedState) == newcomerKept;
+        }, 3000));
+        QTest::qWait(50); // nothing more comes, nothing else is closed
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(sortedPayloads(), expected);
+        QCOMPARE(holders[0]->state() == QLocalSocket::UnconnectedState, firstClosed);
+        QCOMPARE(holders[1]->state(), QLocalSocket::ConnectedState);
         QCOMPARE(holders[2]->state(), QLocalSocket::ConnectedState);
-        QCOMPARE(PushClient::sharedClient()->connectionCount(), 3);
+        QCOMPARE(newcomer.state() == QLocalSocket::ConnectedState, newcomerKept);
+        QCOMPARE(PushClient::sharedClient()->connectionCount(), 3 - int(firstClosed) + int(newcomerKept));
+    }
 
-        // The next newcomer takes the third's slot; the warning is not repeated meanwhile.
-        QLocalSocket fifth;
-        fifth.connectToServer(m_socketName);
-        QVERIFY(fifth.waitForConnected(2000));
-        fifth.write("{\"type\":\"5\"}");
-        fifth.disconnectFromServer();
-        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() == 3; }, 2000));
-        QCOMPARE(m_delegate->payloads.at(2).bytes, QByteArray("{\"type\":\"5\"}"));
-        QVERIFY(QTest::qWaitFor([&] { return holders[2]->state() == QLocalSocket::UnconnectedState; }, 2000));
-        QCOMPARE(holders[0]->state(), QLocalSocket::ConnectedState);
+    // A crowd of senders started together while the client is busy (its event loop blocked),
+    // each writing its line a moment after it connects and staying connected: more than the
+    // kernel queues for the client, so the later ones connect only once it takes connections
+    // again, and their lines come after. No sender is closed before it has written: every
+    // line arrives and no write fails.
+    void aCrowdStartedTogetherArrivesWhole()
+    {
+        constexpr int kSenders = 100;
+        QVERIFY(start());
+        HeldPushSenders crowd(PushClient::sharedClient()->serverName().toLocal8Bit());
+        // Senders still waiting to connect when the test ends are let go by the socket's end.
+        const auto stopFirst = qScopeGuard([] { PushClient::sharedClient()->stop(); });
+        crowd.setWriteDelay([](int i) { return i % 49; });
+        crowd.allowWrites();
+        crowd.add(kSenders);
+        // Busy until those the kernel let connect have written.
+        QElapsedTimer busy;
+        busy.start();
+        QElapsedTimer steady;
+        steady.start();
+        for (int connected = -1; busy.elapsed() < 5000; QThread::msleep(5)) {
+            if (crowd.connected() != connected) {
+                connected = crowd.connected();
+                steady.start();
+            } else if (crowd.written() + crowd.failed() == connected && steady.elapsed() >= 100) {
+                break;
+            }
+        }
+        QVERIFY2(crowd.connected() < kSenders, "the kernel queued the whole crowd: no sender connected later");
+
+        QVERIFY(QTest::qWaitFor([&] { return crowd.written() + crowd.failed() == kSenders; }, 10000));
+        QCOMPARE(crowd.failed(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() >= kSenders; }, 5000));
+        QTest::qWait(20); // nothing more comes
+        QCOMPARE(sortedPayloads(), sortedSenderLines(kSenders));
+    }
+
+    // Every slot held by a sender writing at full speed: a newcomer takes the place of one of
+    // them, which stops taking bytes (its sender's next write fails) and is read to its end.
+    // Every line whose write succeeded arrives, the newcomer's at once; the flooders then
+    // stop and what they had written arrives too.
+    void floodersClosedForANewcomerLoseNoLine()
+    {
+        constexpr int kFlooders = 8;
+        PushClient::Limits limits;
+        limits.maxConnections = kFlooders;
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+        const QByteArray path = PushClient::sharedClient()->serverName().toLocal8Bit();
+        // Long lines, so that what the sockets hold is a few hundred of them.
+        const auto floodLine = [](int i) {
+            return "{\"flood\":" + QByteArray::number(i) + ",\"text\":\"" + QByteArray(500, 'x') + "\"}";
+        };
+        const auto arrived = [&](const QByteArray &line) {
+            return qint64(std::count_if(m_delegate->payloads.cbegin(), m_delegate->payloads.cend(),
+                                        [&](const auto &payload) { return payload.bytes == line; }));
+        };
+        const auto allArrived = [&](const auto &enough) {
+            QHash<QByteArray, qint64> counts;
+            for (const auto &payload : std::as_const(m_delegate->payloads))
+                ++counts[payload.bytes];
+            for (int i = 0; i < kFlooders; ++i) {
+                if (!enough(i, counts.value(floodLine(i))))
+                    return false;
+            }
+            return true;
+        };
+        std::vector<std::unique_ptr<PushFlooder>> flooders;
+        for (int i = 0; i < kFlooders; ++i) {
+            flooders.push_back(std::make_unique<PushFlooder>(path, floodLine(i)));
+            QVERIFY(flooders.back()->isConnected());
+        }
+        // Each has used its first second's lines and is slowed.
+        QVERIFY(QTest::qWaitFor([&] {
+            return allArrived([&](int, qint64 n) { return n > limits.linesPerSecond; });
+        }, 5000));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("each new one takes the place of one"));
+        QLocalSocket newcomer;
+        newcomer.connectToServer(m_socketName);
+        QVERIFY(newcomer.waitForConnected(2000));
+        newcomer.write("{\"newcomer\":true}\n");
+        newcomer.flush();
+        QVERIFY(QTest::qWaitFor([&] { return arrived("{\"newcomer\":true}") == 1; }, 3000));
+        const auto failed = [](const auto &flooder) { return flooder->failed(); };
+        const auto closedOnes = [&] { return std::count_if(flooders.cbegin(), flooders.cend(), failed); };
+        QVERIFY(QTest::qWaitFor([&] { return closedOnes() == 1; }, 3000));
+        QTest::qWait(200); // the others flood on
+        for (auto &flooder : flooders)
+            flooder->stop();
+
+        // Compared below.
+        (void)QTest::qWaitFor([&] {
+            return allArrived([&](int i, qint64 n) { return n == flooders[size_t(i)]->linesTaken(); });
+        }, 20000);
+        QTest::qWait(20); // nothing more comes
+        const auto closed = std::find_if(flooders.cbegin(), flooders.cend(), failed);
+        const int closedIndex = int(closed - flooders.cbegin());
+        QCOMPARE(arrived(floodLine(closedIndex)), (*closed)->linesTaken());
+        qint64 written = 1;
+        for (int i = 0; i < kFlooders; ++i) {
+            QCOMPARE(arrived(floodLine(i)), flooders[size_t(i)]->linesTaken());
+            written += flooders[size_t(i)]->linesTaken();
+        }
+        QCOMPARE(qint64(m_delegate->payloads.size()), written);
     }
 
     // A burst while the client's thread is busy: eight senders already connected (every
     // slot taken) and the rest connecting now each write one line and stay connected. Each
-    // newcomer closes the connection idle longest before the event loop has read it: its
-    // line still lies in the kernel. No line is lost.
+    // newcomer takes the place of one that has written before the event loop has read it:
+    // its line still lies in the kernel. No line is lost.
     void burstOfSendersThatStayConnected_data()
     {
         QTest::addColumn<int>("senders");
@@ -256,7 +480,10 @@ private Q_SLOTS:
     void burstOfSendersThatStayConnected()
     {
         QFETCH(int, senders);
-        const int openSlots = PushClient::Limits().maxConnections;
+        const int openSlots = 8;
+        PushClient::Limits limits;
+        limits.maxConnections = openSlots;
+        PushClient::sharedClient()->setLimits(limits);
         QVERIFY(start());
         HeldPushSenders burst(PushClient::sharedClient()->serverName().toLocal8Bit());
         burst.add(openSlots);
@@ -264,7 +491,7 @@ private Q_SLOTS:
             return burst.connected() == openSlots && PushClient::sharedClient()->connectionCount() == openSlots;
         }, 3000));
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the one idle longest is closed"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("each new one takes the place of one"));
         burst.allowWrites();
         burst.add(senders - openSlots);
         // The client's thread is busy (not in its event loop) until every sender has written.
@@ -276,16 +503,8 @@ private Q_SLOTS:
 
         (void)QTest::qWaitFor([&] { return m_delegate->payloads.size() >= senders; }, 3000);
         QTest::qWait(50); // nothing more comes
-        QList<QByteArray> lines;
-        for (const auto &payload : std::as_const(m_delegate->payloads))
-            lines << payload.bytes;
-        std::sort(lines.begin(), lines.end());
-        QList<QByteArray> expected;
-        for (int i = 0; i < senders; ++i)
-            expected << HeldPushSenders::line(i);
-        std::sort(expected.begin(), expected.end());
-        QCOMPARE(lines, expected);
-        QCOMPARE(PushClient::sharedClient()->connectionCount(), openSlots);
+        QCOMPARE(sortedPayloads(), sortedSenderLines(senders));
+        QTRY_COMPARE_WITH_TIMEOUT(PushClient::sharedClient()->connectionCount(), openSlots, 2000);
     }
 
     // A last line without its newline is taken however the connection ends: its sender
@@ -324,21 +543,23 @@ private Q_SLOTS:
         QLocalSocket newcomer;
         if (closedForNewcomer) {
             QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 1; }, 2000));
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the one idle longest is closed"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("each new one takes the place of one"));
             newcomer.connectToServer(m_socketName);
             QVERIFY(newcomer.waitForConnected(2000));
-            expected << "{\"newcomer\":true}";
-            newcomer.write(expected.last() + '\n');
+            newcomer.write("{\"newcomer\":true}\n");
             newcomer.flush();
         } else {
             sender.disconnectFromServer();
         }
 
-        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() >= expected.size(); }, 3000));
+        const qsizetype count = expected.size() + int(closedForNewcomer);
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() >= count; }, 3000));
         QTest::qWait(20); // nothing more comes
         QList<QByteArray> lines;
         for (const auto &payload : std::as_const(m_delegate->payloads))
             lines << payload.bytes;
+        // The newcomer's line comes among the closed one's, which keep their order.
+        QCOMPARE(lines.removeAll("{\"newcomer\":true}"), qsizetype(closedForNewcomer));
         QCOMPARE(lines, expected);
     }
 
@@ -395,10 +616,7 @@ private Q_SLOTS:
         }
         QVERIFY(!inTurn);
         std::sort(otherLines.begin(), otherLines.end());
-        QList<QByteArray> expected;
-        for (int i = 0; i < 5; ++i)
-            expected << HeldPushSenders::line(i);
-        QCOMPARE(otherLines, expected);
+        QCOMPARE(otherLines, sortedSenderLines(5));
     }
 
     void idleConnectionsAreClosed()
@@ -458,11 +676,8 @@ private Q_SLOTS:
 
     void listensAgainAfterItsSocketFileIsRemoved()
     {
-        PushClient::Limits limits;
-        limits.watchIntervalMs = 50;
-        PushClient::sharedClient()->setLimits(limits);
-        QVERIFY(start());
-        const QString path = PushClient::sharedClient()->serverName();
+        const QString path = startWatchingOften();
+        QVERIFY(!path.isEmpty());
         QVERIFY(QFile::exists(path));
         QVERIFY(QFile::remove(path));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("push socket file removed: .* - listening again"));
@@ -475,11 +690,8 @@ private Q_SLOTS:
     // again, saying so once, and the next payload arrives.
     void listensAgainAfterItsSocketFileIsReplaced()
     {
-        PushClient::Limits limits;
-        limits.watchIntervalMs = 50;
-        PushClient::sharedClient()->setLimits(limits);
-        QVERIFY(start());
-        const QString path = PushClient::sharedClient()->serverName();
+        const QString path = startWatchingOften();
+        QVERIFY(!path.isEmpty());
         QFile replacement(path + QStringLiteral(".replacement"));
         QVERIFY(replacement.open(QIODevice::WriteOnly));
         replacement.write("not a socket");
@@ -498,10 +710,7 @@ private Q_SLOTS:
 
     void listensAgainAfterTheServerClosed()
     {
-        PushClient::Limits limits;
-        limits.watchIntervalMs = 50;
-        PushClient::sharedClient()->setLimits(limits);
-        QVERIFY(start());
+        QVERIFY(!startWatchingOften().isEmpty());
         // As Qt does when accepting fails (out of file descriptors): the server closes
         // and removes its socket file, and says nothing.
         auto *server = PushClient::sharedClient()->findChild<QLocalServer *>();

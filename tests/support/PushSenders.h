@@ -74,6 +74,9 @@ public:
     HeldPushSenders &operator=(const HeldPushSenders &) = delete;
 
     static QByteArray line(int i) { return "{\"sender\":" + QByteArray::number(i) + "}"; }
+    // Sender i writes this many milliseconds after writing is allowed and it has connected
+    // (none by default); set before adding senders.
+    void setWriteDelay(std::function<int(int)> delayMs) { m_delayMs = std::move(delayMs); }
     void add(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -112,6 +115,8 @@ private:
         if (ok)
             ++m_connected;
         waitFor(m_writing);
+        if (ok && m_delayMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMs(i)));
         if (ok)
             ok = PushSenders::sendAll(fd, m_lineOf(i) + '\n');
         if (ok) {
@@ -128,6 +133,7 @@ private:
 
     const QByteArray m_path;
     const std::function<QByteArray(int)> m_lineOf;
+    std::function<int(int)> m_delayMs;
     std::vector<std::thread> m_threads;
     std::atomic<int> m_connected{0};
     std::atomic<int> m_written{0};
@@ -139,11 +145,13 @@ private:
     bool m_released = false;
 };
 
-// One sender writing the same valid line as fast as the socket takes it, until stopped.
+// One sender writing the same valid line as fast as the socket takes it, until stopped or
+// until a write fails (the client stopped taking its bytes).
 class PushFlooder final
 {
 public:
     PushFlooder(const QByteArray &path, const QByteArray &line)
+        : m_lineBytes(line.size() + 1)
     {
         QByteArray block;
         for (int i = 0; i < kLinesPerWrite; ++i)
@@ -151,7 +159,16 @@ public:
         m_fd = PushSenders::connectTo(path);
         if (m_fd >= 0)
             m_thread = std::thread([this, block] {
-                while (!m_stopping && PushSenders::sendAll(m_fd, block)) {
+                qsizetype done = 0;
+                while (!m_stopping) {
+                    const ssize_t sent =
+                        ::send(m_fd, block.constData() + done, size_t(block.size() - done), MSG_NOSIGNAL);
+                    if (sent <= 0) {
+                        m_failed = !m_stopping;
+                        break;
+                    }
+                    m_bytesTaken += sent;
+                    done = (done + sent) % block.size();
                 }
             });
     }
@@ -160,6 +177,11 @@ public:
     PushFlooder &operator=(const PushFlooder &) = delete;
 
     bool isConnected() const { return m_fd >= 0; }
+    // The lines whose writes succeeded: a line short of its newline alone counts, since a
+    // last line without its newline is a whole one to the client.
+    qint64 linesTaken() const { return (m_bytesTaken + 1) / m_lineBytes; }
+    // A write failed before the flooder was stopped.
+    bool failed() const { return m_failed; }
     void stop()
     {
         if (m_fd < 0)
@@ -174,9 +196,12 @@ public:
 
 private:
     static constexpr int kLinesPerWrite = 16;
+    const qint64 m_lineBytes;
     int m_fd = -1;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<qint64> m_bytesTaken{0};
 };
 
 // The longest gap between two ticks of a precise main-thread timer while it runs: how late
