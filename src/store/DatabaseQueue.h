@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+struct StoreFile;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -27,6 +28,11 @@ struct sqlite3_stmt;
 // No descriptor of the file or its journals is opened outside SQLite while SQLite has the file
 // open: closing any descriptor of a file drops every lock the process holds on it, and a
 // reader that finds the file unlocked would then delete the log the client still writes.
+//
+// Each rule has its own place: StoreOpener opens and checks the file, StoreFailure tells a
+// damage from an unwritable file, DamagedStore sets a damaged file aside, StoreSalvage carries
+// its readable rows, MemoryStore keeps an unwritable file's run in memory, StoreBatch holds
+// the batches.
 class DatabaseQueue final
 {
 public:
@@ -72,33 +78,29 @@ public:
     bool isInMemory();
 
 private:
-    struct StoreFile;
-    struct BatchWrite;
-    enum class OpenResult { Opened, ReadOnly, NotADatabase, Damaged, Failed };
+    friend class DamagedStore;
+    friend class MemoryStore;
+    friend class StoreBatch;
+
+    // What the running work found wrong with its file, handled once the work is done.
     enum class Found { Nothing, Damage, Unwritable };
-    class PrivateCopy;
+    // A statement runs again at most this often after its store was replaced.
+    static constexpr int kStoreAttempts = 3;
 
     sqlite3 *connection();
     void leave();
     void finalizeStatements();
     void run(const std::function<void(sqlite3 *)> &work, sqlite3 *db);
-    bool write(std::function<void(sqlite3 *)> work);
 
     static StoreFile &storeFile(const QString &path);
-    static QList<StoreFile *> &openBatches();
     static QList<DatabaseQueue *> queuesOf(const StoreFile &file);
-    static void openStore(StoreFile &file);
-    static OpenResult tryOpen(StoreFile &file, sqlite3 **db, QString *reason);
-    static void openInMemory(StoreFile &file, const QString &reason, sqlite3 *from, PrivateCopy *copy = nullptr);
-    // `damage` is NotADatabase or Damaged.
-    static void replaceDamaged(StoreFile &file, OpenResult damage, PrivateCopy *checked = nullptr);
-    static QString unopenedReason(const QString &path, OpenResult result, const QString &reason);
-    static void moveToMemory(StoreFile &file, const QString &cause);
+    // Damage or a file that stopped taking writes, found by a statement: the file is replaced
+    // once for all its tables, and the writes of the batch open on it are made again on the
+    // store that replaces it.
     static void recover(StoreFile &file, Found found, const QString &cause);
-    static void commitBatch(StoreFile &file);
+    // The file's connection, taken from its tables (their statements finalized) but left open.
     static sqlite3 *detachConnection(StoreFile &file);
     static void closeStore(StoreFile &file, bool checkpoint);
-    static QString setAside(const QString &path);
 
     QString m_fileName;
     QByteArray m_createStatement;
