@@ -5,6 +5,7 @@
 #include "PrivateCopy.h"
 #include "StoreConnection.h"
 #include "StoreFile.h"
+#include "StoreLockWait.h"
 #include "StoreLog.h"
 #include "StoreSalvage.h"
 
@@ -54,6 +55,14 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
     if (result == OpenResult::Opened) {
         file.db = db;
         file.inMemory = false;
+        return;
+    }
+    // Another program's lock on the new store: it opens later, and takes the rows then.
+    if (result == OpenResult::Locked) {
+        if (copy)
+            file.carryFrom = aside;
+        file.openWaiting = true;
+        StoreLockWait::refused(file);
         return;
     }
     if (result == OpenResult::ReadOnly)

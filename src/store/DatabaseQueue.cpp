@@ -6,6 +6,7 @@
 #include "StoreConnection.h"
 #include "StoreFailure.h"
 #include "StoreFile.h"
+#include "StoreLockWait.h"
 #include "StoreLog.h"
 #include "StoreOpener.h"
 #include "platform/Paths.h"
@@ -32,6 +33,7 @@ DatabaseQueue::DatabaseQueue(const QString &fileName, const QByteArray &createSt
     if (!m_fileTables.contains(m_createStatement))
         m_fileTables.append(m_createStatement);
     openQueues().append(this);
+    lcStore(); // made before the tables, so it outlives them: they may still log as they go at exit
 }
 
 DatabaseQueue::~DatabaseQueue()
@@ -74,37 +76,69 @@ bool DatabaseQueue::isInMemory()
 
 sqlite3 *DatabaseQueue::connection()
 {
+    attach();
+    return openConnection();
+}
+
+void DatabaseQueue::attach()
+{
     const QString path = Paths::documents() + QLatin1Char('/') + m_fileName;
-    if (!m_file || path != m_path) {
-        leave();
-        m_path = path;
-        m_file = &storeFile(path);
-        for (const QByteArray &table : std::as_const(m_fileTables)) {
-            if (!m_file->tables.contains(table))
-                m_file->tables.append(table);
-        }
+    if (m_file && path == m_path)
+        return;
+    leave();
+    m_path = path;
+    m_file = &storeFile(path);
+    for (const QByteArray &table : std::as_const(m_fileTables)) {
+        if (!m_file->tables.contains(table))
+            m_file->tables.append(table);
     }
+}
+
+sqlite3 *DatabaseQueue::openConnection()
+{
     StoreFile &file = *m_file;
-    if (!file.db && !file.unusable)
-        StoreOpener::open(file);
-    if (!file.db)
-        return nullptr;
-    if (m_epoch != file.epoch) {
+    for (int attempt = 1;; ++attempt) {
+        if (!file.db && !file.unusable && StoreLockWait::mayTry(file))
+            StoreOpener::open(file);
+        if (!file.db)
+            return nullptr;
+        if (m_epoch == file.epoch)
+            return file.db;
+        // A lock still held is not asked again at once, unless this connection holds it.
+        if (m_tableWaiting && !file.batchOpen && !StoreLockWait::mayTry(file))
+            return file.db;
         finalizeStatements();
-        m_epoch = file.epoch;
-        if (StoreConnection::execute(file.db, m_createStatement.constData()) != SQLITE_OK) {
+        if (StoreConnection::execute(file.db, m_createStatement.constData()) == SQLITE_OK) {
+            m_epoch = file.epoch;
+            m_tableWaiting = false;
+            return file.db;
+        }
+        const int code = sqlite3_extended_errcode(file.db);
+        if (StoreFailure::isLock(code)) {
+            m_tableWaiting = true;
+            StoreLockWait::refused(file);
+            return file.db;
+        }
+        // A table that cannot be made: the file cannot be written (or is damaged), like one
+        // that a statement finds so.
+        if (file.inMemory || attempt == kStoreAttempts) {
             qCWarning(lcStore).noquote() << "cannot create a table in"
                                          << (file.inMemory ? QStringLiteral("memory") : QFileInfo(file.path).fileName())
                                          << ":" << sqlite3_errmsg(file.db);
+            m_epoch = file.epoch;
+            return file.db;
         }
+        recover(file, StoreFailure::isDamage(code) ? Found::Damage : Found::Unwritable,
+                QString::fromUtf8(sqlite3_errmsg(file.db)));
     }
-    return file.db;
 }
 
 // The table stops using its file (it goes, or the Documents folder moved); the last table
 // to leave closes the file's connection, committing a batch still open on it.
 void DatabaseQueue::leave()
 {
+    if (m_file)
+        StoreLockWait::leave(*m_file, *this);
     finalizeStatements();
     m_epoch = -1;
     if (!m_file)
@@ -164,13 +198,17 @@ void DatabaseQueue::recover(StoreFile &file, Found found, const QString &cause)
     else
         MemoryStore::moveTo(file, cause);
     for (BatchWrite &kept : writes)
-        StoreBatch::write(*kept.queue, std::move(kept.work));
+        StoreBatch::writeAttached(*kept.queue, std::move(kept.work));
 }
 
 void DatabaseQueue::reportFailure(sqlite3 *db, const char *what)
 {
     m_failed = true;
     const int code = sqlite3_extended_errcode(db);
+    if (m_file && m_file->db == db && StoreFailure::isLock(code)) {
+        m_found = Found::Lock;
+        return;
+    }
     if (m_file && m_file->db == db && !m_file->inMemory) {
         if (StoreFailure::isDamage(code)) {
             m_found = Found::Damage;
@@ -198,12 +236,20 @@ bool DatabaseQueue::inDatabase(const std::function<void(sqlite3 *)> &work)
     Q_ASSERT_X(!m_running, "DatabaseQueue", "a statement was started from inside another one");
     for (int attempt = 1;; ++attempt) {
         sqlite3 *db = connection();
-        if (!db)
+        if (!db || m_tableWaiting) {
+            if (m_file && (m_file->openWaiting || m_tableWaiting))
+                StoreLockWait::readMissed(*m_file);
             return false;
+        }
+        // What waits for a lock is not in the file yet: the table is read again once it is.
+        if (!m_file->keptWrites.isEmpty())
+            StoreLockWait::readMissed(*m_file);
         m_found = Found::Nothing;
         m_failed = false;
         run(work, db);
-        if (m_found == Found::Nothing || attempt == kStoreAttempts)
+        if (m_found == Found::Lock)
+            StoreLockWait::readMissed(*m_file);
+        if (m_found == Found::Nothing || m_found == Found::Lock || attempt == kStoreAttempts)
             return true;
         const QString cause = m_foundCause;
         recover(*m_file, std::exchange(m_found, Found::Nothing), cause);

@@ -3,8 +3,15 @@
 #include <sqlite3.h>
 
 // What a failed SQLite call (an extended result code) says about the store's file: the one
-// place where a damage and a file that stopped taking writes are told apart from the rest.
+// place where a lock, a damage and a file that stopped taking writes are told apart.
 namespace StoreFailure {
+
+// Another connection holds a lock the call needed: "not yet", never a damage nor a file that
+// cannot be written; what was held back is tried again (StoreLockWait).
+inline bool isLock(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
 
 // The file is damaged inside, or is no database at all.
 inline bool isDamage(int rc)

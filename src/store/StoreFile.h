@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -16,7 +17,8 @@ struct BatchWrite
 };
 
 // What the queues of one file share: its connection, checked once, set aside once when
-// damaged, moved to memory once when it cannot be written, and the batch open on it.
+// damaged, moved to memory once when it cannot be written, the batch open on it, and what
+// another program's lock holds back.
 struct StoreFile
 {
     QString path;
@@ -30,4 +32,10 @@ struct StoreFile
     QList<QByteArray> tables;
     bool batchOpen = false;        // a batch's transaction is open on db
     QList<BatchWrite> batchWrites; // the writes made in it so far
+
+    bool openWaiting = false;     // another program's lock held the open back
+    QString carryFrom;            // a set-aside file whose readable rows the new store takes once open
+    QList<BatchWrite> keptWrites; // writes that could not begin for another program's lock, in order
+    bool readMissed = false;      // a read was answered without what the lock holds back
+    QElapsedTimer refused;        // since the lock last turned something away
 };

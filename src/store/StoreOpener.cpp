@@ -6,6 +6,9 @@
 #include "StoreConnection.h"
 #include "StoreFailure.h"
 #include "StoreFile.h"
+#include "StoreLockWait.h"
+#include "StoreLog.h"
+#include "StoreSalvage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,11 +16,9 @@
 #include <unistd.h>
 
 namespace {
-// Another connection holding the write lock is waited for this long before a statement fails.
-constexpr int kBusyTimeoutMs = 2000;
-
 // A file with content that does not begin as every SQLite database does is no store. Read
 // only while no connection of ours has the file open (closing the descriptor drops its locks).
+// No lock is needed: SQLite writes these bytes once, when it makes the file, as they are.
 bool hasForeignHeader(const QString &path)
 {
     static const QByteArray kMagic("SQLite format 3\0", 16);
@@ -31,6 +32,42 @@ bool folderIsWritable(const QString &path)
 {
     return ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
 }
+
+enum class JournalState { Hot, Locked, NotHot };
+
+// What SQLite, reading the file under its own locks, makes of a -journal beside it: hot (left
+// by a writer that stopped; SQLite would play it back into the file), in use by another
+// program's transaction, or nothing to play back. A read-only connection says so without
+// playing anything back.
+JournalState journalState(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, StoreLockWait::kBusyWaitMs);
+        rc = StoreConnection::execute(db, "PRAGMA schema_version");
+    }
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_READONLY_ROLLBACK)
+        return JournalState::Hot;
+    return StoreFailure::isLock(rc) ? JournalState::Locked : JournalState::NotHot;
+}
+
+// A new store that opened after a lock takes the readable rows of the file set aside for it.
+void carryFromSetAside(StoreFile &file)
+{
+    const QString aside = std::exchange(file.carryFrom, {});
+    PrivateCopy copy(aside);
+    const int carried = StoreSalvage::carryReadableRows(copy.db(), file.db, file.tables);
+    if (carried > 0) {
+        qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 now holds the %2 notifications that "
+                                                       "could still be read from %3")
+                                            .arg(QFileInfo(file.path).fileName())
+                                            .arg(carried)
+                                            .arg(aside);
+    }
+}
 } // namespace
 
 bool StoreOpener::hasEarlierRows(const QString &path)
@@ -42,6 +79,7 @@ bool StoreOpener::hasEarlierRows(const QString &path)
 void StoreOpener::open(StoreFile &file)
 {
     const QString &path = file.path;
+    file.openWaiting = false;
     if (file.keptInMemory) {
         MemoryStore::open(file, file.memoryReason, nullptr);
         return;
@@ -54,10 +92,24 @@ void StoreOpener::open(StoreFile &file)
     }
     // SQLite plays a hot journal back into the file when it first reads it, before any check
     // could keep the journal of a damaged file as it was: such a file is checked in a copy.
+    // The copy is read outside SQLite, so it is trusted only while SQLite, before and after,
+    // finds the same journal hot: no program can have written the files in between (any
+    // would have played the journal back first).
     if (!file.checked && hasEarlierRows(path + QStringLiteral("-journal"))) {
-        PrivateCopy copy(path);
-        if (copy.db() && !copy.isWhole()) {
-            DamagedStore::replace(file, OpenResult::Damaged, &copy);
+        JournalState journal = journalState(path);
+        if (journal == JournalState::Hot) {
+            PrivateCopy copy(path);
+            if (copy.db() && !copy.isWhole()) {
+                journal = journalState(path);
+                if (journal == JournalState::Hot) {
+                    DamagedStore::replace(file, OpenResult::Damaged, &copy);
+                    return;
+                }
+            }
+        }
+        if (journal == JournalState::Locked) {
+            file.openWaiting = true;
+            StoreLockWait::refused(file);
             return;
         }
     }
@@ -67,6 +119,12 @@ void StoreOpener::open(StoreFile &file)
     case OpenResult::Opened:
         file.db = db;
         file.inMemory = false;
+        if (!file.carryFrom.isEmpty())
+            carryFromSetAside(file);
+        return;
+    case OpenResult::Locked:
+        file.openWaiting = true;
+        StoreLockWait::refused(file);
         return;
     case OpenResult::ReadOnly:
         MemoryStore::open(file, QStringLiteral("is read-only"), db);
@@ -104,7 +162,7 @@ StoreOpener::OpenResult StoreOpener::tryOpen(StoreFile &file, sqlite3 **opened, 
         return OpenResult::Failed;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, StoreLockWait::kBusyWaitMs);
     // SQLite opens a file it may not write read-only without a word; every write would fail.
     if (sqlite3_db_readonly(db, "main") == 1) {
         *opened = db;
@@ -115,6 +173,8 @@ StoreOpener::OpenResult StoreOpener::tryOpen(StoreFile &file, sqlite3 **opened, 
     const auto failed = [&](int code) {
         *reason = QStringLiteral("cannot be used (%1)").arg(QString::fromUtf8(sqlite3_errmsg(db)));
         StoreConnection::closeStoreConnection(db, false);
+        if (StoreFailure::isLock(code))
+            return OpenResult::Locked;
         if (!StoreFailure::isDamage(code))
             return OpenResult::Failed;
         return (code & 0xff) == SQLITE_NOTADB ? OpenResult::NotADatabase : OpenResult::Damaged;
