@@ -385,6 +385,8 @@ int main(int argc, char **argv)
                     round + 1, flood.longestGapMs, idleGaps[size_t(round)], flood.othersHandled,
                     flood.latestDelayMs, flood.floodHandled, flood.seconds, flood.floodHandled / flood.seconds);
     }
+    if (!QTest::qWaitFor([client] { return client->connectionCount() == 0; }, 60000))
+        std::printf("the last flood is not taken after 60 s\n");
     const LockRound lock = lockRound(path, otherProgram);
     client->stop();
     const double floodGap = median(floodGaps);
