@@ -13,10 +13,19 @@
 // waits for them, which that delay includes). Each flood round starts once what the last
 // one's sender had written is all taken (at its pace, some seconds).
 //
+// Then another program's lock: a fork()ed child takes the store's write lock with the SQLite C
+// API for 5 s while a sender streams the member's order events (100 a second) through the push
+// client, the router and the store. Measured: the longest gap of the same 20 ms timer against
+// the idle client's (goal: no more than 50 ms above it: the main thread never waits on the
+// lock but a few milliseconds at a time), and the payloads stored afterwards (goal: every one,
+// once).
+//
 //     bench_PushBurstBench [rounds] [payloads per burst] [flood rounds]
 #include "PushSenders.h"
+#include "StoreLockHolder.h"
 #include "TestEnvironment.h"
 
+#include "platform/Paths.h"
 #include "platform/PushClient.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
@@ -41,9 +50,12 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -110,27 +122,27 @@ constexpr int kTickMs = 20;
 constexpr double kGapGoalMs = 200;
 constexpr double kDelayGoalMs = 1000;
 
-QByteArray floodLine()
+// An order event of the member's as a line for the push socket (order type 1 payout, 0 harvest).
+QByteArray orderEventLine(const QString &orderId, int orderType, const QString &requestId)
 {
     return text(QJsonObject{
         {QStringLiteral("theAssociatedType"), 1},
-        {QStringLiteral("theAssociatedId"), QStringLiteral("OD5001")},
+        {QStringLiteral("theAssociatedId"), orderId},
         {QStringLiteral("body"), QJsonObject{{QStringLiteral("sourceMemberId"), kMember},
-                                             {QStringLiteral("orderType"), 1},
-                                             {QStringLiteral("orderTableId"), QStringLiteral("WP1003")}}},
+                                             {QStringLiteral("orderType"), orderType},
+                                             {QStringLiteral("orderTableId"), requestId}}},
     }).toUtf8();
+}
+
+QByteArray floodLine()
+{
+    return orderEventLine(QStringLiteral("OD5001"), 1, QStringLiteral("WP1003"));
 }
 
 // A harvest-order event of the member's, one per other sender.
 QByteArray otherLine(int i)
 {
-    return text(QJsonObject{
-        {QStringLiteral("theAssociatedType"), 1},
-        {QStringLiteral("theAssociatedId"), QStringLiteral("G%1").arg(i)},
-        {QStringLiteral("body"), QJsonObject{{QStringLiteral("sourceMemberId"), kMember},
-                                             {QStringLiteral("orderType"), 0},
-                                             {QStringLiteral("orderTableId"), QStringLiteral("WG%1").arg(i)}}},
-    }).toUtf8();
+    return orderEventLine(QStringLiteral("G%1").arg(i), 0, QStringLiteral("WG%1").arg(i));
 }
 
 // The push client's delegate wired as the application's: each payload to the router, each
@@ -213,10 +225,86 @@ FloodRound floodRound(const QByteArray &path, FloodBenchDelegate &delegate)
     delegate.onPayload = nullptr;
     return round;
 }
+
+constexpr int kLockMs = 5000;
+constexpr int kLockStreamPerSecond = 100;
+constexpr double kLockGapGoalMs = 50;
+
+QByteArray lockStreamLine(int i)
+{
+    return orderEventLine(QStringLiteral("LOCK%1").arg(i), 1, QStringLiteral("WP1003"));
+}
+
+// The stream's rows in the store, as another connection reads them: all, and distinct.
+std::pair<int, int> lockStreamRows(const QString &store)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *count = nullptr;
+    std::pair<int, int> rows{-1, -1};
+    if (sqlite3_open_v2(store.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db,
+                           "select count(*), count(distinct theChildOrderId) from PayOrderDBHelperTable "
+                           "where theChildOrderId like 'LOCK%'",
+                           -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+        rows = {sqlite3_column_int(count, 0), sqlite3_column_int(count, 1)};
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    return rows;
+}
+
+struct LockRound
+{
+    double longestGapMs = 0;
+    int sent = 0;
+    std::pair<int, int> stored;
+    double caughtUpMs = -1; // from the lock's end until what was sent during it is stored
+    bool locked = false;
+};
+
+// A stream of payloads at 100 a second; another program holds the store's write lock for 5 s of it.
+LockRound lockRound(const QByteArray &path, StoreLockHolder &holder)
+{
+    const QString store = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
+    std::atomic<bool> stopping{false};
+    std::atomic<int> sent{0};
+    std::thread sender([&] {
+        const int fd = PushSenders::connectTo(path);
+        while (fd >= 0 && !stopping && PushSenders::sendAll(fd, lockStreamLine(sent) + '\n')) {
+            ++sent;
+            std::this_thread::sleep_for(std::chrono::microseconds(1000000 / kLockStreamPerSecond));
+        }
+        if (fd >= 0)
+            ::close(fd);
+    });
+    LockRound round;
+    TickGaps gaps(kTickMs);
+    gaps.start();
+    QTest::qWait(1000);
+    round.locked = holder.hold(store, "BEGIN IMMEDIATE");
+    QTest::qWait(kLockMs);
+    holder.release();
+    QElapsedTimer sinceRelease;
+    sinceRelease.start();
+    const int sentInLock = sent;
+    if (QTest::qWaitFor([&] { return lockStreamRows(store).first >= sentInLock; }, 10000))
+        round.caughtUpMs = double(sinceRelease.nsecsElapsed()) / 1e6;
+    QTest::qWait(1000);
+    stopping = true;
+    sender.join();
+    round.sent = sent;
+    (void)QTest::qWaitFor([&] { return lockStreamRows(store).first >= round.sent; }, 10000); // counted below
+    QTest::qWait(500);
+    round.longestGapMs = gaps.stop();
+    round.stored = lockStreamRows(store);
+    return round;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Forked before this process opens any SQLite file.
+    StoreLockHolder otherProgram;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -297,6 +385,9 @@ int main(int argc, char **argv)
                     round + 1, flood.longestGapMs, idleGaps[size_t(round)], flood.othersHandled,
                     flood.latestDelayMs, flood.floodHandled, flood.seconds, flood.floodHandled / flood.seconds);
     }
+    if (!QTest::qWaitFor([client] { return client->connectionCount() == 0; }, 60000))
+        std::printf("the last flood is not taken after 60 s\n");
+    const LockRound lock = lockRound(path, otherProgram);
     client->stop();
     const double floodGap = median(floodGaps);
     const double idleGap = median(idleGaps);
@@ -308,6 +399,16 @@ int main(int argc, char **argv)
                 floodGap - kTickMs <= kGapGoalMs ? "met" : "missed");
     std::printf("latest one-line sender, write to handled   median %6.1f ms (goal within %.0f ms): %s\n", delay,
                 kDelayGoalMs, delay <= kDelayGoalMs ? "met" : "missed");
+    if (!lock.locked)
+        std::printf("another program's lock: the child could not take it\n");
+    std::printf("another program's %d s lock during a stream of %d payloads a second: longest gap of a %d ms"
+                " main-thread timer %6.1f ms, idle client %5.1f ms: %.1f ms above it (goal within %.0f ms): %s\n",
+                kLockMs / 1000, kLockStreamPerSecond, kTickMs, lock.longestGapMs, idleGap, lock.longestGapMs - idleGap,
+                kLockGapGoalMs, lock.locked && lock.longestGapMs - idleGap <= kLockGapGoalMs ? "met" : "missed");
+    std::printf("the stream's payloads stored: %d of %d, %d distinct; those of the lock %.0f ms after its end"
+                " (goal every one, once): %s\n",
+                lock.stored.first, lock.sent, lock.stored.second, lock.caughtUpMs,
+                lock.locked && lock.stored.first == lock.sent && lock.stored.second == lock.sent ? "met" : "missed");
     delete window;
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+struct StoreFile;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -27,6 +28,14 @@ struct sqlite3_stmt;
 // No descriptor of the file or its journals is opened outside SQLite while SQLite has the file
 // open: closing any descriptor of a file drops every lock the process holds on it, and a
 // reader that finds the file unlocked would then delete the log the client still writes.
+//
+// Another program's lock is "not yet": what it holds back waits in memory and is stored when
+// it ends; the main thread never waits on it more than a few milliseconds at a time.
+//
+// Each rule has its own place: StoreOpener opens and checks the file, StoreFailure tells a
+// lock, a damage and an unwritable file apart, StoreLockWait keeps what a lock holds back,
+// DamagedStore sets a damaged file aside, StoreSalvage carries its readable rows, MemoryStore
+// keeps an unwritable file's run in memory, StoreBatch holds the batches.
 class DatabaseQueue final
 {
 public:
@@ -38,15 +47,22 @@ public:
     DatabaseQueue &operator=(const DatabaseQueue &) = delete;
 
     // Runs `work`, which reads, on the open connection; false (and `work` not run) when the
-    // file cannot be used. When `work` finds the file damaged or no longer writable (see
-    // reportFailure), the file is set aside or moved to memory and `work` runs once more.
+    // file cannot be used, or its open or table is held back by another program's lock. When
+    // `work` finds the file damaged or no longer writable (see reportFailure), the file is set
+    // aside or moved to memory and `work` runs once more. A read that a lock answers without
+    // the writes it holds back is followed by the table's readAgain (setReadAgain).
     bool inDatabase(const std::function<void(sqlite3 *)> &work);
 
     // Runs `work`, which writes, inside a transaction committed afterwards, or at the end of
     // the batch that is open. A write that reports a failure is undone alone. Inside a batch
     // `work` is kept until the batch is committed (it runs again should the store have to be
-    // replaced first), so it must own what it uses.
+    // replaced first), so it must own what it uses. A write that another program's lock keeps
+    // from beginning waits, behind those that wait already, and is stored when the lock ends.
     bool inTransaction(std::function<void(sqlite3 *)> work);
+
+    // Run from the event loop once what another program's lock held back is stored, when the
+    // file's tables were read meanwhile: what they read then lacked it.
+    void setReadAgain(std::function<void()> readAgain) { m_readAgain = std::move(readAgain); }
 
     // While a batch is open, the writes of every table join one transaction per store file,
     // committed when the outermost batch ends (batches nest), so that a burst of
@@ -62,43 +78,46 @@ public:
     sqlite3_stmt *cachedStatement(const char *sql);
 
     // Every failed call on the connection comes here: a file found damaged or no longer
-    // writable is handled when the work is done (and not logged as a failure); any other
-    // failure is logged as `what`.
+    // writable is handled when the work is done, and another program's lock is waited out
+    // (neither is logged as a failure); any other failure is logged as `what`.
     void reportFailure(sqlite3 *db, const char *what);
 
     QString path() const { return m_path; }
+    // False while the file cannot be used, or while another program's lock holds its open back.
     bool isUsable();
     // True while the notifications are kept in memory only, the file being unwritable.
     bool isInMemory();
 
 private:
-    struct StoreFile;
-    struct BatchWrite;
-    enum class OpenResult { Opened, ReadOnly, NotADatabase, Damaged, Failed };
-    enum class Found { Nothing, Damage, Unwritable };
-    class PrivateCopy;
+    friend class DamagedStore;
+    friend class MemoryStore;
+    friend class StoreBatch;
+    friend class StoreLockWait;
+
+    // What the running work found wrong with its file, handled once the work is done.
+    enum class Found { Nothing, Damage, Unwritable, Lock };
+    // A statement runs again at most this often after its store was replaced.
+    static constexpr int kStoreAttempts = 3;
 
     sqlite3 *connection();
+    // Follows the Documents folder: a new folder means a new file.
+    void attach();
+    // The connection of the table's file, opened and the table made if need be; null while
+    // the file cannot be used or a lock holds its open back.
+    sqlite3 *openConnection();
     void leave();
     void finalizeStatements();
     void run(const std::function<void(sqlite3 *)> &work, sqlite3 *db);
-    bool write(std::function<void(sqlite3 *)> work);
 
     static StoreFile &storeFile(const QString &path);
-    static QList<StoreFile *> &openBatches();
     static QList<DatabaseQueue *> queuesOf(const StoreFile &file);
-    static void openStore(StoreFile &file);
-    static OpenResult tryOpen(StoreFile &file, sqlite3 **db, QString *reason);
-    static void openInMemory(StoreFile &file, const QString &reason, sqlite3 *from, PrivateCopy *copy = nullptr);
-    // `damage` is NotADatabase or Damaged.
-    static void replaceDamaged(StoreFile &file, OpenResult damage, PrivateCopy *checked = nullptr);
-    static QString unopenedReason(const QString &path, OpenResult result, const QString &reason);
-    static void moveToMemory(StoreFile &file, const QString &cause);
+    // Damage or a file that stopped taking writes, found by a statement: the file is replaced
+    // once for all its tables, and the writes of the batch open on it are made again on the
+    // store that replaces it.
     static void recover(StoreFile &file, Found found, const QString &cause);
-    static void commitBatch(StoreFile &file);
+    // The file's connection, taken from its tables (their statements finalized) but left open.
     static sqlite3 *detachConnection(StoreFile &file);
     static void closeStore(StoreFile &file, bool checkpoint);
-    static QString setAside(const QString &path);
 
     QString m_fileName;
     QByteArray m_createStatement;
@@ -106,9 +125,11 @@ private:
     QString m_path;
     StoreFile *m_file = nullptr;
     int m_epoch = -1; // of the file's connection on which this table's statements were made
+    bool m_tableWaiting = false; // another program's lock held the table's creation back
     bool m_running = false;
     bool m_failed = false; // the running work reported a failure
     Found m_found = Found::Nothing;
     QString m_foundCause;
     QHash<QByteArray, sqlite3_stmt *> m_statements;
+    std::function<void()> m_readAgain;
 };

@@ -1,5 +1,6 @@
 #include "HomeMessageManager.h"
 
+#include "BadgeRefresh.h"
 #include "HomeMessageDBHelper.h"
 #include "LoggedInMember.h"
 
@@ -25,6 +26,7 @@ HomeMessageManager *HomeMessageManager::shareInstance()
 
 void HomeMessageManager::initialize()
 {
+    BadgeRefresh::recountAfterHeldBackWrites(theDBHelper(), [this] { start(); }, BadgeRefresh::kHome);
     start();
 }
 

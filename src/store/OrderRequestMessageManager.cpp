@@ -1,11 +1,13 @@
 #include "OrderRequestMessageManager.h"
 
+#include "BadgeRefresh.h"
 #include "LoggedInMember.h"
 #include "OrderNotificationTable.h"
 
 OrderRequestMessageManager::OrderRequestMessageManager(OrderNotificationTable *table)
     : m_table(table)
 {
+    BadgeRefresh::recountAfterHeldBackWrites(table, [this] { reloadData(); }, BadgeRefresh::kPayAndGain);
 }
 
 OrderRequestMessageManager::~OrderRequestMessageManager() = default;

@@ -1,5 +1,6 @@
 #include "TakeOverOrderMessageManager.h"
 
+#include "BadgeRefresh.h"
 #include "LoggedInMember.h"
 #include "TakeOverOrderDBHelper.h"
 
@@ -17,6 +18,7 @@ TakeOverOrderMessageManager *TakeOverOrderMessageManager::shareInstance()
 void TakeOverOrderMessageManager::initialize()
 {
     m_theDBHelper = TakeOverOrderDBHelper::shareInstance();
+    BadgeRefresh::recountAfterHeldBackWrites(m_theDBHelper, [this] { reloadData(); }, BadgeRefresh::kTakeOver);
     reloadData();
 }
 

@@ -471,6 +471,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("said");
         QTest::addColumn<int>("earlier"); // rows of an earlier run shown
         QTest::newRow("a folder in the file's place") << "folder" << "cannot be opened \\(.*\\)" << 0;
+        QTest::newRow("a link to /dev/zero in the file's place")
+            << "/dev/zero" << "cannot be written any more \\(disk I/O error\\)" << 0;
         QTest::newRow("a read-only store") << "read-only" << "is read-only" << 1;
         QTest::newRow("a read-only WAL store") << "read-only wal" << "is read-only" << 1;
         QTest::newRow("a WAL store in a folder that cannot be written")
@@ -481,8 +483,6 @@ private Q_SLOTS:
             << "read-only wal in unwritable folder" << "is read-only" << 1;
         QTest::newRow("a store in a folder that cannot be written")
             << "rollback in unwritable folder" << "is in a folder that cannot be written and cannot be used \\(.*\\)" << 1;
-        QTest::newRow("a store another connection holds locked") << "locked" << "cannot be used \\(database is locked\\)"
-                                                                 << 1;
         QTest::newRow("a damaged WAL store in a folder that cannot be written")
             << "damaged wal in unwritable folder"
             << "is in a folder that cannot be written and cannot be used \\(.*\\); the earlier notifications cannot be read and "
@@ -501,8 +501,11 @@ private Q_SLOTS:
         const QString documents = Paths::documents();
         const QString path = documents + QStringLiteral("/RemotePushMessageV13.db");
         const bool folder = place == QLatin1String("folder");
+        const bool device = place.startsWith(QLatin1Char('/'));
         if (folder) {
             QVERIFY(QDir().mkpath(path));
+        } else if (device) {
+            QVERIFY(QFile::link(place, path));
         } else {
             // A store of an earlier run, holding one takeover row of the member.
             RawDatabase raw;
@@ -531,14 +534,9 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(path + QStringLiteral("-shm")));
         }
         QFile file(path);
-        const QByteArray before = folder || !file.open(QIODevice::ReadOnly) ? QByteArray() : file.readAll();
+        const QByteArray before = folder || device || !file.open(QIODevice::ReadOnly) ? QByteArray() : file.readAll();
         file.close();
         const QStringList entries = QDir(documents).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        std::unique_ptr<RawDatabase> locker;
-        if (place == QLatin1String("locked")) {
-            locker = std::make_unique<RawDatabase>();
-            QVERIFY(locker->run(QStringLiteral("begin exclusive transaction")));
-        }
         std::unique_ptr<UnwritableFile> readOnly;
         std::unique_ptr<UnwritableFile> readOnlyFolder;
         if (place.contains(QLatin1String("read-only"))) {
@@ -594,6 +592,8 @@ private Q_SLOTS:
         if (folder) {
             QVERIFY(QFileInfo(path).isDir());
             QVERIFY(QDir(path).isEmpty());
+        } else if (device) {
+            QCOMPARE(QFileInfo(path).symLinkTarget(), place);
         } else {
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), before);

@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <sqlite3.h>
 
 using StoreFixture::notification;
 
@@ -83,6 +84,50 @@ private Q_SLOTS:
         DatabaseQueue::endBatch();
         home->insertMessage(notification(QStringLiteral("A"), 14, {}, QStringLiteral("h2")));
         QCOMPARE(batchStoreView(raw).value(3), QStringLiteral("HomeRemotePushMessage: h1 h2"));
+    }
+
+    void aWriteFailingAfterItChangedARowIsUndoneAlone_data()
+    {
+        QTest::addColumn<QString>("change"); // the failing write's first statement, which succeeds
+        QTest::newRow("an insert") << "insert into PayOrderDBHelperTable (memberId, theMessageType, theFatherOrderId) "
+                                      "values ('A', 1, 'undone')";
+        QTest::newRow("an update") << "update PayOrderDBHelperTable set theFatherOrderId = 'undone' where "
+                                      "theFatherOrderId = 'kept'";
+        QTest::newRow("a delete") << "delete from PayOrderDBHelperTable where theFatherOrderId = 'kept'";
+    }
+    // A write of a batch whose first statement changed a row and whose next one failed leaves
+    // nothing of itself; the batch's writes before and after it, in other tables too, stay.
+    void aWriteFailingAfterItChangedARowIsUndoneAlone()
+    {
+        QFETCH(QString, change);
+        TestEnvironment env;
+        PayOrderDBHelper *pay = PayOrderDBHelper::shareInstance();
+        HomeMessageDBHelper *home = HomeMessageDBHelper::shareInstance();
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+            QVERIFY(t.table->theDataBaseQueue()->isUsable());
+        pay->insertMessage(notification(QStringLiteral("A"), 1, QStringLiteral("kept"), QStringLiteral("o")));
+        RawDatabase raw;
+        DatabaseQueue *queue = pay->theDataBaseQueue();
+        int changed = -1;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^statement failed: UNIQUE constraint")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        DatabaseQueue::beginBatch();
+        pay->insertMessage(notification(QStringLiteral("A"), 1, QStringLiteral("p1"), QStringLiteral("o")));
+        home->insertMessage(notification(QStringLiteral("A"), 13, {}, QStringLiteral("h1")));
+        queue->inTransaction([&changed, change, queue](sqlite3 *db) {
+            if (sqlite3_exec(db, change.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+                changed = sqlite3_changes(db);
+            // A second statement that fails: a row id taken already.
+            if (sqlite3_exec(db, "insert into PayOrderDBHelperTable (userid) select min(userid) from "
+                                 "PayOrderDBHelperTable",
+                             nullptr, nullptr, nullptr) != SQLITE_OK)
+                queue->reportFailure(db, "statement failed");
+        });
+        pay->insertMessage(notification(QStringLiteral("A"), 3, QStringLiteral("p2"), QStringLiteral("o")));
+        DatabaseQueue::endBatch();
+        QCOMPARE(changed, 1);
+        QCOMPARE(batchStoreView(raw), (QStringList{"PayOrderDBHelperTable: kept p1 p2", "GainOrderDBHelperTable: ",
+                                                   "TakeOverOrderDBHelperTable: ", "HomeRemotePushMessage: h1"}));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "OtherProgram.h"
 #include "RawDatabase.h"
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -23,7 +25,8 @@ const QByteArray kStoreClientAnswer("store client: ");
 
 // The client in a child run: it opens every table of the store in the data folder it was
 // given, then does what each line of its input asks ("write N" payout rows, "begin" or "end"
-// a batch) and answers each line once done. It goes when killed, or when its input ends.
+// a batch, "quit" as closing its window does) and answers each line once done. It goes when
+// killed, when its input ends, or once it has quit.
 void playStoreClient(const QString &dataDir)
 {
     Paths::setDataDir(dataDir);
@@ -43,6 +46,11 @@ void playStoreClient(const QString &dataDir)
             DatabaseQueue::beginBatch();
         } else if (line == "end") {
             DatabaseQueue::endBatch();
+        } else if (line == "quit") {
+            answer(line);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::exec();
+            std::_Exit(0);
         } else if (line.startsWith("write ")) {
             for (int i = line.mid(6).toInt(); i > 0; --i) {
                 PayOrderDBHelper::shareInstance()->insertMessage(StoreFixture::notification(
@@ -79,6 +87,22 @@ public:
     {
         m_process.write(line + '\n');
         return waitFor(line);
+    }
+
+    // True once the client has ended by itself.
+    bool waitForExit(int ms) { return m_process.waitForFinished(ms) && m_process.exitStatus() == QProcess::NormalExit; }
+    // What the client logged in `category` that was not read yet (its test run reports log
+    // lines on its output), each line without the category.
+    QStringList logLines(const QString &category)
+    {
+        const QString mark = category + QStringLiteral(": ");
+        QStringList lines;
+        const QByteArray output = m_process.readAllStandardOutput() + m_process.readAllStandardError();
+        for (const QString &line : QString::fromUtf8(output).split(QLatin1Char('\n'))) {
+            if (const qsizetype at = line.indexOf(mark); at >= 0)
+                lines << line.mid(at + mark.size());
+        }
+        return lines;
     }
 
     // As a crash or the system would end it: no exit handler runs, nothing is closed.
@@ -196,6 +220,44 @@ private Q_SLOTS:
         QVERIFY(client.ask("end"));
         client.kill();
         QCOMPARE(storeProcessesPayRows(), 5);
+    }
+
+    void writesWaitingForALockAtQuit_data()
+    {
+        QTest::addColumn<bool>("lockOutlastsTheClient");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("the lock ends while the client quits") << false << 5 << QStringList{};
+        QTest::newRow("the lock outlasts the client")
+            << true << 0
+            << QStringList{"the notification store RemotePushMessageV13.db stayed locked by another program: 5 "
+                           "notifications could not be written"};
+    }
+    // Rows written while another program holds the store locked wait in the client; when it
+    // quits, they are written as soon as the lock ends, or, after a few seconds, said in one
+    // line with their count, and the client ends.
+    void writesWaitingForALockAtQuit()
+    {
+        const QString childDir = qEnvironmentVariable(kStoreClientDataDir);
+        if (!childDir.isEmpty())
+            return playStoreClient(childDir);
+        QFETCH(bool, lockOutlastsTheClient);
+        QFETCH(int, stored);
+        QFETCH(QStringList, said);
+        TestEnvironment env;
+        StoreClient client(env.dataDir(), "writesWaitingForALockAtQuit");
+        QVERIFY(client.isReady());
+        QVERIFY(StoreFixture::otherProgram().hold(StoreFixture::storePath(), "BEGIN IMMEDIATE"));
+        QVERIFY(client.ask("write 5"));
+        QVERIFY(client.ask("quit"));
+        if (!lockOutlastsTheClient) {
+            QTest::qWait(300); // the client is trying, most likely
+            QVERIFY(StoreFixture::otherProgram().release());
+        }
+        QVERIFY(client.waitForExit(30000));
+        StoreFixture::otherProgram().release();
+        QCOMPARE(storeProcessesPayRows(), stored);
+        QCOMPARE(client.logLines(QStringLiteral("client.store")), said);
     }
 };
 

@@ -1,0 +1,314 @@
+#include "../shell/ShellFixture.h"
+#include "LogLines.h"
+#include "OtherProgram.h"
+#include "PushSenders.h"
+#include "RawDatabase.h"
+#include "StoreFixture.h"
+#include "TestRegistry.h"
+
+#include "platform/PushClient.h"
+#include "platform/Screen.h"
+#include "platform/SoundPlayer.h"
+#include "platform/TabBarItem.h"
+#include "shell/BaseTabBarController.h"
+#include "store/HomeMessageManager.h"
+#include "store/PayOrderMessageManager.h"
+#include "store/TakeOverOrderMessageManager.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+const QString kLockMember = QStringLiteral("4711");
+
+// The member's notification i: a payout order event, a take-over event and a customer-service
+// event in turn, each with an id of its own.
+QByteArray lockPayload(int i)
+{
+    const QByteArray n = QByteArray::number(i);
+    switch (i % 3) {
+    case 0:
+        return R"({"theAssociatedType":1,"theAssociatedId":"P)" + n +
+               R"(","body":{"sourceMemberId":"4711","orderType":1,"orderTableId":"WP1003"}})";
+    case 1:
+        return R"({"theAssociatedType":8,"theAssociatedId":"T)" + n + R"(","body":{"sourceMemberId":"4711"}})";
+    default:
+        return R"({"theAssociatedType":13,"theAssociatedId":"H)" + n + R"(","body":{"sourceMemberId":"4711"}})";
+    }
+}
+
+// The ids that payloads first … first + count - 1 store in each table, in their order, after
+// the rows already there.
+QStringList lockedRowIds(const QStringList &before, int count, int table)
+{
+    static const char kPrefix[] = {'P', 'T', 'H'};
+    QStringList ids = before;
+    for (int i = 0; i < count; ++i) {
+        if (i % 3 == table)
+            ids << QLatin1Char(kPrefix[table]) + QString::number(i);
+    }
+    return ids;
+}
+
+// Another process sending one payload every 50 ms (20 a second) on a connection of its own.
+class PacedSender final
+{
+public:
+    PacedSender(const QByteArray &path, int count)
+        : m_thread([this, path, count] {
+              const int fd = PushSenders::connectTo(path);
+              for (int i = 0; fd >= 0 && i < count && !m_stopping; ++i) {
+                  if (!PushSenders::sendAll(fd, lockPayload(i) + '\n'))
+                      break;
+                  ++m_sent;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              }
+              if (fd >= 0)
+                  ::close(fd);
+          })
+    {
+    }
+    ~PacedSender()
+    {
+        m_stopping = true;
+        m_thread.join();
+    }
+    PacedSender(const PacedSender &) = delete;
+    PacedSender &operator=(const PacedSender &) = delete;
+    int sent() const { return m_sent; }
+
+private:
+    std::atomic<int> m_sent{0};
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
+};
+
+Member lockMember()
+{
+    Member member;
+    member.memberId = kLockMember;
+    member.loginCode = QStringLiteral("A10086");
+    member.theState = 1;
+    return member;
+}
+} // namespace
+
+class StoreLockTest : public QObject, private ShellFixture
+{
+    Q_OBJECT
+private:
+    // The member logs in as the login does (the badge managers count their rows) and the tab
+    // frame shows.
+    BaseTabBarController *logInWithTabs()
+    {
+        MemberManager::shareInstance()->setMember(lockMember());
+        HomeMessageManager::shareInstance()->start();
+        PayOrderMessageManager::shareInstance()->start();
+        TakeOverOrderMessageManager::shareInstance()->start();
+        auto *tabs = new BaseTabBarController;
+        m_delegate->window()->setRootViewController(tabs);
+        return tabs;
+    }
+
+    static QString accountBadge(BaseTabBarController *tabs)
+    {
+        return tabs->viewControllers().value(1)->tabBarItem()->badgeValue();
+    }
+
+    // Each table's ids, in row order, as another program reads them.
+    static QList<QStringList> storedIds()
+    {
+        RawDatabase raw;
+        QList<QStringList> ids;
+        for (const QString &table :
+             {QStringLiteral("PayOrderDBHelperTable"), QStringLiteral("TakeOverOrderDBHelperTable"),
+              QStringLiteral("HomeRemotePushMessage")}) {
+            ids << raw.rows(QStringLiteral("select %1 from %2 order by userid")
+                                .arg(table.startsWith(QLatin1String("Pay")) ? QStringLiteral("theChildOrderId")
+                                                                            : QStringLiteral("theOrderId"),
+                                     table));
+        }
+        return ids;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Screen::mainScreen()->show();
+        SoundPlayer::sharedPlayer()->setMuted(true);
+    }
+    void init() { QVERIFY(setUpClient()); }
+    void cleanup()
+    {
+        StoreFixture::otherProgram().release();
+        tearDownClient();
+    }
+
+    // Another program holds the store's write lock while notifications come in at 20 a
+    // second and the account list reloads its badges: the screen keeps answering (a 20 ms
+    // timer is never late by more than 200 ms), nothing is lost or said, and within a second
+    // of the lock's end every notification is stored once, in order, and counted on the badges.
+    void aLockHeldByAnotherProgramLosesNothingAndFreezesNothing()
+    {
+        constexpr int kPayloads = 40;
+        QVERIFY(launchClient());
+        BaseTabBarController *tabs = logInWithTabs();
+        QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+        LogLines log;
+        QSignalSpy handled(PushClient::sharedClient(), &PushClient::payloadReceived);
+        TickGaps gaps(20);
+        gaps.start();
+        QVERIFY(StoreFixture::otherProgram().hold(StoreFixture::storePath(), "BEGIN IMMEDIATE"));
+        {
+            PacedSender sender(PushClient::sharedClient()->serverName().toLocal8Bit(), kPayloads);
+            QVERIFY(QTest::qWaitFor([&] { return handled.size() >= kPayloads / 2; }, 10000));
+            // The account list's reload reads the store the lock keeps from taking the rows.
+            PayOrderMessageManager::shareInstance()->synchronousMessageDataWithFatherIdArray(
+                {QStringLiteral("WP1003")});
+            HomeMessageManager::shareInstance()->start();
+            QVERIFY(QTest::qWaitFor([&] { return handled.size() >= kPayloads; }, 10000));
+        }
+        QCOMPARE(storedIds(), (QList<QStringList>{{}, {}, {}}));
+        QVERIFY(!PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isInMemory());
+
+        QVERIFY(StoreFixture::otherProgram().release());
+        QElapsedTimer sinceRelease;
+        sinceRelease.start();
+        const QList<QStringList> all{lockedRowIds({}, kPayloads, 0), lockedRowIds({}, kPayloads, 1),
+                                     lockedRowIds({}, kPayloads, 2)};
+        const QString total = QString::number(all.value(0).size() + all.value(1).size());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return storedIds() == all && accountBadge(tabs) == total &&
+                       HomeMessageManager::shareInstance()->theServiceBadge() == all.value(2).size();
+            },
+            1000));
+        const qint64 shownAfter = sinceRelease.elapsed();
+        const double longestGap = gaps.stop();
+        QCOMPARE(storedIds(), all);
+        QVERIFY2(shownAfter <= 1000,
+                 qPrintable(QStringLiteral("the badges showed %1 ms after the lock").arg(shownAfter)));
+        QVERIFY2(longestGap <= 20 + 200,
+                 qPrintable(QStringLiteral("a 20 ms timer waited %1 ms").arg(longestGap, 0, 'f', 1)));
+        QCOMPARE(log.linesOf("client.store"), QStringList());
+    }
+
+    void writesHeldBackByALockKeepTheirOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("a few") << 7;
+        QTest::newRow("more than one transaction stores") << 1201;
+    }
+    // Writes that another program's lock holds back are stored in the order they were made,
+    // each once, however many: a delete made between two inserts of its order id removes the
+    // first only.
+    void writesHeldBackByALockKeepTheirOrder()
+    {
+        QFETCH(int, count);
+        PayOrderDBHelper *pay = PayOrderDBHelper::shareInstance();
+        QVERIFY(pay->theDataBaseQueue()->isUsable());
+        const QString rowsSql = QStringLiteral("select theFatherOrderId || ':' || theChildOrderId from "
+                                               "PayOrderDBHelperTable order by userid");
+        QVERIFY(StoreFixture::otherProgram().hold(StoreFixture::storePath(), "BEGIN IMMEDIATE"));
+        QStringList made;
+        for (int i = 0; i < count; ++i) {
+            const QString father = QStringLiteral("F%1").arg(i % 5);
+            if (i % 50 == 6) {
+                pay->deleteMessageWithFatherOrderId(father, kLockMember);
+                made.removeIf([&](const QString &row) { return row.startsWith(father + QLatin1Char(':')); });
+            } else {
+                pay->insertMessage(StoreFixture::notification(kLockMember, 1, father, QString::number(i)));
+                made << father + QLatin1Char(':') + QString::number(i);
+            }
+        }
+        QCOMPARE(RawDatabase().rows(rowsSql), QStringList());
+        QVERIFY(StoreFixture::otherProgram().release());
+        QVERIFY(QTest::qWaitFor([&] { return RawDatabase().rows(rowsSql) == made; }, 10000));
+    }
+
+    void aLockHeldAtLaunchIsWaitedOut_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");  // what the store holds before the launch
+        QTest::addColumn<QByteArray>("lock");     // what the other program does, its transaction left open
+        QTest::addColumn<QStringList>("payRows"); // the payout rows before the run's
+        const QByteArray payTable = "create table PayOrderDBHelperTable (userid integer primary key autoincrement, "
+                                    "memberId text DEFAULT NULL,theMessageType integer DEFAULT 0,theFatherOrderId "
+                                    "text DEFAULT NULL, theChildOrderId text DEFAULT NULL);";
+        const QByteArray earlierRow = "insert into PayOrderDBHelperTable (memberId, theMessageType, theFatherOrderId, "
+                                      "theChildOrderId) values ('4711', 1, 'WP1003', 'E0');";
+        // Readers are not held back by a writer: the earlier rows show during the lock.
+        QTest::newRow("the write lock of a WAL store with earlier rows")
+            << "PRAGMA journal_mode=WAL;" + payTable + earlierRow << QByteArray("BEGIN IMMEDIATE") << QStringList{"E0"};
+        // The tables cannot be made until the lock ends.
+        QTest::newRow("the write lock of a new WAL store without tables")
+            << QByteArray("PRAGMA journal_mode=WAL;") << QByteArray("BEGIN IMMEDIATE") << QStringList{};
+        // Nothing can be read, checked or put in WAL mode, and a -journal lies beside the store.
+        QTest::newRow("a store another program writes without a log")
+            << payTable + earlierRow
+            << QByteArray("BEGIN EXCLUSIVE; insert into PayOrderDBHelperTable (memberId, theMessageType, "
+                          "theFatherOrderId, theChildOrderId) values ('4711', 1, 'WP1003', 'X0')")
+            << QStringList{"E0", "X0"};
+    }
+    // Another program holds the store locked when the client starts, the member logs in and
+    // notifications come: the store is not moved to memory nor set aside, nothing is said, and
+    // within a second of the lock's end the run's rows are stored once, after the earlier
+    // ones, and the badges count them all.
+    void aLockHeldAtLaunchIsWaitedOut()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(QByteArray, lock);
+        QFETCH(QStringList, payRows);
+        constexpr int kPayloads = 9;
+        QVERIFY(QDir().mkpath(Paths::documents()));
+        {
+            RawDatabase raw;
+            for (const QByteArray &statement : earlier.split(';')) {
+                if (!statement.isEmpty())
+                    QVERIFY(raw.run(QString::fromUtf8(statement)));
+            }
+        }
+        QVERIFY(StoreFixture::otherProgram().hold(StoreFixture::storePath(), lock));
+        LogLines log;
+        QVERIFY(launchClient());
+        BaseTabBarController *tabs = logInWithTabs();
+        TickGaps gaps(20);
+        gaps.start();
+        QSignalSpy handled(PushClient::sharedClient(), &PushClient::payloadReceived);
+        {
+            PacedSender sender(PushClient::sharedClient()->serverName().toLocal8Bit(), kPayloads);
+            QVERIFY(QTest::qWaitFor([&] { return handled.size() >= kPayloads; }, 10000));
+        }
+        QVERIFY(!PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isInMemory());
+
+        QVERIFY(StoreFixture::otherProgram().release());
+        QElapsedTimer sinceRelease;
+        sinceRelease.start();
+        const QList<QStringList> all{lockedRowIds(payRows, kPayloads, 0), lockedRowIds({}, kPayloads, 1),
+                                     lockedRowIds({}, kPayloads, 2)};
+        const QString total = QString::number(all.value(0).size() + all.value(1).size());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return storedIds() == all && accountBadge(tabs) == total &&
+                       HomeMessageManager::shareInstance()->theServiceBadge() == all.value(2).size();
+            },
+            1000));
+        const qint64 shownAfter = sinceRelease.elapsed();
+        const double longestGap = gaps.stop();
+        QCOMPARE(storedIds(), all);
+        QVERIFY(!PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isInMemory());
+        QVERIFY2(shownAfter <= 1000,
+                 qPrintable(QStringLiteral("the badges showed %1 ms after the lock").arg(shownAfter)));
+        QVERIFY2(longestGap <= 20 + 200,
+                 qPrintable(QStringLiteral("a 20 ms timer waited %1 ms").arg(longestGap, 0, 'f', 1)));
+        QCOMPARE(log.linesOf("client.store"), QStringList());
+        QCOMPARE(QDir(Paths::documents()).entryList({QStringLiteral("*.damaged-*")}), QStringList());
+    }
+};
+
+REGISTER_TEST(StoreLockTest);
+#include "StoreLockTest.moc"
