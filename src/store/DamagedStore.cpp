@@ -43,11 +43,14 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
     QString reason;
     sqlite3 *db = nullptr;
     const OpenResult result = StoreOpener::tryOpen(file, &db, &reason);
+    bool lost = false;
     const int carried =
-        result == OpenResult::Opened && copy ? StoreSalvage::carryReadableRows(copy->db(), db, file.tables) : 0;
-    const QString holding =
-        carried > 0 ? QStringLiteral(", holding the %1 notifications that could still be read from it").arg(carried)
-                    : QString();
+        result == OpenResult::Opened && copy ? StoreSalvage::carryReadableRows(copy->db(), db, file.tables, &lost) : 0;
+    QString holding;
+    if (carried > 0)
+        holding = QStringLiteral(", holding the %1 notifications that could still be read from it").arg(carried);
+    else if (lost)
+        holding = QStringLiteral("; its notifications could not be read and are lost");
     qCWarning(lcStore).noquote()
         << QStringLiteral("the notification store %1 %2; it is kept as %3 and a new store is started%4")
                .arg(QFileInfo(path).fileName(), what, aside, holding);

@@ -42,6 +42,7 @@ bool StoreOpener::hasEarlierRows(const QString &path)
 void StoreOpener::open(StoreFile &file)
 {
     const QString &path = file.path;
+    PrivateCopy::removeLeftovers();
     if (file.keptInMemory) {
         MemoryStore::open(file, file.memoryReason, nullptr);
         return;

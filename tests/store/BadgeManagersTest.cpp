@@ -481,8 +481,10 @@ private Q_SLOTS:
             << "read-only wal in unwritable folder" << "is read-only" << 1;
         QTest::newRow("a store in a folder that cannot be written")
             << "rollback in unwritable folder" << "is in a folder that cannot be written and cannot be used \\(.*\\)" << 1;
-        QTest::newRow("a store another connection holds locked") << "locked" << "cannot be used \\(database is locked\\)"
-                                                                 << 1;
+        // The rows of a store that another connection may be writing are not read behind its lock.
+        QTest::newRow("a store another connection holds locked")
+            << "locked" << "cannot be used \\(database is locked\\); the earlier notifications cannot be read and are not shown"
+            << 0;
         QTest::newRow("a damaged WAL store in a folder that cannot be written")
             << "damaged wal in unwritable folder"
             << "is in a folder that cannot be written and cannot be used \\(.*\\); the earlier notifications cannot be read and "
