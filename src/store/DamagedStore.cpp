@@ -18,9 +18,9 @@
 using OpenResult = StoreOpener::OpenResult;
 
 // Every connection to the damaged file is closed first (none may later remove journals by the
-// names the new store's will have, and the file is copied outside SQLite), then the file goes
-// aside with its journals as they are, and the rows that can still be read from a private
-// copy go into the new store (or into memory, when the file cannot be moved).
+// names the new store's will have), then the file goes aside with its journals as they are,
+// and the rows that can still be read from a private copy go into the new store (or into
+// memory, when the file cannot be moved).
 void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *checked)
 {
     const QString &path = file.path;

@@ -207,7 +207,8 @@ PrivateCopy::PrivateCopy(const QString &path)
     m_db = openCopy(copy);
     if (m_db && backupStore(path, m_db) == SQLITE_OK)
         return;
-    // Read-only, SQLite would play a journal back first, or cannot make a log's index here.
+    // No backup: SQLite would play a journal back first, cannot make the log's index here, or
+    // another connection holds the store.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     for (const char *file : kCopyFiles)
