@@ -2,7 +2,8 @@
 // (each its own committed transaction), the same rows written raw in one transaction,
 // the time to rebuild the counters from the store, the cost of the check of every page
 // that the store runs once when a run first opens its file, and the replacement of a store of
-// 10,000 rows found damaged at that check (set aside, its readable rows carried into a new one).
+// 10,000 rows found damaged at that check (set aside, its readable rows carried into a new one):
+// two pages overwritten, and a misdirected write, whose rows come back out of order.
 #include "TestEnvironment.h"
 
 #include "platform/Paths.h"
@@ -11,8 +12,10 @@
 #include "store/DatabaseQueue.h"
 #include "store/GainOrderMessageManager.h"
 #include "store/HomeMessageManager.h"
+#include "store/NotificationTable.h"
 #include "store/PayOrderDBHelper.h"
 #include "store/PayOrderMessageManager.h"
+#include "store/StoreSalvage.h"
 #include "store/TakeOverOrderMessageManager.h"
 
 #include <QCoreApplication>
@@ -27,6 +30,9 @@
 
 namespace {
 const QString kMember = QStringLiteral("100086");
+constexpr double kRebuildGoalMs = 5;
+// The carry moves on past a misdirected write as past any damaged page: about the same work.
+constexpr double kMisdirectedGoal = 1.5;
 
 enum class Target { Pay, Gain, TakeOver, Home };
 
@@ -198,8 +204,8 @@ double medianQuickCheckMs(int rounds, qint64 *bytes)
     return times.at(times.size() / 2);
 }
 
-// A copy of the store made through SQLite, with two pages in its middle overwritten.
-bool writeDamagedCopy(const QString &to)
+// A copy of the store made through SQLite.
+bool copyStoreTo(const QString &to)
 {
     const QString path = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
     sqlite3 *db = nullptr;
@@ -211,9 +217,16 @@ bool writeDamagedCopy(const QString &to)
     const bool copied = sqlite3_step(vacuum) == SQLITE_DONE;
     sqlite3_finalize(vacuum);
     sqlite3_close_v2(db);
+    return copied;
+}
+
+constexpr qint64 kPage = 4096;
+
+// A copy of the store with two pages in its middle overwritten.
+bool writeDamagedCopy(const QString &to)
+{
     QFile file(to);
-    constexpr qint64 kPage = 4096;
-    if (!copied || !file.open(QIODevice::ReadWrite) || file.size() < 40 * kPage)
+    if (!copyStoreTo(to) || !file.open(QIODevice::ReadWrite) || file.size() < 40 * kPage)
         return false;
     std::mt19937 random(20261215);
     QByteArray noise(kPage, Qt::Uninitialized);
@@ -224,6 +237,39 @@ bool writeDamagedCopy(const QString &to)
             return false;
     }
     return true;
+}
+
+// A copy of the store made through SQLite with a misdirected write in its largest table: one
+// leaf overwritten with an earlier leaf of that table, the leaf after it with random bytes.
+bool writeMisdirectedCopy(const QString &to)
+{
+    if (!copyStoreTo(to))
+        return false;
+    QList<qint64> leaves;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(to.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt *pages = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select pageno from dbstat where pagetype = 'leaf' and name = (select name from dbstat "
+                       "where name not like 'sqlite%' group by name order by count(*) desc limit 1) order by path",
+                       -1, &pages, nullptr);
+    while (sqlite3_step(pages) == SQLITE_ROW)
+        leaves << sqlite3_column_int64(pages, 0);
+    sqlite3_finalize(pages);
+    sqlite3_close_v2(db);
+    QFile file(to);
+    if (leaves.size() < 12 || !file.open(QIODevice::ReadWrite))
+        return false;
+    const qsizetype middle = leaves.size() / 2;
+    if (!file.seek((leaves.at(middle - 5) - 1) * kPage))
+        return false;
+    const QByteArray earlier = file.read(kPage);
+    std::mt19937 random(20261216);
+    QByteArray noise(kPage, Qt::Uninitialized);
+    for (char &byte : noise)
+        byte = char(random());
+    return earlier.size() == kPage && file.seek((leaves.at(middle) - 1) * kPage) && file.write(earlier) == kPage &&
+           file.seek((leaves.at(middle + 1) - 1) * kPage) && file.write(noise) == kPage;
 }
 
 int storedRows()
@@ -243,26 +289,58 @@ int storedRows()
     return rows;
 }
 
-// The median of several first opens of the damaged copy, each in a new data folder, in
-// milliseconds: the check finds the damage, the store goes aside, its readable rows go into a
-// new store. `carried` is what the new store holds.
-double medianDamagedOpenMs(TestEnvironment &env, const QString &damaged, int rounds, int *carried)
+struct DamagedOpen
+{
+    double openMs = -1;  // the first open: checked, set aside, carried into a new store
+    double carryMs = -1; // the carry alone, from the damaged file into a store in memory
+    int carried = 0;     // what the new store holds
+};
+
+// Medians of several first opens of each damaged copy (rounds taken in turn, so that the
+// disk's moods weigh on each alike), each in a new data folder, in milliseconds: the check
+// finds the damage, the store goes aside, its readable rows go into a new store; and of the
+// carry of its rows alone.
+QList<DamagedOpen> medianDamagedOpens(TestEnvironment &env, const QStringList &damaged, int rounds)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("client.store.warning=false"));
-    QList<double> times;
+    QList<DamagedOpen> opens(damaged.size());
+    QList<QList<double>> openTimes(damaged.size());
+    QList<QList<double>> carryTimes(damaged.size());
     for (int i = 0; i < rounds; ++i) {
-        env.replaceDataDir();
-        if (!QFile::copy(damaged, Paths::documents() + QStringLiteral("/RemotePushMessageV13.db")))
-            return -1;
-        QElapsedTimer timer;
-        timer.start();
-        PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable();
-        times << timer.nsecsElapsed() / 1e6;
-        *carried = storedRows();
+        for (qsizetype d = 0; d < damaged.size(); ++d) {
+            env.replaceDataDir();
+            if (!QFile::copy(damaged.at(d), Paths::documents() + QStringLiteral("/RemotePushMessageV13.db")))
+                return {};
+            QElapsedTimer timer;
+            timer.start();
+            PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable();
+            openTimes[d] << timer.nsecsElapsed() / 1e6;
+            opens[d].carried = storedRows();
+
+            sqlite3 *from = nullptr;
+            sqlite3 *to = nullptr;
+            sqlite3_open_v2(damaged.at(d).toUtf8().constData(), &from, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr);
+            sqlite3_open_v2(":memory:", &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            timer.restart();
+            const int carried = StoreSalvage::carryReadableRows(from, to, NotificationTable::databaseTables());
+            carryTimes[d] << timer.nsecsElapsed() / 1e6;
+            sqlite3_close_v2(from);
+            sqlite3_close_v2(to);
+            if (carried != opens[d].carried)
+                return {};
+        }
     }
     QLoggingCategory::setFilterRules(QString());
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    const auto median = [](QList<double> times) {
+        std::sort(times.begin(), times.end());
+        return times.at(times.size() / 2);
+    };
+    for (qsizetype d = 0; d < damaged.size(); ++d) {
+        opens[d].openMs = median(openTimes.at(d));
+        opens[d].carryMs = median(carryTimes.at(d));
+    }
+    return opens;
 }
 
 int totalCount()
@@ -301,6 +379,8 @@ int main(int argc, char **argv)
     const double check10k = medianQuickCheckMs(21, &bytes10k);
     const QString damaged = env.root() + QStringLiteral("/damaged.db");
     const bool damagedWritten = writeDamagedCopy(damaged);
+    const QString misdirected = env.root() + QStringLiteral("/misdirected.db");
+    const bool misdirectedWritten = writeMisdirectedCopy(misdirected);
 
     // A fresh store holding 1,000 rows.
     env.replaceDataDir();
@@ -310,25 +390,39 @@ int main(int argc, char **argv)
     qint64 bytes1k = 0;
     const double check1k = medianQuickCheckMs(51, &bytes1k);
 
-    int carried = 0;
-    const double damagedOpen = damagedWritten ? medianDamagedOpenMs(env, damaged, 21, &carried) : -1;
+    const QList<DamagedOpen> opens = damagedWritten && misdirectedWritten
+                                         ? medianDamagedOpens(env, {damaged, misdirected}, 21)
+                                         : QList<DamagedOpen>();
+    const DamagedOpen plain = opens.value(0);
+    const DamagedOpen misdirectedOpen = opens.value(1);
 
     out << "notifications recorded through the managers: 10000 in " << managerSeconds * 1000 << " ms = "
         << qRound(10000 / managerSeconds) << " rows/s (one committed transaction each)\n";
     out << "raw SQLite inserts of the same rows, one transaction: " << rawSeconds * 1000 << " ms = "
         << qRound(10000 / rawSeconds) << " rows/s\n";
     out << "rebuilding the counters from 10000 rows: " << rebuild10k << " ms (median of 21)\n";
-    out << "rebuilding the counters from 1000 rows: " << rebuild1k << " ms (median of 51; goal under 5 ms)\n";
+    out << "rebuilding the counters from 1000 rows: " << rebuild1k << " ms (median of 51; goal under " << kRebuildGoalMs
+        << " ms): " << (rebuild1k < kRebuildGoalMs ? "met" : "missed") << "\n";
     out << "checking the store at open (quick check), 10000 rows, " << bytes10k / 1024 << " KiB with its log: " << check10k
         << " ms (median of 21)\n";
     out << "checking the store at open (quick check), 1000 rows, " << bytes1k / 1024 << " KiB with its log: " << check1k
         << " ms (median of 51)\n";
-    out << "first open of a store of 10000 rows with 2 pages overwritten (checked, set aside, " << carried
-        << " readable rows carried into a new store): " << damagedOpen << " ms (median of 21)\n";
+    out << "first open of a store of 10000 rows with 2 pages overwritten (checked, set aside, " << plain.carried
+        << " readable rows carried into a new store): " << plain.openMs << " ms, the carry alone " << plain.carryMs
+        << " ms (medians of 21)\n";
+    const double carryRatio = plain.carryMs > 0 ? misdirectedOpen.carryMs / plain.carryMs : 0;
+    out << "the same store with a misdirected write instead (a leaf overwritten with an earlier leaf of its table, "
+           "the next leaf random; "
+        << misdirectedOpen.carried << " readable rows carried): first open " << misdirectedOpen.openMs
+        << " ms, the carry alone " << misdirectedOpen.carryMs << " ms (medians of 21, in turn with the above); the carry "
+        << "against 2 pages overwritten: " << carryRatio << " x (goal at most " << kMisdirectedGoal << "): "
+        << (misdirectedOpen.carryMs >= 0 && carryRatio <= kMisdirectedGoal ? "met" : "missed") << "\n";
     out << "live total " << liveTotal << ", rebuilt total " << rebuiltTotal << "\n";
-    const bool carriedAllButTwoPages = carried > 9000 && carried < 10000;
-    return liveTotal == rebuiltTotal && rebuiltTotal == 10000 && check10k >= 0 && check1k >= 0 && damagedOpen >= 0 &&
-                   carriedAllButTwoPages
+    const auto carriedAllButTwoPages = [](const DamagedOpen &open) {
+        return open.openMs >= 0 && open.carried > 9000 && open.carried < 10000;
+    };
+    return liveTotal == rebuiltTotal && rebuiltTotal == 10000 && check10k >= 0 && check1k >= 0 &&
+                   carriedAllButTwoPages(plain) && carriedAllButTwoPages(misdirectedOpen)
                ? 0
                : 1;
 }

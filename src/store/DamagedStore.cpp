@@ -19,9 +19,9 @@
 using OpenResult = StoreOpener::OpenResult;
 
 // Every connection to the damaged file is closed first (none may later remove journals by the
-// names the new store's will have, and the file is copied outside SQLite), then the file goes
-// aside with its journals as they are, and the rows that can still be read from a private
-// copy go into the new store (or into memory, when the file cannot be moved).
+// names the new store's will have), then the file goes aside with its journals as they are,
+// and the rows that can still be read from a private copy go into the new store (or into
+// memory, when the file cannot be moved).
 void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *checked)
 {
     const QString &path = file.path;
@@ -44,11 +44,14 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
     QString reason;
     sqlite3 *db = nullptr;
     const OpenResult result = StoreOpener::tryOpen(file, &db, &reason);
+    bool lost = false;
     const int carried =
-        result == OpenResult::Opened && copy ? StoreSalvage::carryReadableRows(copy->db(), db, file.tables) : 0;
-    const QString holding =
-        carried > 0 ? QStringLiteral(", holding the %1 notifications that could still be read from it").arg(carried)
-                    : QString();
+        result == OpenResult::Opened && copy ? StoreSalvage::carryReadableRows(copy->db(), db, file.tables, &lost) : 0;
+    QString holding;
+    if (carried > 0)
+        holding = QStringLiteral(", holding the %1 notifications that could still be read from it").arg(carried);
+    else if (lost)
+        holding = QStringLiteral("; its notifications could not be read and are lost");
     qCWarning(lcStore).noquote()
         << QStringLiteral("the notification store %1 %2; it is kept as %3 and a new store is started%4")
                .arg(QFileInfo(path).fileName(), what, aside, holding);

@@ -6,9 +6,11 @@
 class QString;
 struct sqlite3;
 
-// The store and its journals copied into a private folder and opened there, where SQLite may
-// play a journal back or rebuild the log's index without touching the files themselves. The
-// copy reads the files outside SQLite: only while no connection of ours has them open.
+// The store copied into a private folder and opened there, where SQLite may play a journal
+// back or rebuild the log's index without touching the store's own files. The copy is read
+// through SQLite: a read-only connection's backup, or, where that cannot be (a journal that
+// SQLite would play back first, a log whose index cannot be made), the files' bytes read
+// through SQLite's file layer under its shared lock, while no log index exists.
 class PrivateCopy final
 {
 public:
@@ -19,6 +21,11 @@ public:
 
     sqlite3 *db() const { return m_db; }
     bool isWhole();
+
+    // Removes the copies that runs which ended without removing theirs (killed, say) left in
+    // the temporary folder: folders named as this class names them, of this user, whose run
+    // has ended and which hold nothing but a copy; never through a link.
+    static void removeLeftovers();
 
 private:
     QTemporaryDir m_dir;

@@ -80,6 +80,7 @@ void StoreOpener::open(StoreFile &file)
 {
     const QString &path = file.path;
     file.openWaiting = false;
+    PrivateCopy::removeLeftovers();
     if (file.keptInMemory) {
         MemoryStore::open(file, file.memoryReason, nullptr);
         return;
@@ -92,9 +93,9 @@ void StoreOpener::open(StoreFile &file)
     }
     // SQLite plays a hot journal back into the file when it first reads it, before any check
     // could keep the journal of a damaged file as it was: such a file is checked in a copy.
-    // The copy is read outside SQLite, so it is trusted only while SQLite, before and after,
-    // finds the same journal hot: no program can have written the files in between (any
-    // would have played the journal back first).
+    // The copy is trusted only while SQLite, before and after, finds the same journal hot: no
+    // program can have written the files in between (any would have played the journal back
+    // first).
     if (!file.checked && hasEarlierRows(path + QStringLiteral("-journal"))) {
         JournalState journal = journalState(path);
         if (journal == JournalState::Hot) {

@@ -8,6 +8,9 @@
 #include <sqlite3.h>
 
 namespace {
+constexpr qint64 kFirstRowid = std::numeric_limits<qint64>::min();
+constexpr qint64 kLastRowid = std::numeric_limits<qint64>::max();
+
 // The names put into the carry's SQL are those of the new store's own tables and columns,
 // which this program defined; they are quoted all the same.
 QByteArray quotedStoreName(const QByteArray &name)
@@ -15,16 +18,21 @@ QByteArray quotedStoreName(const QByteArray &name)
     return '"' + QByteArray(name).replace('"', "\"\"") + '"';
 }
 
-QList<QByteArray> storeColumnNames(sqlite3 *db, const QByteArray &table)
+// The columns of `table` (none when there is no such table), or nothing when the store's
+// schema cannot be read.
+std::optional<QList<QByteArray>> storeColumnNames(sqlite3 *db, const QByteArray &table)
 {
     QList<QByteArray> names;
     sqlite3_stmt *columns = nullptr;
-    if (sqlite3_prepare_v2(db, "select name from pragma_table_info(?)", -1, &columns, nullptr) == SQLITE_OK) {
+    int rc = sqlite3_prepare_v2(db, "select name from pragma_table_info(?)", -1, &columns, nullptr);
+    if (rc == SQLITE_OK) {
         sqlite3_bind_text(columns, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(columns) == SQLITE_ROW)
+        while ((rc = sqlite3_step(columns)) == SQLITE_ROW)
             names << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(columns, 0)));
     }
     sqlite3_finalize(columns);
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
     return names;
 }
 
@@ -42,102 +50,204 @@ QList<QByteArray> storeTableNames(sqlite3 *db)
     return names;
 }
 
-// Steps `probe` (the first rowid at or after ?1) once: the rowid found, nothing at the
-// table's end, or an error when the page that holds it cannot be read.
-int probeStoreRowid(sqlite3_stmt *probe, qint64 from, qint64 *found)
+// The size of the store's file as its header gives it.
+qint64 storeFileBytes(sqlite3 *db)
 {
-    sqlite3_bind_int64(probe, 1, from);
-    const int rc = sqlite3_step(probe);
+    qint64 bytes = 0;
+    sqlite3_stmt *size = nullptr;
+    if (sqlite3_prepare_v2(db, "select page_count * page_size from pragma_page_count, pragma_page_size", -1, &size,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(size) == SQLITE_ROW)
+        bytes = sqlite3_column_int64(size, 0);
+    sqlite3_finalize(size);
+    return bytes;
+}
+
+// Steps `seek` (one rowid, bound to ?1) once: SQLITE_ROW with the rowid found, SQLITE_DONE
+// when there is none, or the error met on the way.
+int seekStoreRowid(sqlite3_stmt *seek, qint64 from, qint64 *found)
+{
+    sqlite3_bind_int64(seek, 1, from);
+    const int rc = sqlite3_step(seek);
     if (rc == SQLITE_ROW)
-        *found = sqlite3_column_int64(probe, 0);
-    sqlite3_reset(probe);
+        *found = sqlite3_column_int64(seek, 0);
+    sqlite3_reset(seek);
     return rc;
 }
 
-qint64 rowidPlus(qint64 value, qint64 step)
+// The reads of one table of a damaged store. Its b-tree may answer anything: rows out of
+// order, the same rows again, pages that lead back to pages already read, an error at any
+// step. So a row is taken only above every row taken before, and only where a seek from the
+// other side agrees that no row lies between; each restart lies above the last row taken.
+// Every step of SQLite's cursor reaches a row or fails within the tree's bounded depth, so
+// the work follows the number of rows the pages hold.
+class DamagedTableReads final
 {
-    return value > std::numeric_limits<qint64>::max() - step ? std::numeric_limits<qint64>::max() : value + step;
-}
+public:
+    DamagedTableReads(sqlite3 *from, const QByteArray &table, const QByteArray &columns)
+    {
+        const QByteArray scanSql = "select rowid," + columns + " from main." + table + " where rowid >= ? order by rowid";
+        const QByteArray afterSql = "select rowid from main." + table + " where rowid >= ? order by rowid limit 1";
+        const QByteArray beforeSql =
+            "select rowid from main." + table + " where rowid <= ? order by rowid desc limit 1";
+        m_ready = sqlite3_prepare_v2(from, scanSql.constData(), -1, &m_scan, nullptr) == SQLITE_OK &&
+                  sqlite3_prepare_v2(from, afterSql.constData(), -1, &m_after, nullptr) == SQLITE_OK &&
+                  sqlite3_prepare_v2(from, beforeSql.constData(), -1, &m_atOrBefore, nullptr) == SQLITE_OK;
+    }
+    ~DamagedTableReads()
+    {
+        sqlite3_finalize(m_scan);
+        sqlite3_finalize(m_after);
+        sqlite3_finalize(m_atOrBefore);
+    }
+    DamagedTableReads(const DamagedTableReads &) = delete;
+    DamagedTableReads &operator=(const DamagedTableReads &) = delete;
 
-// Where a table can be read again after a failure at rowid `from`: past the row whose content
-// cannot be read, or past the damaged page (searched by doubling steps, then halving), or
-// nothing when no readable row follows.
-std::optional<qint64> nextReadableRowid(sqlite3_stmt *probe, qint64 from)
-{
-    constexpr qint64 kLast = std::numeric_limits<qint64>::max();
-    qint64 found = 0;
-    const int rc = probeStoreRowid(probe, from, &found);
-    if (rc == SQLITE_DONE)
-        return std::nullopt;
-    if (rc == SQLITE_ROW)
-        return found == kLast ? std::nullopt : std::optional<qint64>(found + 1);
-    qint64 bad = from;
-    qint64 good = from;
-    for (qint64 step = 1;; step = step > kLast / 2 ? kLast : step * 2) {
-        if (bad == kLast)
+    bool isReady() const { return m_ready; }
+    // Every row from a rowid on, the rowid first, then the carried columns.
+    sqlite3_stmt *scan() const { return m_scan; }
+
+    // Whether the tree read backwards agrees that no row lies from `from` up to `next`, the
+    // first row that the forward read found there (nothing: the table's end).
+    bool nothingBetween(qint64 from, std::optional<qint64> next) const
+    {
+        if (next && *next == from)
+            return true;
+        qint64 found = 0;
+        const int rc = seekStoreRowid(m_atOrBefore, next ? *next - 1 : kLastRowid, &found);
+        return rc == SQLITE_DONE || (rc == SQLITE_ROW && found < from);
+    }
+
+    // A place where the forward read can go on: from `at`, the forward seek reaches `first`
+    // (nothing: the table's end), and the backward seek agrees that it is the next row.
+    struct Resume
+    {
+        qint64 at;
+        std::optional<qint64> first;
+    };
+
+    // The first readable place at or after `from`, searched by doubling steps, then halving;
+    // nothing when none follows.
+    std::optional<Resume> nextReadable(qint64 from) const
+    {
+        if (std::optional<Resume> here = readableAt(from))
+            return here;
+        const quint64 room = quint64(kLastRowid) - quint64(from);
+        qint64 bad = from;
+        std::optional<Resume> good;
+        for (quint64 step = 1; bad != kLastRowid; step = step > room / 2 ? room : step * 2) {
+            const qint64 at = qint64(quint64(from) + qMin(step, room));
+            if ((good = readableAt(at)))
+                break;
+            bad = at;
+        }
+        if (!good)
             return std::nullopt;
-        good = rowidPlus(bad, step);
-        const int at = probeStoreRowid(probe, good, &found);
-        if (at == SQLITE_ROW || at == SQLITE_DONE)
-            break;
-        bad = good;
+        while (quint64(good->at) - quint64(bad) > 1) {
+            const qint64 middle = qint64(quint64(bad) + (quint64(good->at) - quint64(bad)) / 2);
+            if (std::optional<Resume> found = readableAt(middle))
+                good = found;
+            else
+                bad = middle;
+        }
+        return good;
     }
-    while (good - bad > 1) {
-        const qint64 middle = bad + (good - bad) / 2;
-        const int at = probeStoreRowid(probe, middle, &found);
-        (at == SQLITE_ROW || at == SQLITE_DONE ? good : bad) = middle;
+
+private:
+    std::optional<Resume> readableAt(qint64 at) const
+    {
+        qint64 found = 0;
+        const int rc = seekStoreRowid(m_after, at, &found);
+        if (rc == SQLITE_DONE && nothingBetween(at, std::nullopt))
+            return Resume{at, std::nullopt};
+        if (rc == SQLITE_ROW && found >= at && nothingBetween(at, found))
+            return Resume{at, found};
+        return std::nullopt;
     }
-    return good;
-}
+
+    sqlite3_stmt *m_scan = nullptr;
+    sqlite3_stmt *m_after = nullptr;
+    sqlite3_stmt *m_atOrBefore = nullptr;
+    bool m_ready = false;
+};
 
 // Copies the rows of `table` that can be read, in rowid order, skipping what cannot be read;
-// the number of rows carried.
-int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table)
+// the number of rows carried. `lost` is set when some could not be read.
+int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lost)
 {
-    const QList<QByteArray> readable = storeColumnNames(from, table);
+    const std::optional<QList<QByteArray>> readable = storeColumnNames(from, table);
+    const std::optional<QList<QByteArray>> wanted = storeColumnNames(to, table);
+    if (!readable || !wanted) {
+        *lost = true;
+        return 0;
+    }
     QList<QByteArray> columns;
-    for (const QByteArray &column : storeColumnNames(to, table)) {
-        if (readable.contains(column))
+    for (const QByteArray &column : *wanted) {
+        if (readable->contains(column))
             columns << quotedStoreName(column);
     }
     if (columns.isEmpty())
         return 0;
     const QByteArray list = columns.join(',');
     const QByteArray name = quotedStoreName(table);
-    const QByteArray scanSql = "select rowid," + list + " from main." + name + " where rowid >= ? order by rowid";
-    const QByteArray probeSql = "select rowid from main." + name + " where rowid >= ? order by rowid limit 1";
     const QByteArray insertSql =
         "insert or ignore into main." + name + " (" + list + ") values (" + DatabaseQueue::placeholders(columns.size()) + ")";
-    sqlite3_stmt *scan = nullptr;
-    sqlite3_stmt *probe = nullptr;
+    const DamagedTableReads reads(from, name, list);
     sqlite3_stmt *insert = nullptr;
-    int carried = 0;
-    if (sqlite3_prepare_v2(from, scanSql.constData(), -1, &scan, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(from, probeSql.constData(), -1, &probe, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(to, insertSql.constData(), -1, &insert, nullptr) == SQLITE_OK) {
-        std::optional<qint64> next = std::numeric_limits<qint64>::min();
-        while (next) {
-            sqlite3_bind_int64(scan, 1, *next);
-            std::optional<qint64> last;
-            int rc;
-            while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
-                last = sqlite3_column_int64(scan, 0);
-                for (int i = 0; i < columns.size(); ++i)
-                    sqlite3_bind_value(insert, i + 1, sqlite3_column_value(scan, i + 1));
-                if (sqlite3_step(insert) == SQLITE_DONE && sqlite3_changes(to) > 0)
-                    ++carried;
-                sqlite3_reset(insert);
-            }
-            sqlite3_reset(scan);
-            if (rc == SQLITE_DONE)
-                break;
-            if (last && *last == std::numeric_limits<qint64>::max())
-                break;
-            next = nextReadableRowid(probe, last ? *last + 1 : *next);
-        }
+    if (!reads.isReady() || sqlite3_prepare_v2(to, insertSql.constData(), -1, &insert, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(insert);
+        *lost = true;
+        return 0;
     }
-    sqlite3_finalize(scan);
-    sqlite3_finalize(probe);
+    sqlite3_stmt *scan = reads.scan();
+    int carried = 0;
+    qint64 next = kFirstRowid; // every row below it is carried or cannot be read
+    for (;;) {
+        bool took = false;
+        bool ended = false;
+        sqlite3_bind_int64(scan, 1, next);
+        for (;;) {
+            const int rc = sqlite3_step(scan);
+            if (rc == SQLITE_DONE) {
+                ended = reads.nothingBetween(next, std::nullopt);
+                break;
+            }
+            if (rc != SQLITE_ROW)
+                break;
+            const qint64 rowid = sqlite3_column_int64(scan, 0);
+            if (rowid < next || !reads.nothingBetween(next, rowid))
+                break;
+            for (int i = 0; i < columns.size(); ++i)
+                sqlite3_bind_value(insert, i + 1, sqlite3_column_value(scan, i + 1));
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                *lost = true;
+            else if (sqlite3_changes(to) > 0)
+                ++carried;
+            sqlite3_reset(insert);
+            took = true;
+            if (rowid == kLastRowid) {
+                ended = true;
+                break;
+            }
+            next = rowid + 1;
+        }
+        sqlite3_reset(scan);
+        if (ended)
+            break;
+        *lost = true;
+        const std::optional<DamagedTableReads::Resume> resume = reads.nextReadable(next);
+        if (!resume || !resume->first)
+            break;
+        if (resume->at != next || took) {
+            next = resume->at;
+            continue;
+        }
+        // Both seeks agree on the row at `next`, yet the scan failed there: its content
+        // cannot be read.
+        if (*resume->first == kLastRowid)
+            break;
+        next = *resume->first + 1;
+    }
     sqlite3_finalize(insert);
     return carried;
 }
@@ -145,19 +255,34 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table)
 
 namespace StoreSalvage {
 
-int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions)
+int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, bool *lost)
 {
-    if (!from || !to || StoreConnection::execute(to, "BEGIN IMMEDIATE TRANSACTION") != SQLITE_OK)
-        return 0;
-    for (const QByteArray &definition : definitions)
-        StoreConnection::execute(to, definition.constData());
+    bool unread = !from;
     int carried = 0;
-    for (const QByteArray &table : storeTableNames(to))
-        carried += carryTableRows(from, to, table);
-    if (StoreConnection::execute(to, "COMMIT TRANSACTION") != SQLITE_OK) {
-        StoreConnection::execute(to, "ROLLBACK TRANSACTION");
-        return 0;
+    // The tables stand even when the carry that follows fails or the run ends inside it.
+    for (const QByteArray &definition : definitions) {
+        if (to)
+            StoreConnection::execute(to, definition.constData());
     }
+    if (from && to && StoreConnection::execute(to, "BEGIN IMMEDIATE TRANSACTION") == SQLITE_OK) {
+        // No row of a damaged record is read past the file's own size.
+        const int lengthLimit = sqlite3_limit(from, SQLITE_LIMIT_LENGTH, -1);
+        const qint64 fileBytes = storeFileBytes(from);
+        if (fileBytes > 0 && fileBytes < lengthLimit)
+            sqlite3_limit(from, SQLITE_LIMIT_LENGTH, int(fileBytes));
+        for (const QByteArray &table : storeTableNames(to))
+            carried += carryTableRows(from, to, table, &unread);
+        sqlite3_limit(from, SQLITE_LIMIT_LENGTH, lengthLimit);
+        if (StoreConnection::execute(to, "COMMIT TRANSACTION") != SQLITE_OK) {
+            StoreConnection::execute(to, "ROLLBACK TRANSACTION");
+            carried = 0;
+            unread = true;
+        }
+    } else {
+        unread = true;
+    }
+    if (lost)
+        *lost = unread;
     return carried;
 }
 

@@ -9,8 +9,9 @@ struct sqlite3;
 // row, so that a damaged page loses only the notifications on it.
 namespace StoreSalvage {
 
-// Every row of the file's tables (`definitions`, created in `to` first) that `from` can still
-// read goes into `to`, in one transaction; the number of rows carried.
-int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions);
+// The file's tables (`definitions`) are created in `to`, each committed on its own; then every
+// row of them that `from` can still read goes into `to`, in one transaction. The number of rows
+// carried; `lost` (when given) is set when some could not be read or the carry failed.
+int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, bool *lost = nullptr);
 
 } // namespace StoreSalvage

@@ -463,7 +463,8 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                                "^the notification store RemotePushMessageV13\\.db is damaged; it is "
                                                "kept as .*RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6} and a "
-                                               "new store is started$")));
+                                               "new store is started; its notifications could not be read and are "
+                                               "lost$")));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         const MessageModel m = message(QStringLiteral("A"), 5, QStringLiteral("12"), QStringLiteral("7"));
         for (int round = 0; round < 3; ++round) {
@@ -509,7 +510,8 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                                "^the notification store RemotePushMessageV13\\.db is damaged; it is "
                                                "kept as .*RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6} and a "
-                                               "new store is started$")));
+                                               "new store is started; its notifications could not be read and are "
+                                               "lost$")));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         const TableUnderTest home = tableNamed(QStringLiteral("home"));
         home.table->insertMessage(message(QStringLiteral("A"), 13, {}, QStringLiteral("7")));

@@ -9,6 +9,7 @@
 #include "store/PayOrderDBHelper.h"
 #include "store/TakeOverOrderDBHelper.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,23 @@ inline void logIn(const QString &memberId)
 inline void logOut()
 {
     MemberManager::shareInstance()->setMember(std::shared_ptr<Member>());
+}
+
+// Waits (at most 30 s) until a child process writes `line` (surrounding blanks aside); false
+// when it ends first.
+inline bool waitForLine(QProcess &process, const QByteArray &line)
+{
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        while (process.canReadLine()) {
+            if (process.readLine().trimmed() == line)
+                return true;
+        }
+        if (process.state() == QProcess::NotRunning)
+            return false;
+        process.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 1000)));
+    }
+    return false;
 }
 
 // A notification as the push router fills it.

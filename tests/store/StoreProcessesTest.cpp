@@ -8,7 +8,6 @@
 #include "store/PayOrderDBHelper.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -115,21 +114,7 @@ public:
     }
 
 private:
-    bool waitFor(const QByteArray &what)
-    {
-        const QByteArray expected = kStoreClientAnswer + what;
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired()) {
-            while (m_process.canReadLine()) {
-                if (m_process.readLine().trimmed() == expected)
-                    return true;
-            }
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-            m_process.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 1000)));
-        }
-        return false;
-    }
+    bool waitFor(const QByteArray &what) { return StoreFixture::waitForLine(m_process, kStoreClientAnswer + what); }
 
     QProcess m_process;
 };

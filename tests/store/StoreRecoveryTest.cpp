@@ -6,14 +6,26 @@
 #include "store/DatabaseQueue.h"
 #include "store/HomeMessageDBHelper.h"
 #include "store/PayOrderDBHelper.h"
+#include "store/PrivateCopy.h"
+#include "store/StoreSalvage.h"
 #include "store/TakeOverOrderDBHelper.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using StoreFixture::notification;
 
@@ -92,6 +104,126 @@ QList<RecoveryLeafPage> recoveryLeafPages(const RawDatabase &raw)
 const QString kRecoveryAsideLine = QStringLiteral("^the notification store RemotePushMessageV13\\.db is damaged; it is kept "
                                               "as .*RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6} and a new store is "
                                               "started, holding the %1 notifications that could still be read from it$");
+
+// Every row of every table, as "table|columns".
+QSet<QString> recoveryRowsOfAllTables(const RawDatabase &raw)
+{
+    QSet<QString> rows;
+    for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
+        for (const QString &row : recoveryRows(raw, t))
+            rows << t.name + QLatin1Char('|') + row;
+    }
+    return rows;
+}
+
+QByteArray recoveryPage(const QString &path, qint64 page, qint64 pageSize)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.seek((page - 1) * pageSize) ? file.read(pageSize) : QByteArray();
+}
+
+bool writeRecoveryBytes(const QString &path, qint64 at, const QByteArray &bytes)
+{
+    QFile file(path);
+    return !bytes.isEmpty() && file.open(QIODevice::ReadWrite) && file.seek(at) && file.write(bytes) == bytes.size();
+}
+
+// Points the middle branch of a table's root (an interior page) back at the root itself.
+bool pointRecoveryBranchAtRoot(const QString &path, qint64 root, qint64 pageSize)
+{
+    const QByteArray page = recoveryPage(path, root, pageSize);
+    if (page.size() != pageSize || page.at(0) != 0x05)
+        return false;
+    const auto number = [&page](int at, int bytes) {
+        qint64 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | quint8(page.at(at + i));
+        return value;
+    };
+    const qint64 cells = number(3, 2);
+    const qint64 cell = number(12 + 2 * int(cells / 2), 2);
+    QByteArray pointer(4, Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i)
+        pointer[i] = char(root >> (24 - 8 * i));
+    return cells > 2 && writeRecoveryBytes(path, (root - 1) * pageSize + cell, pointer);
+}
+
+// Set in a child run of this program: the data folder over which it starts as the client's
+// next launch does (every table opened), then ends.
+const char kRecoveryLaunchDataDir[] = "STORE_RECOVERY_TEST_LAUNCH_DATA_DIR";
+// Set in a child run of this program: the store of which it makes a private copy, then waits
+// until it is killed.
+const char kRecoveryCopiedStore[] = "STORE_RECOVERY_TEST_COPIED_STORE";
+
+// What a child run of this program does; it never returns there.
+void playRecoveryChild()
+{
+    const QString launch = qEnvironmentVariable(kRecoveryLaunchDataDir);
+    const QString copied = qEnvironmentVariable(kRecoveryCopiedStore);
+    if (!launch.isEmpty()) {
+        Paths::setDataDir(launch);
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+            t.table->theDataBaseQueue()->isUsable();
+    } else if (!copied.isEmpty()) {
+        const PrivateCopy copy(copied);
+        std::puts(copy.db() ? "copied" : "not copied");
+        std::fflush(stdout);
+        QFile input;
+        if (input.open(stdin, QIODevice::ReadOnly))
+            input.readAll();
+    } else {
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void startRecoveryChild(QProcess &child, const char *variable, const QString &value, const char *testFunction)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(variable), value);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("-class"), QStringLiteral("StoreRecoveryTest"), QLatin1String(testFunction)});
+}
+
+// The client's next launch over the data folder, in a child run of this program: what it
+// wrote (its log included), or nothing when it has not ended within a minute.
+std::optional<QString> launchRecoveryChild(const QString &dataDir, const char *testFunction)
+{
+    QProcess child;
+    startRecoveryChild(child, kRecoveryLaunchDataDir, dataDir, testFunction);
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        child.kill();
+        child.waitForFinished();
+        return std::nullopt;
+    }
+    return QString::fromUtf8(child.readAll());
+}
+
+// The id of a process that has ended.
+qint64 recoveryEndedPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child ? child : -1;
+}
+
+// A free name in the temporary folder of the shape of the private copies' folders.
+QString recoveryCopyFolderName(qint64 pid)
+{
+    const QTemporaryDir taken(QDir::tempPath() + QStringLiteral("/notification-store-%1-XXXXXX").arg(pid));
+    return taken.path();
+}
+
+bool writeRecoveryFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 } // namespace
 
 class StoreRecoveryTest : public QObject
@@ -318,6 +450,238 @@ private Q_SLOTS:
         }
         takeOver->synchronousMessageWithFatherOrderIdArray({QStringLiteral("T2")}, QStringLiteral("A"));
         QCOMPARE(takeOver->queryAllMessagesWithMemberId(QStringLiteral("A")).size(), 1);
+    }
+
+    void aMisdirectedWriteIsCarriedToItsEnd_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a leaf overwritten with an earlier leaf of its table, the next leaf random") << "earlier";
+        QTest::newRow("a leaf overwritten with a later leaf of its table, the next leaf random") << "later";
+        QTest::newRow("a branch of the table's root leading back to the root") << "cycle";
+    }
+    // A page written where another belonged answers with rows out of order: the next launch
+    // ends, and its new store holds every row that a read of each row by its id finds in a
+    // copy of the damaged store, and no row that was never written; said once.
+    void aMisdirectedWriteIsCarriedToItsEnd()
+    {
+        playRecoveryChild();
+        QFETCH(QString, damage);
+        TestEnvironment env;
+        const QString store = StoreFixture::storePath();
+        const StoreFixture::StoreTable home = StoreFixture::storeTables().at(3);
+        QSet<QString> written;
+        QList<RecoveryLeafPage> leaves;
+        qint64 pageSize = 0;
+        qint64 root = 0;
+        {
+            RawDatabase raw;
+            fillRecoveryStore(raw, 3000);
+            written = recoveryRowsOfAllTables(raw);
+            for (const RecoveryLeafPage &leaf : recoveryLeafPages(raw)) {
+                if (leaf.table == home.name)
+                    leaves << leaf;
+            }
+            std::sort(leaves.begin(), leaves.end(), [](const RecoveryLeafPage &a, const RecoveryLeafPage &b) {
+                return a.rowids.first < b.rowids.first;
+            });
+            pageSize = raw.rows(QStringLiteral("pragma page_size")).value(0).toLongLong();
+            root = raw.rows(QStringLiteral("select rootpage from sqlite_master where name = ?"), {home.name})
+                       .value(0)
+                       .toLongLong();
+        }
+        QVERIFY(leaves.size() > 20);
+        const qsizetype middle = leaves.size() / 2;
+        if (damage == QLatin1String("cycle")) {
+            QVERIFY(pointRecoveryBranchAtRoot(store, root, pageSize));
+        } else {
+            const qsizetype source = damage == QLatin1String("earlier") ? middle - 5 : middle + 5;
+            QVERIFY(writeRecoveryBytes(store, (leaves.at(middle).page - 1) * pageSize,
+                                       recoveryPage(store, leaves.at(source).page, pageSize)));
+            QVERIFY(overwriteWithRandomBytes(store, (leaves.at(middle + 1).page - 1) * pageSize, pageSize));
+        }
+        // Each row read alone, by its id, from a copy; the reads that fail are skipped.
+        QSet<QString> readable;
+        {
+            const QString copy = env.root() + QStringLiteral("/copy.db");
+            QVERIFY(QFile::copy(store, copy));
+            RawDatabase raw(copy);
+            for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
+                for (int id = 1; id <= 3000; ++id) {
+                    const QString sql = QStringLiteral("select %1 from %2 where userid = ?").arg(t.columns, t.name);
+                    for (const QString &row : raw.rows(sql, {id})) {
+                        if (!row.startsWith(QLatin1String("error: ")))
+                            readable << t.name + QLatin1Char('|') + row;
+                    }
+                }
+            }
+        }
+        QVERIFY2(readable.size() < 4 * 3000 && readable.size() > 4 * 3000 - 500, qPrintable(QString::number(readable.size())));
+
+        const std::optional<QString> output = launchRecoveryChild(env.dataDir(), "aMisdirectedWriteIsCarriedToItsEnd");
+        QVERIFY2(output, "the next launch did not end within a minute");
+        RawDatabase raw;
+        const QSet<QString> carried = recoveryRowsOfAllTables(raw);
+        QVERIFY2(carried.contains(readable),
+                 qPrintable(QStringLiteral("%1 readable rows not carried").arg((readable - carried).size())));
+        QVERIFY2(written.contains(carried),
+                 qPrintable(QStringLiteral("%1 rows carried that were not written").arg((carried - written).size())));
+        const QRegularExpression said(kRecoveryAsideLine.arg(carried.size()).mid(1), QRegularExpression::MultilineOption);
+        QCOMPARE(output->count(said), 1);
+    }
+
+    // The rows of a store whose schema cannot be read are lost, and the log says so rather
+    // than that the store was empty.
+    void aStoreWhoseTablesCannotBeReadSaysItsNotificationsAreLost()
+    {
+        TestEnvironment env;
+        const QString store = StoreFixture::storePath();
+        qint64 pageSize = 0;
+        {
+            RawDatabase raw;
+            fillRecoveryStore(raw, 300);
+            pageSize = raw.rows(QStringLiteral("pragma page_size")).value(0).toLongLong();
+        }
+        // The schema's page, past the file's header.
+        QVERIFY(overwriteWithRandomBytes(store, 100, pageSize - 100));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "^the notification store RemotePushMessageV13\\.db is damaged; it is kept as "
+                                 ".*RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6} and a new store is started; its "
+                                 "notifications could not be read and are lost$")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+            QVERIFY(t.table->queryAllMessagesWithMemberId(QStringLiteral("A")).isEmpty());
+    }
+
+    // A carry that cannot be committed (the disk takes no more) leaves the new store its
+    // tables, and says that rows were lost.
+    void aCarryThatCannotBeCommittedLeavesTheTables()
+    {
+        TestEnvironment env;
+        const QString damaged = env.root() + QStringLiteral("/damaged.db");
+        const QString fresh = env.root() + QStringLiteral("/fresh.db");
+        {
+            RawDatabase raw(damaged);
+            fillRecoveryStore(raw, 3000);
+        }
+        sqlite3 *from = nullptr;
+        sqlite3 *to = nullptr;
+        const auto closed = qScopeGuard([&] {
+            sqlite3_close_v2(from);
+            sqlite3_close_v2(to);
+        });
+        QCOMPARE(sqlite3_open_v2(damaged.toUtf8().constData(), &from, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_open_v2(fresh.toUtf8().constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                 SQLITE_OK);
+        bool lost = false;
+        int carried = -1;
+        {
+            const StoreFixture::FileSizeLimit full(64 * 1024);
+            if (!full.isLimited())
+                QSKIP("no limit of the file size can be set here");
+            carried = StoreSalvage::carryReadableRows(from, to, NotificationTable::databaseTables(), &lost);
+        }
+        QCOMPARE(carried, 0);
+        QVERIFY(lost);
+        RawDatabase raw(fresh);
+        QStringList tables;
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+            tables << t.name;
+        tables.sort();
+        QCOMPARE(raw.rows(QStringLiteral("select name from sqlite_master where type = 'table' and name not like "
+                                         "'sqlite%' order by name")),
+                 tables);
+        QCOMPARE(raw.rows(QStringLiteral("pragma quick_check")), QStringList{"ok"});
+    }
+
+    void leftoverPrivateCopiesGoAtTheNextLaunch_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("the copy of a run that was killed") << "killed" << true;
+        QTest::newRow("the copy of a run that goes on") << "running" << false;
+        QTest::newRow("a copy whose file is a link: the link goes, not what it points to") << "link inside" << true;
+        QTest::newRow("a link of that name to a folder") << "link" << false;
+        QTest::newRow("a folder of that name holding other files") << "other files" << false;
+        QTest::newRow("a folder of that name of another user") << "other user" << false;
+        QTest::newRow("a file of that name") << "file" << false;
+    }
+    // A private copy that a run left in the temporary folder, killed before it removed it,
+    // goes at the next launch; nothing else of that shape is removed or followed.
+    void leftoverPrivateCopiesGoAtTheNextLaunch()
+    {
+        playRecoveryChild();
+        QFETCH(QString, leftover);
+        QFETCH(bool, removed);
+        TestEnvironment env;
+        // What a link points to.
+        const QString outside = env.root() + QStringLiteral("/outside");
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(writeRecoveryFile(outside + QStringLiteral("/store.db"), "kept"));
+        QProcess child;
+        QString name;
+        const auto removeLeftover = qScopeGuard([&] {
+            child.kill();
+            child.waitForFinished();
+            if (QFileInfo(name).isSymLink() || QFileInfo(name).isFile())
+                QFile::remove(name);
+            else if (!name.isEmpty())
+                QDir(name).removeRecursively();
+        });
+        if (leftover == QLatin1String("killed") || leftover == QLatin1String("running")) {
+            const QString store = env.root() + QStringLiteral("/copied.db");
+            {
+                RawDatabase raw(store);
+                fillRecoveryStore(raw, 10);
+            }
+            startRecoveryChild(child, kRecoveryCopiedStore, store, "leftoverPrivateCopiesGoAtTheNextLaunch");
+            QVERIFY(StoreFixture::waitForLine(child, "copied"));
+            const QStringList made = QDir(QDir::tempPath())
+                                         .entryList({QStringLiteral("notification-store-%1-*").arg(child.processId())},
+                                                    QDir::Dirs | QDir::Hidden);
+            QCOMPARE(made.size(), 1);
+            name = QDir::tempPath() + QLatin1Char('/') + made.first();
+            QVERIFY(QFileInfo::exists(name + QStringLiteral("/store.db")));
+            if (leftover == QLatin1String("killed")) {
+                child.kill();
+                QVERIFY(child.waitForFinished());
+            }
+        } else {
+            name = recoveryCopyFolderName(recoveryEndedPid());
+            if (leftover == QLatin1String("link")) {
+                QVERIFY(QFile::link(outside, name));
+            } else if (leftover == QLatin1String("file")) {
+                QVERIFY(writeRecoveryFile(name, "a file"));
+            } else {
+                QVERIFY(QDir().mkdir(name));
+                const QString copy = name + QStringLiteral("/store.db");
+                QVERIFY(leftover == QLatin1String("link inside") ? QFile::link(outside + QStringLiteral("/store.db"), copy)
+                                                                 : writeRecoveryFile(copy, "copy"));
+                if (leftover == QLatin1String("other files"))
+                    QVERIFY(writeRecoveryFile(name + QStringLiteral("/notes.txt"), "notes"));
+                constexpr uid_t kNobody = 65534;
+                if (leftover == QLatin1String("other user") &&
+                    (::chown(QFile::encodeName(copy).constData(), kNobody, kNobody) != 0 ||
+                     ::chown(QFile::encodeName(name).constData(), kNobody, kNobody) != 0))
+                    QSKIP("only root can give a folder to another user here");
+            }
+        }
+
+        // The launch opens the store.
+        QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+        struct stat info = {};
+        QCOMPARE(::lstat(QFile::encodeName(name).constData(), &info) == 0, !removed);
+        if (!removed && S_ISDIR(info.st_mode))
+            QVERIFY(QFileInfo::exists(name + QStringLiteral("/store.db")));
+        QCOMPARE(recoveryFileBytes(outside + QStringLiteral("/store.db")), QByteArray("kept"));
+        if (leftover == QLatin1String("running")) {
+            // Once that run has ended, the next launch removes its copy.
+            child.kill();
+            QVERIFY(child.waitForFinished());
+            env.replaceDataDir();
+            QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+            QVERIFY(!QFileInfo::exists(name));
+        }
     }
 };
 
