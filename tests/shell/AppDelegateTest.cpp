@@ -91,6 +91,7 @@ private Q_SLOTS:
     {
         Screen::mainScreen()->show();
         SoundPlayer::sharedPlayer()->setMuted(true);
+        m_folders = TestEnvironment::Folders::InMemory; // the flood's case times the main thread
     }
     void init()
     {

@@ -22,11 +22,12 @@ protected:
     std::unique_ptr<FakeService> m_service;
     std::unique_ptr<AppDelegate> m_delegate;
     QString m_socketName;
+    TestEnvironment::Folders m_folders = TestEnvironment::Folders::OnDisk;
 
     // False when the fake service could not start. A constant-list reply, if given, is served.
     bool setUpClient(const QByteArray &constantListReply = {})
     {
-        m_env = std::make_unique<TestEnvironment>();
+        m_env = std::make_unique<TestEnvironment>(m_folders);
         m_service = std::make_unique<FakeService>();
         if (!m_service->start())
             return false;

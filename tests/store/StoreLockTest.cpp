@@ -141,6 +141,7 @@ private Q_SLOTS:
     {
         Screen::mainScreen()->show();
         SoundPlayer::sharedPlayer()->setMuted(true);
+        m_folders = TestEnvironment::Folders::InMemory; // the cases time the main thread
     }
     void init() { QVERIFY(setUpClient()); }
     void cleanup()

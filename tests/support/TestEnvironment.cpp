@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkProxyFactory>
 #include <QTest>
@@ -35,7 +36,16 @@ private:
 
 } // namespace
 
-TestEnvironment::TestEnvironment()
+QString TestEnvironment::folderTemplate(Folders folders)
+{
+    const QString memory = QStringLiteral("/dev/shm");
+    if (folders == Folders::InMemory && QFileInfo(memory).isDir() && QFileInfo(memory).isWritable())
+        return memory + QStringLiteral("/member-client-test-XXXXXX");
+    return QDir::tempPath() + QStringLiteral("/member-client-test-XXXXXX");
+}
+
+TestEnvironment::TestEnvironment(Folders folders)
+    : m_dir(folderTemplate(folders))
 {
     Q_ASSERT(m_dir.isValid());
     QDir(m_dir.path()).mkpath(QStringLiteral("data0"));

@@ -11,7 +11,12 @@
 class TestEnvironment final
 {
 public:
-    TestEnvironment();
+    // Where the folders lie. Tests that time the main thread keep them in memory (/dev/shm where
+    // it can be written), so that the disk's flushes, slow while other programs write, are not
+    // counted as the client's own waits.
+    enum class Folders { OnDisk, InMemory };
+
+    explicit TestEnvironment(Folders folders = Folders::OnDisk);
     ~TestEnvironment();
     TestEnvironment(const TestEnvironment &) = delete;
     TestEnvironment &operator=(const TestEnvironment &) = delete;
@@ -31,6 +36,8 @@ public:
     void advanceMSecs(qint64 msecs);
 
 private:
+    static QString folderTemplate(Folders folders);
+
     QTemporaryDir m_dir;
     int m_dataGeneration = 0;
 };
