@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/BadgeRefresh.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,9 +17,10 @@ class RemotePushManager final : public QObject
     Q_DISABLE_COPY_MOVE(RemotePushManager)
 public:
     // In-process notification names (default centre, no object).
-    static constexpr auto kPayAndGain = "RemoteNotification_PayAndGain";
-    static constexpr auto kTakeOver = "RemoteNotification_TakeOver";
-    static constexpr auto kHome = "RemoteNotification_Home";
+    // The three the badge managers post themselves are named by the store.
+    static constexpr auto kPayAndGain = BadgeRefresh::kPayAndGain;
+    static constexpr auto kTakeOver = BadgeRefresh::kTakeOver;
+    static constexpr auto kHome = BadgeRefresh::kHome;
     static constexpr auto kArchive = "RemoteNotification_Archive";
     static constexpr auto kEvaluation = "RemoteNotification_Evaluation";
     static constexpr auto kValueChanged = "RemoteNotification_ValueChanged";
