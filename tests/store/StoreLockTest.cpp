@@ -115,6 +115,33 @@ private:
         return tabs;
     }
 
+    // The other program lets the lock go: within a second every payload's row is stored once,
+    // after `earlierPayRows`, and the badges count them all; the 20 ms timer of `gaps` was never
+    // late by more than 200 ms meanwhile.
+    void releaseTheLockAndVerifyEverythingShows(BaseTabBarController *tabs, TickGaps &gaps,
+                                                const QStringList &earlierPayRows, int payloads)
+    {
+        QVERIFY(StoreFixture::otherProgram().release());
+        QElapsedTimer sinceRelease;
+        sinceRelease.start();
+        const QList<QStringList> all{lockedRowIds(earlierPayRows, payloads, 0), lockedRowIds({}, payloads, 1),
+                                     lockedRowIds({}, payloads, 2)};
+        const QString total = QString::number(all.value(0).size() + all.value(1).size());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return storedIds() == all && accountBadge(tabs) == total &&
+                       HomeMessageManager::shareInstance()->theServiceBadge() == all.value(2).size();
+            },
+            1000));
+        const qint64 shownAfter = sinceRelease.elapsed();
+        const double longestGap = gaps.stop();
+        QCOMPARE(storedIds(), all);
+        QVERIFY2(shownAfter <= 1000,
+                 qPrintable(QStringLiteral("the badges showed %1 ms after the lock").arg(shownAfter)));
+        QVERIFY2(longestGap <= 20 + 200,
+                 qPrintable(QStringLiteral("a 20 ms timer waited %1 ms").arg(longestGap, 0, 'f', 1)));
+    }
+
     static QString accountBadge(BaseTabBarController *tabs)
     {
         return tabs->viewControllers().value(1)->tabBarItem()->badgeValue();
@@ -177,25 +204,9 @@ private Q_SLOTS:
         QCOMPARE(storedIds(), (QList<QStringList>{{}, {}, {}}));
         QVERIFY(!PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isInMemory());
 
-        QVERIFY(StoreFixture::otherProgram().release());
-        QElapsedTimer sinceRelease;
-        sinceRelease.start();
-        const QList<QStringList> all{lockedRowIds({}, kPayloads, 0), lockedRowIds({}, kPayloads, 1),
-                                     lockedRowIds({}, kPayloads, 2)};
-        const QString total = QString::number(all.value(0).size() + all.value(1).size());
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return storedIds() == all && accountBadge(tabs) == total &&
-                       HomeMessageManager::shareInstance()->theServiceBadge() == all.value(2).size();
-            },
-            1000));
-        const qint64 shownAfter = sinceRelease.elapsed();
-        const double longestGap = gaps.stop();
-        QCOMPARE(storedIds(), all);
-        QVERIFY2(shownAfter <= 1000,
-                 qPrintable(QStringLiteral("the badges showed %1 ms after the lock").arg(shownAfter)));
-        QVERIFY2(longestGap <= 20 + 200,
-                 qPrintable(QStringLiteral("a 20 ms timer waited %1 ms").arg(longestGap, 0, 'f', 1)));
+        releaseTheLockAndVerifyEverythingShows(tabs, gaps, {}, kPayloads);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(log.linesOf("client.store"), QStringList());
     }
 
@@ -286,26 +297,10 @@ private Q_SLOTS:
         }
         QVERIFY(!PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isInMemory());
 
-        QVERIFY(StoreFixture::otherProgram().release());
-        QElapsedTimer sinceRelease;
-        sinceRelease.start();
-        const QList<QStringList> all{lockedRowIds(payRows, kPayloads, 0), lockedRowIds({}, kPayloads, 1),
-                                     lockedRowIds({}, kPayloads, 2)};
-        const QString total = QString::number(all.value(0).size() + all.value(1).size());
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return storedIds() == all && accountBadge(tabs) == total &&
-                       HomeMessageManager::shareInstance()->theServiceBadge() == all.value(2).size();
-            },
-            1000));
-        const qint64 shownAfter = sinceRelease.elapsed();
-        const double longestGap = gaps.stop();
-        QCOMPARE(storedIds(), all);
+        releaseTheLockAndVerifyEverythingShows(tabs, gaps, payRows, kPayloads);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isInMemory());
-        QVERIFY2(shownAfter <= 1000,
-                 qPrintable(QStringLiteral("the badges showed %1 ms after the lock").arg(shownAfter)));
-        QVERIFY2(longestGap <= 20 + 200,
-                 qPrintable(QStringLiteral("a 20 ms timer waited %1 ms").arg(longestGap, 0, 'f', 1)));
         QCOMPARE(log.linesOf("client.store"), QStringList());
         QCOMPARE(QDir(Paths::documents()).entryList({QStringLiteral("*.damaged-*")}), QStringList());
     }
