@@ -110,7 +110,10 @@ private:
         const int before = m_badgePosts;
         QTest::mouseClick(m_account->theHeaderBar()->theTakeOverButton(), Qt::LeftButton);
         auto *list = qobject_cast<AccountTakeOverChildVC *>(m_account->theChildViewControllerArray().value(2));
-        if (!list || !QTest::qWaitFor([&] { return m_badgePosts > before; }, 5000))
+        // The account tab's own lists post the badge too: the take-over list's first answer is
+        // handled once every transfer has ended.
+        if (!list || !QTest::qWaitFor([&] { return m_badgePosts > before; }, 5000) ||
+            !FakeService::waitForTransfersToEnd())
             return nullptr;
         return list;
     }

@@ -21,6 +21,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -56,17 +58,20 @@ QStringList lockedRowIds(const QStringList &before, int count, int table)
 }
 
 // Another process sending one payload every 50 ms (20 a second) on a connection of its own.
+// Its end does not wait out the pause after its last payload.
 class PacedSender final
 {
 public:
     PacedSender(const QByteArray &path, int count)
         : m_thread([this, path, count] {
               const int fd = PushSenders::connectTo(path);
-              for (int i = 0; fd >= 0 && i < count && !m_stopping; ++i) {
+              for (int i = 0; fd >= 0 && i < count; ++i) {
                   if (!PushSenders::sendAll(fd, lockPayload(i) + '\n'))
                       break;
                   ++m_sent;
-                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                  std::unique_lock lock(m_mutex);
+                  if (m_stop.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stopping; }))
+                      break;
               }
               if (fd >= 0)
                   ::close(fd);
@@ -75,7 +80,11 @@ public:
     }
     ~PacedSender()
     {
-        m_stopping = true;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_stop.notify_all();
         m_thread.join();
     }
     PacedSender(const PacedSender &) = delete;
@@ -84,7 +93,9 @@ public:
 
 private:
     std::atomic<int> m_sent{0};
-    std::atomic<bool> m_stopping{false};
+    std::mutex m_mutex;
+    std::condition_variable m_stop;
+    bool m_stopping = false;
     std::thread m_thread;
 };
 
@@ -122,6 +133,7 @@ private:
                                                 const QStringList &earlierPayRows, int payloads)
     {
         QVERIFY(StoreFixture::otherProgram().release());
+        gaps.skipPause(); // waiting for the other program's answer is the test's pause, not the client's
         QElapsedTimer sinceRelease;
         sinceRelease.start();
         const QList<QStringList> all{lockedRowIds(earlierPayRows, payloads, 0), lockedRowIds({}, payloads, 1),
@@ -190,8 +202,8 @@ private Q_SLOTS:
         LogLines log;
         QSignalSpy handled(PushClient::sharedClient(), &PushClient::payloadReceived);
         TickGaps gaps(20);
-        gaps.start();
         QVERIFY(StoreFixture::otherProgram().hold(StoreFixture::storePath(), "BEGIN IMMEDIATE"));
+        gaps.start();
         {
             PacedSender sender(PushClient::sharedClient()->serverName().toLocal8Bit(), kPayloads);
             QVERIFY(QTest::qWaitFor([&] { return handled.size() >= kPayloads / 2; }, 10000));
@@ -201,6 +213,7 @@ private Q_SLOTS:
             HomeMessageManager::shareInstance()->start();
             QVERIFY(QTest::qWaitFor([&] { return handled.size() >= kPayloads; }, 10000));
         }
+        gaps.skipPause(); // waiting for the sender's thread to end is the test's pause, not the client's
         QCOMPARE(storedIds(), (QList<QStringList>{{}, {}, {}}));
         QVERIFY(!PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isInMemory());
 
@@ -295,6 +308,7 @@ private Q_SLOTS:
             PacedSender sender(PushClient::sharedClient()->serverName().toLocal8Bit(), kPayloads);
             QVERIFY(QTest::qWaitFor([&] { return handled.size() >= kPayloads; }, 10000));
         }
+        gaps.skipPause(); // waiting for the sender's thread to end is the test's pause, not the client's
         QVERIFY(!PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isInMemory());
 
         releaseTheLockAndVerifyEverythingShows(tabs, gaps, payRows, kPayloads);

@@ -614,6 +614,19 @@ private Q_SLOTS:
         QFETCH(QString, leftover);
         QFETCH(bool, removed);
         TestEnvironment env;
+        // A temporary folder of this test's own: every client that opens a store removes the
+        // leftovers it finds in its temporary folder, other test programs running beside this
+        // one too.
+        const QByteArray temporaryBefore = qgetenv("TMPDIR");
+        const QString temporary = env.root() + QStringLiteral("/tmp");
+        QVERIFY(QDir().mkpath(temporary));
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        const auto restoreTemporary = qScopeGuard([&] {
+            if (temporaryBefore.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", temporaryBefore);
+        });
         // What a link points to.
         const QString outside = env.root() + QStringLiteral("/outside");
         QVERIFY(QDir().mkpath(outside));
