@@ -1,3 +1,4 @@
+#include "AnimationClock.h"
 #include "ArchiveFixture.h"
 #include "TestRegistry.h"
 
@@ -86,6 +87,9 @@ private Q_SLOTS:
         QCOMPARE(animator.transitionDuration(context.get()), 0.8);
 
         Animation::setInstant(false);
+        // Frames come from a clock the test moves, so a busy machine cannot jump to the end
+        // before the test has seen the transition under way.
+        AnimationClock clock;
         animator.animateTransition(context);
         // The new page is on top, opaque, starting w + 5 to the right.
         QCOMPARE(m_to->view()->parentWidget(), m_area.get());
@@ -93,10 +97,10 @@ private Q_SLOTS:
         QCOMPARE(Animation::opacity(m_to->view()), 1.0);
         QCOMPARE(m_area->children().last(), m_to->view());
         // Under way the old page is on its way out to the left.
-        QTRY_VERIFY(m_from->view()->x() < 0);
+        QVERIFY(clock.advanceUntil([&] { return m_from->view()->x() < 0; }));
         QVERIFY(completions.isEmpty());
-        QVERIFY(QTest::qWaitFor([&] { return !completions.isEmpty(); }, 3000));
-        QTest::qWait(50);
+        QVERIFY(clock.advanceUntil([&] { return !completions.isEmpty(); }));
+        clock.advanceMs(50);
         QCOMPARE(completions, QList<bool>{true});
         QCOMPARE(m_to->view()->pos(), QPoint(0, 0));
         Animation::setInstant(true);

@@ -1,3 +1,4 @@
+#include "AnimationClock.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -113,11 +114,14 @@ private slots:
         QTest::newRow("text end") << QVariant(QStringLiteral("1"));
     }
     // A real property animated to an end of another type passes through the values between.
+    // The animation's frames come from a clock the test moves, so a busy machine that lets
+    // its 100 ms pass between two frames cannot skip the values between.
     void endValueTakesThePropertysType()
     {
         QFETCH(QVariant, end);
         TestEnvironment env;
         Animation::setInstant(false);
+        AnimationClock clock;
         QGraphicsOpacityEffect effect;
         effect.setOpacity(0.0);
         QList<qreal> seen;
@@ -127,7 +131,7 @@ private slots:
             ->setProperty(&effect, "opacity", end)
             ->setCompletion([&done](bool) { done = true; })
             ->start();
-        QTRY_VERIFY(done);
+        QVERIFY(clock.advanceUntil([&done] { return done; }));
         QCOMPARE(effect.opacity(), 1.0);
         QVERIFY2(std::any_of(seen.cbegin(), seen.cend(), [](qreal v) { return v > 0.0 && v < 1.0; }),
                  qPrintable(QStringLiteral("values seen: %1").arg(seen.size())));

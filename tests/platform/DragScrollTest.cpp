@@ -1,3 +1,4 @@
+#include "AnimationClock.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -18,7 +19,6 @@
 #include "platform/TextView.h"
 #include "platform/Window.h"
 
-#include <QAnimationDriver>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -293,38 +293,6 @@ void wheelNotch(QWidget *top, QPoint at)
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     qApp->notify(top->windowHandle(), &wheel);
 }
-
-// Drives every animation by hand: their time moves only when the test moves it, a frame at a time.
-class AnimationClock final : public QAnimationDriver
-{
-public:
-    AnimationClock() { install(); }
-    ~AnimationClock() override { uninstall(); }
-    qint64 elapsed() const override { return m_elapsed; }
-    void advanceMs(int ms)
-    {
-        for (int done = 0; done < ms; done += kFrameMs) {
-            QCoreApplication::processEvents(); // animations started since the last frame join in
-            m_elapsed += qMin(kFrameMs, ms - done);
-            advance();
-        }
-    }
-    // Moves on frame by frame until `until` holds (at most `limitMs`); whether it came to hold.
-    template <class Condition>
-    bool advanceUntil(Condition until, int limitMs = 10000)
-    {
-        for (int done = 0; !until(); done += kFrameMs) {
-            if (done >= limitMs)
-                return false;
-            advanceMs(kFrameMs);
-        }
-        return true;
-    }
-
-private:
-    static constexpr int kFrameMs = 16;
-    qint64 m_elapsed = 0;
-};
 
 // A surface taller than its screen with something to tap at every height, and a count of
 // everything that touches did there.
