@@ -1,3 +1,4 @@
+#include "AnimationClock.h"
 #include "ArchiveFixture.h"
 #include "InkPicture.h"
 #include "TestRegistry.h"
@@ -226,6 +227,9 @@ private Q_SLOTS:
         RecordingHeaderDelegate headerDelegate;
         archive->accountHeaderView()->setDelegate(&headerDelegate);
         Animation::setInstant(false);
+        // The switch moves only when the test moves it: each tap below spins the event loop,
+        // and a busy machine could otherwise end the switch before the taps it must ignore.
+        AnimationClock clock;
         tapThroughWindow(archive->branchView()->securityCenterButton());
         QCOMPARE(archive->branchView()->selectIndex(), 1);
         QVERIFY(archive->view()->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -241,13 +245,13 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<MyMessageListVC *>(stack->topViewController()));
         stack->popViewControllerAnimated(false);
 
-        QVERIFY(QTest::qWaitFor([&] { return archive->childViewControllers().size() == 1; }, 3000));
+        QVERIFY(clock.advanceUntil([&] { return archive->childViewControllers().size() == 1; }));
         QVERIFY(!archive->view()->testAttribute(Qt::WA_TransparentForMouseEvents));
         tapThroughWindow(archive->accountHeaderView()->editButton(), QPoint(200, 69));
         QCOMPARE(headerDelegate.taps, 1);
         tapThroughWindow(archive->branchView()->historicalEvaluationButton());
         QCOMPARE(archive->branchView()->selectIndex(), 2);
-        QVERIFY(QTest::qWaitFor([&] { return archive->childViewControllers().size() == 1; }, 3000));
+        QVERIFY(clock.advanceUntil([&] { return archive->childViewControllers().size() == 1; }));
         QCOMPARE(archive->childViewControllers().first(), archive->childControllers().at(2));
     }
 

@@ -1,3 +1,4 @@
+#include "AnimationClock.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -230,6 +231,9 @@ private Q_SLOTS:
         QCOMPARE(shownChild(), child(from));
 
         Animation::setInstant(false);
+        // The slide moves only when the test moves it, so the taps below land during it
+        // however long a busy machine takes to deliver them.
+        AnimationClock clock;
         tap(to);
         // The arriving list waits W + 5 off the side it comes from, transparent.
         QWidget *arriving = child(to)->view();
@@ -246,10 +250,12 @@ private Q_SLOTS:
         QVERIFY(button(to)->buttonSelected());
 
         // Under way the leaving list moves towards the far side.
-        QTRY_VERIFY2(right ? child(from)->view()->pos().x() < 0 : child(from)->view()->pos().x() > 0,
-                     qPrintable(QString::number(child(from)->view()->pos().x())));
+        QVERIFY2(clock.advanceUntil([&] {
+                     return right ? child(from)->view()->pos().x() < 0 : child(from)->view()->pos().x() > 0;
+                 }),
+                 qPrintable(QString::number(child(from)->view()->pos().x())));
 
-        QTRY_VERIFY_WITH_TIMEOUT(m_account->childViewControllers().size() == 1, 3000);
+        QVERIFY(clock.advanceUntil([&] { return m_account->childViewControllers().size() == 1; }));
         QCOMPARE(shownChild(), child(to));
         QCOMPARE(arriving->pos(), QPoint(0, 0));
         QCOMPARE(Animation::opacity(arriving), 1.0);
