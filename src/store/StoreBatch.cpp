@@ -113,13 +113,12 @@ bool StoreBatch::writeAttached(DatabaseQueue &queue, std::function<void(sqlite3 
             // A lock met inside the transaction: this write is undone and waits, and so do the
             // batch's writes when SQLite undid them too.
             if (sqlite3_get_autocommit(db)) {
-                file.batchOpen = false;
-                file.keptWrites = std::exchange(file.batchWrites, {}) + file.keptWrites;
+                holdBatchBack(file);
             } else {
                 execute(db, "ROLLBACK TO SAVEPOINT storeWrite");
                 execute(db, "RELEASE SAVEPOINT storeWrite");
+                StoreLockWait::refused(file);
             }
-            StoreLockWait::refused(file);
             StoreLockWait::keep(file, queue, std::move(work));
             return true;
         }
@@ -165,6 +164,15 @@ void StoreBatch::writeKept(StoreFile &file)
     file.keptWrites += later;
 }
 
+// Nothing of the batch open on the file was stored (the lock undid it): its writes wait,
+// before those that waited behind it.
+void StoreBatch::holdBatchBack(StoreFile &file)
+{
+    file.batchOpen = false;
+    file.keptWrites = std::exchange(file.batchWrites, {}) + file.keptWrites;
+    StoreLockWait::refused(file);
+}
+
 void StoreBatch::commit(StoreFile &file)
 {
     for (int attempt = 1; file.batchOpen && file.db; ++attempt) {
@@ -176,12 +184,9 @@ void StoreBatch::commit(StoreFile &file)
         }
         const int code = sqlite3_extended_errcode(file.db);
         if (StoreFailure::isLock(code)) {
-            // Nothing of the batch is stored: its writes wait, before those that waited behind it.
             if (!sqlite3_get_autocommit(file.db))
                 StoreConnection::execute(file.db, "ROLLBACK TRANSACTION");
-            file.batchOpen = false;
-            file.keptWrites = std::exchange(file.batchWrites, {}) + file.keptWrites;
-            StoreLockWait::refused(file);
+            holdBatchBack(file);
             return;
         }
         const bool replace = !file.inMemory && (StoreFailure::isDamage(code) || StoreFailure::isUnwritable(code));

@@ -37,4 +37,5 @@ public:
 private:
     static QList<StoreFile *> &openBatches();
     static void writeKept(StoreFile &file);
+    static void holdBatchBack(StoreFile &file);
 };
