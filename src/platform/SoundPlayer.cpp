@@ -6,6 +6,7 @@
 #include <QThreadPool>
 #include <QtEndian>
 
+#include <atomic>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcSound, "client.platform.sound")
@@ -63,6 +64,15 @@ struct PulseSimple
         return api;
     }
 };
+
+// A machine without audio output mostly stays so for the run: a line at every alert (every
+// push, every chat message) would only say the same again.
+void sayNoAudioOutput(const QString &why)
+{
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true))
+        qCWarning(lcSound).noquote() << QStringLiteral("no audio output%1: alert sound skipped; not said again this run").arg(why);
+}
 
 double extended80(const char *p)
 {
@@ -191,7 +201,7 @@ bool SoundPlayer::output(const Pcm &pcm)
 {
     const PulseSimple &api = PulseSimple::instance();
     if (!api.isUsable()) {
-        qCWarning(lcSound) << "no audio output: alert sound skipped";
+        sayNoAudioOutput(QString());
         return false;
     }
     // The simple interface blocks until the sound has been played: a pool thread waits for it.
@@ -202,7 +212,7 @@ bool SoundPlayer::output(const Pcm &pcm)
         void *stream = api.open(nullptr, "member-client", PulseSimple::kStreamPlayback, nullptr, "alert", &spec,
                                 nullptr, nullptr, &error);
         if (!stream) {
-            qCWarning(lcSound) << "no audio output (error" << error << "): alert sound skipped";
+            sayNoAudioOutput(QStringLiteral(" (error %1)").arg(error));
             return;
         }
         if (api.write(stream, pcm.samples.constData(), size_t(pcm.samples.size()), &error) == 0)

@@ -1,3 +1,4 @@
+#include "LogLines.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -6,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <QtEndian>
 
@@ -143,6 +147,41 @@ private Q_SLOTS:
         QCOMPARE(requested.last().first().toString(), QStringLiteral(":/AlertSoundBundle.bundle/voicemail.aiff"));
         player->setResourceBundle(bundle);
         player->setMuted(false);
+    }
+
+    // Plays go on being tried; only the first that finds no output says so, in one line.
+    void noAudioOutputIsSaidOncePerRun()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // A sound server nobody listens on: no output, whether or not the machine has the library.
+        const QByteArray server = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath(QStringLiteral("no-server"))));
+        SoundPlayer *player = SoundPlayer::sharedPlayer();
+        const QString bundle = player->resourceBundle();
+        player->setResourceBundle(QStringLiteral(":/AlertSoundBundle.bundle"));
+        player->setMuted(false);
+        QStringList said;
+        {
+            LogLines log;
+            for (int i = 0; i < 3; ++i) {
+                player->playAlertSound(QStringLiteral("voicemail"), QStringLiteral("aiff"));
+                QThreadPool::globalInstance()->waitForDone();
+            }
+            said = log.linesOf("client.platform.sound").filter(QStringLiteral("alert sound skipped"));
+        }
+        player->setResourceBundle(bundle);
+        if (server.isNull())
+            qunsetenv("PULSE_SERVER");
+        else
+            qputenv("PULSE_SERVER", server);
+        // None when an earlier test of this program already met the missing output.
+        QVERIFY2(said.size() <= 1, qPrintable(said.join(QLatin1Char('\n'))));
+        for (const QString &line : said)
+            QVERIFY2(QRegularExpression(QStringLiteral("^no audio output( \\(error \\d+\\))?: alert sound skipped"))
+                         .match(line)
+                         .hasMatch(),
+                     qPrintable(line));
     }
 
     void fatalSignalLeavesAReport()
