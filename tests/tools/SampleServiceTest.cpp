@@ -300,6 +300,19 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/escaped.png")));
     }
 
+    // --help names what each option takes when it is left out: the port the client's default
+    // address points at, and the folders compiled in.
+    void helpNamesTheDefaults()
+    {
+        QProcess help;
+        help.start(QStringLiteral(SAMPLE_SERVICE_BINARY), {QStringLiteral("--help")});
+        QVERIFY(help.waitForFinished(10000));
+        QCOMPARE(help.exitCode(), 0);
+        const QString text = QString::fromLocal8Bit(help.readAllStandardOutput()).simplified();
+        QVERIFY2(text.contains(QStringLiteral("default 8765")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("default %1").arg(QStringLiteral(SAMPLE_REPLIES_DIR))), qPrintable(text));
+    }
+
     // The replies shipped with the project must be servable: safe names and JSON objects.
     void shippedRepliesAreJsonObjects()
     {

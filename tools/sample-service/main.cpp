@@ -15,8 +15,11 @@ int main(int argc, char **argv)
         QStringLiteral("Local stand-in for the platform's HTTP service: serves <replies>/<endpoint>.json "
                        "for POST /<endpoint>, stores POST /upload and serves GET /files/<key>."));
     parser.addHelpOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: a free one)."),
-                                  QStringLiteral("N"), QStringLiteral("8765"));
+    // The client's default address points at this port.
+    const QString defaultPort = QStringLiteral("8765");
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port on 127.0.0.1 (0: a free one; default %1).").arg(defaultPort),
+                                  QStringLiteral("N"), defaultPort);
     // The defaults are absolute (the source tree it was built from), so it runs from any folder.
     const QString defaultReplies = QStringLiteral(SAMPLE_REPLIES_DIR);
     const QString defaultUploads = QDir::temp().filePath(QStringLiteral("member-client-sample-uploads"));
