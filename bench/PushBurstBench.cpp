@@ -7,11 +7,12 @@
 // Then the push socket under a flood: one sender writes the member's order events as fast as
 // the socket takes them while 40 others send one event each, through the push client, the
 // router and the store as the application wires them. Measured: the longest gap between the
-// ticks of a 20 ms timer on the main thread against the same timer's with the client idle
-// (goal: late by no more than 200 ms), and the latest one-line sender's delay from its write
-// to its payload being handled (goal: within 1 s; the senders write while the main thread
-// waits for them, which that delay includes). Each flood round starts once what the last
-// one's sender had written is all taken (at its pace, some seconds).
+// ticks of a 20 ms timer on the main thread, beside the same timer's with the client idle
+// (goal: late by no more than 200 ms, the gap less the timer's period), and the latest
+// one-line sender's delay from its write to its payload being handled (goal: within 1 s; the
+// senders write while the main thread waits for them, which that delay includes). Each flood
+// round starts once what the last one's sender had written is all taken (at its pace, some
+// seconds).
 //
 // Then another program's lock: a fork()ed child takes the store's write lock with the SQLite C
 // API for 5 s while a sender streams the member's order events (100 a second) through the push
