@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -299,6 +300,51 @@ bool linesStartLeft(const QTextDocument &document)
     return true;
 }
 
+// The link whose own characters are drawn under a point. Not the document's anchorAt: the
+// cursor place nearest a point can be a link's edge while the point is on other text (a
+// right-to-left override sets plain text beside a link's far end).
+QString anchorUnder(const QTextDocument &document, QPointF point)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QPointF at = point - layout->position();
+        // The lines stand in order from the top: the first whose bottom is below the point.
+        int first = 0;
+        for (int count = layout->lineCount(); count > 0;) {
+            const int half = count / 2;
+            if (layout->lineAt(first + half).rect().bottom() <= at.y()) {
+                first += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        if (first >= layout->lineCount())
+            continue;
+        const QTextLine line = layout->lineAt(first);
+        if (at.y() < line.y())
+            return QString();
+        const int lineStart = line.textStart();
+        const int lineEnd = lineStart + line.textLength();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const int from = qMax(fragment.position() - block.position(), lineStart);
+            const int to = qMin(fragment.position() - block.position() + fragment.length(), lineEnd);
+            if (!format.isAnchor() || from >= to)
+                continue;
+            // Each glyph run's box spans the advances of the link's own glyphs in it.
+            for (const QGlyphRun &run : layout->glyphRuns(from, to - from)) {
+                const QRectF box = run.boundingRect();
+                if (at.x() >= box.left() && at.x() < box.right())
+                    return format.anchorHref();
+            }
+        }
+        return QString();
+    }
+    return QString();
+}
+
 // A laid-out bubble text, shared by the size measure and the views that show it.
 struct SharedTextLayout
 {
@@ -486,7 +532,7 @@ QString MessagesCellTextView::shownText(const QString &text)
 
 QUrl MessagesCellTextView::linkAt(const QPoint &point) const
 {
-    const QString anchor = document(width()).documentLayout()->anchorAt(point);
+    const QString anchor = anchorUnder(document(width()), point);
     return anchor.isEmpty() ? QUrl() : QUrl(anchor, QUrl::StrictMode);
 }
 

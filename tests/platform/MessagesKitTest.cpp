@@ -25,6 +25,7 @@
 #include <QGlyphRun>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -280,11 +281,36 @@ private:
         if (opened.isEmpty()) {
             QCOMPARE(tapped, QList<QUrl>());
             QCOMPARE(m_chat->log, QStringList{"bubble 0"});
-            return;
+        } else {
+            QCOMPARE(tapped.size(), 1);
+            QCOMPARE(QString::fromUtf8(tapped.first().toEncoded()), opened.first());
+            QCOMPARE(m_chat->log, QStringList{});
         }
-        QCOMPARE(tapped.size(), 1);
-        QCOMPARE(QString::fromUtf8(tapped.first().toEncoded()), opened.first());
-        QCOMPARE(m_chat->log, QStringList{});
+        // A tap on each character drawn opens the link it belongs to, and nothing else.
+        QStringList expected;
+        QStringList outcomes;
+        const std::unique_ptr<QTextDocument> whole = laidOutWhole(*view);
+        for (QTextBlock block = whole->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            for (int at = 0; at < block.length() - 1; at = layout->nextCursorPosition(at)) {
+                const QList<QGlyphRun> runs = layout->glyphRuns(at, layout->nextCursorPosition(at) - at);
+                if (runs.isEmpty() || runs.first().boundingRect().width() < 1)
+                    continue; // draws nothing to tap
+                const QPoint centre = runs.first().boundingRect().translated(layout->position()).center().toPoint();
+                QTextCursor cursor(block);
+                cursor.setPosition(block.position() + at + 1);
+                const QString character = QStringLiteral("%1 at %2: ").arg(block.text().at(at)).arg(centre.x());
+                expected << character + (cursor.charFormat().isAnchor() ? cursor.charFormat().anchorHref()
+                                                                        : QStringLiteral("bubble 0"));
+                const qsizetype opens = tapped.size();
+                const qsizetype logged = m_chat->log.size();
+                tapCell(cell, view->mapTo(cell, centre));
+                outcomes << character
+                        + (tapped.size() > opens ? QString::fromUtf8(tapped.back().toEncoded())
+                                                 : m_chat->log.mid(logged).join(QLatin1Char(',')));
+            }
+        }
+        QCOMPARE(outcomes, expected);
     }
 
 private Q_SLOTS:
@@ -584,6 +610,8 @@ private Q_SLOTS:
         const QString pay = QStringLiteral("https://pay.example.com/");
         QTest::newRow("after a right-to-left override")
             << QStringLiteral("看\u202Eabc %1rlo 完").arg(pay) << QStringList{pay + "rlo"} << QStringList{pay + "rlo"};
+        QTest::newRow("override over text on both sides")
+            << QStringLiteral("\u202Eabc %1x def").arg(pay) << QStringList{pay + "x"} << QStringList{pay + "x"};
         QTest::newRow("override right before it")
             << QStringLiteral("\u202E%1x").arg(pay) << QStringList{pay + "x"} << QStringList{pay + "x"};
         QTest::newRow("in a right-to-left isolate")
