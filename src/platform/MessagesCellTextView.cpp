@@ -119,7 +119,11 @@ bool hostCutAt(QStringView text, qsizetype from, qsizetype end)
 {
     if (end >= text.size() || !isWordCharacter(codePointAt(text, end)))
         return false;
-    if (end > from && (text[end - 1] == u'.' || text[end - 1] == u'-'))
+    if (end > from && text[end - 1] == u'-')
+        return true;
+    // A "." there ends a sentence after a whole host ("…example.com.谢谢"); after a single
+    // label ("https://www.例子") the word goes on with the host.
+    if (end > from && text[end - 1] == u'.' && !text.sliced(from, end - 1 - from).contains(u'.'))
         return true;
     qsizetype after = end;
     while (after < text.size() && isWordCharacter(codePointAt(text, after)) && !continuesAddress(codePointAt(text, after)))

@@ -677,6 +677,11 @@ private Q_SLOTS:
             << QStringLiteral("打开https://shop例子.com/a") << QStringList() << QStringList();
         QTest::newRow("Chinese before the port")
             << QStringLiteral("https://pay例子:8080/a") << QStringList() << QStringList();
+        QTest::newRow("full stop between the host and Chinese")
+            << QStringLiteral("请访问https://example.com.谢谢") << QStringList{"https://example.com"}
+            << QStringList{"https://example.com"};
+        QTest::newRow("Chinese after a first label and its dot")
+            << QStringLiteral("https://www.例子") << QStringList() << QStringList();
     }
     void aLinkOpensTheHostWritten()
     {
