@@ -56,7 +56,7 @@ public:
     // The height of a drawn strip: a long bubble keeps only the strips near what was shown.
     static constexpr int kStripHeight = 256;
 
-    // The link under a point of the view, or an empty address.
+    // The link whose own characters are drawn under a point of the view, or an empty address.
     QUrl linkAt(const QPoint &point) const;
 
     // The http and https addresses found in the text, in order, the same the bubble links.
