@@ -1,5 +1,7 @@
 #include "MessagesCellTextView.h"
 
+#include "HostSpoofCheck.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDesktopServices>
@@ -206,6 +208,21 @@ qsizetype cellTextLinkEnd(QStringView text, qsizetype start, qsizetype end)
     return kept;
 }
 
+// The host of an address as written from its start after "://" to its end: past a user
+// name, before a port, path, query or fragment; empty for an address in brackets.
+QStringView writtenHost(QStringView address)
+{
+    qsizetype end = 0;
+    while (end < address.size() && !QStringView(u"/?#").contains(address[end]))
+        ++end;
+    QStringView host = address.left(end);
+    host = host.sliced(host.lastIndexOf(u'@') + 1);
+    if (host.startsWith(u'['))
+        return {};
+    const qsizetype port = host.lastIndexOf(u':');
+    return port < 0 ? host : host.left(port);
+}
+
 // An address found in a text: where it is written and what a tap on it opens.
 struct CellTextLink
 {
@@ -236,8 +253,10 @@ public:
             if (end > endsBy)
                 return std::nullopt;
             QUrl url(m_text.mid(start, end - start), QUrl::StrictMode);
-            // A scheme alone, or an address the strict reading refuses, is text.
-            if (url.isValid() && !url.host().isEmpty())
+            // A scheme alone, an address the strict reading refuses, or a host that passes
+            // for another as written, is text.
+            if (url.isValid() && !url.host().isEmpty()
+                && !HostSpoofCheck::passesForAnother(writtenHost(QStringView(m_text).sliced(address, end - address))))
                 return CellTextLink{start, end, std::move(url)};
         }
         return std::nullopt;

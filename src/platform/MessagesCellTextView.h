@@ -68,7 +68,8 @@ public:
     // two ("https://www.例子.com") is no link, nor an address that invisible characters
     // (direction controls, zero-width spaces) run through; after an address they end it.
     // A trailing . , : ; ! ? is not part of it, nor a trailing ) ] or ' that closes no
-    // bracket or quote opened inside it ("…/wiki/Foo_(bar)" keeps its bracket).
+    // bracket or quote opened inside it ("…/wiki/Foo_(bar)" keeps its bracket). A host that
+    // passes for another as written (HostSpoofCheck) is no link either.
     static QList<QUrl> linksInText(const QString &text);
     // The rich text shown for the text (of a long one, its shownText()): escaped, line
     // breaks as line separators (one paragraph), and marked as links the addresses found

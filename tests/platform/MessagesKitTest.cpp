@@ -682,6 +682,31 @@ private Q_SLOTS:
             << QStringList{"https://example.com"};
         QTest::newRow("Chinese after a first label and its dot")
             << QStringLiteral("https://www.例子") << QStringList() << QStringList();
+        // A host that passes for another as written is text; real international hosts link.
+        QTest::newRow("Cyrillic letter among Latin ones")
+            << QStringLiteral("https://pаypal.com/login") << QStringList() << QStringList();
+        QTest::newRow("Greek letters among Latin ones")
+            << QStringLiteral("https://gοοgle.com") << QStringList() << QStringList();
+        QTest::newRow("mixed label under a real domain")
+            << QStringLiteral("请登录https://secure.pаypal.com/login。") << QStringList() << QStringList();
+        QTest::newRow("Cyrillic that reads as Latin under .com")
+            << QStringLiteral("https://аррӏе.com") << QStringList() << QStringList();
+        QTest::newRow("Cyrillic that reads as Latin, with a path")
+            << QStringLiteral("Open https://уаһоо.com/mail now") << QStringList() << QStringList();
+        QTest::newRow("Greek capitals that read as Latin under .com")
+            << QStringLiteral("https://ΤΟΥΟΤΑ.com") << QStringList() << QStringList();
+        QTest::newRow("dot hidden over an i")
+            << QStringLiteral("https://wi\u0307ki.example.org") << QStringList() << QStringList();
+        QTest::newRow("repeated mark") << QStringLiteral("http://mu\u0308\u0308nchen.de") << QStringList() << QStringList();
+        QTest::newRow("Cyrillic host under .com")
+            << QStringLiteral("https://пример.com/") << QStringList{"https://пример.com/"}
+            << QStringList{"https://xn--e1afmkfd.com/"};
+        QTest::newRow("Cyrillic and Latin labels")
+            << QStringLiteral("https://пример.example.com") << QStringList{"https://пример.example.com"}
+            << QStringList{"https://xn--e1afmkfd.example.com"};
+        QTest::newRow("ACE name as written")
+            << QStringLiteral("https://xn--pypal-4ve.com/login") << QStringList{"https://xn--pypal-4ve.com/login"}
+            << QStringList{"https://xn--pypal-4ve.com/login"};
     }
     void aLinkOpensTheHostWritten()
     {
