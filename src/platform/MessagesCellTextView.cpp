@@ -1,5 +1,7 @@
 #include "MessagesCellTextView.h"
 
+#include "HostSpoofCheck.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDesktopServices>
@@ -7,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -118,7 +121,11 @@ bool hostCutAt(QStringView text, qsizetype from, qsizetype end)
 {
     if (end >= text.size() || !isWordCharacter(codePointAt(text, end)))
         return false;
-    if (end > from && (text[end - 1] == u'.' || text[end - 1] == u'-'))
+    if (end > from && text[end - 1] == u'-')
+        return true;
+    // A "." there ends a sentence after a whole host ("…example.com.谢谢"); after a single
+    // label ("https://www.例子") the word goes on with the host.
+    if (end > from && text[end - 1] == u'.' && !text.sliced(from, end - 1 - from).contains(u'.'))
         return true;
     qsizetype after = end;
     while (after < text.size() && isWordCharacter(codePointAt(text, after)) && !continuesAddress(codePointAt(text, after)))
@@ -201,6 +208,21 @@ qsizetype cellTextLinkEnd(QStringView text, qsizetype start, qsizetype end)
     return kept;
 }
 
+// The host of an address as written from its start after "://" to its end: past a user
+// name, before a port, path, query or fragment; empty for an address in brackets.
+QStringView writtenHost(QStringView address)
+{
+    qsizetype end = 0;
+    while (end < address.size() && !QStringView(u"/?#").contains(address[end]))
+        ++end;
+    QStringView host = address.left(end);
+    host = host.sliced(host.lastIndexOf(u'@') + 1);
+    if (host.startsWith(u'['))
+        return {};
+    const qsizetype port = host.lastIndexOf(u':');
+    return port < 0 ? host : host.left(port);
+}
+
 // An address found in a text: where it is written and what a tap on it opens.
 struct CellTextLink
 {
@@ -231,8 +253,10 @@ public:
             if (end > endsBy)
                 return std::nullopt;
             QUrl url(m_text.mid(start, end - start), QUrl::StrictMode);
-            // A scheme alone, or an address the strict reading refuses, is text.
-            if (url.isValid() && !url.host().isEmpty())
+            // A scheme alone, an address the strict reading refuses, or a host that passes
+            // for another as written, is text.
+            if (url.isValid() && !url.host().isEmpty()
+                && !HostSpoofCheck::passesForAnother(writtenHost(QStringView(m_text).sliced(address, end - address))))
                 return CellTextLink{start, end, std::move(url)};
         }
         return std::nullopt;
@@ -297,6 +321,51 @@ bool linesStartLeft(const QTextDocument &document)
             return false;
     }
     return true;
+}
+
+// The link whose own characters are drawn under a point. Not the document's anchorAt: the
+// cursor place nearest a point can be a link's edge while the point is on other text (a
+// right-to-left override sets plain text beside a link's far end).
+QString anchorUnder(const QTextDocument &document, QPointF point)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QPointF at = point - layout->position();
+        // The lines stand in order from the top: the first whose bottom is below the point.
+        int first = 0;
+        for (int count = layout->lineCount(); count > 0;) {
+            const int half = count / 2;
+            if (layout->lineAt(first + half).rect().bottom() <= at.y()) {
+                first += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        if (first >= layout->lineCount())
+            continue;
+        const QTextLine line = layout->lineAt(first);
+        if (at.y() < line.y())
+            return QString();
+        const int lineStart = line.textStart();
+        const int lineEnd = lineStart + line.textLength();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const int from = qMax(fragment.position() - block.position(), lineStart);
+            const int to = qMin(fragment.position() - block.position() + fragment.length(), lineEnd);
+            if (!format.isAnchor() || from >= to)
+                continue;
+            // Each glyph run's box spans the advances of the link's own glyphs in it.
+            for (const QGlyphRun &run : layout->glyphRuns(from, to - from)) {
+                const QRectF box = run.boundingRect();
+                if (at.x() >= box.left() && at.x() < box.right())
+                    return format.anchorHref();
+            }
+        }
+        return QString();
+    }
+    return QString();
 }
 
 // A laid-out bubble text, shared by the size measure and the views that show it.
@@ -486,7 +555,7 @@ QString MessagesCellTextView::shownText(const QString &text)
 
 QUrl MessagesCellTextView::linkAt(const QPoint &point) const
 {
-    const QString anchor = document(width()).documentLayout()->anchorAt(point);
+    const QString anchor = anchorUnder(document(width()), point);
     return anchor.isEmpty() ? QUrl() : QUrl(anchor, QUrl::StrictMode);
 }
 

@@ -56,7 +56,7 @@ public:
     // The height of a drawn strip: a long bubble keeps only the strips near what was shown.
     static constexpr int kStripHeight = 256;
 
-    // The link under a point of the view, or an empty address.
+    // The link whose own characters are drawn under a point of the view, or an empty address.
     QUrl linkAt(const QPoint &point) const;
 
     // The http and https addresses found in the text, in order, the same the bubble links.
@@ -68,7 +68,8 @@ public:
     // two ("https://www.例子.com") is no link, nor an address that invisible characters
     // (direction controls, zero-width spaces) run through; after an address they end it.
     // A trailing . , : ; ! ? is not part of it, nor a trailing ) ] or ' that closes no
-    // bracket or quote opened inside it ("…/wiki/Foo_(bar)" keeps its bracket).
+    // bracket or quote opened inside it ("…/wiki/Foo_(bar)" keeps its bracket). A host that
+    // passes for another as written (HostSpoofCheck) is no link either.
     static QList<QUrl> linksInText(const QString &text);
     // The rich text shown for the text (of a long one, its shownText()): escaped, line
     // breaks as line separators (one paragraph), and marked as links the addresses found

@@ -25,6 +25,7 @@
 #include <QGlyphRun>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -280,11 +281,36 @@ private:
         if (opened.isEmpty()) {
             QCOMPARE(tapped, QList<QUrl>());
             QCOMPARE(m_chat->log, QStringList{"bubble 0"});
-            return;
+        } else {
+            QCOMPARE(tapped.size(), 1);
+            QCOMPARE(QString::fromUtf8(tapped.first().toEncoded()), opened.first());
+            QCOMPARE(m_chat->log, QStringList{});
         }
-        QCOMPARE(tapped.size(), 1);
-        QCOMPARE(QString::fromUtf8(tapped.first().toEncoded()), opened.first());
-        QCOMPARE(m_chat->log, QStringList{});
+        // A tap on each character drawn opens the link it belongs to, and nothing else.
+        QStringList expected;
+        QStringList outcomes;
+        const std::unique_ptr<QTextDocument> whole = laidOutWhole(*view);
+        for (QTextBlock block = whole->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            for (int at = 0; at < block.length() - 1; at = layout->nextCursorPosition(at)) {
+                const QList<QGlyphRun> runs = layout->glyphRuns(at, layout->nextCursorPosition(at) - at);
+                if (runs.isEmpty() || runs.first().boundingRect().width() < 1)
+                    continue; // draws nothing to tap
+                const QPoint centre = runs.first().boundingRect().translated(layout->position()).center().toPoint();
+                QTextCursor cursor(block);
+                cursor.setPosition(block.position() + at + 1);
+                const QString character = QStringLiteral("%1 at %2: ").arg(block.text().at(at)).arg(centre.x());
+                expected << character + (cursor.charFormat().isAnchor() ? cursor.charFormat().anchorHref()
+                                                                        : QStringLiteral("bubble 0"));
+                const qsizetype opens = tapped.size();
+                const qsizetype logged = m_chat->log.size();
+                tapCell(cell, view->mapTo(cell, centre));
+                outcomes << character
+                        + (tapped.size() > opens ? QString::fromUtf8(tapped.back().toEncoded())
+                                                 : m_chat->log.mid(logged).join(QLatin1Char(',')));
+            }
+        }
+        QCOMPARE(outcomes, expected);
     }
 
 private Q_SLOTS:
@@ -584,6 +610,8 @@ private Q_SLOTS:
         const QString pay = QStringLiteral("https://pay.example.com/");
         QTest::newRow("after a right-to-left override")
             << QStringLiteral("看\u202Eabc %1rlo 完").arg(pay) << QStringList{pay + "rlo"} << QStringList{pay + "rlo"};
+        QTest::newRow("override over text on both sides")
+            << QStringLiteral("\u202Eabc %1x def").arg(pay) << QStringList{pay + "x"} << QStringList{pay + "x"};
         QTest::newRow("override right before it")
             << QStringLiteral("\u202E%1x").arg(pay) << QStringList{pay + "x"} << QStringList{pay + "x"};
         QTest::newRow("in a right-to-left isolate")
@@ -649,6 +677,36 @@ private Q_SLOTS:
             << QStringLiteral("打开https://shop例子.com/a") << QStringList() << QStringList();
         QTest::newRow("Chinese before the port")
             << QStringLiteral("https://pay例子:8080/a") << QStringList() << QStringList();
+        QTest::newRow("full stop between the host and Chinese")
+            << QStringLiteral("请访问https://example.com.谢谢") << QStringList{"https://example.com"}
+            << QStringList{"https://example.com"};
+        QTest::newRow("Chinese after a first label and its dot")
+            << QStringLiteral("https://www.例子") << QStringList() << QStringList();
+        // A host that passes for another as written is text; real international hosts link.
+        QTest::newRow("Cyrillic letter among Latin ones")
+            << QStringLiteral("https://pаypal.com/login") << QStringList() << QStringList();
+        QTest::newRow("Greek letters among Latin ones")
+            << QStringLiteral("https://gοοgle.com") << QStringList() << QStringList();
+        QTest::newRow("mixed label under a real domain")
+            << QStringLiteral("请登录https://secure.pаypal.com/login。") << QStringList() << QStringList();
+        QTest::newRow("Cyrillic that reads as Latin under .com")
+            << QStringLiteral("https://аррӏе.com") << QStringList() << QStringList();
+        QTest::newRow("Cyrillic that reads as Latin, with a path")
+            << QStringLiteral("Open https://уаһоо.com/mail now") << QStringList() << QStringList();
+        QTest::newRow("Greek capitals that read as Latin under .com")
+            << QStringLiteral("https://ΤΟΥΟΤΑ.com") << QStringList() << QStringList();
+        QTest::newRow("dot hidden over an i")
+            << QStringLiteral("https://wi\u0307ki.example.org") << QStringList() << QStringList();
+        QTest::newRow("repeated mark") << QStringLiteral("http://mu\u0308\u0308nchen.de") << QStringList() << QStringList();
+        QTest::newRow("Cyrillic host under .com")
+            << QStringLiteral("https://пример.com/") << QStringList{"https://пример.com/"}
+            << QStringList{"https://xn--e1afmkfd.com/"};
+        QTest::newRow("Cyrillic and Latin labels")
+            << QStringLiteral("https://пример.example.com") << QStringList{"https://пример.example.com"}
+            << QStringList{"https://xn--e1afmkfd.example.com"};
+        QTest::newRow("ACE name as written")
+            << QStringLiteral("https://xn--pypal-4ve.com/login") << QStringList{"https://xn--pypal-4ve.com/login"}
+            << QStringList{"https://xn--pypal-4ve.com/login"};
     }
     void aLinkOpensTheHostWritten()
     {

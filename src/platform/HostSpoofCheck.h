@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringView>
+
+// Whether a host name, as a text writes it, passes for another host. ICU's spoof checker
+// (from the data libicu itself holds) judges each label on its own, split on "." and the
+// full stops IDNA maps to it: a label passes for another when it mixes scripts beyond
+// ICU's highly restrictive level ("pаypal" with a Cyrillic "а", "gοοgle" with Greek "ο"),
+// hides a mark in a letter or repeats one, or mixes digits of several systems; and under
+// an ASCII top-level domain, when it is written in Cyrillic or Greek letters alone and its
+// confusable skeleton is ASCII ("аррӏе.com" reads as "appie.com"). A label of ASCII
+// characters alone never passes for another.
+class HostSpoofCheck final
+{
+public:
+    HostSpoofCheck() = delete;
+
+    static bool passesForAnother(QStringView host);
+};
