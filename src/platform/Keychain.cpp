@@ -10,16 +10,23 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcKeychain, "client.platform.keychain")
 
 namespace {
+const char kKeychainFileName[] = "keychain.json";
+// mkostemp's pattern: the six X become letters and digits.
+const char kKeychainTemporarySuffix[] = ".XXXXXX";
+
 QString fileName()
 {
-    return Paths::keychainDir() + QStringLiteral("/keychain.json");
+    return Paths::keychainDir() + QLatin1Char('/') + QLatin1String(kKeychainFileName);
 }
 
 QString itemKey(const QString &service, const QString &account)
@@ -63,7 +70,10 @@ struct KeptKeychain
     bool valid = false;
     QString path;
     KeychainFileIdentity identity;
+    // What this run reads: the file's items and the changes that could not be written.
     QJsonObject items;
+    // What the file at the path holds, as a later process reads it.
+    QJsonObject fileItems;
 };
 
 KeptKeychain &keptKeychain()
@@ -145,18 +155,114 @@ QJsonObject keychainLoad()
     const QString path = fileName();
     const KeychainFileIdentity identity = keychainIdentityOf(path);
     KeptKeychain &kept = keptKeychain();
-    if (!kept.valid || kept.path != path || kept.identity != identity)
-        kept = {true, path, identity, keychainRead(path, identity)};
+    if (!kept.valid || kept.path != path || kept.identity != identity) {
+        const QJsonObject items = keychainRead(path, identity);
+        kept = {true, path, identity, items, items};
+    }
     return kept.items;
 }
+
+// A name that mkostemp made from the keychain file's name and kKeychainTemporarySuffix.
+bool isKeychainTemporaryName(const char *name)
+{
+    const size_t base = sizeof(kKeychainFileName) - 1;
+    const size_t random = sizeof(kKeychainTemporarySuffix) - 2;
+    if (std::strlen(name) != base + 1 + random || std::strncmp(name, kKeychainFileName, base) != 0 ||
+        name[base] != '.')
+        return false;
+    for (size_t i = base + 1; i < base + 1 + random; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the new files that saves killed before their rename left in the folder (each may
+// hold a token): only this user's regular files of the save's own pattern, never through a link.
+// Called while no other process saves (the folder's exclusive lock), so none is still in use.
+void removeKeychainLeftovers(int folder, const QString &path)
+{
+    const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    int removed = 0;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        if (!isKeychainTemporaryName(entry->d_name))
+            continue;
+        struct stat status;
+        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid())
+            continue;
+        if (::unlinkat(folder, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    if (removed > 0)
+        qCInfo(lcKeychain).noquote()
+            << QStringLiteral("removed %1 file(s) that killed saves of keychain file %2 left behind")
+                   .arg(removed)
+                   .arg(path);
+}
+
+int openKeychainFolder()
+{
+    return ::open(QFile::encodeName(Paths::keychainDir()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Syncs the keychain's folder, so that a rename or a removal in it outlasts a crash.
+void syncKeychainFolder(int folder, const QString &path)
+{
+    if (folder < 0 || ::fsync(folder) == 0)
+        return;
+    const QString why = qt_error_string(errno);
+    qCWarning(lcKeychain).noquote()
+        << QStringLiteral(
+               "the folder of keychain file %1 cannot be synced (%2); a crash may undo its last change")
+               .arg(path, why);
+}
+
+// The keychain's folder, held open while a save runs. Saves hold its shared lock from their
+// new file to its rename; leftovers are removed only under its exclusive lock, taken without
+// waiting, so that a save of another process running beside this one keeps its new file.
+class KeychainFolder final
+{
+public:
+    explicit KeychainFolder(const QString &path) : m_path(path), m_fd(openKeychainFolder())
+    {
+        if (m_fd < 0)
+            return;
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            removeKeychainLeftovers(m_fd, m_path);
+        ::flock(m_fd, LOCK_SH | LOCK_NB);
+    }
+    ~KeychainFolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    KeychainFolder(const KeychainFolder &) = delete;
+    KeychainFolder &operator=(const KeychainFolder &) = delete;
+
+    void sync() const { syncKeychainFolder(m_fd, m_path); }
+
+private:
+    QString m_path;
+    int m_fd;
+};
 
 // Writes the items to a new file of mode 0600 beside the path and renames it onto the path,
 // which replaces a link of any kind itself and never touches what it leads to. Returns 0 with
 // the new file's identity, or the errno of what failed.
 int keychainWrite(const QString &path, const QByteArray &bytes, KeychainFileIdentity &written)
 {
+    const KeychainFolder folder(path);
     const QByteArray name = QFile::encodeName(path);
-    QByteArray temporary = name + QByteArrayLiteral(".XXXXXX");
+    QByteArray temporary = name + kKeychainTemporarySuffix;
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -179,24 +285,35 @@ int keychainWrite(const QString &path, const QByteArray &bytes, KeychainFileIden
         ::unlink(temporary.constData());
         return error;
     }
+    folder.sync();
     // The new file as it stands at the path, taken before the rename, so that a write of
     // another process just after it is not taken for this one.
     written = keychainIdentityOf(status);
     return 0;
 }
 
-// Items that cannot be written (a folder at the path, a folder without write access) are
-// kept for the run, so the session still works until the client quits.
-void save(const QJsonObject &items)
+// Writes the items; where they cannot be written (a folder at the path, a folder without
+// write access, a full disk) they are kept for the run and the file stays as it was. Returns
+// 0, or the errno of what failed.
+int keychainSave(const QJsonObject &items)
 {
     const QString path = fileName();
     KeychainFileIdentity written;
     const int error = keychainWrite(path, QJsonDocument(items).toJson(QJsonDocument::Compact), written);
-    if (error != 0) {
-        sayKeptForThisRunOnly(path, QStringLiteral("cannot be written (%1)").arg(qt_error_string(error)));
-        written = keychainIdentityOf(path);
+    KeptKeychain &kept = keptKeychain();
+    if (error == 0) {
+        kept = {true, path, written, items, items};
+        return 0;
     }
-    keptKeychain() = {true, path, written, items};
+    const KeychainFileIdentity identity = keychainIdentityOf(path);
+    const bool sameFile = kept.valid && kept.path == path && kept.identity == identity;
+    kept = {true, path, identity, items, sameFile ? kept.fileItems : keychainRead(path, identity)};
+    return error;
+}
+
+QString keychainCannotBeWritten(int error)
+{
+    return QStringLiteral("cannot be written (%1)").arg(qt_error_string(error));
 }
 } // namespace
 
@@ -220,16 +337,55 @@ bool Keychain::setPasswordData(const QByteArray &data, const QString &service, c
 {
     QJsonObject items = keychainLoad();
     items.insert(itemKey(service, account), QString::fromLatin1(data.toBase64()));
-    save(items);
+    if (const int error = keychainSave(items))
+        sayKeptForThisRunOnly(keptKeychain().path, keychainCannotBeWritten(error));
     return true;
 }
 
 bool Keychain::deleteItem(const QString &service, const QString &account)
 {
-    QJsonObject items = keychainLoad();
-    if (!items.contains(itemKey(service, account)))
-        return false;
-    items.remove(itemKey(service, account));
-    save(items);
-    return true;
+    const QString key = itemKey(service, account);
+    const QJsonObject before = keychainLoad();
+    if (!before.contains(key))
+        return true;
+    QJsonObject items = before;
+    items.remove(key);
+    const int error = keychainSave(items);
+    if (error == 0)
+        return true;
+    KeptKeychain &kept = keptKeychain();
+    const QString path = kept.path;
+    if (!kept.fileItems.contains(key)) {
+        // Kept for this run only: the file never held it, so no later run reads it.
+        sayKeptForThisRunOnly(path, keychainCannotBeWritten(error));
+        return true;
+    }
+    // No new file can be written (a full disk, a size limit), but removing one needs no room:
+    // the file goes, so that no later run reads the item back; the run keeps the other items,
+    // and the next save that can be written writes them again.
+    if (::unlink(QFile::encodeName(path).constData()) == 0) {
+        const int folder = openKeychainFolder();
+        syncKeychainFolder(folder, path);
+        if (folder >= 0)
+            ::close(folder);
+        kept.identity = keychainIdentityOf(path);
+        kept.fileItems = {};
+        const QString others =
+            items.isEmpty()
+                ? QStringLiteral("it held no other item")
+                : QStringLiteral("its %1 other item(s) are kept for this run only, until a save succeeds")
+                      .arg(items.size());
+        qCWarning(lcKeychain).noquote()
+            << QStringLiteral(
+                   "keychain file %1 %2; it is removed, so that the removed item is not read again; %3")
+                   .arg(path, keychainCannotBeWritten(error), others);
+        return true;
+    }
+    const QString whyNotRemoved = qt_error_string(errno);
+    // The file keeps the item, and so does the run.
+    kept.items = before;
+    qCWarning(lcKeychain).noquote() << QStringLiteral(
+                                           "keychain file %1 %2 nor removed (%3); the item stays in it")
+                                           .arg(path, keychainCannotBeWritten(error), whyNotRemoved);
+    return false;
 }

@@ -12,9 +12,12 @@
 // kMaxFileBytes, is read as no items, with one log line, and never read whole.
 //
 // A write puts a new file in place of whatever stands at the path (a link of any kind is
-// replaced, never written through). Where no file can be put there (a folder in its place,
-// a folder without write access), the items are kept in memory for the run, with one log
-// line per run saying that the session cannot be kept; the folder stays as it is.
+// replaced, never written through), syncs the folder after the rename, and first removes the
+// new files that killed saves left beside it. Where no file can be put there (a folder in its
+// place, a folder without write access, a full disk), the items are kept in memory for the
+// run, with one log line per run saying that the session cannot be kept; the folder stays as
+// it is. A removal is never kept for the run alone while the file still holds the item: see
+// deleteItem().
 class Keychain final
 {
 public:
@@ -25,5 +28,10 @@ public:
     static bool hasItem(const QString &service, const QString &account);
     // True once the item is kept: in the file, or for this run where the file cannot be written.
     static bool setPasswordData(const QByteArray &data, const QString &service, const QString &account);
+    // True once no later run can read the item: removed from the file, or never in it (no such
+    // item, or one kept for this run only). Where no new file can be written, the file itself
+    // is removed (which needs no room) and the run keeps its other items until a save succeeds;
+    // where it cannot be removed either, the item stays, in the file and in the run, and the
+    // answer is false, with one log line.
     static bool deleteItem(const QString &service, const QString &account);
 };

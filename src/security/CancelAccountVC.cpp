@@ -289,7 +289,13 @@ void CancelAccountVC::theConfirmButtonDidOnClick()
         [self, asker](KXBaseRequest *, const QJsonObject &) {
             if (self)
                 HUD::hideHud(self.data());
-            asker.logoutIfCurrent();
+            // A session whose token the keychain keeps goes on, and the member is told.
+            if (!asker.logoutIfCurrent() && asker.member()) {
+                if (self)
+                    HUD::showErrorMessage(self.data(), QStringLiteral("退出登录失败"));
+                else
+                    HUD::showErrorMessageOnKeyWindow(QStringLiteral("退出登录失败"));
+            }
         },
         [self](KXBaseRequest *, const QString &message) {
             if (self)

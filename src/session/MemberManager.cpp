@@ -22,15 +22,18 @@ MemberManager *MemberManager::shareInstance()
     return instance;
 }
 
-void MemberManager::logout()
+bool MemberManager::logout()
 {
     MemberManager *session = shareInstance();
-    session->setToken(QString());
+    // A token the keychain still holds would be read back by the next launch: the session goes on.
+    if (!session->setToken(QString()))
+        return false;
     session->setMember(nullptr);
     if (session->m_showLogin)
         session->m_showLogin();
     else
         qCWarning(lcSession) << "session ended, but no login screen is installed";
+    return true;
 }
 
 void MemberManager::setShowLoginHandler(std::function<void()> handler)
@@ -58,9 +61,9 @@ void MemberManager::setLoginCode(const QString &loginCode)
     setobject(loginCode, QLatin1String(kLoginCodeKey));
 }
 
-void MemberManager::setToken(const QString &token)
+bool MemberManager::setToken(const QString &token)
 {
-    setobject(token, QLatin1String(kTokenKey));
+    return setobject(token, QLatin1String(kTokenKey));
 }
 
 QString MemberManager::token() const
@@ -68,16 +71,15 @@ QString MemberManager::token() const
     return getObjectFromKey(QLatin1String(kTokenKey));
 }
 
-void MemberManager::setobject(const QString &value, const QString &key)
+bool MemberManager::setobject(const QString &value, const QString &key)
 {
     if (key == QLatin1String(kTokenKey)) {
         // The token is a secret: it lives in the keychain, never in the user defaults.
-        if (value.isEmpty()) {
-            Keychain::deleteItem(key, key);
-        } else if (!Keychain::setPasswordData(value.toUtf8(), key, key)) {
+        if (value.isEmpty())
+            return Keychain::deleteItem(key, key);
+        if (!Keychain::setPasswordData(value.toUtf8(), key, key))
             qCWarning(lcSession) << "could not store the session token";
-        }
-        return;
+        return true;
     }
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     if (value.isEmpty())
@@ -85,6 +87,7 @@ void MemberManager::setobject(const QString &value, const QString &key)
     else
         defaults.setObject(value, key);
     defaults.synchronize();
+    return true;
 }
 
 QString MemberManager::getObjectFromKey(const QString &key) const

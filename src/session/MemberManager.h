@@ -22,19 +22,21 @@ public:
     static MemberManager *shareInstance();
 
     // Ends the session: clears the token and the member (keeps the login code, client id,
-    // constant lists and lock flag), then shows the login screen through the handler.
-    static void logout();
+    // constant lists and lock flag), then shows the login screen through the handler. False,
+    // with nothing changed, when the keychain cannot remove the token: the session goes on.
+    static bool logout();
     // Installed by the shell: puts a navigation stack rooted at the login screen into the window.
     void setShowLoginHandler(std::function<void()> handler);
 
     QString loginCode() const;
     void setLoginCode(const QString &loginCode); // null or "" removes it
-    void setToken(const QString &token);         // null or "" removes it
+    bool setToken(const QString &token);         // null or "" removes it; false: it stays
     QString token() const;                       // null when there is none
 
     // A value of non-zero length is stored under the key, null or "" removes the key.
     // The session token's key goes to the keychain, every other key to the user defaults.
-    void setobject(const QString &value, const QString &key);
+    // False only when the keychain cannot remove the token, which then stays.
+    bool setobject(const QString &value, const QString &key);
     QString getObjectFromKey(const QString &key) const;
 
     // "skey" (the client key setting), "phoneType" "iPhone", then "token" and "memberId"

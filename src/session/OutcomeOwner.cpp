@@ -40,8 +40,7 @@ bool OutcomeOwner::logoutIfCurrent() const
         qCInfo(lcSession) << "a session end for an earlier session is dropped";
         return false;
     }
-    MemberManager::logout();
-    return true;
+    return MemberManager::logout();
 }
 
 OutcomeOwner::Replacement OutcomeOwner::replaceMember(const std::optional<Member> &record) const

@@ -30,7 +30,8 @@ public:
     std::shared_ptr<Member> member() const;
 
     // Ends the session when it is still this owner's; a later member's is left alone.
-    // True when it ended it.
+    // True when it ended it; false with member() still set when the session could not be
+    // ended (its token stays in the keychain).
     bool logoutIfCurrent() const;
 
     QString memberId() const { return m_memberId; }

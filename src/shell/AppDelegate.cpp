@@ -257,7 +257,9 @@ void AppDelegate::didReceiveLogoutNotification()
 void AppDelegate::alertViewDidDismissWithButtonIndex(qint64 buttonIndex)
 {
     Q_UNUSED(buttonIndex);
-    MemberManager::logout();
+    // A session whose token the keychain keeps goes on: the member is not shown the login.
+    if (!MemberManager::logout() && m_window)
+        HUD::showErrorMessage(m_window.data(), QStringLiteral("退出登录失败"));
     Keyboard::resignFirstResponder();
 }
 
@@ -324,8 +326,10 @@ void AppDelegate::logout()
         [guard, asker](KXBaseRequest *, const QJsonObject &) {
             if (guard)
                 HUD::hideHud(guard.data());
-            // A late answer ends the asker's session, not the one of whoever logged in since.
-            asker.logoutIfCurrent();
+            // A late answer ends the asker's session, not the one of whoever logged in since;
+            // one whose token the keychain keeps goes on, and the member is told.
+            if (!asker.logoutIfCurrent() && asker.member() && guard)
+                HUD::showErrorMessage(guard.data(), QStringLiteral("退出登录失败"));
         },
         [guard](KXBaseRequest *, const QString &message) {
             if (guard)

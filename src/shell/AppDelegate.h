@@ -63,7 +63,8 @@ public:
     // The logout push: the alert "您的账号已在别处登录！" while a member is logged in and
     // the lock screen is not showing.
     void didReceiveLogoutNotification();
-    // The forced-logout alert has closed: the session ends.
+    // The forced-logout alert has closed: the session ends, or, where the keychain keeps its
+    // token, goes on with "退出登录失败".
     void alertViewDidDismissWithButtonIndex(qint64 buttonIndex);
 
     // PushClientDelegate
@@ -79,7 +80,8 @@ public:
     void pushClientDidReceivePayloads() override;
 
     // The member's own logout (home header, profile editor): tells the service, then
-    // ends the session; on failure the member stays logged in.
+    // ends the session; on failure the member stays logged in (and is told "退出登录失败"
+    // where the service agreed but the keychain keeps the token).
     void logout();
     // Fetches the feedback types and report reasons into the session.
     void requestConstantList();

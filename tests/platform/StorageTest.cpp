@@ -17,9 +17,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
-#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +58,38 @@ private:
 };
 
 const char kQuitChildFile[] = "STORAGE_TEST_QUIT_CHILD_FILE";
+const char kRemovalChildFolder[] = "STORAGE_TEST_REMOVAL_CHILD_FOLDER";
+
+// The names of the files in a folder that hold the bytes, as any later process could read them.
+QStringList filesHolding(const QString &folder, const QByteArray &bytes)
+{
+    QStringList holding;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes))
+            holding << name;
+    }
+    return holding;
+}
+
+// Runs one test function (with its data tag) of this program in a child process with the
+// environment variable set; true when it passed.
+bool passesInAChild(const char *variable, const QString &value)
+{
+    QProcess child;
+    QProcessEnvironment childEnv = QProcessEnvironment::systemEnvironment();
+    childEnv.insert(QLatin1String(variable), value);
+    child.setProcessEnvironment(childEnv);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        function += QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("-class"), QStringLiteral("StorageTest"), function});
+    return child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit &&
+           child.exitCode() == 0;
+}
 
 // What stands at a path, not following a link: kind, mode, size, inode, times and content
 // (a link's text, a file's bytes, a folder's names). A file is read without touching its
@@ -565,7 +600,8 @@ private Q_SLOTS:
 
     // Where no keychain file can be put (a folder at its path, a folder without write access),
     // the items are kept for the run, nothing is written into the folder, and the log says once
-    // that the session cannot be kept.
+    // that the session cannot be kept. A removal is kept for the run only where the file holds
+    // no such item.
     void aKeychainThatCannotBeWrittenIsKeptForTheRun_data()
     {
         QTest::addColumn<bool>("folderAtPath");
@@ -607,8 +643,15 @@ private Q_SLOTS:
         QVERIFY(Keychain::setPasswordData("identity", device, device));
         QVERIFY(Keychain::setPasswordData("token", service, service));
         QCOMPARE(Keychain::passwordData(service, service), QByteArray("token"));
-        QVERIFY(Keychain::deleteItem(service, service));
-        QVERIFY(!Keychain::hasItem(service, service));
+        // A folder at its path holds no token; a file in a folder without write access keeps
+        // the earlier one, so there the removal is refused and the run keeps its token too.
+        if (!folderAtPath) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                                   "^keychain file .*/keychain\\.json cannot be written "
+                                                   "\\(.+\\) nor removed \\(.+\\); the item stays in it$")));
+        }
+        QCOMPARE(Keychain::deleteItem(service, service), folderAtPath);
+        QCOMPARE(Keychain::passwordData(service, service), folderAtPath ? QByteArray() : QByteArray("token"));
         QVERIFY(Keychain::setPasswordData("next login", service, service));
         QCOMPARE(Keychain::passwordData(service, service), QByteArray("next login"));
         QCOMPARE(Keychain::passwordData(device, device), QByteArray("identity"));
@@ -622,6 +665,184 @@ private Q_SLOTS:
         } else {
             QCOMPARE(fileText(), onDisk);
         }
+    }
+
+    // A removal that cannot be written (a full disk; here a file size limit of 0, in a child
+    // run of this test, as a launch that logs out) removes the file, which needs no room, so no
+    // later process reads the item back. The run keeps the file's other items and writes them
+    // again with its next save that has room.
+    void aRemovalThatCannotBeWrittenRemovesTheFile_data()
+    {
+        QTest::addColumn<bool>("otherItem");
+        QTest::newRow("the token alone") << false;
+        QTest::newRow("beside the device identity") << true;
+    }
+    void aRemovalThatCannotBeWrittenRemovesTheFile()
+    {
+        QFETCH(bool, otherItem);
+        const QString service = QStringLiteral("KXRequestSession_Session");
+        const QString device = QStringLiteral("deviceIdentity");
+        const QString later = QStringLiteral("later");
+        const QString childFolder = qEnvironmentVariable(kRemovalChildFolder);
+        if (!childFolder.isEmpty()) {
+            Paths::setKeychainDir(childFolder);
+            const auto resetFolder = qScopeGuard([] { Paths::setKeychainDir(QString()); });
+            const QString path = childFolder + QStringLiteral("/keychain.json");
+            QCOMPARE(Keychain::passwordData(service, service), QByteArray("removal-token"));
+
+            struct rlimit saved;
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+            struct rlimit none = saved;
+            none.rlim_cur = 0;
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &none), 0);
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression(
+                    QStringLiteral(
+                        "^keychain file .*/keychain\\.json cannot be "
+                        "written \\(.+\\); it is removed, so that the removed item is not read again; %1$")
+                        .arg(otherItem ? QStringLiteral("its 1 other item\\(s\\) are kept for "
+                                                        "this run only, until a save succeeds")
+                                       : QStringLiteral("it held no other item"))));
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
+            const bool removed = Keychain::deleteItem(service, service);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+            std::signal(SIGXFSZ, oldHandler);
+
+            QVERIFY(removed);
+            QVERIFY(!QFileInfo::exists(path));
+            QVERIFY(!Keychain::hasItem(service, service));
+            QCOMPARE(Keychain::passwordData(device, device),
+                     otherItem ? QByteArray("identity") : QByteArray());
+            if (otherItem)
+                QVERIFY(Keychain::setPasswordData("later item", later, later));
+            return;
+        }
+
+        TestEnvironment env;
+        if (otherItem)
+            QVERIFY(Keychain::setPasswordData("identity", device, device));
+        QVERIFY(Keychain::setPasswordData("removal-token", service, service));
+        QVERIFY(passesInAChild(kRemovalChildFolder, env.keychainDir()));
+
+        // A fresh read, as the next launch makes it: another folder, then this one again.
+        const QString elsewhere = env.root() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        Paths::setKeychainDir(elsewhere);
+        QVERIFY(!Keychain::hasItem(service, service));
+        Paths::setKeychainDir(env.keychainDir());
+        QVERIFY(!Keychain::hasItem(service, service));
+        QCOMPARE(filesHolding(env.keychainDir(), QByteArray("removal-token").toBase64()), QStringList());
+        QCOMPARE(Keychain::passwordData(device, device), otherItem ? QByteArray("identity") : QByteArray());
+        QCOMPARE(Keychain::passwordData(later, later), otherItem ? QByteArray("later item") : QByteArray());
+    }
+
+    // A removal whose file can be neither written nor removed (a folder without write access)
+    // answers false with one line, and the item stays, in the file and in the run.
+    void aRemovalThatCannotBeDoneKeepsTheItem()
+    {
+        TestEnvironment env;
+        const QString service = QStringLiteral("KXRequestSession_Session");
+        const QString path = Paths::keychainDir() + QStringLiteral("/keychain.json");
+        QVERIFY(Keychain::setPasswordData("token", service, service));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray onDisk = file.readAll();
+        UnwritableFile unwritable(Paths::keychainDir());
+        if (!unwritable.isReadOnly())
+            QSKIP("this machine cannot make a folder read-only to this process");
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^keychain file .*/keychain\\.json cannot be written "
+                                               "\\(.+\\) nor removed \\(.+\\); the item stays in it$")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
+        QVERIFY(!Keychain::deleteItem(service, service));
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("token"));
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.readAll(), onDisk);
+    }
+
+    // A save removes the new files that saves killed before their rename left beside the
+    // keychain file (they hold tokens): this user's regular files of the save's own pattern
+    // only, never what a link leads to, and none while another save holds the folder's lock.
+    void aSaveRemovesWhatKilledSavesLeft_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a killed save's file")
+            << QStringLiteral("keychain.json.aZ09xQ") << QStringLiteral("file") << true;
+        QTest::newRow("one left while another save runs")
+            << QStringLiteral("keychain.json.aZ09xQ") << QStringLiteral("locked") << false;
+        QTest::newRow("five letters")
+            << QStringLiteral("keychain.json.aZ09x") << QStringLiteral("file") << false;
+        QTest::newRow("seven letters")
+            << QStringLiteral("keychain.json.aZ09xQQ") << QStringLiteral("file") << false;
+        QTest::newRow("a sign among the letters")
+            << QStringLiteral("keychain.json.aZ-9xQ") << QStringLiteral("file") << false;
+        QTest::newRow("another file's pattern")
+            << QStringLiteral("settings.json.aZ09xQ") << QStringLiteral("file") << false;
+        QTest::newRow("a link to a file")
+            << QStringLiteral("keychain.json.aZ09xQ") << QStringLiteral("link") << false;
+        QTest::newRow("a folder") << QStringLiteral("keychain.json.aZ09xQ") << QStringLiteral("folder")
+                                  << false;
+        QTest::newRow("another user's file")
+            << QStringLiteral("keychain.json.aZ09xQ") << QStringLiteral("foreign") << false;
+    }
+    void aSaveRemovesWhatKilledSavesLeft()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        TestEnvironment env;
+        const QString service = QStringLiteral("KXRequestSession_Session");
+        const QString leftover = Paths::keychainDir() + QLatin1Char('/') + name;
+        const QString target = env.root() + QStringLiteral("/target");
+        const QByteArray held = "{\"" + QByteArray("old token").toBase64() + "\"}";
+        const auto writeFile = [&held](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(held) == held.size();
+        };
+        if (kind == QLatin1String("link")) {
+            QVERIFY(writeFile(target));
+            QVERIFY(QFile::link(target, leftover));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(leftover));
+        } else {
+            QVERIFY(writeFile(leftover));
+        }
+        if (kind == QLatin1String("foreign") &&
+            ::chown(QFile::encodeName(leftover).constData(), 65534, 65534) != 0)
+            QSKIP("this process cannot give a file to another user");
+        // A save of another process between its new file and its rename holds this lock.
+        const int otherSave = kind == QLatin1String("locked")
+                                  ? ::open(QFile::encodeName(Paths::keychainDir()).constData(),
+                                           O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                  : -1;
+        const auto closeOtherSave = qScopeGuard([otherSave] {
+            if (otherSave >= 0)
+                ::close(otherSave);
+        });
+        QVERIFY(kind != QLatin1String("locked") || (otherSave >= 0 && ::flock(otherSave, LOCK_SH) == 0));
+        const QByteArray before = pathState(leftover);
+        const QByteArray targetBefore = pathState(target);
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
+        QVERIFY(Keychain::setPasswordData("token", service, service));
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("token"));
+        QCOMPARE(pathState(leftover), removed ? QByteArrayLiteral("absent") : before);
+        QCOMPARE(pathState(target), targetBefore);
+
+        if (otherSave >= 0) {
+            // Once that save has ended, the next save removes what it would have left.
+            QCOMPARE(::flock(otherSave, LOCK_UN), 0);
+            QVERIFY(Keychain::deleteItem(service, service));
+            QCOMPARE(pathState(leftover), QByteArrayLiteral("absent"));
+        }
+        QCOMPARE(filesHolding(Paths::keychainDir(), QByteArray("token").toBase64()),
+                 Keychain::hasItem(service, service) ? QStringList{QStringLiteral("keychain.json")}
+                                                     : QStringList());
     }
 
     // The keychain is read once and kept: a change in place that keeps the file's size and

@@ -1,5 +1,6 @@
 #include "SecurityFixture.h"
 #include "TestRegistry.h"
+#include "UnwritableFile.h"
 
 #include "login/LoginController.h"
 #include "platform/SoundPlayer.h"
@@ -11,6 +12,7 @@
 #include "ui/ProgressHUD.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QUuid>
 
 using namespace SecurityFixture;
@@ -184,6 +186,44 @@ private Q_SLOTS:
         QCOMPARE(m_world->service->requestCount(QStringLiteral("tLogout.thtml")), 0);
         QVERIFY(FakeService::waitForTransfersToEnd());
         QCOMPARE(shownHudTexts(), QStringList());
+    }
+
+    // A consent whose token the keychain can neither rewrite nor remove (a folder without write
+    // access) leaves the member logged in on the tab frame, told that the logout failed: on
+    // the screen, or on the key window once the screen has gone.
+    void aSuccessThatCannotRemoveTheTokenKeepsTheLogin_data()
+    {
+        QTest::addColumn<bool>("goBackFirst");
+        QTest::newRow("on the screen") << false;
+        QTest::newRow("after going back") << true;
+    }
+    void aSuccessThatCannotRemoveTheTokenKeepsTheLogin()
+    {
+        QFETCH(bool, goBackFirst);
+        UnwritableFile unwritable(m_world->env->keychainDir());
+        if (!unwritable.isReadOnly())
+            QSKIP("this machine cannot make a folder read-only to this process");
+        m_world->reply(kCancelAccountEndpoint, success(QStringLiteral("账号已注销")), goBackFirst ? 300 : 0);
+        AnswerWatch cancellation(kCancelAccountEndpoint);
+        open();
+        fillAll();
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^keychain file .* nor removed .*")));
+        submit();
+        QTRY_COMPARE(m_world->service->requestCount(kCancelAccountEndpoint), 1);
+        if (goBackFirst) {
+            m_archiveStack->popViewControllerAnimated(false);
+            QTRY_VERIFY(!m_screen);
+        }
+        QVERIFY(cancellation.wait());
+        QTRY_VERIFY(goBackFirst ? ScreenTest::keyWindowHudWithText(QStringLiteral("退出登录失败"))
+                                : shownHudWithText(QStringLiteral("退出登录失败")));
+        MemberManager *session = MemberManager::shareInstance();
+        QVERIFY(session->member());
+        QCOMPARE(session->token(), QStringLiteral("session-token"));
+        QVERIFY(m_tabs);
+        QCOMPARE(m_delegate->window()->rootViewController(), m_tabs.data());
+        QCOMPARE(!m_screen, goBackFirst);
     }
 
     // A consent that answers late ends only the session of the member who gave it.

@@ -1,10 +1,12 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
+#include "UnwritableFile.h"
 
 #include "session/MemberManager.h"
 #include "platform/Keychain.h"
 #include "platform/UserDefaults.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -135,6 +137,30 @@ private Q_SLOTS:
         MemberManager::logout();
         QVERIFY(!session->member());
         QVERIFY(session->token().isNull());
+    }
+
+    // A logout whose token the keychain can neither rewrite nor remove (a folder without write
+    // access) ends nothing: the member and the token stay, and no login screen is shown.
+    void aLogoutThatCannotRemoveTheTokenEndsNothing()
+    {
+        TestEnvironment env;
+        MemberManager *session = MemberManager::shareInstance();
+        session->setToken(QStringLiteral("tok"));
+        session->setMember(sampleMember());
+        int shown = 0;
+        session->setShowLoginHandler([&] { ++shown; });
+        UnwritableFile unwritable(env.keychainDir());
+        if (!unwritable.isReadOnly())
+            QSKIP("this machine cannot make a folder read-only to this process");
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^keychain file .* nor removed .*")));
+        const bool ended = MemberManager::logout();
+        QVERIFY(session->member());
+        QCOMPARE(session->member()->memberId, QStringLiteral("4711"));
+        QCOMPARE(session->token(), QStringLiteral("tok"));
+        QCOMPARE(shown, 0);
+        QVERIFY(!ended);
     }
 };
 

@@ -1,8 +1,9 @@
 #include "FontFaceFiles.h"
 #include "PushSenders.h"
-#include "ShellFixture.h"
 #include "ScreenTestHelpers.h"
+#include "ShellFixture.h"
 #include "TestRegistry.h"
+#include "UnwritableFile.h"
 
 #include "login/LoginController.h"
 #include "network/AppConfig.h"
@@ -38,6 +39,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -417,6 +419,51 @@ private Q_SLOTS:
         QVERIFY(session->member());
         QCOMPARE(session->token(), QStringLiteral("session-token"));
         QCOMPARE(m_delegate->window()->rootViewController(), root);
+    }
+
+    // A logout whose token the keychain can neither rewrite nor remove (a folder without write
+    // access) does not end the session: the member stays on the screen they were on, is told
+    // that the logout failed, and is never shown the login.
+    void aLogoutThatCannotRemoveTheTokenKeepsTheSession_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::newRow("the member's own") << false;
+        QTest::newRow("after the forced-logout alert") << true;
+    }
+    void aLogoutThatCannotRemoveTheTokenKeepsTheSession()
+    {
+        QFETCH(bool, forced);
+        m_service->setJsonReply(QStringLiteral("tLogout.thtml"), R"({"result":"success","info":""})");
+        launch();
+        MemberManager *session = MemberManager::shareInstance();
+        session->setMember(activatedMember());
+        session->setToken(QStringLiteral("session-token"));
+        Window *window = m_delegate->window();
+        auto *shown = new NavigationController(new ViewController);
+        window->setRootViewController(shown);
+        UnwritableFile unwritable(m_env->keychainDir());
+        if (!unwritable.isReadOnly())
+            QSKIP("this machine cannot make a folder read-only to this process");
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^keychain file .* nor removed .*")));
+        if (forced) {
+            NotificationCenter::defaultCenter().postNotificationName(
+                QStringLiteral("RemoteNotification_Logout"));
+            CustomAlertView *alert = shownForcedLogoutAlert();
+            QVERIFY(alert);
+            QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
+        } else {
+            m_delegate->logout();
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] { return HUD::progressHUD(window)->detailText() == QStringLiteral("退出登录失败"); }, 5000));
+        QVERIFY(HUD::progressHUD(window)->isShown());
+        QVERIFY(session->member());
+        QCOMPARE(session->member()->memberId, QStringLiteral("4711"));
+        QCOMPARE(session->token(), QStringLiteral("session-token"));
+        QCOMPARE(window->rootViewController(), shown);
+        QCOMPARE(m_service->requestCount(QStringLiteral("tLogout.thtml")), forced ? 0 : 1);
     }
 
     void payloadOnTheSocketReachesTheRouter()
