@@ -6,14 +6,21 @@
 
 #include "store/DatabaseQueue.h"
 #include "store/PayOrderDBHelper.h"
+#include "store/StoreLockWait.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +152,23 @@ int storeProcessesPayRows()
     RawDatabase raw;
     return raw.rows(QStringLiteral("select count(*) from PayOrderDBHelperTable")).value(0).toInt();
 }
+
+// A private copy that a run which has ended left in the temporary folder; its folder's path.
+QString storeProcessesLeftoverCopy()
+{
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    int status = 0;
+    if (ended <= 0 || ::waitpid(ended, &status, 0) != ended)
+        return {};
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/notification-store-%1-XXXXXX").arg(ended));
+    QFile copy(folder.filePath(QStringLiteral("store.db")));
+    if (!folder.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write("copy") != 4)
+        return {};
+    folder.setAutoRemove(false);
+    return folder.path();
+}
 } // namespace
 
 class StoreProcessesTest : public QObject
@@ -243,6 +267,50 @@ private Q_SLOTS:
         StoreFixture::otherProgram().release();
         QCOMPARE(storeProcessesPayRows(), stored);
         QCOMPARE(client.logLines(QStringLiteral("client.store")), said);
+    }
+
+    // The copies that ended runs left in the temporary folder are removed once per run, when
+    // the store is first opened: not again while another program's lock holds the open back,
+    // nor when the open succeeds. A copy left meanwhile goes at the next launch.
+    void leftoverCopiesAreRemovedOncePerRun()
+    {
+        const QString childDir = qEnvironmentVariable(kStoreClientDataDir);
+        if (!childDir.isEmpty())
+            return playStoreClient(childDir);
+        TestEnvironment env;
+        // A temporary folder of the test's own: other programs opening a store beside it remove
+        // the leftovers they find in theirs. The clients inherit it.
+        const QByteArray temporaryBefore = qgetenv("TMPDIR");
+        QVERIFY(QDir().mkpath(env.root() + QStringLiteral("/tmp")));
+        qputenv("TMPDIR", QFile::encodeName(env.root() + QStringLiteral("/tmp")));
+        const auto restoreTemporary = qScopeGuard([&] {
+            if (temporaryBefore.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", temporaryBefore);
+        });
+        const QString beforeLaunch = storeProcessesLeftoverCopy();
+        QVERIFY(QFileInfo::exists(beforeLaunch + QStringLiteral("/store.db")));
+
+        QVERIFY(QDir().mkpath(Paths::documents()));
+        QVERIFY(StoreFixture::otherProgram().hold(StoreFixture::storePath(), "BEGIN IMMEDIATE"));
+        auto client = std::make_unique<StoreClient>(env.dataDir(), "leftoverCopiesAreRemovedOncePerRun");
+        QVERIFY(client->isReady()); // the lock held its first open back
+        QVERIFY(!QFileInfo::exists(beforeLaunch));
+        const QString duringRun = storeProcessesLeftoverCopy();
+        QVERIFY(QFileInfo::exists(duringRun + QStringLiteral("/store.db")));
+        QVERIFY(client->ask("write 3"));
+        QVERIFY(StoreFixture::otherProgram().release());
+        // The client's last refusal is older than its wait between two tries: the next write opens the store.
+        QThread::msleep(StoreLockWait::kRetryMs + 50);
+        QVERIFY(client->ask("write 2"));
+        QCOMPARE(storeProcessesPayRows(), 5);
+        QVERIFY(QFileInfo::exists(duringRun + QStringLiteral("/store.db")));
+
+        client.reset();
+        client = std::make_unique<StoreClient>(env.dataDir(), "leftoverCopiesAreRemovedOncePerRun");
+        QVERIFY(client->isReady());
+        QVERIFY(!QFileInfo::exists(duringRun));
     }
 };
 
