@@ -198,7 +198,7 @@ void DatabaseQueue::recover(StoreFile &file, Found found, const QString &cause)
     else
         MemoryStore::moveTo(file, cause);
     for (BatchWrite &kept : writes)
-        StoreBatch::writeAttached(*kept.queue, std::move(kept.work));
+        StoreBatch::writeAttached(std::move(kept));
 }
 
 void DatabaseQueue::reportFailure(sqlite3 *db, const char *what)
@@ -256,11 +256,11 @@ bool DatabaseQueue::inDatabase(const std::function<void(sqlite3 *)> &work)
     }
 }
 
-bool DatabaseQueue::inTransaction(std::function<void(sqlite3 *)> work)
+bool DatabaseQueue::inTransaction(std::function<void(sqlite3 *)> work, StoreChange change)
 {
     Q_ASSERT_X(!m_running, "DatabaseQueue", "a statement was started from inside another one");
     beginBatch();
-    const bool written = StoreBatch::write(*this, std::move(work));
+    const bool written = StoreBatch::write({this, std::move(work), change});
     endBatch();
     return written;
 }

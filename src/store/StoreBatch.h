@@ -4,6 +4,7 @@
 #include <functional>
 
 class DatabaseQueue;
+struct BatchWrite;
 struct StoreFile;
 struct sqlite3;
 
@@ -20,8 +21,8 @@ public:
     static void begin();
     static void end();
 
-    // One write of `queue`'s table inside the batch; false when the file cannot be used.
-    static bool write(DatabaseQueue &queue, std::function<void(sqlite3 *)> work);
+    // One write of its queue's table inside the batch; false when the file cannot be used.
+    static bool write(BatchWrite write);
 
     // What a lock held back on the file (its open, its tables, the waiting writes), in a
     // batch of its own, when its transaction can begin.
@@ -30,9 +31,9 @@ public:
     // Commits the batch open on the file, if any.
     static void commit(StoreFile &file);
 
-    // The write on the file the table uses now (a write made again); a null `work` only opens
+    // The write on the file its table uses now (a write made again); a null work only opens
     // the batch's transaction (the waiting writes go first) and makes the table.
-    static bool writeAttached(DatabaseQueue &queue, std::function<void(sqlite3 *)> work);
+    static bool writeAttached(BatchWrite write);
 
 private:
     static QList<StoreFile *> &openBatches();
