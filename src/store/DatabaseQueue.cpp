@@ -205,7 +205,9 @@ void DatabaseQueue::reportFailure(sqlite3 *db, const char *what)
 {
     m_failed = true;
     const int code = sqlite3_extended_errcode(db);
-    if (m_file && m_file->db == db && StoreFailure::isLock(code)) {
+    // Inside a batch's transaction the client holds the write lock: a lock met there is none of
+    // another program's, and fails the statement as any other failure does.
+    if (m_file && m_file->db == db && !m_file->batchOpen && StoreFailure::isLock(code)) {
         m_found = Found::Lock;
         return;
     }

@@ -111,19 +111,6 @@ bool StoreBatch::writeAttached(BatchWrite write)
             else
                 queue.run(work, db);
         }
-        if (queue.m_found == DatabaseQueue::Found::Lock) {
-            // A lock met inside the transaction: this write is undone and waits, and so do the
-            // batch's writes when SQLite undid them too.
-            if (sqlite3_get_autocommit(db)) {
-                holdBatchBack(file);
-            } else {
-                execute(db, "ROLLBACK TO SAVEPOINT storeWrite");
-                execute(db, "RELEASE SAVEPOINT storeWrite");
-                StoreLockWait::refused(file);
-            }
-            StoreLockWait::keep(file, std::move(write));
-            return true;
-        }
         if (queue.m_found != DatabaseQueue::Found::Nothing && attempt < DatabaseQueue::kStoreAttempts) {
             const QString cause = queue.m_foundCause;
             DatabaseQueue::recover(file, std::exchange(queue.m_found, DatabaseQueue::Found::Nothing), cause);
@@ -166,15 +153,6 @@ void StoreBatch::writeKept(StoreFile &file)
     file.keptWrites += later;
 }
 
-// Nothing of the batch open on the file was stored (the lock undid it): its writes wait,
-// before those that waited behind it.
-void StoreBatch::holdBatchBack(StoreFile &file)
-{
-    file.batchOpen = false;
-    file.keptWrites = std::exchange(file.batchWrites, {}) + file.keptWrites;
-    StoreLockWait::refused(file);
-}
-
 void StoreBatch::commit(StoreFile &file)
 {
     for (int attempt = 1; file.batchOpen && file.db; ++attempt) {
@@ -185,12 +163,6 @@ void StoreBatch::commit(StoreFile &file)
             return;
         }
         const int code = sqlite3_extended_errcode(file.db);
-        if (StoreFailure::isLock(code)) {
-            if (!sqlite3_get_autocommit(file.db))
-                StoreConnection::execute(file.db, "ROLLBACK TRANSACTION");
-            holdBatchBack(file);
-            return;
-        }
         const bool replace = !file.inMemory && (StoreFailure::isDamage(code) || StoreFailure::isUnwritable(code));
         if (!replace || attempt == DatabaseQueue::kStoreAttempts) {
             qCWarning(lcStore).noquote() << QStringLiteral("cannot commit a transaction: %1")

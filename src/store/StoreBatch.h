@@ -12,7 +12,9 @@ struct sqlite3;
 // committed when the outermost batch ends (batches nest); each write is a savepoint of its
 // own, undone alone when it fails, and kept until the commit, so that it can be made again on
 // a store that replaces a damaged or unwritable one. A transaction that another program's lock
-// keeps from beginning, or from committing, leaves its writes waiting (StoreLockWait).
+// keeps from beginning leaves its writes waiting (StoreLockWait); once begun (IMMEDIATE, on a
+// store in WAL mode or in memory) it holds the write lock to its commit, so no lock is met
+// inside it or at the commit.
 class StoreBatch final
 {
 public:
@@ -38,5 +40,4 @@ public:
 private:
     static QList<StoreFile *> &openBatches();
     static void writeKept(StoreFile &file);
-    static void holdBatchBack(StoreFile &file);
 };
