@@ -3,6 +3,7 @@
 #include "DamagedStore.h"
 #include "MemoryStore.h"
 #include "StoreBatch.h"
+#include "StoreCallWatch.h"
 #include "StoreConnection.h"
 #include "StoreFailure.h"
 #include "StoreFile.h"
@@ -66,11 +67,13 @@ QList<DatabaseQueue *> DatabaseQueue::queuesOf(const StoreFile &file)
 
 bool DatabaseQueue::isUsable()
 {
+    const StoreCallWatch::Scope call;
     return connection() != nullptr;
 }
 
 bool DatabaseQueue::isInMemory()
 {
+    const StoreCallWatch::Scope call;
     return connection() != nullptr && m_file->inMemory;
 }
 
@@ -236,6 +239,7 @@ void DatabaseQueue::run(const std::function<void(sqlite3 *)> &work, sqlite3 *db)
 bool DatabaseQueue::inDatabase(const std::function<void(sqlite3 *)> &work)
 {
     Q_ASSERT_X(!m_running, "DatabaseQueue", "a statement was started from inside another one");
+    const StoreCallWatch::Scope call;
     for (int attempt = 1;; ++attempt) {
         sqlite3 *db = connection();
         if (!db || m_tableWaiting) {
@@ -261,6 +265,7 @@ bool DatabaseQueue::inDatabase(const std::function<void(sqlite3 *)> &work)
 bool DatabaseQueue::inTransaction(std::function<void(sqlite3 *)> work, StoreChange change)
 {
     Q_ASSERT_X(!m_running, "DatabaseQueue", "a statement was started from inside another one");
+    const StoreCallWatch::Scope call;
     beginBatch();
     const bool written = StoreBatch::write({this, std::move(work), change});
     endBatch();
@@ -274,6 +279,7 @@ void DatabaseQueue::beginBatch()
 
 void DatabaseQueue::endBatch()
 {
+    const StoreCallWatch::Scope call;
     StoreBatch::end();
 }
 

@@ -2,6 +2,7 @@
 
 #include "DatabaseQueue.h"
 #include "StoreBatch.h"
+#include "StoreCallWatch.h"
 #include "StoreFile.h"
 #include "StoreLog.h"
 
@@ -107,6 +108,7 @@ void StoreLockWait::settle(StoreFile &file)
 
 void StoreLockWait::retry()
 {
+    const StoreCallWatch::Scope call;
     g_lockRetrying = true;
     for (StoreFile *file : std::exchange(heldFiles(), {})) {
         StoreBatch::writeHeldBack(*file);
@@ -120,6 +122,7 @@ void StoreLockWait::retry()
 
 void StoreLockWait::finishAtQuit()
 {
+    const StoreCallWatch::Scope call;
     const QDeadlineTimer deadline(kQuitWaitMs);
     const auto waiting = [] {
         qsizetype count = 0;
