@@ -3,6 +3,7 @@
 #include "DamagedStore.h"
 #include "MemoryStore.h"
 #include "StoreBatch.h"
+#include "StoreCallWatch.h"
 #include "StoreConnection.h"
 #include "StoreFailure.h"
 #include "StoreFile.h"
@@ -66,11 +67,13 @@ QList<DatabaseQueue *> DatabaseQueue::queuesOf(const StoreFile &file)
 
 bool DatabaseQueue::isUsable()
 {
+    const StoreCallWatch::Scope call;
     return connection() != nullptr;
 }
 
 bool DatabaseQueue::isInMemory()
 {
+    const StoreCallWatch::Scope call;
     return connection() != nullptr && m_file->inMemory;
 }
 
@@ -198,14 +201,16 @@ void DatabaseQueue::recover(StoreFile &file, Found found, const QString &cause)
     else
         MemoryStore::moveTo(file, cause);
     for (BatchWrite &kept : writes)
-        StoreBatch::writeAttached(*kept.queue, std::move(kept.work));
+        StoreBatch::writeAttached(std::move(kept));
 }
 
 void DatabaseQueue::reportFailure(sqlite3 *db, const char *what)
 {
     m_failed = true;
     const int code = sqlite3_extended_errcode(db);
-    if (m_file && m_file->db == db && StoreFailure::isLock(code)) {
+    // Inside a batch's transaction the client holds the write lock: a lock met there is none of
+    // another program's, and fails the statement as any other failure does.
+    if (m_file && m_file->db == db && !m_file->batchOpen && StoreFailure::isLock(code)) {
         m_found = Found::Lock;
         return;
     }
@@ -234,6 +239,7 @@ void DatabaseQueue::run(const std::function<void(sqlite3 *)> &work, sqlite3 *db)
 bool DatabaseQueue::inDatabase(const std::function<void(sqlite3 *)> &work)
 {
     Q_ASSERT_X(!m_running, "DatabaseQueue", "a statement was started from inside another one");
+    const StoreCallWatch::Scope call;
     for (int attempt = 1;; ++attempt) {
         sqlite3 *db = connection();
         if (!db || m_tableWaiting) {
@@ -256,11 +262,12 @@ bool DatabaseQueue::inDatabase(const std::function<void(sqlite3 *)> &work)
     }
 }
 
-bool DatabaseQueue::inTransaction(std::function<void(sqlite3 *)> work)
+bool DatabaseQueue::inTransaction(std::function<void(sqlite3 *)> work, StoreChange change)
 {
     Q_ASSERT_X(!m_running, "DatabaseQueue", "a statement was started from inside another one");
+    const StoreCallWatch::Scope call;
     beginBatch();
-    const bool written = StoreBatch::write(*this, std::move(work));
+    const bool written = StoreBatch::write({this, std::move(work), change});
     endBatch();
     return written;
 }
@@ -272,6 +279,7 @@ void DatabaseQueue::beginBatch()
 
 void DatabaseQueue::endBatch()
 {
+    const StoreCallWatch::Scope call;
     StoreBatch::end();
 }
 

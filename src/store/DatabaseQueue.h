@@ -10,6 +10,10 @@ struct StoreFile;
 struct sqlite3;
 struct sqlite3_stmt;
 
+// What a write changes: a notification stored, or another change (a delete, a prune, an
+// update). Writes that a lock kept out to the end are counted apart by it.
+enum class StoreChange { Notification, Other };
+
 // Runs one table class's statements, one at a time and synchronously, on the SQLite
 // connection of its file in the Documents folder. The tables of one file share one
 // connection: a batch's writes are one transaction, and SQLite lets one connection at a time
@@ -58,7 +62,7 @@ public:
     // `work` is kept until the batch is committed (it runs again should the store have to be
     // replaced first), so it must own what it uses. A write that another program's lock keeps
     // from beginning waits, behind those that wait already, and is stored when the lock ends.
-    bool inTransaction(std::function<void(sqlite3 *)> work);
+    bool inTransaction(std::function<void(sqlite3 *)> work, StoreChange change = StoreChange::Other);
 
     // Run from the event loop once what another program's lock held back is stored, when the
     // file's tables were read meanwhile: what they read then lacked it.

@@ -168,7 +168,7 @@ void NotificationTable::insertMessage(const MessageModel &message) const
             bindText(insert.get(), index++, message.theFatherOrderId());
         bindText(insert.get(), index++, message.theChildOrderId());
         stepToEnd(m_queue.get(), db, insert.get());
-    });
+    }, StoreChange::Notification);
 }
 
 void NotificationTable::deleteRowsWithId(const QString &id, const QString &memberId) const

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 // A copy's folder names the process that made it, so that a later run can tell whether the
@@ -231,6 +232,11 @@ bool PrivateCopy::isWhole()
 
 void PrivateCopy::removeLeftovers()
 {
+    // The temporary folder may hold many entries, and a lock that holds the store's open back
+    // has it tried every 100 ms: a run that ends meanwhile leaves its copy to the next run.
+    static bool removed = false;
+    if (std::exchange(removed, true))
+        return;
     static const QRegularExpression kLeftover(QRegularExpression::anchoredPattern(
         QLatin1String(kCopyFolderPrefix) + QStringLiteral("([1-9][0-9]{0,9})-[A-Za-z0-9]{6}")));
     const QString temporaryPath = QDir::tempPath();

@@ -24,7 +24,8 @@ public:
 
     // Removes the copies that runs which ended without removing theirs (killed, say) left in
     // the temporary folder: folders named as this class names them, of this user, whose run
-    // has ended and which hold nothing but a copy; never through a link.
+    // has ended and which hold nothing but a copy; never through a link. Once per run: later
+    // calls do nothing.
     static void removeLeftovers();
 
 private:

@@ -39,17 +39,17 @@ void StoreBatch::end()
         commit(*files.takeFirst());
 }
 
-bool StoreBatch::write(DatabaseQueue &queue, std::function<void(sqlite3 *)> work)
+bool StoreBatch::write(BatchWrite write)
 {
-    queue.attach();
-    return writeAttached(queue, std::move(work));
+    write.queue->attach();
+    return writeAttached(std::move(write));
 }
 
 void StoreBatch::writeHeldBack(StoreFile &file)
 {
     begin();
     for (DatabaseQueue *queue : DatabaseQueue::queuesOf(file)) {
-        writeAttached(*queue, nullptr);
+        writeAttached({queue, nullptr, StoreChange::Other});
         if (!file.batchOpen)
             break; // still held back: the other tables would only wait on the lock again
     }
@@ -58,9 +58,11 @@ void StoreBatch::writeHeldBack(StoreFile &file)
 
 // The batch's transaction is begun on the file's connection when its first write comes, the
 // writes that waited for a lock first.
-bool StoreBatch::writeAttached(DatabaseQueue &queue, std::function<void(sqlite3 *)> work)
+bool StoreBatch::writeAttached(BatchWrite write)
 {
     using StoreConnection::execute;
+    DatabaseQueue &queue = *write.queue;
+    const std::function<void(sqlite3 *)> &work = write.work;
     bool keptWritten = false;
     for (int attempt = 1;;) {
         sqlite3 *db = queue.openConnection();
@@ -68,14 +70,14 @@ bool StoreBatch::writeAttached(DatabaseQueue &queue, std::function<void(sqlite3 
             if (!queue.m_file || !queue.m_file->openWaiting)
                 return false;
             if (work)
-                StoreLockWait::keep(*queue.m_file, queue, std::move(work));
+                StoreLockWait::keep(*queue.m_file, std::move(write));
             return true;
         }
         StoreFile &file = *queue.m_file;
         // Behind writes that wait, a write waits too: they are stored in their order.
         if (!file.keptWrites.isEmpty() && (file.batchOpen || keptWritten)) {
             if (work)
-                StoreLockWait::keep(file, queue, std::move(work));
+                StoreLockWait::keep(file, std::move(write));
             return true;
         }
         queue.m_found = DatabaseQueue::Found::Nothing;
@@ -96,7 +98,7 @@ bool StoreBatch::writeAttached(DatabaseQueue &queue, std::function<void(sqlite3 
                 if (tried)
                     StoreLockWait::refused(file);
                 if (work)
-                    StoreLockWait::keep(file, queue, std::move(work));
+                    StoreLockWait::keep(file, std::move(write));
                 return true;
             }
             queue.reportFailure(db, "cannot begin a transaction");
@@ -108,19 +110,6 @@ bool StoreBatch::writeAttached(DatabaseQueue &queue, std::function<void(sqlite3 
                 queue.reportFailure(db, "cannot begin a write");
             else
                 queue.run(work, db);
-        }
-        if (queue.m_found == DatabaseQueue::Found::Lock) {
-            // A lock met inside the transaction: this write is undone and waits, and so do the
-            // batch's writes when SQLite undid them too.
-            if (sqlite3_get_autocommit(db)) {
-                holdBatchBack(file);
-            } else {
-                execute(db, "ROLLBACK TO SAVEPOINT storeWrite");
-                execute(db, "RELEASE SAVEPOINT storeWrite");
-                StoreLockWait::refused(file);
-            }
-            StoreLockWait::keep(file, queue, std::move(work));
-            return true;
         }
         if (queue.m_found != DatabaseQueue::Found::Nothing && attempt < DatabaseQueue::kStoreAttempts) {
             const QString cause = queue.m_foundCause;
@@ -137,7 +126,7 @@ bool StoreBatch::writeAttached(DatabaseQueue &queue, std::function<void(sqlite3 
             QList<BatchWrite> writes = std::exchange(file.batchWrites, {});
             file.batchOpen = false;
             for (BatchWrite &kept : writes)
-                writeAttached(*kept.queue, std::move(kept.work));
+                writeAttached(std::move(kept));
             if (failed || attempt == DatabaseQueue::kStoreAttempts)
                 return true;
             ++attempt;
@@ -147,7 +136,7 @@ bool StoreBatch::writeAttached(DatabaseQueue &queue, std::function<void(sqlite3 
             execute(db, "ROLLBACK TO SAVEPOINT storeWrite");
         execute(db, "RELEASE SAVEPOINT storeWrite");
         if (!queue.m_failed)
-            file.batchWrites.append({&queue, std::move(work)});
+            file.batchWrites.append(std::move(write));
         return true;
     }
 }
@@ -160,17 +149,8 @@ void StoreBatch::writeKept(StoreFile &file)
     const QList<BatchWrite> later = kept.mid(StoreLockWait::kKeptPerTransaction);
     kept.resize(qMin(kept.size(), StoreLockWait::kKeptPerTransaction));
     for (BatchWrite &write : kept)
-        writeAttached(*write.queue, std::move(write.work));
+        writeAttached(std::move(write));
     file.keptWrites += later;
-}
-
-// Nothing of the batch open on the file was stored (the lock undid it): its writes wait,
-// before those that waited behind it.
-void StoreBatch::holdBatchBack(StoreFile &file)
-{
-    file.batchOpen = false;
-    file.keptWrites = std::exchange(file.batchWrites, {}) + file.keptWrites;
-    StoreLockWait::refused(file);
 }
 
 void StoreBatch::commit(StoreFile &file)
@@ -183,12 +163,6 @@ void StoreBatch::commit(StoreFile &file)
             return;
         }
         const int code = sqlite3_extended_errcode(file.db);
-        if (StoreFailure::isLock(code)) {
-            if (!sqlite3_get_autocommit(file.db))
-                StoreConnection::execute(file.db, "ROLLBACK TRANSACTION");
-            holdBatchBack(file);
-            return;
-        }
         const bool replace = !file.inMemory && (StoreFailure::isDamage(code) || StoreFailure::isUnwritable(code));
         if (!replace || attempt == DatabaseQueue::kStoreAttempts) {
             qCWarning(lcStore).noquote() << QStringLiteral("cannot commit a transaction: %1")

@@ -4,6 +4,7 @@
 #include <functional>
 
 class DatabaseQueue;
+struct BatchWrite;
 struct StoreFile;
 struct sqlite3;
 
@@ -11,7 +12,9 @@ struct sqlite3;
 // committed when the outermost batch ends (batches nest); each write is a savepoint of its
 // own, undone alone when it fails, and kept until the commit, so that it can be made again on
 // a store that replaces a damaged or unwritable one. A transaction that another program's lock
-// keeps from beginning, or from committing, leaves its writes waiting (StoreLockWait).
+// keeps from beginning leaves its writes waiting (StoreLockWait); once begun (IMMEDIATE, on a
+// store in WAL mode or in memory) it holds the write lock to its commit, so no lock is met
+// inside it or at the commit.
 class StoreBatch final
 {
 public:
@@ -20,8 +23,8 @@ public:
     static void begin();
     static void end();
 
-    // One write of `queue`'s table inside the batch; false when the file cannot be used.
-    static bool write(DatabaseQueue &queue, std::function<void(sqlite3 *)> work);
+    // One write of its queue's table inside the batch; false when the file cannot be used.
+    static bool write(BatchWrite write);
 
     // What a lock held back on the file (its open, its tables, the waiting writes), in a
     // batch of its own, when its transaction can begin.
@@ -30,12 +33,11 @@ public:
     // Commits the batch open on the file, if any.
     static void commit(StoreFile &file);
 
-    // The write on the file the table uses now (a write made again); a null `work` only opens
+    // The write on the file its table uses now (a write made again); a null work only opens
     // the batch's transaction (the waiting writes go first) and makes the table.
-    static bool writeAttached(DatabaseQueue &queue, std::function<void(sqlite3 *)> work);
+    static bool writeAttached(BatchWrite write);
 
 private:
     static QList<StoreFile *> &openBatches();
     static void writeKept(StoreFile &file);
-    static void holdBatchBack(StoreFile &file);
 };

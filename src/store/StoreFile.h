@@ -7,6 +7,7 @@
 #include <functional>
 
 class DatabaseQueue;
+enum class StoreChange;
 struct sqlite3;
 
 // A write kept until its batch is committed: it runs again should the store be replaced first.
@@ -14,6 +15,7 @@ struct BatchWrite
 {
     DatabaseQueue *queue;
     std::function<void(sqlite3 *)> work;
+    StoreChange change;
 };
 
 // What the queues of one file share: its connection, checked once, set aside once when

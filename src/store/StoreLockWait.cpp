@@ -2,6 +2,7 @@
 
 #include "DatabaseQueue.h"
 #include "StoreBatch.h"
+#include "StoreCallWatch.h"
 #include "StoreFile.h"
 #include "StoreLog.h"
 
@@ -53,9 +54,9 @@ void StoreLockWait::refused(StoreFile &file)
     hold(file);
 }
 
-void StoreLockWait::keep(StoreFile &file, DatabaseQueue &queue, std::function<void(sqlite3 *)> work)
+void StoreLockWait::keep(StoreFile &file, BatchWrite write)
 {
-    file.keptWrites.append({&queue, std::move(work)});
+    file.keptWrites.append(std::move(write));
     hold(file);
 }
 
@@ -107,6 +108,7 @@ void StoreLockWait::settle(StoreFile &file)
 
 void StoreLockWait::retry()
 {
+    const StoreCallWatch::Scope call;
     g_lockRetrying = true;
     for (StoreFile *file : std::exchange(heldFiles(), {})) {
         StoreBatch::writeHeldBack(*file);
@@ -120,6 +122,7 @@ void StoreLockWait::retry()
 
 void StoreLockWait::finishAtQuit()
 {
+    const StoreCallWatch::Scope call;
     const QDeadlineTimer deadline(kQuitWaitMs);
     const auto waiting = [] {
         qsizetype count = 0;
@@ -141,7 +144,7 @@ void StoreLockWait::finishAtQuit()
     }
     g_lockRetrying = false;
     for (StoreFile *file : std::as_const(heldFiles()))
-        sayUnwritten(*file, std::exchange(file->keptWrites, {}).size());
+        sayUnwritten(*file, std::exchange(file->keptWrites, {}));
 }
 
 void StoreLockWait::leave(StoreFile &file, DatabaseQueue &queue)
@@ -158,16 +161,30 @@ void StoreLockWait::leave(StoreFile &file, DatabaseQueue &queue)
         before = after;
     }
     g_lockRetrying = false;
-    sayUnwritten(file, file.keptWrites.removeIf(ofQueue));
+    QList<BatchWrite> unwritten;
+    for (const BatchWrite &kept : std::as_const(file.keptWrites)) {
+        if (ofQueue(kept))
+            unwritten.append(kept);
+    }
+    file.keptWrites.removeIf(ofQueue);
+    sayUnwritten(file, unwritten);
 }
 
-void StoreLockWait::sayUnwritten(StoreFile &file, qsizetype count)
+// One line: the notifications that were not stored, and apart from them the other changes.
+void StoreLockWait::sayUnwritten(StoreFile &file, const QList<BatchWrite> &unwritten)
 {
-    if (count == 0)
+    if (unwritten.isEmpty())
         return;
+    const qsizetype notifications = std::count_if(unwritten.cbegin(), unwritten.cend(), [](const BatchWrite &write) {
+        return write.change == StoreChange::Notification;
+    });
+    const qsizetype others = unwritten.size() - notifications;
+    QString what = QStringLiteral("%1 %2").arg(notifications).arg(notifications == 1 ? QStringLiteral("notification")
+                                                                                      : QStringLiteral("notifications"));
+    if (others > 0)
+        what += QStringLiteral(" and %1 other %2").arg(others).arg(others == 1 ? QStringLiteral("change")
+                                                                                : QStringLiteral("changes"));
     qCWarning(lcStore).noquote()
-        << QStringLiteral(
-               "the notification store %1 stayed locked by another program: %2 notifications could not be written")
-               .arg(QFileInfo(file.path).fileName())
-               .arg(count);
+        << QStringLiteral("the notification store %1 stayed locked by another program: %2 could not be written")
+               .arg(QFileInfo(file.path).fileName(), what);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
-#include <functional>
 
 class DatabaseQueue;
+struct BatchWrite;
 struct StoreFile;
 struct sqlite3;
 
@@ -36,7 +37,7 @@ public:
     // The lock turned something of the file away: it is tried again on the timer.
     static void refused(StoreFile &file);
     // A write that cannot begin waits behind those kept before it.
-    static void keep(StoreFile &file, DatabaseQueue &queue, std::function<void(sqlite3 *)> work);
+    static void keep(StoreFile &file, BatchWrite write);
     // A read was answered without what waits: the file's tables are read again once it is stored.
     static void readMissed(StoreFile &file);
     // A batch was committed on the file: once nothing waits, tables read meanwhile are read again.
@@ -55,5 +56,5 @@ private:
     static bool holdsBack(const StoreFile &file);
     static void hold(StoreFile &file);
     static void settle(StoreFile &file);
-    static void sayUnwritten(StoreFile &file, qsizetype count);
+    static void sayUnwritten(StoreFile &file, const QList<BatchWrite> &unwritten);
 };

@@ -3,6 +3,7 @@
 #include "OtherProgram.h"
 #include "PushSenders.h"
 #include "RawDatabase.h"
+#include "StoreCallTimes.h"
 #include "StoreFixture.h"
 #include "TestRegistry.h"
 
@@ -27,6 +28,10 @@
 
 namespace {
 const QString kLockMember = QStringLiteral("4711");
+// No call into the store waits on another program's lock longer (SQLite gives it 5 ms at a
+// time), nor holds the main thread longer, its processor time and waits on the lock together.
+constexpr double kLongestLockWaitMs = 50;
+constexpr double kLongestStoreCallMs = 500;
 
 // The member's notification i: a payout order event, a take-over event and a customer-service
 // event in turn, each with an id of its own.
@@ -127,13 +132,13 @@ private:
     }
 
     // The other program lets the lock go: within a second every payload's row is stored once,
-    // after `earlierPayRows`, and the badges count them all; the 20 ms timer of `gaps` was never
-    // late by more than 200 ms meanwhile.
-    void releaseTheLockAndVerifyEverythingShows(BaseTabBarController *tabs, TickGaps &gaps,
+    // after `earlierPayRows`, and the badges count them all; no call into the store that `times`
+    // saw waited on the lock longer than kLongestLockWaitMs (though they met it) nor held the
+    // main thread longer than kLongestStoreCallMs.
+    void releaseTheLockAndVerifyEverythingShows(BaseTabBarController *tabs, const StoreCallTimes &times,
                                                 const QStringList &earlierPayRows, int payloads)
     {
         QVERIFY(StoreFixture::otherProgram().release());
-        gaps.skipPause(); // waiting for the other program's answer is the test's pause, not the client's
         QElapsedTimer sinceRelease;
         sinceRelease.start();
         const QList<QStringList> all{lockedRowIds(earlierPayRows, payloads, 0), lockedRowIds({}, payloads, 1),
@@ -146,12 +151,20 @@ private:
             },
             1000));
         const qint64 shownAfter = sinceRelease.elapsed();
-        const double longestGap = gaps.stop();
         QCOMPARE(storedIds(), all);
         QVERIFY2(shownAfter <= 1000,
                  qPrintable(QStringLiteral("the badges showed %1 ms after the lock").arg(shownAfter)));
-        QVERIFY2(longestGap <= 20 + 200,
-                 qPrintable(QStringLiteral("a 20 ms timer waited %1 ms").arg(longestGap, 0, 'f', 1)));
+        QVERIFY2(times.lockWaitMs() > 0, "no call into the store was seen waiting on the lock");
+        QVERIFY2(times.longestLockWaitMs() <= kLongestLockWaitMs,
+                 qPrintable(QStringLiteral("a call into the store waited %1 ms on the lock (%2 ms in all)")
+                                .arg(times.longestLockWaitMs(), 0, 'f', 1)
+                                .arg(times.lockWaitMs(), 0, 'f', 1)));
+        QVERIFY2(times.longestMs() <= kLongestStoreCallMs,
+                 qPrintable(QStringLiteral("a call into the store held the main thread %1 ms (%2 calls, %3 ms "
+                                           "waiting on the lock in all)")
+                                .arg(times.longestMs(), 0, 'f', 1)
+                                .arg(times.calls())
+                                .arg(times.lockWaitMs(), 0, 'f', 1)));
     }
 
     static QString accountBadge(BaseTabBarController *tabs)
@@ -190,9 +203,11 @@ private Q_SLOTS:
     }
 
     // Another program holds the store's write lock while notifications come in at 20 a
-    // second and the account list reloads its badges: the screen keeps answering (a 20 ms
-    // timer is never late by more than 200 ms), nothing is lost or said, and within a second
-    // of the lock's end every notification is stored once, in order, and counted on the badges.
+    // second and the account list reloads its badges: the screen keeps answering (no call into
+    // the store waits on the lock more than a few milliseconds or holds the main thread long,
+    // counted as the client's own processor time and lock waits, which a busy core does not
+    // change), nothing is lost or said, and within a second of the lock's end every
+    // notification is stored once, in order, and counted on the badges.
     void aLockHeldByAnotherProgramLosesNothingAndFreezesNothing()
     {
         constexpr int kPayloads = 40;
@@ -201,9 +216,8 @@ private Q_SLOTS:
         QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
         LogLines log;
         QSignalSpy handled(PushClient::sharedClient(), &PushClient::payloadReceived);
-        TickGaps gaps(20);
         QVERIFY(StoreFixture::otherProgram().hold(StoreFixture::storePath(), "BEGIN IMMEDIATE"));
-        gaps.start();
+        const StoreCallTimes times;
         {
             PacedSender sender(PushClient::sharedClient()->serverName().toLocal8Bit(), kPayloads);
             QVERIFY(QTest::qWaitFor([&] { return handled.size() >= kPayloads / 2; }, 10000));
@@ -213,11 +227,10 @@ private Q_SLOTS:
             HomeMessageManager::shareInstance()->start();
             QVERIFY(QTest::qWaitFor([&] { return handled.size() >= kPayloads; }, 10000));
         }
-        gaps.skipPause(); // waiting for the sender's thread to end is the test's pause, not the client's
         QCOMPARE(storedIds(), (QList<QStringList>{{}, {}, {}}));
         QVERIFY(!PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isInMemory());
 
-        releaseTheLockAndVerifyEverythingShows(tabs, gaps, {}, kPayloads);
+        releaseTheLockAndVerifyEverythingShows(tabs, times, {}, kPayloads);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(log.linesOf("client.store"), QStringList());
@@ -298,20 +311,18 @@ private Q_SLOTS:
             }
         }
         QVERIFY(StoreFixture::otherProgram().hold(StoreFixture::storePath(), lock));
+        const StoreCallTimes times; // the launch's opens too
         LogLines log;
         QVERIFY(launchClient());
         BaseTabBarController *tabs = logInWithTabs();
-        TickGaps gaps(20);
-        gaps.start();
         QSignalSpy handled(PushClient::sharedClient(), &PushClient::payloadReceived);
         {
             PacedSender sender(PushClient::sharedClient()->serverName().toLocal8Bit(), kPayloads);
             QVERIFY(QTest::qWaitFor([&] { return handled.size() >= kPayloads; }, 10000));
         }
-        gaps.skipPause(); // waiting for the sender's thread to end is the test's pause, not the client's
         QVERIFY(!PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isInMemory());
 
-        releaseTheLockAndVerifyEverythingShows(tabs, gaps, payRows, kPayloads);
+        releaseTheLockAndVerifyEverythingShows(tabs, times, payRows, kPayloads);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isInMemory());

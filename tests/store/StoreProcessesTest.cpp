@@ -6,14 +6,21 @@
 
 #include "store/DatabaseQueue.h"
 #include "store/PayOrderDBHelper.h"
+#include "store/StoreLockWait.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,9 +30,10 @@ const char kStoreClientDataDir[] = "STORE_TEST_CLIENT_DATA_DIR";
 const QByteArray kStoreClientAnswer("store client: ");
 
 // The client in a child run: it opens every table of the store in the data folder it was
-// given, then does what each line of its input asks ("write N" payout rows, "begin" or "end"
-// a batch, "quit" as closing its window does) and answers each line once done. It goes when
-// killed, when its input ends, or once it has quit.
+// given, then does what each line of its input asks ("write N" payout rows, "delete" the first
+// of them, "prune" them to the last, "begin" or "end" a batch, "quit" as closing its window
+// does) and answers each line once done. It goes when killed, when its input ends, or once it
+// has quit.
 void playStoreClient(const QString &dataDir)
 {
     Paths::setDataDir(dataDir);
@@ -50,6 +58,12 @@ void playStoreClient(const QString &dataDir)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             QCoreApplication::exec();
             std::_Exit(0);
+        } else if (line == "delete") {
+            PayOrderDBHelper::shareInstance()->deleteMessageWithFatherOrderId(QStringLiteral("row-1"),
+                                                                              QStringLiteral("A"));
+        } else if (line == "prune") {
+            PayOrderDBHelper::shareInstance()->synchronousMessageWithFatherOrderIdArray(
+                {QStringLiteral("row-%1").arg(written)}, QStringLiteral("A"));
         } else if (line.startsWith("write ")) {
             for (int i = line.mid(6).toInt(); i > 0; --i) {
                 PayOrderDBHelper::shareInstance()->insertMessage(StoreFixture::notification(
@@ -145,6 +159,23 @@ int storeProcessesPayRows()
     RawDatabase raw;
     return raw.rows(QStringLiteral("select count(*) from PayOrderDBHelperTable")).value(0).toInt();
 }
+
+// A private copy that a run which has ended left in the temporary folder; its folder's path.
+QString storeProcessesLeftoverCopy()
+{
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    int status = 0;
+    if (ended <= 0 || ::waitpid(ended, &status, 0) != ended)
+        return {};
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/notification-store-%1-XXXXXX").arg(ended));
+    QFile copy(folder.filePath(QStringLiteral("store.db")));
+    if (!folder.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write("copy") != 4)
+        return {};
+    folder.setAutoRemove(false);
+    return folder.path();
+}
 } // namespace
 
 class StoreProcessesTest : public QObject
@@ -209,23 +240,37 @@ private Q_SLOTS:
 
     void writesWaitingForALockAtQuit_data()
     {
+        QTest::addColumn<QByteArrayList>("writes");
         QTest::addColumn<bool>("lockOutlastsTheClient");
         QTest::addColumn<int>("stored");
         QTest::addColumn<QStringList>("said");
-        QTest::newRow("the lock ends while the client quits") << false << 5 << QStringList{};
+        const QString locked =
+            QStringLiteral("the notification store RemotePushMessageV13.db stayed locked by another program: ");
+        QTest::newRow("the lock ends while the client quits") << QByteArrayList{"write 5"} << false << 5 << QStringList{};
+        QTest::newRow("the lock ends while the client quits, a delete and a prune among the writes")
+            << QByteArrayList{"write 3", "delete", "write 2", "prune"} << false << 1 << QStringList{};
         QTest::newRow("the lock outlasts the client")
-            << true << 0
-            << QStringList{"the notification store RemotePushMessageV13.db stayed locked by another program: 5 "
-                           "notifications could not be written"};
+            << QByteArrayList{"write 5"} << true << 0
+            << QStringList{locked + QStringLiteral("5 notifications could not be written")};
+        QTest::newRow("the lock outlasts the client, a delete and a prune among the writes")
+            << QByteArrayList{"write 3", "delete", "write 2", "prune"} << true << 0
+            << QStringList{locked + QStringLiteral("5 notifications and 2 other changes could not be written")};
+        QTest::newRow("the lock outlasts the client, one notification and one delete")
+            << QByteArrayList{"write 1", "delete"} << true << 0
+            << QStringList{locked + QStringLiteral("1 notification and 1 other change could not be written")};
+        QTest::newRow("the lock outlasts the client, a delete alone")
+            << QByteArrayList{"delete"} << true << 0
+            << QStringList{locked + QStringLiteral("0 notifications and 1 other change could not be written")};
     }
-    // Rows written while another program holds the store locked wait in the client; when it
+    // Writes made while another program holds the store locked wait in the client; when it
     // quits, they are written as soon as the lock ends, or, after a few seconds, said in one
-    // line with their count, and the client ends.
+    // line that counts the notifications and, apart, the other changes, and the client ends.
     void writesWaitingForALockAtQuit()
     {
         const QString childDir = qEnvironmentVariable(kStoreClientDataDir);
         if (!childDir.isEmpty())
             return playStoreClient(childDir);
+        QFETCH(QByteArrayList, writes);
         QFETCH(bool, lockOutlastsTheClient);
         QFETCH(int, stored);
         QFETCH(QStringList, said);
@@ -233,7 +278,8 @@ private Q_SLOTS:
         StoreClient client(env.dataDir(), "writesWaitingForALockAtQuit");
         QVERIFY(client.isReady());
         QVERIFY(StoreFixture::otherProgram().hold(StoreFixture::storePath(), "BEGIN IMMEDIATE"));
-        QVERIFY(client.ask("write 5"));
+        for (const QByteArray &write : writes)
+            QVERIFY(client.ask(write));
         QVERIFY(client.ask("quit"));
         if (!lockOutlastsTheClient) {
             QTest::qWait(300); // the client is trying, most likely
@@ -243,6 +289,50 @@ private Q_SLOTS:
         StoreFixture::otherProgram().release();
         QCOMPARE(storeProcessesPayRows(), stored);
         QCOMPARE(client.logLines(QStringLiteral("client.store")), said);
+    }
+
+    // The copies that ended runs left in the temporary folder are removed once per run, when
+    // the store is first opened: not again while another program's lock holds the open back,
+    // nor when the open succeeds. A copy left meanwhile goes at the next launch.
+    void leftoverCopiesAreRemovedOncePerRun()
+    {
+        const QString childDir = qEnvironmentVariable(kStoreClientDataDir);
+        if (!childDir.isEmpty())
+            return playStoreClient(childDir);
+        TestEnvironment env;
+        // A temporary folder of the test's own: other programs opening a store beside it remove
+        // the leftovers they find in theirs. The clients inherit it.
+        const QByteArray temporaryBefore = qgetenv("TMPDIR");
+        QVERIFY(QDir().mkpath(env.root() + QStringLiteral("/tmp")));
+        qputenv("TMPDIR", QFile::encodeName(env.root() + QStringLiteral("/tmp")));
+        const auto restoreTemporary = qScopeGuard([&] {
+            if (temporaryBefore.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", temporaryBefore);
+        });
+        const QString beforeLaunch = storeProcessesLeftoverCopy();
+        QVERIFY(QFileInfo::exists(beforeLaunch + QStringLiteral("/store.db")));
+
+        QVERIFY(QDir().mkpath(Paths::documents()));
+        QVERIFY(StoreFixture::otherProgram().hold(StoreFixture::storePath(), "BEGIN IMMEDIATE"));
+        auto client = std::make_unique<StoreClient>(env.dataDir(), "leftoverCopiesAreRemovedOncePerRun");
+        QVERIFY(client->isReady()); // the lock held its first open back
+        QVERIFY(!QFileInfo::exists(beforeLaunch));
+        const QString duringRun = storeProcessesLeftoverCopy();
+        QVERIFY(QFileInfo::exists(duringRun + QStringLiteral("/store.db")));
+        QVERIFY(client->ask("write 3"));
+        QVERIFY(StoreFixture::otherProgram().release());
+        // The client's last refusal is older than its wait between two tries: the next write opens the store.
+        QThread::msleep(StoreLockWait::kRetryMs + 50);
+        QVERIFY(client->ask("write 2"));
+        QCOMPARE(storeProcessesPayRows(), 5);
+        QVERIFY(QFileInfo::exists(duringRun + QStringLiteral("/store.db")));
+
+        client.reset();
+        client = std::make_unique<StoreClient>(env.dataDir(), "leftoverCopiesAreRemovedOncePerRun");
+        QVERIFY(client->isReady());
+        QVERIFY(!QFileInfo::exists(duringRun));
     }
 };
 

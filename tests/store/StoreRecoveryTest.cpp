@@ -680,8 +680,8 @@ private Q_SLOTS:
             }
         }
 
-        // The launch opens the store.
-        QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+        // The next launch, a run of its own, opens the store.
+        QVERIFY(launchRecoveryChild(env.dataDir(), "leftoverPrivateCopiesGoAtTheNextLaunch").has_value());
         struct stat info = {};
         QCOMPARE(::lstat(QFile::encodeName(name).constData(), &info) == 0, !removed);
         if (!removed && S_ISDIR(info.st_mode))
@@ -691,8 +691,7 @@ private Q_SLOTS:
             // Once that run has ended, the next launch removes its copy.
             child.kill();
             QVERIFY(child.waitForFinished());
-            env.replaceDataDir();
-            QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+            QVERIFY(launchRecoveryChild(env.dataDir(), "leftoverPrivateCopiesGoAtTheNextLaunch").has_value());
             QVERIFY(!QFileInfo::exists(name));
         }
     }
