@@ -45,8 +45,11 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
     sqlite3 *db = nullptr;
     const OpenResult result = StoreOpener::tryOpen(file, &db, &reason);
     bool lost = false;
+    // The new store names the file it takes the rows of, until they are in.
     const int carried =
-        result == OpenResult::Opened && copy ? StoreSalvage::carryReadableRows(copy->db(), db, file.tables, &lost) : 0;
+        result == OpenResult::Opened && copy
+            ? StoreSalvage::carryReadableRows(copy->db(), db, file.tables, &lost, QFileInfo(aside).fileName())
+            : 0;
     QString holding;
     if (carried > 0)
         holding = QStringLiteral(", holding the %1 notifications that could still be read from it").arg(carried);
