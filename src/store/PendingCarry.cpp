@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -48,11 +49,13 @@ QStringList markedNames(sqlite3 *db)
 enum class SetAside { There, Gone, Refused, Unknown };
 
 // Only a file of the name a set-aside store gets, beside the store, and no link: a mark that
-// names anything else (a path, the store itself) is not followed.
+// names anything else (a path, the store itself) is not followed, nor is a name that would
+// break the log's line.
 SetAside findSetAside(const QFileInfo &store, const QString &name)
 {
-    if (!name.startsWith(store.fileName() + QStringLiteral(".damaged-")) || name.contains(QLatin1Char('/')) ||
-        name.contains(QChar(0)))
+    const bool control =
+        std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (!name.startsWith(store.fileName() + QStringLiteral(".damaged-")) || name.contains(QLatin1Char('/')) || control)
         return SetAside::Refused;
     struct stat info = {};
     if (::lstat(QFile::encodeName(store.absolutePath() + QLatin1Char('/') + name).constData(), &info) != 0)

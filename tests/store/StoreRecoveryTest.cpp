@@ -959,6 +959,8 @@ private Q_SLOTS:
         QTest::newRow("an absolute path") << "outside";
         QTest::newRow("the store itself") << "RemotePushMessageV13.db";
         QTest::newRow("a link of a set-aside file's name to a store elsewhere") << "link";
+        QTest::newRow("a set-aside file's name that would break the log's line")
+            << "RemotePushMessageV13.db.damaged-20261214-020000\nthe notification store is whole";
     }
     // A mark that names anything but a file set aside beside the store is not followed: said
     // once and cleared; the store keeps its own rows and takes none.
