@@ -85,7 +85,7 @@ int PendingCarry::clear(sqlite3 *db, const QString &setAsideName)
     return runWithName(db, "delete from PendingCarry where setAside = ?", setAsideName);
 }
 
-bool PendingCarry::isMarked(sqlite3 *db, const QString &setAsideName)
+std::optional<bool> PendingCarry::isMarked(sqlite3 *db, const QString &setAsideName)
 {
     const QByteArray utf8 = setAsideName.toUtf8();
     sqlite3_stmt *marked = nullptr;
@@ -95,8 +95,9 @@ bool PendingCarry::isMarked(sqlite3 *db, const QString &setAsideName)
         rc = sqlite3_step(marked);
     }
     sqlite3_finalize(marked);
-    // A mark that cannot be read is taken as still there: the carry is tried again, never doubled.
-    return rc != SQLITE_DONE;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return std::nullopt;
+    return rc == SQLITE_ROW;
 }
 
 void PendingCarry::resume(StoreFile &file)
@@ -135,8 +136,9 @@ void PendingCarry::resume(StoreFile &file)
         bool lost = false;
         const int carried =
             copy.db() ? StoreSalvage::carryReadableRows(copy.db(), file.db, file.tables, &lost, name) : 0;
-        // The mark goes only with the carry's commit.
-        if (!copy.db() || isMarked(file.db, name)) {
+        // The mark goes only with the carry's commit; one that cannot be read is taken as still
+        // there (the next launch finds out, and carries no row twice).
+        if (!copy.db() || isMarked(file.db, name) != false) {
             later();
             continue;
         }

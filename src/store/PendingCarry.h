@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 struct StoreFile;
 struct sqlite3;
@@ -23,8 +24,8 @@ public:
     static int mark(sqlite3 *db, const QString &setAsideName);
     // Inside the carry's transaction: the rows of that file are in. SQLite's result code.
     static int clear(sqlite3 *db, const QString &setAsideName);
-    // Whether the mark for that file is still there.
-    static bool isMarked(sqlite3 *db, const QString &setAsideName);
+    // Whether the mark for that file is still there; nothing when the mark cannot be read.
+    static std::optional<bool> isMarked(sqlite3 *db, const QString &setAsideName);
 
     // At the first open of a run: finishes the carries that an earlier run left undone, each
     // said in one line; a mark whose file is gone, or that names no file set aside beside the

@@ -950,6 +950,53 @@ private Q_SLOTS:
         }
     }
 
+    // A damaged store whose rows cannot be carried when it is set aside (the disk takes its new
+    // tables, but no private copy of the old store) says that the next launch carries them, and
+    // it does.
+    void aCarryThatCannotBeMadeNowIsMadeAtTheNextLaunch()
+    {
+        playRecoveryChild();
+        TestEnvironment env;
+        const QString store = StoreFixture::storePath();
+        {
+            RawDatabase raw;
+            fillRecoveryStore(raw, 3000);
+            const qint64 pageSize = raw.rows(QStringLiteral("pragma page_size")).value(0).toLongLong();
+            const QList<RecoveryLeafPage> leaves = recoveryLeafPages(raw);
+            QVERIFY(leaves.size() > 100);
+            QVERIFY(overwriteWithRandomBytes(store, (leaves.at(leaves.size() / 2).page - 1) * pageSize, pageSize));
+        }
+        const QStringList readable = readableRowByRow(store, env.root() + QStringLiteral("/copy.db"), 3000);
+        QVERIFY2(readable.size() < 4 * 3000 && readable.size() > 4 * 3000 - 300,
+                 qPrintable(QString::number(readable.size())));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "^the notification store RemotePushMessageV13\\.db is damaged; it is kept as "
+                                 ".*RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6} and a new store is started; "
+                                 "its notifications could not be carried now, and the next launch carries them$")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        {
+            const StoreFixture::FileSizeLimit full(64 * 1024);
+            if (!full.isLimited())
+                QSKIP("no limit of the file size can be set here");
+            for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+                QVERIFY(t.table->theDataBaseQueue()->isUsable());
+        }
+        QCOMPARE(carriedContents(RawDatabase()), QStringList());
+        // This run leaves the store to the next launch.
+        const QString dataDir = env.dataDir();
+        env.replaceDataDir();
+        QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+
+        const std::optional<QString> output =
+            launchRecoveryChild(dataDir, "aCarryThatCannotBeMadeNowIsMadeAtTheNextLaunch");
+        QVERIFY2(output, "the next launch did not end within a minute");
+        const QRegularExpression said(kRecoveryResumedLine.arg(readable.size()).mid(1),
+                                      QRegularExpression::MultilineOption);
+        QCOMPARE(output->count(said), 1);
+        QCOMPARE(carriedContents(RawDatabase(store)), readable);
+    }
+
     void aMarkIsFollowedOnlyToAFileSetAsideBesideTheStore_data()
     {
         QTest::addColumn<QString>("name");
