@@ -2,6 +2,7 @@
 
 #include "DatabaseQueue.h"
 #include "MemoryStore.h"
+#include "PendingCarry.h"
 #include "PrivateCopy.h"
 #include "StoreConnection.h"
 #include "StoreFile.h"
@@ -45,11 +46,16 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
     sqlite3 *db = nullptr;
     const OpenResult result = StoreOpener::tryOpen(file, &db, &reason);
     bool lost = false;
-    const int carried =
-        result == OpenResult::Opened && copy ? StoreSalvage::carryReadableRows(copy->db(), db, file.tables, &lost) : 0;
+    // The new store names the file it takes the rows of, until they are in.
+    const QString asideName = QFileInfo(aside).fileName();
+    const int carried = result == OpenResult::Opened && copy
+                            ? StoreSalvage::carryReadableRows(copy->db(), db, file.tables, &lost, asideName)
+                            : 0;
     QString holding;
     if (carried > 0)
         holding = QStringLiteral(", holding the %1 notifications that could still be read from it").arg(carried);
+    else if (lost && result == OpenResult::Opened && PendingCarry::isMarked(db, asideName) == true)
+        holding = QStringLiteral("; its notifications could not be carried now, and the next launch carries them");
     else if (lost)
         holding = QStringLiteral("; its notifications could not be read and are lost");
     qCWarning(lcStore).noquote()

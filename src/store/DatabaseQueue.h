@@ -38,8 +38,9 @@ enum class StoreChange { Notification, Other };
 //
 // Each rule has its own place: StoreOpener opens and checks the file, StoreFailure tells a
 // lock, a damage and an unwritable file apart, StoreLockWait keeps what a lock holds back,
-// DamagedStore sets a damaged file aside, StoreSalvage carries its readable rows, MemoryStore
-// keeps an unwritable file's run in memory, StoreBatch holds the batches.
+// DamagedStore sets a damaged file aside, StoreSalvage carries its readable rows, PendingCarry
+// finishes a carry that a kill stopped, MemoryStore keeps an unwritable file's run in memory,
+// StoreBatch holds the batches.
 class DatabaseQueue final
 {
 public:

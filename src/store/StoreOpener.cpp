@@ -2,6 +2,7 @@
 
 #include "DamagedStore.h"
 #include "MemoryStore.h"
+#include "PendingCarry.h"
 #include "PrivateCopy.h"
 #include "StoreConnection.h"
 #include "StoreFailure.h"
@@ -59,7 +60,8 @@ void carryFromSetAside(StoreFile &file)
 {
     const QString aside = std::exchange(file.carryFrom, {});
     PrivateCopy copy(aside);
-    const int carried = StoreSalvage::carryReadableRows(copy.db(), file.db, file.tables);
+    const int carried =
+        StoreSalvage::carryReadableRows(copy.db(), file.db, file.tables, nullptr, QFileInfo(aside).fileName());
     if (carried > 0) {
         qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 now holds the %2 notifications that "
                                                        "could still be read from %3")
@@ -120,6 +122,7 @@ void StoreOpener::open(StoreFile &file)
     case OpenResult::Opened:
         file.db = db;
         file.inMemory = false;
+        PendingCarry::resume(file);
         if (!file.carryFrom.isEmpty())
             carryFromSetAside(file);
         return;

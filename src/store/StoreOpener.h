@@ -8,7 +8,8 @@ struct sqlite3;
 // Opening the notification file and checking it once per run: a file that can be used gets
 // its connection; one that is no database, or damaged inside, goes aside for a new store
 // (DamagedStore); one that cannot be written is kept in memory (MemoryStore); one that another
-// program's lock keeps from being checked or put in WAL mode is opened later (StoreLockWait).
+// program's lock keeps from being checked or put in WAL mode is opened later (StoreLockWait);
+// a carry that an earlier run left undone is finished once the file opens (PendingCarry).
 // That a file is damaged is decided by SQLite reading the file itself under its own locks.
 class StoreOpener final
 {

@@ -1,6 +1,7 @@
 #include "StoreSalvage.h"
 
 #include "DatabaseQueue.h"
+#include "PendingCarry.h"
 #include "StoreConnection.h"
 
 #include <limits>
@@ -36,18 +37,37 @@ std::optional<QList<QByteArray>> storeColumnNames(sqlite3 *db, const QByteArray 
     return names;
 }
 
+// The tables whose rows are carried: not SQLite's own, nor the marks of a carry.
 QList<QByteArray> storeTableNames(sqlite3 *db)
 {
     QList<QByteArray> names;
     sqlite3_stmt *tables = nullptr;
     if (sqlite3_prepare_v2(db, "select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' "
-                               "escape '\\'",
+                               "escape '\\' and name <> ?",
                            -1, &tables, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(tables, 1, PendingCarry::kTable, -1, SQLITE_STATIC);
         while (sqlite3_step(tables) == SQLITE_ROW)
             names << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(tables, 0)));
     }
     sqlite3_finalize(tables);
     return names;
+}
+
+// The column of `table` that holds its rowid (its integer primary key), if it has one.
+std::optional<QByteArray> storeRowidColumn(sqlite3 *db, const QByteArray &table)
+{
+    std::optional<QByteArray> name;
+    sqlite3_stmt *column = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "select name from pragma_table_info(?1) where pk = 1 and lower(type) = 'integer' and "
+                           "(select count(*) from pragma_table_info(?1) where pk > 0) = 1",
+                           -1, &column, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(column, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(column) == SQLITE_ROW)
+            name = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(column, 0)));
+    }
+    sqlite3_finalize(column);
+    return name;
 }
 
 // The size of the store's file as its header gives it.
@@ -171,6 +191,119 @@ private:
     bool m_ready = false;
 };
 
+enum class RowCarry { Carried, Deferred, Ignored, Failed };
+
+// The writes of one table's carried rows. A row keeps its rowid; where that rowid is taken,
+// the row there is either the same row, carried before (nothing is written), or one stored
+// meanwhile: the carried row then takes a new rowid once the table's other rows are in, so that
+// the new one lies above every rowid carried.
+class CarriedRowWrites final
+{
+public:
+    // `columns` are quoted; `rowidIndex` is that of the rowid's column among them, or -1.
+    CarriedRowWrites(sqlite3 *to, const QByteArray &table, const QList<QByteArray> &columns, int rowidIndex)
+        : m_to(to)
+        , m_count(int(columns.size()))
+        , m_rowidIndex(rowidIndex)
+    {
+        const QByteArray insertSql = "insert or ignore into main." + table + " (" + columns.join(',') + ") values (" +
+                                     DatabaseQueue::placeholders(columns.size()) + ")";
+        m_ready = sqlite3_prepare_v2(to, insertSql.constData(), -1, &m_insert, nullptr) == SQLITE_OK;
+        if (!m_ready || rowidIndex < 0)
+            return;
+        QList<QByteArray> same;
+        QList<QByteArray> others;
+        for (int i = 0; i < columns.size(); ++i) {
+            same << columns.at(i) + " is ?";
+            if (i != rowidIndex)
+                others << columns.at(i);
+        }
+        const QByteArray heldSql = "select 1 from main." + table + " where " + same.join(" and ");
+        const QByteArray renumberedSql = "insert or ignore into main." + table + " (" + others.join(',') +
+                                         ") values (" + DatabaseQueue::placeholders(others.size()) + ")";
+        m_ready = sqlite3_prepare_v2(to, heldSql.constData(), -1, &m_held, nullptr) == SQLITE_OK &&
+                  (others.isEmpty() ||
+                   sqlite3_prepare_v2(to, renumberedSql.constData(), -1, &m_renumbered, nullptr) == SQLITE_OK);
+    }
+    ~CarriedRowWrites()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_finalize(m_held);
+        sqlite3_finalize(m_renumbered);
+        for (const QList<sqlite3_value *> &row : std::as_const(m_deferred)) {
+            for (sqlite3_value *value : row)
+                sqlite3_value_free(value);
+        }
+    }
+    CarriedRowWrites(const CarriedRowWrites &) = delete;
+    CarriedRowWrites &operator=(const CarriedRowWrites &) = delete;
+
+    bool isReady() const { return m_ready; }
+
+    // The row `scan` stands on, its columns from the scan's second on.
+    RowCarry add(sqlite3_stmt *scan)
+    {
+        for (int i = 0; i < m_count; ++i)
+            sqlite3_bind_value(m_insert, i + 1, sqlite3_column_value(scan, i + 1));
+        if (!stepOnce(m_insert))
+            return RowCarry::Failed;
+        if (sqlite3_changes(m_to) > 0)
+            return RowCarry::Carried;
+        if (!m_held)
+            return RowCarry::Ignored;
+        for (int i = 0; i < m_count; ++i)
+            sqlite3_bind_value(m_held, i + 1, sqlite3_column_value(scan, i + 1));
+        const int found = sqlite3_step(m_held);
+        sqlite3_reset(m_held);
+        if (found == SQLITE_ROW)
+            return RowCarry::Carried;
+        if (found != SQLITE_DONE || !m_renumbered)
+            return RowCarry::Failed;
+        QList<sqlite3_value *> row;
+        for (int i = 0; i < m_count; ++i) {
+            if (i != m_rowidIndex)
+                row << sqlite3_value_dup(sqlite3_column_value(scan, i + 1));
+        }
+        m_deferred << row;
+        return row.contains(nullptr) ? RowCarry::Failed : RowCarry::Deferred;
+    }
+
+    // The rows whose rowid was taken, under new rowids; how many were written. `lost` is set
+    // when some could not be.
+    int addDeferred(bool *lost)
+    {
+        int written = 0;
+        for (const QList<sqlite3_value *> &row : std::as_const(m_deferred)) {
+            if (row.contains(nullptr))
+                continue;
+            for (int i = 0; i < row.size(); ++i)
+                sqlite3_bind_value(m_renumbered, i + 1, row.at(i));
+            if (!stepOnce(m_renumbered))
+                *lost = true;
+            else if (sqlite3_changes(m_to) > 0)
+                ++written;
+        }
+        return written;
+    }
+
+private:
+    static bool stepOnce(sqlite3_stmt *statement)
+    {
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE;
+    }
+
+    sqlite3 *m_to;
+    int m_count;
+    int m_rowidIndex;
+    sqlite3_stmt *m_insert = nullptr;
+    sqlite3_stmt *m_held = nullptr;       // the same row, under the same rowid
+    sqlite3_stmt *m_renumbered = nullptr; // the row without its rowid
+    bool m_ready = false;
+    QList<QList<sqlite3_value *>> m_deferred;
+};
+
 // Copies the rows of `table` that can be read, in rowid order, skipping what cannot be read;
 // the number of rows carried. `lost` is set when some could not be read.
 int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lost)
@@ -181,21 +314,22 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lo
         *lost = true;
         return 0;
     }
+    const std::optional<QByteArray> rowidColumn = storeRowidColumn(to, table);
     QList<QByteArray> columns;
+    int rowidIndex = -1;
     for (const QByteArray &column : *wanted) {
-        if (readable->contains(column))
-            columns << quotedStoreName(column);
+        if (!readable->contains(column))
+            continue;
+        if (column == rowidColumn)
+            rowidIndex = int(columns.size());
+        columns << quotedStoreName(column);
     }
     if (columns.isEmpty())
         return 0;
-    const QByteArray list = columns.join(',');
     const QByteArray name = quotedStoreName(table);
-    const QByteArray insertSql =
-        "insert or ignore into main." + name + " (" + list + ") values (" + DatabaseQueue::placeholders(columns.size()) + ")";
-    const DamagedTableReads reads(from, name, list);
-    sqlite3_stmt *insert = nullptr;
-    if (!reads.isReady() || sqlite3_prepare_v2(to, insertSql.constData(), -1, &insert, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(insert);
+    const DamagedTableReads reads(from, name, columns.join(','));
+    CarriedRowWrites writes(to, name, columns, rowidIndex);
+    if (!reads.isReady() || !writes.isReady()) {
         *lost = true;
         return 0;
     }
@@ -217,13 +351,17 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lo
             const qint64 rowid = sqlite3_column_int64(scan, 0);
             if (rowid < next || !reads.nothingBetween(next, rowid))
                 break;
-            for (int i = 0; i < columns.size(); ++i)
-                sqlite3_bind_value(insert, i + 1, sqlite3_column_value(scan, i + 1));
-            if (sqlite3_step(insert) != SQLITE_DONE)
-                *lost = true;
-            else if (sqlite3_changes(to) > 0)
+            switch (writes.add(scan)) {
+            case RowCarry::Carried:
                 ++carried;
-            sqlite3_reset(insert);
+                break;
+            case RowCarry::Failed:
+                *lost = true;
+                break;
+            case RowCarry::Deferred:
+            case RowCarry::Ignored:
+                break;
+            }
             took = true;
             if (rowid == kLastRowid) {
                 ended = true;
@@ -248,23 +386,36 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lo
             break;
         next = *resume->first + 1;
     }
-    sqlite3_finalize(insert);
-    return carried;
+    return carried + writes.addDeferred(lost);
 }
 } // namespace
 
 namespace StoreSalvage {
 
-int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, bool *lost)
+int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, bool *lost,
+                      const QString &setAsideName)
 {
+    using StoreConnection::execute;
     bool unread = !from;
     int carried = 0;
-    // The tables stand even when the carry that follows fails or the run ends inside it.
-    for (const QByteArray &definition : definitions) {
-        if (to)
-            StoreConnection::execute(to, definition.constData());
+    const auto makeTables = [&] {
+        bool made = true;
+        for (const QByteArray &definition : definitions)
+            made = execute(to, definition.constData()) == SQLITE_OK && made;
+        return made;
+    };
+    // The tables stand even when the carry that follows fails or the run ends inside it, and
+    // with them the mark that the carry is still to be made.
+    bool marked = false;
+    if (to && !setAsideName.isEmpty() && execute(to, "BEGIN IMMEDIATE TRANSACTION") == SQLITE_OK) {
+        marked = makeTables() && PendingCarry::mark(to, setAsideName) == SQLITE_OK &&
+                 execute(to, "COMMIT TRANSACTION") == SQLITE_OK;
+        if (!marked && !sqlite3_get_autocommit(to))
+            execute(to, "ROLLBACK TRANSACTION");
     }
-    if (from && to && StoreConnection::execute(to, "BEGIN IMMEDIATE TRANSACTION") == SQLITE_OK) {
+    if (to && !marked)
+        makeTables();
+    if (from && to && execute(to, "BEGIN IMMEDIATE TRANSACTION") == SQLITE_OK) {
         // No row of a damaged record is read past the file's own size.
         const int lengthLimit = sqlite3_limit(from, SQLITE_LIMIT_LENGTH, -1);
         const qint64 fileBytes = storeFileBytes(from);
@@ -273,8 +424,10 @@ int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &defin
         for (const QByteArray &table : storeTableNames(to))
             carried += carryTableRows(from, to, table, &unread);
         sqlite3_limit(from, SQLITE_LIMIT_LENGTH, lengthLimit);
-        if (StoreConnection::execute(to, "COMMIT TRANSACTION") != SQLITE_OK) {
-            StoreConnection::execute(to, "ROLLBACK TRANSACTION");
+        // The mark goes with the rows, or neither does.
+        if ((marked && PendingCarry::clear(to, setAsideName) != SQLITE_OK) ||
+            execute(to, "COMMIT TRANSACTION") != SQLITE_OK) {
+            execute(to, "ROLLBACK TRANSACTION");
             carried = 0;
             unread = true;
         }

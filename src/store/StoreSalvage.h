@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 struct sqlite3;
 
@@ -9,9 +10,15 @@ struct sqlite3;
 // row, so that a damaged page loses only the notifications on it.
 namespace StoreSalvage {
 
-// The file's tables (`definitions`) are created in `to`, each committed on its own; then every
+// The file's tables (`definitions`) are created in `to`, committed before the carry; then every
 // row of them that `from` can still read goes into `to`, in one transaction. The number of rows
 // carried; `lost` (when given) is set when some could not be read or the carry failed.
-int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, bool *lost = nullptr);
+//
+// With `setAsideName` (the name of the file set aside, read through `from`), `to` is marked as
+// still to take its rows in the tables' transaction (PendingCarry), and the mark goes in the
+// carry's commit. A row is known by its table, rowid and content: one that `to` holds already
+// is not carried again, and one whose rowid a row stored meanwhile took gets a new rowid.
+int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, bool *lost = nullptr,
+                      const QString &setAsideName = {});
 
 } // namespace StoreSalvage

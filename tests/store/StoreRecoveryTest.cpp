@@ -11,6 +11,7 @@
 #include "store/TakeOverOrderDBHelper.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -155,12 +156,45 @@ const char kRecoveryLaunchDataDir[] = "STORE_RECOVERY_TEST_LAUNCH_DATA_DIR";
 // until it is killed.
 const char kRecoveryCopiedStore[] = "STORE_RECOVERY_TEST_COPIED_STORE";
 
+// Set in a child run of this program: the data folder over which it starts as the client's
+// next launch does, until the carry into its store has written kStoppedCarryRows rows; then it
+// says "carrying" and waits, inside the carry's transaction, until it is killed.
+const char kRecoveryStoppedCarryDataDir[] = "STORE_RECOVERY_TEST_STOPPED_CARRY_DATA_DIR";
+constexpr int kStoppedCarryRows = 5000;
+
+void stopInsideTheCarry(void *db, int operation, const char *, const char *, sqlite3_int64)
+{
+    static int written = 0;
+    const QByteArray file(sqlite3_db_filename(static_cast<sqlite3 *>(db), "main"));
+    if (operation != SQLITE_INSERT || !file.endsWith("/RemotePushMessageV13.db") || ++written < kStoppedCarryRows)
+        return;
+    std::puts("carrying");
+    std::fflush(stdout);
+    QFile input;
+    if (input.open(stdin, QIODevice::ReadOnly))
+        input.readAll();
+    std::_Exit(1); // never committed
+}
+
+int watchStoreInserts(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_update_hook(db, stopInsideTheCarry, db);
+    return SQLITE_OK;
+}
+
 // What a child run of this program does; it never returns there.
 void playRecoveryChild()
 {
     const QString launch = qEnvironmentVariable(kRecoveryLaunchDataDir);
     const QString copied = qEnvironmentVariable(kRecoveryCopiedStore);
-    if (!launch.isEmpty()) {
+    const QString stopped = qEnvironmentVariable(kRecoveryStoppedCarryDataDir);
+    if (!stopped.isEmpty()) {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchStoreInserts));
+        Paths::setDataDir(stopped);
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+            t.table->theDataBaseQueue()->isUsable();
+        std::puts("carried");
+    } else if (!launch.isEmpty()) {
         Paths::setDataDir(launch);
         for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
             t.table->theDataBaseQueue()->isUsable();
@@ -224,6 +258,91 @@ bool writeRecoveryFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// Every row of every table as "table|columns" without its row id, sorted: a row carried under
+// a new row id is the same row.
+QStringList carriedContents(const RawDatabase &raw)
+{
+    QStringList rows;
+    for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
+        for (const QString &row : recoveryRows(raw, t))
+            rows << t.name + QLatin1Char('|') + row.section(QLatin1Char('|'), 1);
+    }
+    rows.sort();
+    return rows;
+}
+
+// The rows of each table that a read of each row alone, by its id (1 to `rows`), finds in a
+// copy of the store at `path`, as carriedContents gives them; the reads that fail are skipped.
+QStringList readableRowByRow(const QString &path, const QString &scratch, int rows)
+{
+    QFile::remove(scratch);
+    if (!QFile::copy(path, scratch))
+        return {};
+    RawDatabase raw(scratch);
+    QStringList readable;
+    for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
+        const QString sql = QStringLiteral("select %1 from %2 where userid = ?").arg(t.columns, t.name);
+        for (int id = 1; id <= rows; ++id) {
+            for (const QString &row : raw.rows(sql, {id})) {
+                if (!row.startsWith(QLatin1String("error: ")))
+                    readable << t.name + QLatin1Char('|') + row.section(QLatin1Char('|'), 1);
+            }
+        }
+    }
+    readable.sort();
+    return readable;
+}
+
+// Notifications that another program (an older client, say) stores in the new store while its
+// carry waits: their row ids are those the first rows of the set-aside file have.
+QStringList storeRowsMeanwhile(const RawDatabase &raw, const QString &tag)
+{
+    QStringList stored;
+    for (int i = 1; i <= 3; ++i) {
+        const QString id = QStringLiteral("%1-%2").arg(tag).arg(i);
+        if (raw.run(QStringLiteral("insert into PayOrderDBHelperTable (memberId, theMessageType, theFatherOrderId, "
+                                   "theChildOrderId) values ('B', 3, ?, 'meanwhile')"),
+                    {id}))
+            stored << QStringLiteral("PayOrderDBHelperTable|B|3|%1|meanwhile").arg(id);
+        if (raw.run(QStringLiteral("insert into HomeRemotePushMessage (memberId, theMessageType, theOrderId) values "
+                                   "('B', 13, ?)"),
+                    {id}))
+            stored << QStringLiteral("HomeRemotePushMessage|B|13|%1").arg(id);
+    }
+    return stored;
+}
+
+// The one file set aside beside the store (its journals aside).
+QString recoverySetAsideFile()
+{
+    static const QRegularExpression kSetAside(
+        QStringLiteral("^RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6}(-\\d+)?$"));
+    const QStringList names =
+        QDir(Paths::documents()).entryList({QStringLiteral("RemotePushMessageV13.db.damaged-*")}, QDir::AllEntries);
+    const QStringList files = names.filter(kSetAside);
+    return files.size() == 1 ? Paths::documents() + QLatin1Char('/') + files.first() : QString();
+}
+
+// A new store whose mark says it is still to take the rows of `setAsideName`, as the tables'
+// transaction of a carry leaves it, holding one notification of member B.
+void makeMarkedStore(const QString &setAsideName)
+{
+    RawDatabase raw;
+    QVERIFY(raw.run(QStringLiteral("begin")));
+    for (const QByteArray &definition : NotificationTable::databaseTables())
+        QVERIFY(raw.run(QString::fromLatin1(definition)));
+    QVERIFY(raw.run(QStringLiteral("create table PendingCarry (setAside text primary key not null)")));
+    QVERIFY(raw.run(QStringLiteral("insert into PendingCarry (setAside) values (?)"), {setAsideName}));
+    QVERIFY(raw.run(QStringLiteral("insert into HomeRemotePushMessage (memberId, theMessageType, theOrderId) values "
+                                   "('B', 13, 'kept')")));
+    QVERIFY(raw.run(QStringLiteral("commit")));
+}
+
+const QString kRecoveryResumedLine =
+    QStringLiteral("^the notification store RemotePushMessageV13\\.db finishes the carry from "
+                   ".*/RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6} that an earlier run did not end: it now "
+                   "holds the %1 notifications that could still be read from it$");
 } // namespace
 
 class StoreRecoveryTest : public QObject
@@ -694,6 +813,237 @@ private Q_SLOTS:
             QVERIFY(launchRecoveryChild(env.dataDir(), "leftoverPrivateCopiesGoAtTheNextLaunch").has_value());
             QVERIFY(!QFileInfo::exists(name));
         }
+    }
+
+    void aCarryStoppedByAKillIsFinishedAtTheNextLaunch_data()
+    {
+        QTest::addColumn<int>("kills");
+        QTest::addColumn<bool>("setAsideRemoved");
+        QTest::newRow("killed during the carry") << 1 << false;
+        QTest::newRow("killed during the carry and during the launch that takes it up") << 2 << false;
+        QTest::newRow("killed during the carry, the set-aside file removed since") << 1 << true;
+    }
+    // A launch killed in the middle of the carry out of a damaged store of some 12,000 rows
+    // leaves a new store without them; other programs store notifications in it. The next launch
+    // that opens it holds every row that a read of each row of the set-aside file by its id
+    // finds, once, beside those stored meanwhile; said once. A set-aside file that is gone by
+    // then is said to be lost.
+    void aCarryStoppedByAKillIsFinishedAtTheNextLaunch()
+    {
+        playRecoveryChild();
+        QFETCH(int, kills);
+        QFETCH(bool, setAsideRemoved);
+        TestEnvironment env;
+        const QString store = StoreFixture::storePath();
+        {
+            RawDatabase raw;
+            fillRecoveryStore(raw, 3000);
+            const QList<RecoveryLeafPage> leaves = recoveryLeafPages(raw);
+            const qint64 pageSize = raw.rows(QStringLiteral("pragma page_size")).value(0).toLongLong();
+            // A leaf of the third table: the carry is stopped after the rows of the first two.
+            const auto leaf = std::find_if(leaves.begin(), leaves.end(), [](const RecoveryLeafPage &page) {
+                return page.table == QLatin1String("TakeOverOrderDBHelperTable") && page.rowids.first > 1500;
+            });
+            QVERIFY(leaf != leaves.end());
+            QVERIFY(overwriteWithRandomBytes(store, (leaf->page - 1) * pageSize, pageSize));
+        }
+        QStringList readable;
+        QStringList meanwhile;
+        for (int kill = 1; kill <= kills; ++kill) {
+            QProcess child;
+            startRecoveryChild(child, kRecoveryStoppedCarryDataDir, env.dataDir(),
+                               "aCarryStoppedByAKillIsFinishedAtTheNextLaunch");
+            QVERIFY2(StoreFixture::waitForLine(child, "carrying"), "the launch did not stop inside the carry");
+            child.kill();
+            QVERIFY(child.waitForFinished());
+            if (kill == 1) {
+                const QString aside = recoverySetAsideFile();
+                QVERIFY(!aside.isEmpty());
+                readable = readableRowByRow(aside, env.root() + QStringLiteral("/copy.db"), 3000);
+                QVERIFY2(readable.size() < 4 * 3000 && readable.size() > 4 * 3000 - 300,
+                         qPrintable(QString::number(readable.size())));
+            }
+            RawDatabase raw;
+            // Nothing of the carry was committed.
+            QCOMPARE(carriedContents(raw), meanwhile);
+            meanwhile += storeRowsMeanwhile(raw, QStringLiteral("meanwhile%1").arg(kill));
+            meanwhile.sort();
+            QCOMPARE(meanwhile.size(), 6 * kill);
+        }
+        const QString aside = recoverySetAsideFile();
+        if (setAsideRemoved) {
+            QVERIFY(QFile::remove(aside));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral(
+                                     "^the notification store RemotePushMessageV13\\.db was still to take the "
+                                     "notifications of .*/RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6}, which "
+                                     "is gone; they are lost$")));
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(kRecoveryResumedLine.arg(readable.size())));
+        }
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+            QVERIFY(t.table->theDataBaseQueue()->isUsable());
+
+        QStringList expected = setAsideRemoved ? meanwhile : readable + meanwhile;
+        expected.sort();
+        RawDatabase raw;
+        const QStringList held = carriedContents(raw);
+        QCOMPARE(held.size(), expected.size());
+        QCOMPARE(held, expected);
+        QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"0"});
+        QCOMPARE(QFileInfo::exists(aside), !setAsideRemoved);
+
+        // The next launch finds nothing left to carry.
+        env.replaceDataDir();
+        QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+    }
+
+    // A mark whose rows are partly in the store already (as a carry that had committed some
+    // would leave it), beside rows stored meanwhile under row ids of the set-aside file: each
+    // row of the set-aside file is there once; a row keeps its row id where no other row took
+    // it, and otherwise takes one above every row id carried.
+    void aMarkedCarryHoldsEachRowOnce()
+    {
+        TestEnvironment env;
+        const QString asideName = QStringLiteral("RemotePushMessageV13.db.damaged-20261214-020000");
+        const QString aside = Paths::documents() + QLatin1Char('/') + asideName;
+        QSet<QString> asideRows;
+        {
+            RawDatabase raw(aside);
+            fillRecoveryStore(raw, 300);
+            asideRows = recoveryRowsOfAllTables(raw);
+        }
+        makeMarkedStore(asideName);
+        QStringList meanwhile{QStringLiteral("HomeRemotePushMessage|B|13|kept")};
+        {
+            RawDatabase raw;
+            QVERIFY(raw.run(QStringLiteral("attach database ? as aside"), {aside}));
+            QVERIFY(raw.run(QStringLiteral("insert into main.PayOrderDBHelperTable select * from "
+                                           "aside.PayOrderDBHelperTable where userid <= 50")));
+            // Under row ids that rows of the set-aside file have.
+            meanwhile += storeRowsMeanwhile(raw, QStringLiteral("meanwhile"));
+        }
+        meanwhile.sort();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(kRecoveryResumedLine.arg(4 * 300)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+
+        RawDatabase raw;
+        QStringList expected = meanwhile;
+        for (const QString &row : std::as_const(asideRows))
+            expected << row.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + row.section(QLatin1Char('|'), 2);
+        expected.sort();
+        QCOMPARE(carriedContents(raw), expected);
+        // The home table's row ids 1 (the store's own row) to 4, the payout table's 51 to 53.
+        const QSet<QString> renumbered = asideRows - recoveryRowsOfAllTables(raw);
+        QCOMPARE(renumbered.size(), 7);
+        for (const QString &row : renumbered) {
+            const QString table = row.section(QLatin1Char('|'), 0, 0);
+            const QString column = table == QLatin1String("HomeRemotePushMessage") ? QStringLiteral("theOrderId")
+                                                                                   : QStringLiteral("theFatherOrderId");
+            const QString now = raw.rows(QStringLiteral("select userid from %1 where %2 = ?").arg(table, column),
+                                         {row.section(QLatin1Char('|'), 4, 4)})
+                                    .value(0);
+            QVERIFY2(now.toLongLong() > 300, qPrintable(row + QStringLiteral(" now at ") + now));
+        }
+    }
+
+    // A damaged store whose rows cannot be carried when it is set aside (the disk takes its new
+    // tables, but no private copy of the old store) says that the next launch carries them, and
+    // it does.
+    void aCarryThatCannotBeMadeNowIsMadeAtTheNextLaunch()
+    {
+        playRecoveryChild();
+        TestEnvironment env;
+        const QString store = StoreFixture::storePath();
+        {
+            RawDatabase raw;
+            fillRecoveryStore(raw, 3000);
+            const qint64 pageSize = raw.rows(QStringLiteral("pragma page_size")).value(0).toLongLong();
+            const QList<RecoveryLeafPage> leaves = recoveryLeafPages(raw);
+            QVERIFY(leaves.size() > 100);
+            QVERIFY(overwriteWithRandomBytes(store, (leaves.at(leaves.size() / 2).page - 1) * pageSize, pageSize));
+        }
+        const QStringList readable = readableRowByRow(store, env.root() + QStringLiteral("/copy.db"), 3000);
+        QVERIFY2(readable.size() < 4 * 3000 && readable.size() > 4 * 3000 - 300,
+                 qPrintable(QString::number(readable.size())));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "^the notification store RemotePushMessageV13\\.db is damaged; it is kept as "
+                                 ".*RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6} and a new store is started; "
+                                 "its notifications could not be carried now, and the next launch carries them$")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        {
+            const StoreFixture::FileSizeLimit full(64 * 1024);
+            if (!full.isLimited())
+                QSKIP("no limit of the file size can be set here");
+            for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+                QVERIFY(t.table->theDataBaseQueue()->isUsable());
+        }
+        QCOMPARE(carriedContents(RawDatabase()), QStringList());
+        // This run leaves the store to the next launch.
+        const QString dataDir = env.dataDir();
+        env.replaceDataDir();
+        QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+
+        const std::optional<QString> output =
+            launchRecoveryChild(dataDir, "aCarryThatCannotBeMadeNowIsMadeAtTheNextLaunch");
+        QVERIFY2(output, "the next launch did not end within a minute");
+        const QRegularExpression said(kRecoveryResumedLine.arg(readable.size()).mid(1),
+                                      QRegularExpression::MultilineOption);
+        QCOMPARE(output->count(said), 1);
+        QCOMPARE(carriedContents(RawDatabase(store)), readable);
+    }
+
+    void aMarkIsFollowedOnlyToAFileSetAsideBesideTheStore_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a path out of the store's folder") << "../outside.db";
+        QTest::newRow("a set-aside file's name leading out through a folder")
+            << "RemotePushMessageV13.db.damaged-20261214-020000/../../outside.db";
+        QTest::newRow("an absolute path") << "outside";
+        QTest::newRow("the store itself") << "RemotePushMessageV13.db";
+        QTest::newRow("a link of a set-aside file's name to a store elsewhere") << "link";
+        QTest::newRow("a set-aside file's name that would break the log's line")
+            << "RemotePushMessageV13.db.damaged-20261214-020000\nthe notification store is whole";
+    }
+    // A mark that names anything but a file set aside beside the store is not followed: said
+    // once and cleared; the store keeps its own rows and takes none.
+    void aMarkIsFollowedOnlyToAFileSetAsideBesideTheStore()
+    {
+        QFETCH(QString, name);
+        TestEnvironment env;
+        const QString outside = QFileInfo(Paths::documents() + QStringLiteral("/../outside.db")).absoluteFilePath();
+        {
+            RawDatabase raw(outside);
+            fillRecoveryStore(raw, 100);
+        }
+        const QString asideName = QStringLiteral("RemotePushMessageV13.db.damaged-20261214-020000");
+        const QString aside = Paths::documents() + QLatin1Char('/') + asideName;
+        if (name == QLatin1String("outside")) {
+            name = outside;
+        } else if (name == QLatin1String("link")) {
+            QVERIFY(QFile::link(outside, aside));
+            name = asideName;
+        } else if (name.startsWith(asideName)) {
+            QVERIFY(QDir().mkpath(aside));
+        }
+        makeMarkedStore(name);
+        QString shown;
+        QDebug(&shown) << name;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^the notification store RemotePushMessageV13\\.db was "
+                                                               "still to take the notifications of %1, which names no "
+                                                               "file set aside beside it; nothing is read from it$")
+                                                    .arg(QRegularExpression::escape(shown))));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+
+        RawDatabase raw;
+        QCOMPARE(carriedContents(raw), QStringList{QStringLiteral("HomeRemotePushMessage|B|13|kept")});
+        QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"0"});
+        QCOMPARE(carriedContents(RawDatabase(outside)).size(), 4 * 100);
     }
 };
 
