@@ -147,6 +147,16 @@ void PushClient::stop()
     m_watch = nullptr;
     if (m_server) {
         m_server->close();
+        qint64 untaken = 0;
+        int holding = 0;
+        for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+            const qint64 bytes = waitingBytes(it.key(), *it);
+            untaken += bytes;
+            holding += bytes > 0 ? 1 : 0;
+        }
+        if (untaken > 0)
+            qCWarning(lcPush) << "push client stopped with" << untaken << "bytes not taken (from" << holding
+                              << "of its connections)";
         const QList<QLocalSocket *> sockets = m_connections.keys();
         m_connections.clear();
         m_bufferedBytes = 0;

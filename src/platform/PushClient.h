@@ -71,8 +71,8 @@ public:
 // thread was busy), and a close for room or idleness first stops it taking bytes, then
 // takes what it holds, so that a write is either read or fails. The unfinished lines of all
 // connections together may hold Limits::maxBufferedBytes (the connection that goes past it
-// is closed). Bytes are dropped only by those closes for a limit and by the close of a line
-// left unfinished; each says so in the log. If the server
+// is closed). Bytes are dropped only by those closes for a limit, by the close of a line
+// left unfinished, and by stop(); each says so in the log. If the server
 // stops listening (accepting failed), or its socket file is no longer the socket it
 // listens on (removed, or replaced by another file), that is logged and it listens again.
 //
@@ -112,6 +112,7 @@ public:
     // the socket could not be opened; the client id is still reported then.
     bool startWithAppId(const QString &appId, const QString &appKey, const QString &appSecret,
                         QObject *delegate, const QString &socketName);
+    // Closes every connection: what they hold is not taken (the log says how much).
     void stop();
 
     bool isListening() const;

@@ -882,6 +882,33 @@ private Q_SLOTS:
         QVERIFY(PushClient::sharedClient()->clientId() != id);
     }
 
+    // Stopping closes every connection; what they still hold is not taken, and the log says
+    // how much: lines Qt has read and lines still in the kernel alike.
+    void stopSaysWhatItDidNotTake()
+    {
+        PushClient::Limits limits;
+        limits.linesPerSecond = 1; // the first's second line waits in Qt's buffer
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+        const int first = PushSenders::connectTo(PushClient::sharedClient()->serverName().toLocal8Bit());
+        const int second = PushSenders::connectTo(PushClient::sharedClient()->serverName().toLocal8Bit());
+        const auto closeBoth = qScopeGuard([&] {
+            ::close(first);
+            ::close(second);
+        });
+        QVERIFY(first >= 0 && second >= 0);
+        QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 2; }, 2000));
+        QVERIFY(PushSenders::sendAll(first, "{\"taken\":1}\n{\"held\":1}\n"));
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() == 1; }, 3000));
+        // The client's thread is here: these stay in the kernel.
+        QVERIFY(PushSenders::sendAll(second, "{\"held\":2}\n{\"held\":3}"));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^push client stopped with 32 bytes not taken \\(from 2 of its connections\\)$")));
+        PushClient::sharedClient()->stop();
+        QCOMPARE(m_delegate->payloads.size(), 1);
+    }
+
     void stopBeforeRegistrationReportsNothing()
     {
         QVERIFY(start());
