@@ -147,6 +147,16 @@ void PushClient::stop()
     m_watch = nullptr;
     if (m_server) {
         m_server->close();
+        qint64 untaken = 0;
+        int holding = 0;
+        for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it) {
+            const qint64 bytes = waitingBytes(it.key(), *it);
+            untaken += bytes;
+            holding += bytes > 0 ? 1 : 0;
+        }
+        if (untaken > 0)
+            qCWarning(lcPush) << "push client stopped with" << untaken << "bytes not taken (from" << holding
+                              << "of its connections)";
         const QList<QLocalSocket *> sockets = m_connections.keys();
         m_connections.clear();
         m_bufferedBytes = 0;
@@ -331,18 +341,7 @@ void PushClient::acceptConnections()
         connection.allowanceAt = connection.lastActive;
         connection.idle = new QTimer(socket);
         connection.idle->setSingleShot(true);
-        connect(connection.idle, &QTimer::timeout, this, [this, socket] {
-            auto it = m_connections.find(socket);
-            if (it == m_connections.end())
-                return;
-            if (socket->bytesAvailable() > 0 || it->buffer.contains('\n')) { // not idle: its lines wait for their turn
-                restartIdleTimer(*it);
-                return;
-            }
-            if (!it->buffer.isEmpty())
-                qCWarning(lcPush) << "push connection left a line unfinished; closed";
-            closeConnection(socket, false);
-        });
+        connect(connection.idle, &QTimer::timeout, this, [this, socket] { closeIfIdle(socket); });
         restartIdleTimer(connection);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { queueForTurn(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
@@ -432,23 +431,63 @@ QLocalSocket *PushClient::connectionToClose(QLocalSocket *newcomer) const
     return chosen;
 }
 
-// A connection with nothing to take is closed; else it stops taking bytes, which its
-// sender sees at its next write, and what the kernel holds of it is read to its end in
-// turns, until Qt reports the end.
+// The connection stops taking bytes, which its sender sees at its next write; one with
+// nothing to take is closed, else what Qt and the kernel hold of it is read to its end in
+// turns. Asked after the stop, so that a write just before it is read, not dropped.
 void PushClient::closeForRoom(QLocalSocket *socket)
+{
+    if (!stopTaking(socket))
+        return;
+    auto it = m_connections.find(socket);
+    if (waitingBytes(socket, *it) == 0) {
+        closeConnection(socket, true);
+        return;
+    }
+    queueForTurn(socket);
+}
+
+// A connection that has sent nothing for Limits::idleMs (or left a line unfinished for
+// Limits::unfinishedLineIdleMs) by the client's clock. What Qt or the kernel holds of it
+// is no idleness: the client's thread was busy, and those bytes wait for their turn (Qt
+// reads the kernel's at the next turn of the event loop, which this timer may come before).
+void PushClient::closeIfIdle(QLocalSocket *socket)
 {
     auto it = m_connections.find(socket);
     if (it == m_connections.end())
         return;
-    const int fd = int(socket->socketDescriptor());
-    if (waitingBytes(socket, *it) == 0 || fd < 0) {
-        closeConnection(socket, true);
+    if (socket->bytesAvailable() > 0 || it->buffer.contains('\n') || kernelBytes(socket) > 0) {
+        restartIdleTimer(*it);
         return;
     }
-    ::shutdown(fd, SHUT_RD);
+    // Asked before the stop, which looks the same to poll.
+    const bool senderDone = senderClosed(socket);
+    if (!stopTaking(socket))
+        return;
+    it = m_connections.find(socket);
+    if (senderDone || kernelBytes(socket) > 0) {
+        // Its sender closed, or wrote since the look above: that is read to its end, and a
+        // last line without its newline is a whole one.
+        queueForTurn(socket);
+        return;
+    }
+    if (!it->buffer.isEmpty())
+        qCWarning(lcPush) << "push connection left a line unfinished; closed";
+    closeConnection(socket, false);
+}
+
+// The connection takes no new bytes from now on: its sender's next write fails, and what it
+// wrote before is still in Qt's buffer or the kernel's. False when it is gone.
+bool PushClient::stopTaking(QLocalSocket *socket)
+{
+    auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return false;
+    const int fd = int(socket->socketDescriptor());
+    if (fd >= 0)
+        ::shutdown(fd, SHUT_RD);
     it->closing = true;
     it->idle->stop();
-    queueForTurn(socket);
+    return true;
 }
 
 // Whether the sender has closed its side of the connection, however much of what it sent
@@ -469,13 +508,17 @@ int PushClient::countConnections(bool takingBytes) const
 // in its buffer, in Qt's or in the kernel.
 qint64 PushClient::waitingBytes(QLocalSocket *socket, const Connection &connection) const
 {
-    qint64 waiting = connection.buffer.size();
-    waiting += socket->bytesAvailable();
+    return connection.buffer.size() + socket->bytesAvailable() + kernelBytes(socket);
+}
+
+// What the kernel holds of the connection that Qt has not read yet.
+qint64 PushClient::kernelBytes(QLocalSocket *socket)
+{
     const int fd = int(socket->socketDescriptor());
     int pending = 0;
-    if (fd >= 0 && ::ioctl(fd, FIONREAD, &pending) == 0)
-        waiting += pending;
-    return waiting;
+    if (fd < 0 || ::ioctl(fd, FIONREAD, &pending) != 0)
+        return 0;
+    return pending;
 }
 
 void PushClient::queueForTurn(QLocalSocket *socket)

@@ -42,8 +42,9 @@ public:
 // payload's JSON text exactly as the push service would deliver it. Each line becomes a
 // payload with a running number as its id and the offline flag false. A last line
 // without a newline is taken when its connection ends, whether the sender closes it or it
-// is closed for a newcomer (not when it is closed for idling or for a limit). Lines
-// longer than kMaxLineBytes are refused and the sender is disconnected.
+// is closed for a newcomer (not when its sender, still connected, leaves it unfinished
+// past Limits::unfinishedLineIdleMs, nor when it goes past a limit). Lines longer than
+// kMaxLineBytes are refused and the sender is disconnected.
 //
 // Connections are read in turns: each turn of the event loop takes up to
 // Limits::linesPerTurn lines from each connection in order, and ends early once it has run
@@ -66,8 +67,12 @@ public:
 // the lines it had sent). Connections being read to their end may be as many again; past
 // that the one with the fewest bytes left is read out at once. A connection that leaves a
 // line unfinished for Limits::unfinishedLineIdleMs (or sends nothing for Limits::idleMs) is
-// closed; and the unfinished lines of all connections together may hold
-// Limits::maxBufferedBytes (the connection that goes past it is closed). If the server
+// closed; bytes of it that Qt or the kernel still holds are no idleness (the client's
+// thread was busy), and a close for room or idleness first stops it taking bytes, then
+// takes what it holds, so that a write is either read or fails. The unfinished lines of all
+// connections together may hold Limits::maxBufferedBytes (the connection that goes past it
+// is closed). Bytes are dropped only by those closes for a limit, by the close of a line
+// left unfinished, and by stop(); each says so in the log. If the server
 // stops listening (accepting failed), or its socket file is no longer the socket it
 // listens on (removed, or replaced by another file), that is logged and it listens again.
 //
@@ -107,6 +112,7 @@ public:
     // the socket could not be opened; the client id is still reported then.
     bool startWithAppId(const QString &appId, const QString &appKey, const QString &appSecret,
                         QObject *delegate, const QString &socketName);
+    // Closes every connection: what they hold is not taken (the log says how much).
     void stop();
 
     bool isListening() const;
@@ -156,10 +162,13 @@ private:
     void makeRoom(QLocalSocket *newcomer);
     QLocalSocket *connectionToClose(QLocalSocket *newcomer) const;
     void closeForRoom(QLocalSocket *socket);
+    void closeIfIdle(QLocalSocket *socket);
+    bool stopTaking(QLocalSocket *socket);
     static bool takesBytes(const Connection &connection) { return !connection.closing && !connection.ended; }
     static bool senderClosed(QLocalSocket *socket);
     int countConnections(bool takingBytes) const;
     qint64 waitingBytes(QLocalSocket *socket, const Connection &connection) const;
+    static qint64 kernelBytes(QLocalSocket *socket);
     void queueForTurn(QLocalSocket *socket);
     void readInTurn();
     int allowedLines(Connection &connection);

@@ -16,12 +16,18 @@
 #include <QRegularExpression>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 // Records what the push client tells its delegate.
@@ -59,6 +65,64 @@ QString uniqueSocketName()
 {
     return QStringLiteral("member-client-test-push-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
+
+// Waits for a condition while the event loop does not run, as a busy client's thread does.
+bool waitOutsideTheEventLoop(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// Work that holds the client's thread the way a long piece of its own does (a slow store, a
+// long pass of accepts): it runs in a socket notifier's turn, after the event loop has looked
+// at the sockets, so what is written meanwhile waits in the kernel unseen, and the timers
+// that are due come next, before the sockets are looked at again.
+class BusyTurn final
+{
+public:
+    explicit BusyTurn(std::function<void()> work)
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_fds) != 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(qintptr(m_fds[0]), QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+                         [this, work = std::move(work)] {
+                             m_notifier->setEnabled(false);
+                             work();
+                             m_done = true;
+                         });
+    }
+    ~BusyTurn()
+    {
+        m_notifier.reset();
+        for (int fd : m_fds) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    BusyTurn(const BusyTurn &) = delete;
+    BusyTurn &operator=(const BusyTurn &) = delete;
+
+    bool isValid() const { return m_notifier != nullptr; }
+    // The work runs at the next turn of the event loop.
+    bool arm()
+    {
+        const char byte = 1;
+        return ::write(m_fds[1], &byte, 1) == 1;
+    }
+    bool done() const { return m_done; }
+
+private:
+    int m_fds[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    bool m_done = false;
+};
 } // namespace
 
 class PushClientTest : public QObject
@@ -395,6 +459,87 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() >= kSenders; }, 5000));
         QTest::qWait(20); // nothing more comes
         QCOMPARE(sortedPayloads(), sortedSenderLines(kSenders));
+    }
+
+    // A crowd released together writes while the client's thread is busy: when its event loop
+    // comes back, the connections' idle timers are due by its clock while what the crowd
+    // wrote still lies in the kernel. Every line whose write succeeded arrives, once: whole
+    // lines, last lines without their newline whose senders then close, the rest of a line
+    // begun before, an unfinished last line whose sender closes. Nothing is said dropped.
+    void aCrowdWritingWhileTheClientIsBusyLosesNoLine_data()
+    {
+        QTest::addColumn<QByteArray>("first");        // written on connecting (N: the sender's number)
+        QTest::addColumn<QByteArray>("then");         // written while the client is busy
+        QTest::addColumn<bool>("close");              // the senders close while it is busy
+        QTest::addColumn<QList<QByteArray>>("lines"); // what sender N's lines are
+
+        const QByteArray begun = R"({"begun":N})";
+        const QByteArray line = R"({"sender":N})";
+        QTest::newRow("whole lines") << QByteArray() << line + '\n' << false << QList<QByteArray>{line};
+        QTest::newRow("whole lines, then the senders close")
+            << QByteArray() << line + '\n' << true << QList<QByteArray>{line};
+        QTest::newRow("last lines without their newline, then the senders close")
+            << QByteArray() << line << true << QList<QByteArray>{line};
+        QTest::newRow("the rest of a line begun before")
+            << begun + "\n{\"sender\":" << QByteArray("N}\n") << false << QList<QByteArray>{begun, line};
+        QTest::newRow("an unfinished last line, then the senders close")
+            << begun + '\n' + line << QByteArray() << true << QList<QByteArray>{begun, line};
+    }
+    void aCrowdWritingWhileTheClientIsBusyLosesNoLine()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, then);
+        QFETCH(bool, close);
+        QFETCH(QList<QByteArray>, lines);
+        // Fewer than the kernel queues for the client, so that it takes them in at once.
+        constexpr int kSenders = 40;
+        PushClient::Limits limits;
+        // Far longer than taking the crowd in needs; the test waits it out once.
+        limits.idleMs = 1500;
+        limits.unfinishedLineIdleMs = limits.idleMs;
+        limits.turnMs = 60000; // a turn takes a sender's unfinished line with the whole one before it
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+        const auto numbered = [](QByteArray bytes, int i) { return bytes.replace('N', QByteArray::number(i)); };
+        QList<QByteArray> expected;
+        for (int i = 0; i < kSenders; ++i) {
+            for (const QByteArray &line : std::as_const(lines))
+                expected << numbered(line, i);
+        }
+        std::sort(expected.begin(), expected.end());
+
+        HeldPushSenders crowd(PushClient::sharedClient()->serverName().toLocal8Bit(),
+                              [then, numbered](int i) { return numbered(then, i); });
+        crowd.setLineEnd(QByteArray());
+        if (!first.isEmpty())
+            crowd.setFirstWrite([first, numbered](int i) { return numbered(first, i); });
+        crowd.add(kSenders);
+        QVERIFY(waitOutsideTheEventLoop([&] { return crowd.connected() == kSenders; }, 10000));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("push")));
+        // The client takes them in, and the whole lines of their first writes.
+        const qsizetype firstLines = first.count('\n') * kSenders;
+        QVERIFY(QTest::qWaitFor([&] {
+            return PushClient::sharedClient()->connectionCount() == kSenders
+                && m_delegate->payloads.size() == firstLines;
+        }, 5000));
+
+        BusyTurn busy([&] {
+            crowd.allowWrites();
+            (void)waitOutsideTheEventLoop([&] { return crowd.written() + crowd.failed() == kSenders; }, 10000);
+            if (close) {
+                crowd.release();
+                (void)waitOutsideTheEventLoop([&] { return crowd.closed() == kSenders; }, 10000);
+            }
+        });
+        QVERIFY(busy.isValid());
+        QVERIFY(busy.arm());
+        QThread::msleep(limits.idleMs + 200); // the idle timers fall due
+        QVERIFY(QTest::qWaitFor([&] { return busy.done(); }, 5000));
+        QCOMPARE(crowd.written(), kSenders);
+
+        (void)QTest::qWaitFor([&] { return m_delegate->payloads.size() >= expected.size(); }, 5000);
+        QTest::qWait(20); // nothing more comes
+        QCOMPARE(sortedPayloads(), expected);
     }
 
     // Every slot held by a sender writing at full speed: a newcomer takes the place of one of
@@ -735,6 +880,33 @@ private Q_SLOTS:
         QCOMPARE(m_delegate->clientIds.at(1), id);
         m_env->replaceDataDir();
         QVERIFY(PushClient::sharedClient()->clientId() != id);
+    }
+
+    // Stopping closes every connection; what they still hold is not taken, and the log says
+    // how much: lines Qt has read and lines still in the kernel alike.
+    void stopSaysWhatItDidNotTake()
+    {
+        PushClient::Limits limits;
+        limits.linesPerSecond = 1; // the first's second line waits in Qt's buffer
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+        const int first = PushSenders::connectTo(PushClient::sharedClient()->serverName().toLocal8Bit());
+        const int second = PushSenders::connectTo(PushClient::sharedClient()->serverName().toLocal8Bit());
+        const auto closeBoth = qScopeGuard([&] {
+            ::close(first);
+            ::close(second);
+        });
+        QVERIFY(first >= 0 && second >= 0);
+        QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 2; }, 2000));
+        QVERIFY(PushSenders::sendAll(first, "{\"taken\":1}\n{\"held\":1}\n"));
+        QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() == 1; }, 3000));
+        // The client's thread is here: these stay in the kernel.
+        QVERIFY(PushSenders::sendAll(second, "{\"held\":2}\n{\"held\":3}"));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^push client stopped with 32 bytes not taken \\(from 2 of its connections\\)$")));
+        PushClient::sharedClient()->stop();
+        QCOMPARE(m_delegate->payloads.size(), 1);
     }
 
     void stopBeforeRegistrationReportsNothing()

@@ -52,7 +52,8 @@ inline bool sendAll(int fd, const QByteArray &bytes)
 } // namespace PushSenders
 
 // Each sender connects, waits until writing is allowed, writes one line (by default
-// {"sender":N}) and stays connected until released.
+// {"sender":N}) and stays connected until released. A first write, if set, goes out as
+// soon as it has connected; the line's end ("\n" by default) can be left off.
 class HeldPushSenders final
 {
 public:
@@ -77,6 +78,9 @@ public:
     // Sender i writes this many milliseconds after writing is allowed and it has connected
     // (none by default); set before adding senders.
     void setWriteDelay(std::function<int(int)> delayMs) { m_delayMs = std::move(delayMs); }
+    // Set before adding senders.
+    void setFirstWrite(std::function<QByteArray(int)> bytesOf) { m_firstOf = std::move(bytesOf); }
+    void setLineEnd(const QByteArray &end) { m_lineEnd = end; }
     void add(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -91,6 +95,7 @@ public:
     int connected() const { return m_connected; }
     int written() const { return m_written; }
     int failed() const { return m_failed; }
+    int closed() const { return m_closed; }
     void allowWrites() { open(m_writing); }
     void release() { open(m_released); }
 
@@ -112,13 +117,15 @@ private:
     {
         const int fd = PushSenders::connectTo(m_path);
         bool ok = fd >= 0;
+        if (ok && m_firstOf)
+            ok = PushSenders::sendAll(fd, m_firstOf(i));
         if (ok)
             ++m_connected;
         waitFor(m_writing);
         if (ok && m_delayMs)
             std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMs(i)));
         if (ok)
-            ok = PushSenders::sendAll(fd, m_lineOf(i) + '\n');
+            ok = PushSenders::sendAll(fd, m_lineOf(i) + m_lineEnd);
         if (ok) {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_writtenAt.size() <= size_t(i))
@@ -129,15 +136,19 @@ private:
         waitFor(m_released);
         if (fd >= 0)
             ::close(fd);
+        ++m_closed;
     }
 
     const QByteArray m_path;
     const std::function<QByteArray(int)> m_lineOf;
     std::function<int(int)> m_delayMs;
+    std::function<QByteArray(int)> m_firstOf;
+    QByteArray m_lineEnd = "\n";
     std::vector<std::thread> m_threads;
     std::atomic<int> m_connected{0};
     std::atomic<int> m_written{0};
     std::atomic<int> m_failed{0};
+    std::atomic<int> m_closed{0};
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::vector<Clock::time_point> m_writtenAt;
