@@ -16,7 +16,6 @@
 #include "store/PayOrderMessageManager.h"
 #include "store/TakeOverOrderMessageManager.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -131,29 +130,30 @@ private:
         return tabs;
     }
 
-    // The other program lets the lock go: within a second every payload's row is stored once,
-    // after `earlierPayRows`, and the badges count them all; no call into the store that `times`
-    // saw waited on the lock longer than kLongestLockWaitMs (though they met it) nor held the
-    // main thread longer than kLongestStoreCallMs.
+    // The other program lets the lock go: with no further write to carry them, every
+    // payload's row is stored once, after `earlierPayRows`, and the badges count them all (how
+    // soon is PushBurstBench's to measure: a busy machine's clock says nothing of the client);
+    // no call into the store that `times` saw waited on the lock longer than kLongestLockWaitMs
+    // (though they met it) nor held the main thread longer than kLongestStoreCallMs.
     void releaseTheLockAndVerifyEverythingShows(BaseTabBarController *tabs, const StoreCallTimes &times,
                                                 const QStringList &earlierPayRows, int payloads)
     {
         QVERIFY(StoreFixture::otherProgram().release());
-        QElapsedTimer sinceRelease;
-        sinceRelease.start();
         const QList<QStringList> all{lockedRowIds(earlierPayRows, payloads, 0), lockedRowIds({}, payloads, 1),
                                      lockedRowIds({}, payloads, 2)};
         const QString total = QString::number(all.value(0).size() + all.value(1).size());
-        QVERIFY(QTest::qWaitFor(
+        const bool shown = QTest::qWaitFor(
             [&] {
                 return storedIds() == all && accountBadge(tabs) == total &&
                        HomeMessageManager::shareInstance()->theServiceBadge() == all.value(2).size();
             },
-            1000));
-        const qint64 shownAfter = sinceRelease.elapsed();
+            30000);
         QCOMPARE(storedIds(), all);
-        QVERIFY2(shownAfter <= 1000,
-                 qPrintable(QStringLiteral("the badges showed %1 ms after the lock").arg(shownAfter)));
+        QVERIFY2(shown, qPrintable(QStringLiteral("the badges showed %1 and %2 after the lock, not %3 and %4")
+                                       .arg(accountBadge(tabs))
+                                       .arg(HomeMessageManager::shareInstance()->theServiceBadge())
+                                       .arg(total)
+                                       .arg(all.value(2).size())));
         QVERIFY2(times.lockWaitMs() > 0, "no call into the store was seen waiting on the lock");
         QVERIFY2(times.longestLockWaitMs() <= kLongestLockWaitMs,
                  qPrintable(QStringLiteral("a call into the store waited %1 ms on the lock (%2 ms in all)")
@@ -206,8 +206,8 @@ private Q_SLOTS:
     // second and the account list reloads its badges: the screen keeps answering (no call into
     // the store waits on the lock more than a few milliseconds or holds the main thread long,
     // counted as the client's own processor time and lock waits, which a busy core does not
-    // change), nothing is lost or said, and within a second of the lock's end every
-    // notification is stored once, in order, and counted on the badges.
+    // change), nothing is lost or said, and once the lock ends every notification is stored
+    // once, in order, and counted on the badges.
     void aLockHeldByAnotherProgramLosesNothingAndFreezesNothing()
     {
         constexpr int kPayloads = 40;
@@ -294,8 +294,8 @@ private Q_SLOTS:
     }
     // Another program holds the store locked when the client starts, the member logs in and
     // notifications come: the store is not moved to memory nor set aside, nothing is said, and
-    // within a second of the lock's end the run's rows are stored once, after the earlier
-    // ones, and the badges count them all.
+    // once the lock ends the run's rows are stored once, after the earlier ones, and the
+    // badges count them all.
     void aLockHeldAtLaunchIsWaitedOut()
     {
         QFETCH(QByteArray, earlier);
