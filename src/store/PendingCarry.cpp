@@ -15,8 +15,8 @@
 #include <sys/stat.h>
 
 namespace {
-// Runs one statement with the set-aside file's name bound to it; SQLite's result code.
-int runWithName(sqlite3 *db, const char *sql, const QString &name)
+// Steps one statement with the set-aside file's name bound to it once; SQLite's result code.
+int stepWithName(sqlite3 *db, const char *sql, const QString &name)
 {
     const QByteArray utf8 = name.toUtf8();
     sqlite3_stmt *statement = nullptr;
@@ -24,10 +24,16 @@ int runWithName(sqlite3 *db, const char *sql, const QString &name)
     if (rc == SQLITE_OK) {
         sqlite3_bind_text(statement, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         rc = sqlite3_step(statement);
-        rc = rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
     }
     sqlite3_finalize(statement);
     return rc;
+}
+
+// Runs one statement with the name bound to it; SQLITE_OK once it has run.
+int runWithName(sqlite3 *db, const char *sql, const QString &name)
+{
+    const int rc = stepWithName(db, sql, name);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
 // The names the store's marks hold; none when it never had its table.
@@ -87,14 +93,7 @@ int PendingCarry::clear(sqlite3 *db, const QString &setAsideName)
 
 std::optional<bool> PendingCarry::isMarked(sqlite3 *db, const QString &setAsideName)
 {
-    const QByteArray utf8 = setAsideName.toUtf8();
-    sqlite3_stmt *marked = nullptr;
-    int rc = sqlite3_prepare_v2(db, "select 1 from PendingCarry where setAside = ?", -1, &marked, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_text(marked, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        rc = sqlite3_step(marked);
-    }
-    sqlite3_finalize(marked);
+    const int rc = stepWithName(db, "select 1 from PendingCarry where setAside = ?", setAsideName);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         return std::nullopt;
     return rc == SQLITE_ROW;

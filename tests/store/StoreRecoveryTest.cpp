@@ -259,38 +259,43 @@ bool writeRecoveryFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Every row of every table as "table|columns" without its row id, sorted: a row carried under
-// a new row id is the same row.
+// Rows given as "table|rowid|columns", as "table|columns", sorted: a row carried under a new
+// row id is the same row.
+template <typename Rows>
+QStringList withoutRowIds(const Rows &rows)
+{
+    QStringList contents;
+    for (const QString &row : rows)
+        contents << row.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + row.section(QLatin1Char('|'), 2);
+    contents.sort();
+    return contents;
+}
+
+// Every row of every table without its row id, sorted.
 QStringList carriedContents(const RawDatabase &raw)
 {
-    QStringList rows;
-    for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
-        for (const QString &row : recoveryRows(raw, t))
-            rows << t.name + QLatin1Char('|') + row.section(QLatin1Char('|'), 1);
-    }
-    rows.sort();
-    return rows;
+    return withoutRowIds(recoveryRowsOfAllTables(raw));
 }
 
 // The rows of each table that a read of each row alone, by its id (1 to `rows`), finds in a
-// copy of the store at `path`, as carriedContents gives them; the reads that fail are skipped.
-QStringList readableRowByRow(const QString &path, const QString &scratch, int rows)
+// copy of the store at `path`, as recoveryRowsOfAllTables gives them; the reads that fail are
+// skipped.
+QSet<QString> readableRowByRow(const QString &path, const QString &scratch, int rows)
 {
     QFile::remove(scratch);
     if (!QFile::copy(path, scratch))
         return {};
     RawDatabase raw(scratch);
-    QStringList readable;
+    QSet<QString> readable;
     for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
         const QString sql = QStringLiteral("select %1 from %2 where userid = ?").arg(t.columns, t.name);
         for (int id = 1; id <= rows; ++id) {
             for (const QString &row : raw.rows(sql, {id})) {
                 if (!row.startsWith(QLatin1String("error: ")))
-                    readable << t.name + QLatin1Char('|') + row.section(QLatin1Char('|'), 1);
+                    readable << t.name + QLatin1Char('|') + row;
             }
         }
     }
-    readable.sort();
     return readable;
 }
 
@@ -619,21 +624,7 @@ private Q_SLOTS:
             QVERIFY(overwriteWithRandomBytes(store, (leaves.at(middle + 1).page - 1) * pageSize, pageSize));
         }
         // Each row read alone, by its id, from a copy; the reads that fail are skipped.
-        QSet<QString> readable;
-        {
-            const QString copy = env.root() + QStringLiteral("/copy.db");
-            QVERIFY(QFile::copy(store, copy));
-            RawDatabase raw(copy);
-            for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
-                for (int id = 1; id <= 3000; ++id) {
-                    const QString sql = QStringLiteral("select %1 from %2 where userid = ?").arg(t.columns, t.name);
-                    for (const QString &row : raw.rows(sql, {id})) {
-                        if (!row.startsWith(QLatin1String("error: ")))
-                            readable << t.name + QLatin1Char('|') + row;
-                    }
-                }
-            }
-        }
+        const QSet<QString> readable = readableRowByRow(store, env.root() + QStringLiteral("/copy.db"), 3000);
         QVERIFY2(readable.size() < 4 * 3000 && readable.size() > 4 * 3000 - 500, qPrintable(QString::number(readable.size())));
 
         const std::optional<QString> output = launchRecoveryChild(env.dataDir(), "aMisdirectedWriteIsCarriedToItsEnd");
@@ -859,7 +850,7 @@ private Q_SLOTS:
             if (kill == 1) {
                 const QString aside = recoverySetAsideFile();
                 QVERIFY(!aside.isEmpty());
-                readable = readableRowByRow(aside, env.root() + QStringLiteral("/copy.db"), 3000);
+                readable = withoutRowIds(readableRowByRow(aside, env.root() + QStringLiteral("/copy.db"), 3000));
                 QVERIFY2(readable.size() < 4 * 3000 && readable.size() > 4 * 3000 - 300,
                          qPrintable(QString::number(readable.size())));
             }
@@ -965,7 +956,8 @@ private Q_SLOTS:
             QVERIFY(leaves.size() > 100);
             QVERIFY(overwriteWithRandomBytes(store, (leaves.at(leaves.size() / 2).page - 1) * pageSize, pageSize));
         }
-        const QStringList readable = readableRowByRow(store, env.root() + QStringLiteral("/copy.db"), 3000);
+        const QStringList readable =
+            withoutRowIds(readableRowByRow(store, env.root() + QStringLiteral("/copy.db"), 3000));
         QVERIFY2(readable.size() < 4 * 3000 && readable.size() > 4 * 3000 - 300,
                  qPrintable(QString::number(readable.size())));
         QTest::ignoreMessage(QtWarningMsg,
