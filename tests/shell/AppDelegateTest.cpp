@@ -44,7 +44,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -584,10 +583,7 @@ private Q_SLOTS:
         // loop), so that their lines come as one crowd beside the flood.
         others.allowWrites();
         others.add(40);
-        QElapsedTimer busy;
-        busy.start();
-        while (others.written() + others.failed() < 40 && busy.elapsed() < 5000)
-            QThread::msleep(5);
+        (void)PushSenders::waitOutsideTheEventLoop([&] { return others.written() + others.failed() >= 40; }, 5000);
         const qint64 sent = clock.elapsed();
         gaps.skipPause();
         const bool allStored = QTest::qWaitFor([&] { return gain->theTotalMessageValue() >= 40; }, 10000);

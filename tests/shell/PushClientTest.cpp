@@ -66,19 +66,6 @@ QString uniqueSocketName()
     return QStringLiteral("member-client-test-push-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
-// Waits for a condition while the event loop does not run, as a busy client's thread does.
-bool waitOutsideTheEventLoop(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 // Work that holds the client's thread the way a long piece of its own does (a slow store, a
 // long pass of accepts): it runs in a socket notifier's turn, after the event loop has looked
 // at the sockets, so what is written meanwhile waits in the kernel unseen, and the timers
@@ -514,7 +501,7 @@ private Q_SLOTS:
         if (!first.isEmpty())
             crowd.setFirstWrite([first, numbered](int i) { return numbered(first, i); });
         crowd.add(kSenders);
-        QVERIFY(waitOutsideTheEventLoop([&] { return crowd.connected() == kSenders; }, 10000));
+        QVERIFY(PushSenders::waitOutsideTheEventLoop([&] { return crowd.connected() == kSenders; }, 10000));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("push")));
         // The client takes them in, and the whole lines of their first writes.
         const qsizetype firstLines = first.count('\n') * kSenders;
@@ -525,10 +512,10 @@ private Q_SLOTS:
 
         BusyTurn busy([&] {
             crowd.allowWrites();
-            (void)waitOutsideTheEventLoop([&] { return crowd.written() + crowd.failed() == kSenders; }, 10000);
+            (void)PushSenders::waitOutsideTheEventLoop([&] { return crowd.written() + crowd.failed() == kSenders; }, 10000);
             if (close) {
                 crowd.release();
-                (void)waitOutsideTheEventLoop([&] { return crowd.closed() == kSenders; }, 10000);
+                (void)PushSenders::waitOutsideTheEventLoop([&] { return crowd.closed() == kSenders; }, 10000);
             }
         });
         QVERIFY(busy.isValid());
@@ -640,10 +627,7 @@ private Q_SLOTS:
         burst.allowWrites();
         burst.add(senders - openSlots);
         // The client's thread is busy (not in its event loop) until every sender has written.
-        QElapsedTimer busy;
-        busy.start();
-        while (burst.written() + burst.failed() < senders && busy.elapsed() < 5000)
-            QThread::msleep(5);
+        (void)PushSenders::waitOutsideTheEventLoop([&] { return burst.written() + burst.failed() >= senders; }, 5000);
         QCOMPARE(burst.written(), senders);
 
         (void)QTest::qWaitFor([&] { return m_delegate->payloads.size() >= senders; }, 3000);

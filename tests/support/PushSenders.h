@@ -49,6 +49,20 @@ inline bool sendAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// Waits for a condition while the event loop does not run, as a busy client's thread does
+// (the senders go on, on their own threads); false when it has not come within the time.
+inline bool waitOutsideTheEventLoop(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 } // namespace PushSenders
 
 // Each sender connects, waits until writing is allowed, writes one line (by default
