@@ -31,6 +31,10 @@ const QString kLockMember = QStringLiteral("4711");
 // time), nor holds the main thread longer, its processor time and waits on the lock together.
 constexpr double kLongestLockWaitMs = 50;
 constexpr double kLongestStoreCallMs = 500;
+// Nor does a call sleep or block otherwise: its wall time, less its processor time, its waits
+// on the lock and the time it waited for a processor (which a busy core lengthens), stays below
+// this (a store in memory writes no disk).
+constexpr double kLongestOtherWaitMs = 150;
 
 // The member's notification i: a payout order event, a take-over event and a customer-service
 // event in turn, each with an id of its own.
@@ -165,6 +169,16 @@ private:
                                 .arg(times.longestMs(), 0, 'f', 1)
                                 .arg(times.calls())
                                 .arg(times.lockWaitMs(), 0, 'f', 1)));
+        if (!times.seesProcessorWaits()) {
+            qWarning("the kernel does not say how long a thread waited for a processor: the store's calls are "
+                     "not checked for other waits");
+            return;
+        }
+        QVERIFY2(times.longestOtherWaitMs() <= kLongestOtherWaitMs,
+                 qPrintable(QStringLiteral("a call into the store slept or blocked %1 ms besides its waits on the "
+                                           "lock (%2 ms on the wall clock)")
+                                .arg(times.longestOtherWaitMs(), 0, 'f', 1)
+                                .arg(times.otherWaitCallWallMs(), 0, 'f', 1)));
     }
 
     static QString accountBadge(BaseTabBarController *tabs)
