@@ -99,8 +99,10 @@ bool labelPassesForAnother(const USpoofChecker *checker, QStringView label, bool
         return true;
     if (!asciiTopLevel)
         return false;
+    // Letters of one script other than Latin that read as ASCII pass for the Latin name,
+    // whichever script they are: "аррӏе" (Cyrillic), "հօօք" (Armenian), "ᏢᎪᎽᏢᎪᏞ" (Cherokee).
     const UScriptCode script = soleScript(label);
-    return (script == USCRIPT_CYRILLIC || script == USCRIPT_GREEK) && readsAsAscii(checker, label);
+    return script != USCRIPT_INVALID_CODE && script != USCRIPT_LATIN && readsAsAscii(checker, label);
 }
 } // namespace
 
