@@ -7,10 +7,11 @@
 // full stops IDNA maps to it: a label passes for another when it mixes scripts beyond
 // ICU's highly restrictive level ("pаypal" with a Cyrillic "а", "gοοgle" with Greek "ο",
 // "gօօgle" with Armenian "օ"), hides a mark in a letter or repeats one, or mixes digits of
-// several systems; and under an ASCII top-level domain, when it is written in the letters
-// of one script other than Latin alone, whichever script, and its confusable skeleton is
-// ASCII ("аррӏе.com" reads as "appie.com", "հօօք.com" as "hoof.com", "ᏢᎪᎽᏢᎪᏞ.com" as
-// "PAYPAL.com"; the skeleton of "пример" is not ASCII). A label of ASCII characters alone
+// several systems; and under an ASCII top-level domain, when it holds characters beyond
+// ASCII and its confusable skeleton is ASCII, whichever script its letters are
+// ("аррӏе.com" reads as "appie.com", "հօօք.com" as "hoof.com", "ᏢᎪᎽᏢᎪᏞ.com" as
+// "PAYPAL.com", "ɡoogle.com" with a Latin script "ɡ" as "google.com"; the skeletons of
+// "пример" and "café" are not ASCII). A label of ASCII characters alone
 // never passes for another; when ICU cannot make its checker, every host with a label of
 // other characters does.
 class HostSpoofCheck final

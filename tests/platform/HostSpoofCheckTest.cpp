@@ -124,6 +124,9 @@ private Q_SLOTS:
         QTest::newRow("Cherokee and digits") << QStringLiteral("ᏢᎪᎽ123.com") << true;
         QTest::newRow("Lisu that reads as Latin") << QStringLiteral("ꓑꓮꓬꓑꓮꓡ.com") << true;
         QTest::newRow("Latin with Armenian letters") << QStringLiteral("gօօgle.com") << true;
+        QTest::newRow("Latin with a script g") << QStringLiteral("ɡoogle.com") << true;
+        QTest::newRow("Latin with a dotless i") << QStringLiteral("www.ıbm.com") << true;
+        QTest::newRow("a Latin ligature") << QStringLiteral("ﬁnance.example.com") << true;
         QTest::newRow("Armenian under an Armenian domain") << QStringLiteral("հօօք.հայ") << false;
         QTest::newRow("an Armenian name under .com") << QStringLiteral("օրինակ.com") << false;
         QTest::newRow("a Cyrillic name under .com") << QStringLiteral("пример.com") << false;
@@ -131,6 +134,8 @@ private Q_SLOTS:
         QTest::newRow("a Greek name under .gr") << QStringLiteral("δοκιμή.gr") << false;
         QTest::newRow("Latin with an accent") << QStringLiteral("café.fr") << false;
         QTest::newRow("Latin with umlauts") << QStringLiteral("www.bücher.de") << false;
+        QTest::newRow("Latin with umlauts under .com") << QStringLiteral("münchen.com") << false;
+        QTest::newRow("Latin with a cedilla under .com") << QStringLiteral("façade.com") << false;
     }
     void aLabelThatReadsAsLatinInAnyScript()
     {

@@ -704,6 +704,8 @@ private Q_SLOTS:
             << QStringLiteral("https://ᏢᎪᎽᏢᎪᏞ.com") << QStringList() << QStringList();
         QTest::newRow("Armenian letters among Latin ones")
             << QStringLiteral("https://gօօgle.com") << QStringList() << QStringList();
+        QTest::newRow("Latin letters beyond ASCII that read as ASCII")
+            << QStringLiteral("https://ɡoogle.com/a https://ıbm.com") << QStringList() << QStringList();
         // A user part before the host shows one name and opens another: no part of it links.
         QTest::newRow("a host named as the user part")
             << QStringLiteral("https://paypal.com@evil.example/login") << QStringList() << QStringList();
