@@ -5,7 +5,6 @@
 #include <QList>
 
 #include <unicode/udata.h>
-#include <unicode/uscript.h>
 #include <unicode/uspoof.h>
 
 #include <algorithm>
@@ -58,25 +57,6 @@ bool endsLabel(QChar c)
     return c == u'.' || c == QChar(0x3002) || c == QChar(0xFF0E) || c == QChar(0xFF61);
 }
 
-// The one script a label's letters are written in, leaving out what scripts share
-// (digits, "-", combining marks); USCRIPT_INVALID_CODE for several or none.
-UScriptCode soleScript(QStringView label)
-{
-    UScriptCode sole = USCRIPT_INVALID_CODE;
-    for (const char32_t c : label.toUcs4()) {
-        UErrorCode status = U_ZERO_ERROR;
-        const UScriptCode script = uscript_getScript(UChar32(c), &status);
-        if (U_FAILURE(status))
-            return USCRIPT_INVALID_CODE;
-        if (script == USCRIPT_COMMON || script == USCRIPT_INHERITED)
-            continue;
-        if (sole != USCRIPT_INVALID_CODE && sole != script)
-            return USCRIPT_INVALID_CODE;
-        sole = script;
-    }
-    return sole;
-}
-
 // Whether a label's confusable skeleton (what it reads as) is ASCII; true when ICU cannot
 // say, so that a label it cannot read is taken as one that passes for another.
 bool readsAsAscii(const USpoofChecker *checker, QStringView label)
@@ -99,8 +79,10 @@ bool labelPassesForAnother(const USpoofChecker *checker, QStringView label, bool
         return true;
     if (!asciiTopLevel)
         return false;
-    const UScriptCode script = soleScript(label);
-    return (script == USCRIPT_CYRILLIC || script == USCRIPT_GREEK) && readsAsAscii(checker, label);
+    // A label beyond ASCII that reads as ASCII passes for that ASCII name, whichever script
+    // its letters are: "аррӏе" (Cyrillic), "հօօք" (Armenian), "ᏢᎪᎽᏢᎪᏞ" (Cherokee), "ɡoogle"
+    // (Latin, with a script "ɡ").
+    return readsAsAscii(checker, label);
 }
 } // namespace
 

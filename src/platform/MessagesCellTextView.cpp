@@ -208,19 +208,23 @@ qsizetype cellTextLinkEnd(QStringView text, qsizetype start, qsizetype end)
     return kept;
 }
 
-// The host of an address as written from its start after "://" to its end: past a user
-// name, before a port, path, query or fragment; empty for an address in brackets.
-QStringView writtenHost(QStringView address)
+// The authority of an address as written from its start after "://" to its end: what
+// comes before its path, query or fragment.
+QStringView writtenAuthority(QStringView address)
 {
     qsizetype end = 0;
     while (end < address.size() && !QStringView(u"/?#").contains(address[end]))
         ++end;
-    QStringView host = address.left(end);
-    host = host.sliced(host.lastIndexOf(u'@') + 1);
-    if (host.startsWith(u'['))
+    return address.left(end);
+}
+
+// The host of an authority without a user part: before a port; empty for one in brackets.
+QStringView writtenHost(QStringView authority)
+{
+    if (authority.startsWith(u'['))
         return {};
-    const qsizetype port = host.lastIndexOf(u':');
-    return port < 0 ? host : host.left(port);
+    const qsizetype port = authority.lastIndexOf(u':');
+    return port < 0 ? authority : authority.left(port);
 }
 
 // An address found in a text: where it is written and what a tap on it opens.
@@ -253,10 +257,12 @@ public:
             if (end > endsBy)
                 return std::nullopt;
             QUrl url(m_text.mid(start, end - start), QUrl::StrictMode);
-            // A scheme alone, an address the strict reading refuses, or a host that passes
-            // for another as written, is text.
-            if (url.isValid() && !url.host().isEmpty()
-                && !HostSpoofCheck::passesForAnother(writtenHost(QStringView(m_text).sliced(address, end - address))))
+            const QStringView authority = writtenAuthority(QStringView(m_text).sliced(address, end - address));
+            // A scheme alone, an address the strict reading refuses, a user part before the
+            // host ("https://paypal.com@evil.example/" shows one name and opens another), or
+            // a host that passes for another as written, is text.
+            if (url.isValid() && !url.host().isEmpty() && !authority.contains(u'@')
+                && !HostSpoofCheck::passesForAnother(writtenHost(authority)))
                 return CellTextLink{start, end, std::move(url)};
         }
         return std::nullopt;

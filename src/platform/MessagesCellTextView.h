@@ -69,7 +69,9 @@ public:
     // (direction controls, zero-width spaces) run through; after an address they end it.
     // A trailing . , : ; ! ? is not part of it, nor a trailing ) ] or ' that closes no
     // bracket or quote opened inside it ("…/wiki/Foo_(bar)" keeps its bracket). A host that
-    // passes for another as written (HostSpoofCheck) is no link either.
+    // passes for another as written (HostSpoofCheck) is no link either, nor an address with
+    // a user part before its host ("https://paypal.com@evil.example/"); an "@" in a path,
+    // query or fragment stays in its link.
     static QList<QUrl> linksInText(const QString &text);
     // The rich text shown for the text (of a long one, its shownText()): escaped, line
     // breaks as line separators (one paragraph), and marked as links the addresses found

@@ -636,7 +636,8 @@ private Q_SLOTS:
 
     // Letters of alphabetic scripts go on with an address, so a link opens the whole host
     // written (as its international name); Chinese, Japanese, Korean and full-width text
-    // ends it, and a host they cut in two is no link.
+    // ends it, and a host they cut in two is no link, nor one that passes for another or
+    // follows a user part.
     void aLinkOpensTheHostWritten_data()
     {
         QTest::addColumn<QString>("body");
@@ -695,12 +696,41 @@ private Q_SLOTS:
             << QStringLiteral("Open https://уаһоо.com/mail now") << QStringList() << QStringList();
         QTest::newRow("Greek capitals that read as Latin under .com")
             << QStringLiteral("https://ΤΟΥΟΤΑ.com") << QStringList() << QStringList();
+        QTest::newRow("Armenian that reads as Latin under .com")
+            << QStringLiteral("https://հօօք.com") << QStringList() << QStringList();
+        QTest::newRow("more Armenian that reads as Latin, in a sentence")
+            << QStringLiteral("登录https://ցօօց.com/login。") << QStringList() << QStringList();
+        QTest::newRow("Cherokee that reads as Latin under .com")
+            << QStringLiteral("https://ᏢᎪᎽᏢᎪᏞ.com") << QStringList() << QStringList();
+        QTest::newRow("Armenian letters among Latin ones")
+            << QStringLiteral("https://gօօgle.com") << QStringList() << QStringList();
+        QTest::newRow("Latin letters beyond ASCII that read as ASCII")
+            << QStringLiteral("https://ɡoogle.com/a https://ıbm.com") << QStringList() << QStringList();
+        // A user part before the host shows one name and opens another: no part of it links.
+        QTest::newRow("a host named as the user part")
+            << QStringLiteral("https://paypal.com@evil.example/login") << QStringList() << QStringList();
+        QTest::newRow("a host and port named as the user part")
+            << QStringLiteral("请看https://www.paypal.com:443@evil.example/，谢谢") << QStringList() << QStringList();
+        QTest::newRow("a user name and password")
+            << QStringLiteral("https://user:secret@pay.example.com/a") << QStringList() << QStringList();
+        QTest::newRow("\"@\" in the path")
+            << QStringLiteral("https://pay.example.com/@alice") << QStringList{"https://pay.example.com/@alice"}
+            << QStringList{"https://pay.example.com/@alice"};
+        QTest::newRow("\"@\" in the query and fragment")
+            << QStringLiteral("https://pay.example.com?to=bob@pay.example.com#@top")
+            << QStringList{"https://pay.example.com?to=bob@pay.example.com#@top"}
+            << QStringList{"https://pay.example.com?to=bob@pay.example.com#@top"};
         QTest::newRow("dot hidden over an i")
             << QStringLiteral("https://wi\u0307ki.example.org") << QStringList() << QStringList();
         QTest::newRow("repeated mark") << QStringLiteral("http://mu\u0308\u0308nchen.de") << QStringList() << QStringList();
         QTest::newRow("Cyrillic host under .com")
             << QStringLiteral("https://пример.com/") << QStringList{"https://пример.com/"}
             << QStringList{"https://xn--e1afmkfd.com/"};
+        QTest::newRow("Greek host under .gr")
+            << QStringLiteral("https://δοκιμή.gr") << QStringList{"https://δοκιμή.gr"}
+            << QStringList{"https://xn--jxalpdlp.gr"};
+        QTest::newRow("accent under .fr")
+            << QStringLiteral("https://café.fr") << QStringList{"https://café.fr"} << QStringList{"https://xn--caf-dma.fr"};
         QTest::newRow("Cyrillic and Latin labels")
             << QStringLiteral("https://пример.example.com") << QStringList{"https://пример.example.com"}
             << QStringList{"https://xn--e1afmkfd.example.com"};
