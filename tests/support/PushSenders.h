@@ -171,29 +171,37 @@ private:
 };
 
 // One sender writing the same valid line as fast as the socket takes it, until stopped or
-// until a write fails (the client stopped taking its bytes).
+// until a write fails (the client stopped taking its bytes). Each write hands the socket
+// bytesPerWrite bytes of the stream of lines, wherever they end (by default 16 whole lines).
 class PushFlooder final
 {
 public:
-    PushFlooder(const QByteArray &path, const QByteArray &line)
+    PushFlooder(const QByteArray &path, const QByteArray &line, qsizetype bytesPerWrite = 0)
         : m_lineBytes(line.size() + 1)
     {
         QByteArray block;
         for (int i = 0; i < kLinesPerWrite; ++i)
             block += line + '\n';
+        const qsizetype writeBytes = bytesPerWrite > 0 ? bytesPerWrite : block.size();
+        QByteArray ring = block;
+        while (ring.size() < writeBytes)
+            ring += block;
         m_fd = PushSenders::connectTo(path);
         if (m_fd >= 0)
-            m_thread = std::thread([this, block] {
-                qsizetype done = 0;
+            m_thread = std::thread([this, ring, writeBytes] {
+                const QByteArray twice = ring + ring; // a write from anywhere in the ring is one piece
+                qsizetype at = 0;
                 while (!m_stopping) {
-                    const ssize_t sent =
-                        ::send(m_fd, block.constData() + done, size_t(block.size() - done), MSG_NOSIGNAL);
-                    if (sent <= 0) {
-                        m_failed = !m_stopping;
-                        break;
+                    for (qsizetype left = writeBytes; left > 0 && !m_stopping;) {
+                        const ssize_t sent = ::send(m_fd, twice.constData() + at, size_t(left), MSG_NOSIGNAL);
+                        if (sent <= 0) {
+                            m_failed = !m_stopping;
+                            return;
+                        }
+                        m_bytesTaken += sent;
+                        at = (at + sent) % ring.size();
+                        left -= sent;
                     }
-                    m_bytesTaken += sent;
-                    done = (done + sent) % block.size();
                 }
             });
     }
@@ -202,9 +210,12 @@ public:
     PushFlooder &operator=(const PushFlooder &) = delete;
 
     bool isConnected() const { return m_fd >= 0; }
-    // The lines whose writes succeeded: a line short of its newline alone counts, since a
-    // last line without its newline is a whole one to the client.
-    qint64 linesTaken() const { return (m_bytesTaken + 1) / m_lineBytes; }
+    qint64 bytesTaken() const { return m_bytesTaken; }
+    qint64 lineBytes() const { return m_lineBytes; }
+    // The lines whose writes succeeded. A line short of its newline alone counts once the
+    // flooder has closed (its last line is a whole one to the client), not when the client
+    // stopped taking bytes while it was still writing: the rest of that write failed.
+    qint64 linesTaken() const { return (m_bytesTaken + (m_failed ? 0 : 1)) / m_lineBytes; }
     // A write failed before the flooder was stopped.
     bool failed() const { return m_failed; }
     void stop()
