@@ -454,7 +454,8 @@ private Q_SLOTS:
     // comes back, the connections' idle timers are due by its clock while what the crowd
     // wrote still lies in the kernel. Every line whose write succeeded arrives, once: whole
     // lines, last lines without their newline whose senders then close, the rest of a line
-    // begun before, an unfinished last line whose sender closes. Nothing is said dropped.
+    // begun before, an unfinished last line whose sender closes. Nothing is said dropped, and
+    // no sender that stays is closed as idle: each then writes a second line, which arrives.
     void aCrowdWritingWhileTheClientIsBusyLosesNoLine_data()
     {
         QTest::addColumn<QByteArray>("first");        // written on connecting (N: the sender's number)
@@ -497,11 +498,14 @@ private Q_SLOTS:
         }
         std::sort(expected.begin(), expected.end());
 
+        const QByteArray again = R"({"again":N})";
         HeldPushSenders crowd(PushClient::sharedClient()->serverName().toLocal8Bit(),
                               [then, numbered](int i) { return numbered(then, i); });
         crowd.setLineEnd(QByteArray());
         if (!first.isEmpty())
             crowd.setFirstWrite([first, numbered](int i) { return numbered(first, i); });
+        if (!close)
+            crowd.setLastWrite([again, numbered](int i) { return numbered(again, i) + '\n'; });
         crowd.add(kSenders);
         QVERIFY(PushSenders::waitOutsideTheEventLoop([&] { return crowd.connected() == kSenders; }, 10000));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("push")));
@@ -526,6 +530,20 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return busy.done(); }, 5000));
         QCOMPARE(crowd.written(), kSenders);
 
+        (void)QTest::qWaitFor([&] { return m_delegate->payloads.size() >= expected.size(); }, 5000);
+        QTest::qWait(20); // nothing more comes
+        QCOMPARE(sortedPayloads(), expected);
+        if (close)
+            return;
+
+        // The senders were busy, not idle: they are all still connected, and write again.
+        QCOMPARE(PushClient::sharedClient()->connectionCount(), kSenders);
+        for (int i = 0; i < kSenders; ++i)
+            expected << numbered(again, i);
+        std::sort(expected.begin(), expected.end());
+        crowd.release();
+        QVERIFY(QTest::qWaitFor([&] { return crowd.lastWritten() + crowd.lastFailed() == kSenders; }, 5000));
+        QCOMPARE(crowd.lastFailed(), 0);
         (void)QTest::qWaitFor([&] { return m_delegate->payloads.size() >= expected.size(); }, 5000);
         QTest::qWait(20); // nothing more comes
         QCOMPARE(sortedPayloads(), expected);

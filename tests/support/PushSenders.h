@@ -67,7 +67,8 @@ inline bool waitOutsideTheEventLoop(const std::function<bool()> &done, int timeo
 
 // Each sender connects, waits until writing is allowed, writes one line (by default
 // {"sender":N}) and stays connected until released. A first write, if set, goes out as
-// soon as it has connected; the line's end ("\n" by default) can be left off.
+// soon as it has connected; a last write, if set, when it is released, before it closes;
+// the line's end ("\n" by default) can be left off.
 class HeldPushSenders final
 {
 public:
@@ -94,6 +95,8 @@ public:
     void setWriteDelay(std::function<int(int)> delayMs) { m_delayMs = std::move(delayMs); }
     // Set before adding senders.
     void setFirstWrite(std::function<QByteArray(int)> bytesOf) { m_firstOf = std::move(bytesOf); }
+    // Set before adding senders.
+    void setLastWrite(std::function<QByteArray(int)> bytesOf) { m_lastOf = std::move(bytesOf); }
     void setLineEnd(const QByteArray &end) { m_lineEnd = end; }
     void add(int count)
     {
@@ -110,6 +113,9 @@ public:
     int written() const { return m_written; }
     int failed() const { return m_failed; }
     int closed() const { return m_closed; }
+    // Last writes that succeeded, and that failed (the client had closed the connection).
+    int lastWritten() const { return m_lastWritten; }
+    int lastFailed() const { return m_lastFailed; }
     void allowWrites() { open(m_writing); }
     void release() { open(m_released); }
 
@@ -148,6 +154,8 @@ private:
         }
         ++(ok ? m_written : m_failed);
         waitFor(m_released);
+        if (ok && m_lastOf)
+            ++(PushSenders::sendAll(fd, m_lastOf(i)) ? m_lastWritten : m_lastFailed);
         if (fd >= 0)
             ::close(fd);
         ++m_closed;
@@ -157,12 +165,15 @@ private:
     const std::function<QByteArray(int)> m_lineOf;
     std::function<int(int)> m_delayMs;
     std::function<QByteArray(int)> m_firstOf;
+    std::function<QByteArray(int)> m_lastOf;
     QByteArray m_lineEnd = "\n";
     std::vector<std::thread> m_threads;
     std::atomic<int> m_connected{0};
     std::atomic<int> m_written{0};
     std::atomic<int> m_failed{0};
     std::atomic<int> m_closed{0};
+    std::atomic<int> m_lastWritten{0};
+    std::atomic<int> m_lastFailed{0};
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::vector<Clock::time_point> m_writtenAt;
