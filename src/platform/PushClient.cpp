@@ -433,7 +433,9 @@ QLocalSocket *PushClient::connectionToClose(QLocalSocket *newcomer) const
 
 // The connection stops taking bytes, which its sender sees at its next write; one with
 // nothing to take is closed, else what Qt and the kernel hold of it is read to its end in
-// turns. Asked after the stop, so that a write just before it is read, not dropped.
+// turns. Asked after the stop, so that a write just before it is read, not dropped. Its last
+// line without a newline is a whole one only if its sender had closed before the stop: a
+// sender still writing had its write cut short there.
 void PushClient::closeForRoom(QLocalSocket *socket)
 {
     if (!stopTaking(socket))
@@ -459,14 +461,12 @@ void PushClient::closeIfIdle(QLocalSocket *socket)
         restartIdleTimer(*it);
         return;
     }
-    // Asked before the stop, which looks the same to poll.
-    const bool senderDone = senderClosed(socket);
     if (!stopTaking(socket))
         return;
     it = m_connections.find(socket);
-    if (senderDone || kernelBytes(socket) > 0) {
-        // Its sender closed, or wrote since the look above: that is read to its end, and a
-        // last line without its newline is a whole one.
+    if (!it->cutShort || kernelBytes(socket) > 0) {
+        // Its sender closed (a last line without its newline is a whole one), or wrote since
+        // the look above: that is read to its end.
         queueForTurn(socket);
         return;
     }
@@ -482,6 +482,9 @@ bool PushClient::stopTaking(QLocalSocket *socket)
     auto it = m_connections.find(socket);
     if (it == m_connections.end())
         return false;
+    // Asked before the stop, which looks the same to poll.
+    if (takesBytes(*it))
+        it->cutShort = !senderClosed(socket);
     const int fd = int(socket->socketDescriptor());
     if (fd >= 0)
         ::shutdown(fd, SHUT_RD);
@@ -736,6 +739,11 @@ void PushClient::closeConnection(QLocalSocket *socket, bool takeRest)
         return;
     const QByteArray rest = std::move(it->buffer);
     m_bufferedBytes -= rest.size();
+    if (takeRest && it->cutShort && !rest.isEmpty()) {
+        qCWarning(lcPush) << "push connection closed while its sender was still writing; an unfinished line of"
+                          << rest.size() << "bytes dropped";
+        takeRest = false;
+    }
     m_connections.erase(it);
     m_ready.removeAll(socket);
     socket->disconnect(this);

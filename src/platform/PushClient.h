@@ -41,10 +41,11 @@ public:
 // on a QLocalServer (only the same user may connect) and takes one payload per line, the
 // payload's JSON text exactly as the push service would deliver it. Each line becomes a
 // payload with a running number as its id and the offline flag false. A last line
-// without a newline is taken when its connection ends, whether the sender closes it or it
-// is closed for a newcomer (not when its sender, still connected, leaves it unfinished
-// past Limits::unfinishedLineIdleMs, nor when it goes past a limit). Lines longer than
-// kMaxLineBytes are refused and the sender is disconnected.
+// without a newline is taken when its sender has closed the connection; not when the
+// connection stopped taking bytes while its sender was still connected (it was closed for
+// a newcomer, or left the line unfinished past Limits::unfinishedLineIdleMs: the sender's
+// write of the rest fails), nor when it goes past a limit. Lines longer than kMaxLineBytes
+// are refused and the sender is disconnected.
 //
 // Connections are read in turns: each turn of the event loop takes up to
 // Limits::linesPerTurn lines from each connection in order, and ends early once it has run
@@ -69,10 +70,12 @@ public:
 // line unfinished for Limits::unfinishedLineIdleMs (or sends nothing for Limits::idleMs) is
 // closed; bytes of it that Qt or the kernel still holds are no idleness (the client's
 // thread was busy), and a close for room or idleness first stops it taking bytes, then
-// takes what it holds, so that a write is either read or fails. The unfinished lines of all
+// takes what it holds, so that a write is either read or fails (an unfinished last line then
+// is whole only if its sender had closed before the stop). The unfinished lines of all
 // connections together may hold Limits::maxBufferedBytes (the connection that goes past it
 // is closed). Bytes are dropped only by those closes for a limit, by the close of a line
-// left unfinished, and by stop(); each says so in the log. If the server
+// left unfinished (for idleness, or cut short by a close for room), and by stop(); each says
+// so in the log. If the server
 // stops listening (accepting failed), or its socket file is no longer the socket it
 // listens on (removed, or replaced by another file), that is logged and it listens again.
 //
@@ -150,6 +153,7 @@ private:
         bool sent = false;     // it has sent bytes
         bool closing = false;  // it takes no new bytes (it made room, or its sender closed): the rest is taken
         bool ended = false;    // the socket reached its end; what it sent is still being taken
+        bool cutShort = false; // it stopped taking bytes while its sender was connected: an unfinished line is dropped
         double allowance = 0;   // lines it may give now (a second's worth when accepted)
         qint64 allowanceAt = 0; // m_activity's reading when the allowance was counted
         bool paced = false;     // it went past Limits::linesPerSecond once (logged once)

@@ -1,3 +1,4 @@
+#include "LogLines.h"
 #include "PushSenders.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <sys/socket.h>
@@ -452,7 +454,8 @@ private Q_SLOTS:
     // comes back, the connections' idle timers are due by its clock while what the crowd
     // wrote still lies in the kernel. Every line whose write succeeded arrives, once: whole
     // lines, last lines without their newline whose senders then close, the rest of a line
-    // begun before, an unfinished last line whose sender closes. Nothing is said dropped.
+    // begun before, an unfinished last line whose sender closes. Nothing is said dropped, and
+    // no sender that stays is closed as idle: each then writes a second line, which arrives.
     void aCrowdWritingWhileTheClientIsBusyLosesNoLine_data()
     {
         QTest::addColumn<QByteArray>("first");        // written on connecting (N: the sender's number)
@@ -495,11 +498,14 @@ private Q_SLOTS:
         }
         std::sort(expected.begin(), expected.end());
 
+        const QByteArray again = R"({"again":N})";
         HeldPushSenders crowd(PushClient::sharedClient()->serverName().toLocal8Bit(),
                               [then, numbered](int i) { return numbered(then, i); });
         crowd.setLineEnd(QByteArray());
         if (!first.isEmpty())
             crowd.setFirstWrite([first, numbered](int i) { return numbered(first, i); });
+        if (!close)
+            crowd.setLastWrite([again, numbered](int i) { return numbered(again, i) + '\n'; });
         crowd.add(kSenders);
         QVERIFY(PushSenders::waitOutsideTheEventLoop([&] { return crowd.connected() == kSenders; }, 10000));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("push")));
@@ -524,6 +530,20 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return busy.done(); }, 5000));
         QCOMPARE(crowd.written(), kSenders);
 
+        (void)QTest::qWaitFor([&] { return m_delegate->payloads.size() >= expected.size(); }, 5000);
+        QTest::qWait(20); // nothing more comes
+        QCOMPARE(sortedPayloads(), expected);
+        if (close)
+            return;
+
+        // The senders were busy, not idle: they are all still connected, and write again.
+        QCOMPARE(PushClient::sharedClient()->connectionCount(), kSenders);
+        for (int i = 0; i < kSenders; ++i)
+            expected << numbered(again, i);
+        std::sort(expected.begin(), expected.end());
+        crowd.release();
+        QVERIFY(QTest::qWaitFor([&] { return crowd.lastWritten() + crowd.lastFailed() == kSenders; }, 5000));
+        QCOMPARE(crowd.lastFailed(), 0);
         (void)QTest::qWaitFor([&] { return m_delegate->payloads.size() >= expected.size(); }, 5000);
         QTest::qWait(20); // nothing more comes
         QCOMPARE(sortedPayloads(), expected);
@@ -636,25 +656,34 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(PushClient::sharedClient()->connectionCount(), openSlots, 2000);
     }
 
-    // A last line without its newline is taken however the connection ends: its sender
-    // closes it, or a newcomer closes it; after as many lines as a turn takes, or more.
-    void aLastLineWithoutNewlineIsTakenHoweverTheConnectionEnds_data()
+    // A last line without its newline is taken once its sender has closed the connection: it
+    // closes, or it closes and a newcomer takes its place before the client has seen the close
+    // (its thread was busy); after as many lines as a turn takes, or more. A sender still
+    // connected when a newcomer takes its place has its write cut short: its whole lines
+    // arrive, the unfinished one is dropped (the log says so), and its next write fails.
+    void aLastLineWithoutNewlineIsTakenOnceItsSenderHasClosed_data()
     {
         QTest::addColumn<int>("wholeLines");
+        QTest::addColumn<bool>("senderCloses");
         QTest::addColumn<bool>("closedForNewcomer");
-        QTest::newRow("the sender closes") << 1 << false;
-        QTest::newRow("the sender closes after many lines") << 100 << false;
-        QTest::newRow("closed for a newcomer") << 1 << true;
-        QTest::newRow("closed for a newcomer after many lines") << 100 << true;
+        QTest::newRow("the sender closes") << 1 << true << false;
+        QTest::newRow("the sender closes after many lines") << 100 << true << false;
+        QTest::newRow("the sender closes, then a newcomer takes its place") << 1 << true << true;
+        QTest::newRow("the sender closes after many lines, then a newcomer takes its place") << 100 << true << true;
+        QTest::newRow("a newcomer takes the place of the sender still connected") << 1 << false << true;
+        QTest::newRow("a newcomer takes the place of the sender still connected after many lines")
+            << 100 << false << true;
     }
-    void aLastLineWithoutNewlineIsTakenHoweverTheConnectionEnds()
+    void aLastLineWithoutNewlineIsTakenOnceItsSenderHasClosed()
     {
         QFETCH(int, wholeLines);
+        QFETCH(bool, senderCloses);
         QFETCH(bool, closedForNewcomer);
         PushClient::Limits limits;
         limits.maxConnections = 1;
         PushClient::sharedClient()->setLimits(limits);
         QVERIFY(start());
+        const QByteArray path = PushClient::sharedClient()->serverName().toLocal8Bit();
 
         QList<QByteArray> expected;
         QByteArray bytes;
@@ -662,27 +691,42 @@ private Q_SLOTS:
             expected << "{\"line\":" + QByteArray::number(i) + "}";
             bytes += expected.last() + '\n';
         }
-        expected << "{\"last\":true}";
-        bytes += expected.last();
-        QLocalSocket sender;
-        sender.connectToServer(m_socketName);
-        QVERIFY(sender.waitForConnected(2000));
-        sender.write(bytes);
-        QVERIFY(sender.waitForBytesWritten(2000));
-        QLocalSocket newcomer;
+        const QByteArray last = "{\"last\":true}";
+        bytes += last;
+        if (senderCloses)
+            expected << last;
+        int sender = PushSenders::connectTo(path);
+        int newcomer = -1;
+        const auto closeBoth = qScopeGuard([&] {
+            for (int fd : {sender, newcomer}) {
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        QVERIFY(sender >= 0);
+        QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 1; }, 2000));
+
+        // The client's thread is here until the wait below: the sender's bytes, its close and
+        // the newcomer's connection come to it together.
+        QVERIFY(PushSenders::sendAll(sender, bytes));
+        if (senderCloses)
+            ::close(std::exchange(sender, -1));
         if (closedForNewcomer) {
-            QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 1; }, 2000));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("each new one takes the place of one"));
-            newcomer.connectToServer(m_socketName);
-            QVERIFY(newcomer.waitForConnected(2000));
-            newcomer.write("{\"newcomer\":true}\n");
-            newcomer.flush();
-        } else {
-            sender.disconnectFromServer();
+            if (!senderCloses)
+                QTest::ignoreMessage(QtWarningMsg, "push connection closed while its sender was still writing; an "
+                                                   "unfinished line of 13 bytes dropped");
+            newcomer = PushSenders::connectTo(path);
+            QVERIFY(newcomer >= 0);
+            QVERIFY(PushSenders::sendAll(newcomer, "{\"newcomer\":true}\n"));
         }
 
         const qsizetype count = expected.size() + int(closedForNewcomer);
         QVERIFY(QTest::qWaitFor([&] { return m_delegate->payloads.size() >= count; }, 3000));
+        if (!senderCloses) {
+            QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 1; }, 3000));
+            QVERIFY2(!PushSenders::sendAll(sender, "\n"), "the rest of the cut line was written");
+        }
         QTest::qWait(20); // nothing more comes
         QList<QByteArray> lines;
         for (const auto &payload : std::as_const(m_delegate->payloads))
@@ -690,6 +734,57 @@ private Q_SLOTS:
         // The newcomer's line comes among the closed one's, which keep their order.
         QCOMPARE(lines.removeAll("{\"newcomer\":true}"), qsizetype(closedForNewcomer));
         QCOMPARE(lines, expected);
+    }
+
+    // A sender streaming its lines in 66 KB writes, which the kernel takes in pieces that
+    // end inside a line, holds the only slot while it is slowed; a newcomer takes its place.
+    // Its write is cut short there: every whole line it wrote arrives, the piece of the cut
+    // one does not (the log says how many bytes were dropped), and its next write fails.
+    void aStreamCutShortForANewcomerGivesOnlyWholeLines()
+    {
+        PushClient::Limits limits;
+        limits.maxConnections = 1;
+        PushClient::sharedClient()->setLimits(limits);
+        QVERIFY(start());
+        // A prime length with its newline: the end of a write, or of a piece of one, falls
+        // inside a line.
+        const QByteArray line = "{\"flood\":\"" + QByteArray(1009 - 13, 'x') + "\"}";
+        const QByteArray newcomerLine = "{\"newcomer\":true}";
+        const auto arrived = [&](const QByteArray &bytes) {
+            return qint64(std::count_if(m_delegate->payloads.cbegin(), m_delegate->payloads.cend(),
+                                        [&](const auto &payload) { return payload.bytes == bytes; }));
+        };
+        PushFlooder stream(PushClient::sharedClient()->serverName().toLocal8Bit(), line, 66 * 1024);
+        QVERIFY(stream.isConnected());
+        QCOMPARE(stream.lineBytes(), 1009);
+        // It has used its first second's lines; the rest waits in the socket, and so does it.
+        QVERIFY(QTest::qWaitFor([&] { return arrived(line) > limits.linesPerSecond; }, 5000));
+
+        LogLines log;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("each new one takes the place of one"));
+        QLocalSocket newcomer;
+        newcomer.connectToServer(m_socketName);
+        QVERIFY(newcomer.waitForConnected(2000));
+        newcomer.write(newcomerLine + '\n');
+        newcomer.flush();
+        QVERIFY(QTest::qWaitFor([&] { return stream.failed(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] {
+            return arrived(newcomerLine) == 1 && arrived(line) >= stream.linesTaken()
+                && PushClient::sharedClient()->connectionCount() == 1;
+        }, 5000));
+        QTest::qWait(20); // nothing more comes
+
+        QCOMPARE(arrived(line), stream.linesTaken());
+        QCOMPARE(qint64(m_delegate->payloads.size()), stream.linesTaken() + 1);
+        const qint64 cut = stream.bytesTaken() % stream.lineBytes();
+        const QStringList dropped = log.linesOf("client.platform.push").filter(QStringLiteral("dropped"));
+        if (cut > 0)
+            QCOMPARE(dropped, QStringList(QStringLiteral("push connection closed while its sender was still "
+                                                         "writing; an unfinished line of %1 bytes dropped")
+                                              .arg(cut)));
+        else
+            QCOMPARE(dropped, QStringList());
+        QCOMPARE(newcomer.state(), QLocalSocket::ConnectedState);
     }
 
     // A sender writing at full speed is taken in turns: a turn's payloads come between

@@ -67,7 +67,8 @@ inline bool waitOutsideTheEventLoop(const std::function<bool()> &done, int timeo
 
 // Each sender connects, waits until writing is allowed, writes one line (by default
 // {"sender":N}) and stays connected until released. A first write, if set, goes out as
-// soon as it has connected; the line's end ("\n" by default) can be left off.
+// soon as it has connected; a last write, if set, when it is released, before it closes;
+// the line's end ("\n" by default) can be left off.
 class HeldPushSenders final
 {
 public:
@@ -94,6 +95,8 @@ public:
     void setWriteDelay(std::function<int(int)> delayMs) { m_delayMs = std::move(delayMs); }
     // Set before adding senders.
     void setFirstWrite(std::function<QByteArray(int)> bytesOf) { m_firstOf = std::move(bytesOf); }
+    // Set before adding senders.
+    void setLastWrite(std::function<QByteArray(int)> bytesOf) { m_lastOf = std::move(bytesOf); }
     void setLineEnd(const QByteArray &end) { m_lineEnd = end; }
     void add(int count)
     {
@@ -110,6 +113,9 @@ public:
     int written() const { return m_written; }
     int failed() const { return m_failed; }
     int closed() const { return m_closed; }
+    // Last writes that succeeded, and that failed (the client had closed the connection).
+    int lastWritten() const { return m_lastWritten; }
+    int lastFailed() const { return m_lastFailed; }
     void allowWrites() { open(m_writing); }
     void release() { open(m_released); }
 
@@ -148,6 +154,8 @@ private:
         }
         ++(ok ? m_written : m_failed);
         waitFor(m_released);
+        if (ok && m_lastOf)
+            ++(PushSenders::sendAll(fd, m_lastOf(i)) ? m_lastWritten : m_lastFailed);
         if (fd >= 0)
             ::close(fd);
         ++m_closed;
@@ -157,12 +165,15 @@ private:
     const std::function<QByteArray(int)> m_lineOf;
     std::function<int(int)> m_delayMs;
     std::function<QByteArray(int)> m_firstOf;
+    std::function<QByteArray(int)> m_lastOf;
     QByteArray m_lineEnd = "\n";
     std::vector<std::thread> m_threads;
     std::atomic<int> m_connected{0};
     std::atomic<int> m_written{0};
     std::atomic<int> m_failed{0};
     std::atomic<int> m_closed{0};
+    std::atomic<int> m_lastWritten{0};
+    std::atomic<int> m_lastFailed{0};
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::vector<Clock::time_point> m_writtenAt;
@@ -171,29 +182,37 @@ private:
 };
 
 // One sender writing the same valid line as fast as the socket takes it, until stopped or
-// until a write fails (the client stopped taking its bytes).
+// until a write fails (the client stopped taking its bytes). Each write hands the socket
+// bytesPerWrite bytes of the stream of lines, wherever they end (by default 16 whole lines).
 class PushFlooder final
 {
 public:
-    PushFlooder(const QByteArray &path, const QByteArray &line)
+    PushFlooder(const QByteArray &path, const QByteArray &line, qsizetype bytesPerWrite = 0)
         : m_lineBytes(line.size() + 1)
     {
         QByteArray block;
         for (int i = 0; i < kLinesPerWrite; ++i)
             block += line + '\n';
+        const qsizetype writeBytes = bytesPerWrite > 0 ? bytesPerWrite : block.size();
+        QByteArray ring = block;
+        while (ring.size() < writeBytes)
+            ring += block;
         m_fd = PushSenders::connectTo(path);
         if (m_fd >= 0)
-            m_thread = std::thread([this, block] {
-                qsizetype done = 0;
+            m_thread = std::thread([this, ring, writeBytes] {
+                const QByteArray twice = ring + ring; // a write from anywhere in the ring is one piece
+                qsizetype at = 0;
                 while (!m_stopping) {
-                    const ssize_t sent =
-                        ::send(m_fd, block.constData() + done, size_t(block.size() - done), MSG_NOSIGNAL);
-                    if (sent <= 0) {
-                        m_failed = !m_stopping;
-                        break;
+                    for (qsizetype left = writeBytes; left > 0 && !m_stopping;) {
+                        const ssize_t sent = ::send(m_fd, twice.constData() + at, size_t(left), MSG_NOSIGNAL);
+                        if (sent <= 0) {
+                            m_failed = !m_stopping;
+                            return;
+                        }
+                        m_bytesTaken += sent;
+                        at = (at + sent) % ring.size();
+                        left -= sent;
                     }
-                    m_bytesTaken += sent;
-                    done = (done + sent) % block.size();
                 }
             });
     }
@@ -202,9 +221,12 @@ public:
     PushFlooder &operator=(const PushFlooder &) = delete;
 
     bool isConnected() const { return m_fd >= 0; }
-    // The lines whose writes succeeded: a line short of its newline alone counts, since a
-    // last line without its newline is a whole one to the client.
-    qint64 linesTaken() const { return (m_bytesTaken + 1) / m_lineBytes; }
+    qint64 bytesTaken() const { return m_bytesTaken; }
+    qint64 lineBytes() const { return m_lineBytes; }
+    // The lines whose writes succeeded. A line short of its newline alone counts once the
+    // flooder has closed (its last line is a whole one to the client), not when the client
+    // stopped taking bytes while it was still writing: the rest of that write failed.
+    qint64 linesTaken() const { return (m_bytesTaken + (m_failed ? 0 : 1)) / m_lineBytes; }
     // A write failed before the flooder was stopped.
     bool failed() const { return m_failed; }
     void stop()
