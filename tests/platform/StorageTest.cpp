@@ -377,41 +377,66 @@ private Q_SLOTS:
         }
     }
 
-    void foldersAreOnlyNarrowed_data()
+    void foldersKeepTheirModesAndMadeOnesArePrivate_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("narrowed");
-        QTest::newRow("0500 stays") << 0500 << 0500;
-        QTest::newRow("0555 loses the others' bits, gains none") << 0555 << 0500;
-        QTest::newRow("0300 stays") << 0300 << 0300;
-        QTest::newRow("0750") << 0750 << 0700;
-        QTest::newRow("0777") << 0777 << 0700;
-        QTest::newRow("0700 stays") << 0700 << 0700;
+        QTest::newRow("0775, shared with a group") << 0775;
+        QTest::newRow("1777, as /tmp") << 01777;
+        QTest::newRow("0755") << 0755;
+        QTest::newRow("0700") << 0700;
+        QTest::newRow("missing, with two missing folders above") << -1;
     }
-    // A Documents and a Caches folder left by an older run lose the group's and others' access,
-    // and their owner gets none the folder did not give.
-    void foldersAreOnlyNarrowed()
+    // A data or keychain folder that exists (given with --data-dir or --keychain-dir, or left by
+    // an older run), and a Documents or Caches folder in it, keeps its mode, so other users keep
+    // the access they had. A folder the client makes, and each one above it that it makes on the
+    // way, is made 0700, whatever the file-creation mask; the client's files are 0600.
+    void foldersKeepTheirModesAndMadeOnesArePrivate()
     {
         QFETCH(int, mode);
-        QFETCH(int, narrowed);
         TestEnvironment env;
-        const QString data = env.root() + QStringLiteral("/older-run");
+        const QString above = env.root() + QStringLiteral("/given");
+        const QString data = above + QStringLiteral("/below/data");
+        const QString keychain = above + QStringLiteral("/below/keychain");
         const auto modeOf = [](const QString &path) {
             struct stat status;
             return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
         };
-        for (const QString &name : {QStringLiteral("/Documents"), QStringLiteral("/Caches")}) {
-            QVERIFY(QDir().mkpath(data + name));
-            QCOMPARE(::chmod(QFile::encodeName(data + name).constData(), mode_t(mode)), 0);
+        const QStringList given{data, keychain, data + QStringLiteral("/Documents"), data + QStringLiteral("/Caches")};
+        if (mode >= 0) {
+            for (const QString &folder : given) {
+                QVERIFY(QDir().mkpath(folder));
+                QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+            }
         }
+        const auto restore = qScopeGuard([&given] {
+            for (const QString &folder : given)
+                ::chmod(QFile::encodeName(folder).constData(), 0700);
+        });
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain|defaults")));
+
+        const mode_t mask = ::umask(022);
         Paths::setDataDir(data);
+        Paths::setKeychainDir(keychain);
         QCOMPARE(Paths::documents(), data + QStringLiteral("/Documents"));
         QCOMPARE(Paths::caches(), data + QStringLiteral("/Caches"));
-        QCOMPARE(modeOf(data + QStringLiteral("/Documents")), narrowed);
-        QCOMPARE(modeOf(data + QStringLiteral("/Caches")), narrowed);
-        QCOMPARE(modeOf(data), 0700);
-        for (const QString &name : {QStringLiteral("/Documents"), QStringLiteral("/Caches")})
-            ::chmod(QFile::encodeName(data + name).constData(), 0700);
+        QCOMPARE(Paths::keychainDir(), keychain);
+        ::umask(mask);
+        QVERIFY(Keychain::setPasswordData("token", QStringLiteral("svc"), QStringLiteral("acct")));
+        UserDefaults::standardUserDefaults().setObject(QStringLiteral("A10086"), QStringLiteral("loginCode"));
+        UserDefaults::synchronizeStandardUserDefaults();
+        QFile document(Paths::documents() + QStringLiteral("/file"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+
+        for (const QString &folder : given)
+            QCOMPARE(modeOf(folder), mode >= 0 ? mode : 0700);
+        if (mode < 0) {
+            QCOMPARE(modeOf(above), 0700);
+            QCOMPARE(modeOf(above + QStringLiteral("/below")), 0700);
+        }
+        for (const QString &file : {keychain + QStringLiteral("/keychain.json"),
+                                    data + QStringLiteral("/UserDefaults.ini"), data + QStringLiteral("/Documents/file")})
+            QCOMPARE(modeOf(file), 0600);
     }
 
     // A plain file left by an older run is narrowed to the owner.
