@@ -44,6 +44,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    Application::failWritesPastFileSizeLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("member-client"));
     QApplication::setOrganizationName(QStringLiteral("member-client"));

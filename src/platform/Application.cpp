@@ -26,6 +26,11 @@ void handleTerminationSignal(int signal)
     [[maybe_unused]] const ssize_t written = ::write(g_terminationPipe[1], &byte, 1);
     errno = savedErrno;
 }
+
+// Its arrival is all: the write that raised it returns EFBIG.
+void noteFileSizeLimit(int)
+{
+}
 } // namespace
 
 Application &Application::sharedApplication()
@@ -156,4 +161,17 @@ void Application::quitOnTerminationSignals()
         action.sa_flags = SA_RESETHAND | SA_RESTART;
         ::sigaction(signal, &action, nullptr);
     }
+}
+
+void Application::failWritesPastFileSizeLimit()
+{
+    struct sigaction previous{};
+    if (::sigaction(SIGXFSZ, nullptr, &previous) != 0 || (previous.sa_flags & SA_SIGINFO) ||
+        previous.sa_handler != SIG_DFL)
+        return;
+    struct sigaction action{};
+    action.sa_handler = noteFileSizeLimit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }

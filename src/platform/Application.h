@@ -44,6 +44,13 @@ public:
     // once. A signal the process was started with ignored (SIGINT of a background job) stays so.
     void quitOnTerminationSignals();
 
+    // A write past the file-size limit (ulimit -f) fails with EFBIG, as one on a full disk
+    // does, instead of ending the process with SIGXFSZ: each store already handles a write
+    // that finds no room. Called first in main(), before any file is written. The signal is
+    // caught by a handler that does nothing, not ignored, so that programs the client starts
+    // get its default back; a signal the process was started with ignored stays so.
+    static void failWritesPastFileSizeLimit();
+
 signals:
     void didFinishLaunching();
     void willResignActive();

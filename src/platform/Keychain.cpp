@@ -2,11 +2,13 @@
 
 #include "Paths.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSet>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdlib>
@@ -226,9 +228,11 @@ void syncKeychainFolder(int folder, const QString &path)
                .arg(path, why);
 }
 
-// The keychain's folder, held open while a save runs. Saves hold its shared lock from their
-// new file to its rename; leftovers are removed only under its exclusive lock, taken without
-// waiting, so that a save of another process running beside this one keeps its new file.
+// The keychain's folder, held open and locked while a save runs, from before its new file to
+// after its rename. A save that gets the exclusive lock at once removes what killed saves left
+// and keeps that lock; any other waits for the shared lock, so that no save of another process
+// removes its new file. A folder that takes no locks at all is saved into unlocked, as no
+// other save can lock it either.
 class KeychainFolder final
 {
 public:
@@ -236,9 +240,27 @@ public:
     {
         if (m_fd < 0)
             return;
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
             removeKeychainLeftovers(m_fd, m_path);
-        ::flock(m_fd, LOCK_SH | LOCK_NB);
+            return;
+        }
+        if (errno != EWOULDBLOCK)
+            return;
+        // Another save holds the exclusive lock for its own few writes; one held longer (a
+        // process stopped inside its save) fails this save rather than holding the run.
+        const QDeadlineTimer deadline(Keychain::kFolderLockWaitMs);
+        while (::flock(m_fd, LOCK_SH | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error != EWOULDBLOCK && error != EINTR) {
+                m_error = error;
+                return;
+            }
+            if (deadline.hasExpired()) {
+                m_error = EWOULDBLOCK;
+                return;
+            }
+            QThread::msleep(5);
+        }
     }
     ~KeychainFolder()
     {
@@ -248,11 +270,14 @@ public:
     KeychainFolder(const KeychainFolder &) = delete;
     KeychainFolder &operator=(const KeychainFolder &) = delete;
 
+    // 0 once the save may go on, else the errno of the lock it could not have.
+    int error() const { return m_error; }
     void sync() const { syncKeychainFolder(m_fd, m_path); }
 
 private:
     QString m_path;
     int m_fd;
+    int m_error = 0;
 };
 
 // Writes the items to a new file of mode 0600 beside the path and renames it onto the path,
@@ -261,6 +286,8 @@ private:
 int keychainWrite(const QString &path, const QByteArray &bytes, KeychainFileIdentity &written)
 {
     const KeychainFolder folder(path);
+    if (folder.error() != 0)
+        return folder.error();
     const QByteArray name = QFile::encodeName(path);
     QByteArray temporary = name + kKeychainTemporarySuffix;
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -309,6 +336,12 @@ int keychainSave(const QJsonObject &items)
     const bool sameFile = kept.valid && kept.path == path && kept.identity == identity;
     kept = {true, path, identity, items, sameFile ? kept.fileItems : keychainRead(path, identity)};
     return error;
+}
+
+// A write that failed for want of room, which removing the file does not need.
+bool isNoRoom(int error)
+{
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
 
 QString keychainCannotBeWritten(int error)
@@ -360,9 +393,16 @@ bool Keychain::deleteItem(const QString &service, const QString &account)
         sayKeptForThisRunOnly(path, keychainCannotBeWritten(error));
         return true;
     }
-    // No new file can be written (a full disk, a size limit), but removing one needs no room:
-    // the file goes, so that no later run reads the item back; the run keeps the other items,
-    // and the next save that can be written writes them again.
+    if (!isNoRoom(error)) {
+        // Any other failure says nothing of the disk: the file, and the item in it, stay.
+        kept.items = before;
+        qCWarning(lcKeychain).noquote()
+            << QStringLiteral("keychain file %1 %2; the item stays in it").arg(path, keychainCannotBeWritten(error));
+        return false;
+    }
+    // No new file can be written (a full disk, a quota, a size limit), but removing one needs
+    // no room: the file goes, so that no later run reads the item back; the run keeps the
+    // other items, and the next save that can be written writes them again.
     if (::unlink(QFile::encodeName(path).constData()) == 0) {
         const int folder = openKeychainFolder();
         syncKeychainFolder(folder, path);

@@ -13,15 +13,18 @@
 //
 // A write puts a new file in place of whatever stands at the path (a link of any kind is
 // replaced, never written through), syncs the folder after the rename, and first removes the
-// new files that killed saves left beside it. Where no file can be put there (a folder in its
-// place, a folder without write access, a full disk), the items are kept in memory for the
-// run, with one log line per run saying that the session cannot be kept; the folder stays as
-// it is. A removal is never kept for the run alone while the file still holds the item: see
-// deleteItem().
+// new files that killed saves left beside it. It holds a lock on the folder from before its
+// new file to after the rename, so that a save of another process never removes that file: it
+// waits up to kFolderLockWaitMs for a save that holds the folder's exclusive lock. Where no
+// file can be put there (a folder in its place, a folder without write access, a full disk,
+// that lock held longer), the items are kept in memory for the run, with one log line per run
+// saying that the session cannot be kept; the folder stays as it is. A removal is never kept
+// for the run alone while the file still holds the item: see deleteItem().
 class Keychain final
 {
 public:
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+    static constexpr int kFolderLockWaitMs = 2000;
 
     // Null when there is no such item.
     static QByteArray passwordData(const QString &service, const QString &account);
@@ -29,9 +32,10 @@ public:
     // True once the item is kept: in the file, or for this run where the file cannot be written.
     static bool setPasswordData(const QByteArray &data, const QString &service, const QString &account);
     // True once no later run can read the item: removed from the file, or never in it (no such
-    // item, or one kept for this run only). Where no new file can be written, the file itself
-    // is removed (which needs no room) and the run keeps its other items until a save succeeds;
-    // where it cannot be removed either, the item stays, in the file and in the run, and the
+    // item, or one kept for this run only). Where no new file can be written for want of room
+    // (ENOSPC, EDQUOT, EFBIG), the file itself is removed (which needs no room) and the run
+    // keeps its other items until a save succeeds. Where the write failed otherwise, or the
+    // file cannot be removed either, the item stays, in the file and in the run, and the
     // answer is false, with one log line.
     static bool deleteItem(const QString &service, const QString &account);
 };

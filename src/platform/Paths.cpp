@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -22,7 +23,7 @@ QString &keychainOverride()
 }
 // The app's files belong to its user alone, as in a phone's app sandbox: from the first
 // use of its storage on, whatever the process creates (the database with its -wal and
-// -shm, the user defaults, caches) is made 0600 and its folders 0700.
+// -shm, the user defaults, caches) is made 0600, and the folders it makes 0700.
 void keepFilesPrivate()
 {
     static const bool done = [] {
@@ -32,21 +33,36 @@ void keepFilesPrivate()
     Q_UNUSED(done);
 }
 
-// Folders are asked for on every store call: create each one once, not every time. A
-// folder made earlier with wider access (an older run) is narrowed to its owner: the group's
-// and others' bits go, and the owner's stay as they are. A folder its owner may not write
-// stays so; what the client keeps there is then kept for the run only (each store says so).
+// Makes the folder and each missing folder above it with mode 0700 from their mkdir on; a
+// folder that exists keeps its mode (one given with --data-dir may be shared: 0775, /tmp's
+// 1777). True when a folder stands at the path.
+bool makeFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
+    struct stat status;
+    if (name.isEmpty())
+        return false;
+    if (::stat(name.constData(), &status) == 0)
+        return S_ISDIR(status.st_mode);
+    for (qsizetype end = name.indexOf('/', 1); end >= 0; end = name.indexOf('/', end + 1)) {
+        if (::mkdir(name.left(end).constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+    }
+    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return false;
+    return ::stat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Folders are asked for on every store call: create each one once, not every time. Only the
+// folders made here are narrowed (made 0700); what the client keeps in any of them is 0600.
+// A folder its owner may not write stays so; what the client keeps there is then kept for
+// the run only (each store says so).
 QString ensured(const QString &path)
 {
     static QSet<QString> made;
     keepFilesPrivate();
-    if (!made.contains(path) && QDir().mkpath(path)) {
-        struct stat status;
-        const QByteArray name = QFile::encodeName(path);
-        if (::stat(name.constData(), &status) == 0 && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-            ::chmod(name.constData(), status.st_mode & 07777 & ~(S_IRWXG | S_IRWXO));
+    if (!made.contains(path) && makeFolder(path))
         made.insert(path);
-    }
     return path;
 }
 } // namespace

@@ -4,9 +4,9 @@
 
 // The app's folders: Documents and Caches under one data folder.
 // The data folder defaults to the generic app data location; --data-dir and tests set it.
-// Like a phone's app sandbox, the storage is private to the user: the folders handed out
-// are 0700, and from the first of these calls on the process creates its files 0600
-// (file-creation mask 077).
+// Like a phone's app sandbox, the storage is private to the user: the folders these calls make
+// (and any missing folder above them) are made 0700, a folder that exists keeps its mode, and
+// from the first of these calls on the process creates its files 0600 (file-creation mask 077).
 class Paths final
 {
 public:

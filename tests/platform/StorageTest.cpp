@@ -17,13 +17,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -377,41 +381,66 @@ private Q_SLOTS:
         }
     }
 
-    void foldersAreOnlyNarrowed_data()
+    void foldersKeepTheirModesAndMadeOnesArePrivate_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("narrowed");
-        QTest::newRow("0500 stays") << 0500 << 0500;
-        QTest::newRow("0555 loses the others' bits, gains none") << 0555 << 0500;
-        QTest::newRow("0300 stays") << 0300 << 0300;
-        QTest::newRow("0750") << 0750 << 0700;
-        QTest::newRow("0777") << 0777 << 0700;
-        QTest::newRow("0700 stays") << 0700 << 0700;
+        QTest::newRow("0775, shared with a group") << 0775;
+        QTest::newRow("1777, as /tmp") << 01777;
+        QTest::newRow("0755") << 0755;
+        QTest::newRow("0700") << 0700;
+        QTest::newRow("missing, with two missing folders above") << -1;
     }
-    // A Documents and a Caches folder left by an older run lose the group's and others' access,
-    // and their owner gets none the folder did not give.
-    void foldersAreOnlyNarrowed()
+    // A data or keychain folder that exists (given with --data-dir or --keychain-dir, or left by
+    // an older run), and a Documents or Caches folder in it, keeps its mode, so other users keep
+    // the access they had. A folder the client makes, and each one above it that it makes on the
+    // way, is made 0700, whatever the file-creation mask; the client's files are 0600.
+    void foldersKeepTheirModesAndMadeOnesArePrivate()
     {
         QFETCH(int, mode);
-        QFETCH(int, narrowed);
         TestEnvironment env;
-        const QString data = env.root() + QStringLiteral("/older-run");
+        const QString above = env.root() + QStringLiteral("/given");
+        const QString data = above + QStringLiteral("/below/data");
+        const QString keychain = above + QStringLiteral("/below/keychain");
         const auto modeOf = [](const QString &path) {
             struct stat status;
             return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
         };
-        for (const QString &name : {QStringLiteral("/Documents"), QStringLiteral("/Caches")}) {
-            QVERIFY(QDir().mkpath(data + name));
-            QCOMPARE(::chmod(QFile::encodeName(data + name).constData(), mode_t(mode)), 0);
+        const QStringList given{data, keychain, data + QStringLiteral("/Documents"), data + QStringLiteral("/Caches")};
+        if (mode >= 0) {
+            for (const QString &folder : given) {
+                QVERIFY(QDir().mkpath(folder));
+                QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+            }
         }
+        const auto restore = qScopeGuard([&given] {
+            for (const QString &folder : given)
+                ::chmod(QFile::encodeName(folder).constData(), 0700);
+        });
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain|defaults")));
+
+        const mode_t mask = ::umask(022);
         Paths::setDataDir(data);
+        Paths::setKeychainDir(keychain);
         QCOMPARE(Paths::documents(), data + QStringLiteral("/Documents"));
         QCOMPARE(Paths::caches(), data + QStringLiteral("/Caches"));
-        QCOMPARE(modeOf(data + QStringLiteral("/Documents")), narrowed);
-        QCOMPARE(modeOf(data + QStringLiteral("/Caches")), narrowed);
-        QCOMPARE(modeOf(data), 0700);
-        for (const QString &name : {QStringLiteral("/Documents"), QStringLiteral("/Caches")})
-            ::chmod(QFile::encodeName(data + name).constData(), 0700);
+        QCOMPARE(Paths::keychainDir(), keychain);
+        ::umask(mask);
+        QVERIFY(Keychain::setPasswordData("token", QStringLiteral("svc"), QStringLiteral("acct")));
+        UserDefaults::standardUserDefaults().setObject(QStringLiteral("A10086"), QStringLiteral("loginCode"));
+        UserDefaults::synchronizeStandardUserDefaults();
+        QFile document(Paths::documents() + QStringLiteral("/file"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+
+        for (const QString &folder : given)
+            QCOMPARE(modeOf(folder), mode >= 0 ? mode : 0700);
+        if (mode < 0) {
+            QCOMPARE(modeOf(above), 0700);
+            QCOMPARE(modeOf(above + QStringLiteral("/below")), 0700);
+        }
+        for (const QString &file : {keychain + QStringLiteral("/keychain.json"),
+                                    data + QStringLiteral("/UserDefaults.ini"), data + QStringLiteral("/Documents/file")})
+            QCOMPARE(modeOf(file), 0600);
     }
 
     // A plain file left by an older run is narrowed to the owner.
@@ -648,7 +677,7 @@ private Q_SLOTS:
         if (!folderAtPath) {
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                                    "^keychain file .*/keychain\\.json cannot be written "
-                                                   "\\(.+\\) nor removed \\(.+\\); the item stays in it$")));
+                                                   "\\(.+\\); the item stays in it$")));
         }
         QCOMPARE(Keychain::deleteItem(service, service), folderAtPath);
         QCOMPARE(Keychain::passwordData(service, service), folderAtPath ? QByteArray() : QByteArray("token"));
@@ -738,29 +767,174 @@ private Q_SLOTS:
         QCOMPARE(Keychain::passwordData(later, later), otherItem ? QByteArray("later item") : QByteArray());
     }
 
-    // A removal whose file can be neither written nor removed (a folder without write access)
-    // answers false with one line, and the item stays, in the file and in the run.
+    // A removal whose new file cannot be written for another reason than room answers false
+    // with one line, and the item stays, in the file and in the run: only a save that found no
+    // room removes the file. Each failure here holds for root too, but for the folder without
+    // write access, which root gets only where the folder can be made immutable.
+    void aRemovalThatCannotBeDoneKeepsTheItem_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder without write access")
+            << QStringLiteral("unwritable") << QStringLiteral("Permission denied|Operation not permitted");
+        QTest::newRow("too many open files") << QStringLiteral("descriptors") << QStringLiteral("Too many open files");
+        QTest::newRow("a name too long for the new file")
+            << QStringLiteral("long name") << QStringLiteral("File name too long");
+    }
     void aRemovalThatCannotBeDoneKeepsTheItem()
     {
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
         TestEnvironment env;
         const QString service = QStringLiteral("KXRequestSession_Session");
-        const QString path = Paths::keychainDir() + QStringLiteral("/keychain.json");
         QVERIFY(Keychain::setPasswordData("token", service, service));
+        QString folder = env.keychainDir();
+        if (failure == QLatin1String("long name")) {
+            // The file's name takes the whole of PATH_MAX: it can be read and removed, but the
+            // name of a new file beside it, seven letters longer, is refused.
+            const int wanted = PATH_MAX - 1 - int(sizeof("/keychain.json") - 1);
+            folder = env.root();
+            while (wanted - QFile::encodeName(folder).size() > 250)
+                folder += QLatin1Char('/') + QString(200, QLatin1Char('k'));
+            folder += QLatin1Char('/') + QString(wanted - int(QFile::encodeName(folder).size()) - 1, QLatin1Char('k'));
+            QCOMPARE(QFile::encodeName(folder).size(), wanted);
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::rename(QFile::encodeName(env.keychainDir() + QStringLiteral("/keychain.json")).constData(),
+                              QFile::encodeName(folder + QStringLiteral("/keychain.json")).constData()),
+                     0);
+            Paths::setKeychainDir(folder);
+            QCOMPARE(Keychain::passwordData(service, service), QByteArray("token"));
+        }
+        const QString path = folder + QStringLiteral("/keychain.json");
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray onDisk = file.readAll();
-        UnwritableFile unwritable(Paths::keychainDir());
-        if (!unwritable.isReadOnly())
-            QSKIP("this machine cannot make a folder read-only to this process");
+        file.close();
+        std::optional<UnwritableFile> unwritable;
+        if (failure == QLatin1String("unwritable")) {
+            unwritable.emplace(folder);
+            if (!unwritable->isReadOnly())
+                QSKIP("this machine cannot make a folder read-only to this process");
+        }
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                                "^keychain file .*/keychain\\.json cannot be written "
-                                               "\\(.+\\) nor removed \\(.+\\); the item stays in it$")));
+                                               "\\((%1)\\); the item stays in it$").arg(reason)));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
-        QVERIFY(!Keychain::deleteItem(service, service));
+        bool removed = true;
+        if (failure == QLatin1String("descriptors")) {
+            // No descriptor is left: the lowest free one lies at the limit.
+            struct rlimit saved;
+            QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+            const int lowestFree = ::fcntl(0, F_DUPFD_CLOEXEC, 0);
+            QVERIFY(lowestFree >= 0);
+            ::close(lowestFree);
+            struct rlimit none = saved;
+            none.rlim_cur = rlim_t(lowestFree);
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &none), 0);
+            removed = Keychain::deleteItem(service, service);
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+        } else {
+            removed = Keychain::deleteItem(service, service);
+        }
+        QVERIFY(!removed);
         QCOMPARE(Keychain::passwordData(service, service), QByteArray("token"));
-        QVERIFY(file.seek(0));
+        unwritable.reset();
+        QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), onDisk);
+        // A fresh read, as the next launch makes it, still finds the item.
+        const QString elsewhere = env.root() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        Paths::setKeychainDir(elsewhere);
+        QVERIFY(!Keychain::hasItem(service, service));
+        Paths::setKeychainDir(folder);
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("token"));
+    }
+
+    // A save holds a lock on the keychain's folder from before its new file to after its
+    // rename: while another process holds the folder's exclusive lock (a save removing what
+    // killed saves left), a save waits, and writes once it is let go; one held past the wait
+    // fails the save, and a removal then keeps the item. The other process looks at the file
+    // as it lets go.
+    void aSaveWaitsForTheFoldersLock_data()
+    {
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("let go within the wait") << true;
+        QTest::newRow("held past the wait") << false;
+    }
+    void aSaveWaitsForTheFoldersLock()
+    {
+        QFETCH(bool, letGo);
+        TestEnvironment env;
+        const QString service = QStringLiteral("KXRequestSession_Session");
+        QVERIFY(Keychain::setPasswordData("token", service, service));
+        const QByteArray folder = QFile::encodeName(Paths::keychainDir());
+        const QByteArray name = folder + "/keychain.json";
+        const auto fileText = [&name] {
+            QFile file(QFile::decodeName(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray onDisk = fileText();
+        QVERIFY(!onDisk.isEmpty() && onDisk.size() < 4096);
+
+        int ready[2];
+        int release[2];
+        QCOMPARE(::pipe2(ready, O_CLOEXEC), 0);
+        QCOMPARE(::pipe2(release, O_CLOEXEC), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            // Only calls that are safe after a fork. Exits 0 when the file, as the lock is let
+            // go, still holds what it held when the lock was taken.
+            const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                ::_exit(2);
+            const char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1)
+                ::_exit(2);
+            struct pollfd told = {release[0], POLLIN, 0};
+            ::poll(&told, 1, letGo ? 300 : -1);
+            char seen[4096];
+            const int file = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            const ssize_t got = file >= 0 ? ::read(file, seen, sizeof seen) : -1;
+            ::_exit(got == onDisk.size() && std::memcmp(seen, onDisk.constData(), size_t(got)) == 0 ? 0 : 1);
+        }
+        QVERIFY(holder > 0);
+        ::close(ready[1]);
+        // The read end stays open here too, so that telling a holder that has gone raises no SIGPIPE.
+        bool reaped = false;
+        const auto endHolder = qScopeGuard([&] {
+            if (!reaped) {
+                const char letGoNow = 1;
+                [[maybe_unused]] const ssize_t written = ::write(release[1], &letGoNow, 1);
+                ::waitpid(holder, nullptr, 0);
+            }
+            for (const int fd : {ready[0], release[0], release[1]})
+                ::close(fd);
+        });
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+
+        if (letGo) {
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
+            QVERIFY(Keychain::setPasswordData("second", service, service));
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                                   "^keychain file .*/keychain\\.json cannot be written "
+                                                   "\\(Resource temporarily unavailable\\); the item stays in it$")));
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
+            QVERIFY(!Keychain::deleteItem(service, service));
+            QCOMPARE(fileText(), onDisk);
+            QCOMPARE(::write(release[1], &byte, 1), ssize_t(1));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(holder, &status, 0), holder);
+        reaped = true;
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(Keychain::passwordData(service, service), letGo ? QByteArray("second") : QByteArray("token"));
+        QCOMPARE(fileText().contains(QByteArray("second").toBase64()), letGo);
+        QCOMPARE(QDir(Paths::keychainDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("keychain.json")});
     }
 
     // A save removes the new files that saves killed before their rename left beside the

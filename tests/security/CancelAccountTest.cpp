@@ -208,7 +208,7 @@ private Q_SLOTS:
         open();
         fillAll();
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^keychain file .* nor removed .*")));
+                             QRegularExpression(QStringLiteral("^keychain file .*; the item stays in it$")));
         submit();
         QTRY_COMPARE(m_world->service->requestCount(kCancelAccountEndpoint), 1);
         if (goBackFirst) {

@@ -154,7 +154,7 @@ private Q_SLOTS:
             QSKIP("this machine cannot make a folder read-only to this process");
 
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^keychain file .* nor removed .*")));
+                             QRegularExpression(QStringLiteral("^keychain file .*; the item stays in it$")));
         const bool ended = MemberManager::logout();
         QVERIFY(session->member());
         QCOMPARE(session->member()->memberId, QStringLiteral("4711"));

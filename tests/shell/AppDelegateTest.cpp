@@ -445,7 +445,7 @@ private Q_SLOTS:
             QSKIP("this machine cannot make a folder read-only to this process");
 
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^keychain file .* nor removed .*")));
+                             QRegularExpression(QStringLiteral("^keychain file .*; the item stays in it$")));
         if (forced) {
             NotificationCenter::defaultCenter().postNotificationName(
                 QStringLiteral("RemoteNotification_Logout"));

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
+#include "platform/Application.h"
 #include "platform/CrashReporter.h"
 #include "platform/SoundPlayer.h"
 
@@ -14,7 +15,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -220,6 +223,43 @@ private Q_SLOTS:
         CrashReporter::stop();
         QCOMPARE(CrashReporter::pendingReports(), QStringList{report});
         QVERIFY(!CrashReporter::isStarted());
+    }
+
+    // Once the client has started, a write past the file-size limit (ulimit -f) fails with
+    // EFBIG and the process goes on; a program it starts gets the signal's default action
+    // back, as a shell started from it shows by dying of the signal it sends itself.
+    void aFileSizeLimitFailsTheWriteAlone()
+    {
+        TestEnvironment env;
+        const QByteArray path = QFile::encodeName(env.root() + QStringLiteral("/large"));
+        int said[2];
+        QCOMPARE(::pipe2(said, O_CLOEXEC), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Only calls that are safe after a fork.
+            Application::failWritesPastFileSizeLimit();
+            const struct rlimit limit = {1024, 1024};
+            const int fd = ::setrlimit(RLIMIT_FSIZE, &limit) == 0
+                               ? ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)
+                               : -1;
+            char block[4096] = {};
+            // The first write stops at the limit; the next one starts at it.
+            if (fd < 0 || ::write(fd, block, sizeof block) != 1024 || ::write(fd, block, sizeof block) != -1
+                || errno != EFBIG || ::write(said[1], "EFBIG", 5) != 5)
+                ::_exit(3);
+            ::execl("/bin/sh", "sh", "-c", "kill -s XFSZ $$; exit 0", static_cast<char *>(nullptr));
+            ::_exit(4);
+        }
+        ::close(said[1]);
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        char word[8] = {};
+        const ssize_t got = ::read(said[0], word, sizeof word);
+        ::close(said[0]);
+        QCOMPARE(QByteArray(word, int(qMax<ssize_t>(got, 0))), QByteArray("EFBIG"));
+        QVERIFY2(WIFSIGNALED(status), qPrintable(QStringLiteral("exit status %1").arg(WEXITSTATUS(status))));
+        QCOMPARE(WTERMSIG(status), SIGXFSZ);
     }
 };
 
