@@ -259,6 +259,23 @@ bool writeRecoveryFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The rows of a table, in row id order, as recoveryRows gives them: `first` must come first,
+// each under its own row id (else the list says where it is not); the rows that follow are
+// given without their row ids.
+QStringList recoveryRowsInOrder(const RawDatabase &raw, const StoreFixture::StoreTable &t, const QStringList &first)
+{
+    const QStringList rows = recoveryRows(raw, t);
+    if (rows.mid(0, first.size()) != first) {
+        return {QStringLiteral("the first %1 rows are not the carried ones, in order: %2 of them missing")
+                    .arg(first.size())
+                    .arg(std::count_if(first.begin(), first.end(), [&rows](const QString &row) { return !rows.contains(row); }))};
+    }
+    QStringList after;
+    for (const QString &row : rows.mid(first.size()))
+        after << row.section(QLatin1Char('|'), 1);
+    return after;
+}
+
 // Rows given as "table|rowid|columns", as "table|columns", sorted: a row carried under a new
 // row id is the same row.
 template <typename Rows>
@@ -892,18 +909,21 @@ private Q_SLOTS:
 
     // A mark whose rows are partly in the store already (as a carry that had committed some
     // would leave it), beside rows stored meanwhile under row ids of the set-aside file: each
-    // row of the set-aside file is there once; a row keeps its row id where no other row took
-    // it, and otherwise takes one above every row id carried.
+    // row of the set-aside file is there once, under its own row id, and the rows stored
+    // meanwhile follow every carried row, in their order.
     void aMarkedCarryHoldsEachRowOnce()
     {
         TestEnvironment env;
         const QString asideName = QStringLiteral("RemotePushMessageV13.db.damaged-20261214-020000");
         const QString aside = Paths::documents() + QLatin1Char('/') + asideName;
         QSet<QString> asideRows;
+        QHash<QString, QStringList> asideRowsOfTable;
         {
             RawDatabase raw(aside);
             fillRecoveryStore(raw, 300);
             asideRows = recoveryRowsOfAllTables(raw);
+            for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+                asideRowsOfTable[t.name] = recoveryRows(raw, t);
         }
         makeMarkedStore(asideName);
         QStringList meanwhile{QStringLiteral("HomeRemotePushMessage|B|13|kept")};
@@ -915,28 +935,19 @@ private Q_SLOTS:
             // Under row ids that rows of the set-aside file have.
             meanwhile += storeRowsMeanwhile(raw, QStringLiteral("meanwhile"));
         }
-        meanwhile.sort();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(kRecoveryResumedLine.arg(4 * 300)));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
 
         RawDatabase raw;
-        QStringList expected = meanwhile;
-        for (const QString &row : std::as_const(asideRows))
-            expected << row.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + row.section(QLatin1Char('|'), 2);
-        expected.sort();
-        QCOMPARE(carriedContents(raw), expected);
-        // The home table's row ids 1 (the store's own row) to 4, the payout table's 51 to 53.
-        const QSet<QString> renumbered = asideRows - recoveryRowsOfAllTables(raw);
-        QCOMPARE(renumbered.size(), 7);
-        for (const QString &row : renumbered) {
-            const QString table = row.section(QLatin1Char('|'), 0, 0);
-            const QString column = table == QLatin1String("HomeRemotePushMessage") ? QStringLiteral("theOrderId")
-                                                                                   : QStringLiteral("theFatherOrderId");
-            const QString now = raw.rows(QStringLiteral("select userid from %1 where %2 = ?").arg(table, column),
-                                         {row.section(QLatin1Char('|'), 4, 4)})
-                                    .value(0);
-            QVERIFY2(now.toLongLong() > 300, qPrintable(row + QStringLiteral(" now at ") + now));
+        QCOMPARE(raw.rows(QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
+            QStringList expected;
+            for (const QString &row : std::as_const(meanwhile)) {
+                if (row.startsWith(t.name + QLatin1Char('|')))
+                    expected << row.mid(t.name.size() + 1);
+            }
+            QCOMPARE(recoveryRowsInOrder(raw, t, asideRowsOfTable.value(t.name)), expected);
         }
     }
 
