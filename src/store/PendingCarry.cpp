@@ -266,7 +266,7 @@ bool PendingCarry::resume(StoreFile &file)
             file.carryFrom = own;
             return false;
         }
-        if (path != own) {
+        if (own.isEmpty() || QFileInfo(path).absoluteFilePath() != QFileInfo(own).absoluteFilePath()) {
             if (carried.state == Carry::State::Carried)
                 sayFinished(storeName, carried.path, carried.carried, carried.lost);
             else

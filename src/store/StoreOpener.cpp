@@ -75,8 +75,9 @@ void StoreOpener::open(StoreFile &file)
     // A file that a kill stopped in the middle of going aside goes on: its journals may have
     // gone already, and it is read with them or not at all.
     if (!DamagedStore::finishSetAside(path)) {
-        MemoryStore::open(file, QStringLiteral("is damaged and cannot be moved aside after its journals"), nullptr,
-                          nullptr, false);
+        MemoryStore::open(file,
+                          QStringLiteral("is damaged, and its journals went aside without it (it cannot follow them)"),
+                          nullptr, nullptr, false);
         return;
     }
     // Bytes of another kind are found before SQLite sees them: it would delete their journals

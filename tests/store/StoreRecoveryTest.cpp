@@ -3,6 +3,7 @@
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
+#include "UnwritableFile.h"
 
 #include "store/DatabaseQueue.h"
 #include "store/HomeMessageDBHelper.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -1343,20 +1345,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("point");
         QTest::addColumn<QString>("renamed");
         QTest::addColumn<bool>("meanwhile");
+        QTest::addColumn<bool>("unwritable");
         const QString storeLog = QStringLiteral("^RemotePushMessageV13\\.db-wal$");
         const QString store = QStringLiteral("^RemotePushMessageV13\\.db$");
         const QString uncarriedLog = QStringLiteral("^RemotePushMessageV13\\.db\\.uncarried-[0-9-]+-wal$");
         const QString uncarried = QStringLiteral("^RemotePushMessageV13\\.db\\.uncarried-[0-9-]+$");
-        QTest::newRow("before the store's log goes aside") << "before rename" << storeLog << false;
-        QTest::newRow("after the store's log goes aside") << "after rename" << storeLog << false;
-        QTest::newRow("after the store goes aside") << "after rename" << store << true;
-        QTest::newRow("before the new store's tables and mark are committed") << "before the mark's commit" << QString() << true;
-        QTest::newRow("after the new store's tables and mark are committed") << "after the mark's commit" << QString() << true;
-        QTest::newRow("after the set-aside log takes its last name") << "after rename" << uncarriedLog << true;
-        QTest::newRow("after the set-aside store takes its last name") << "after rename" << uncarried << true;
-        QTest::newRow("inside the carry") << "inside the carry" << QString() << true;
-        QTest::newRow("after the carry's commit") << "after the carry's commit" << QString() << true;
-        QTest::newRow("while another program's lock holds the new store back") << "lock wait" << QString() << true;
+        QTest::newRow("before the store's log goes aside") << "before rename" << storeLog << false << false;
+        QTest::newRow("after the store's log goes aside") << "after rename" << storeLog << false << false;
+        QTest::newRow("after the store's log goes aside, its folder unwritable at the launch after")
+            << "after rename" << storeLog << false << true;
+        QTest::newRow("after the store goes aside") << "after rename" << store << true << false;
+        QTest::newRow("before the new store's tables and mark are committed")
+            << "before the mark's commit" << QString() << true << false;
+        QTest::newRow("after the new store's tables and mark are committed")
+            << "after the mark's commit" << QString() << true << false;
+        QTest::newRow("after the set-aside log takes its last name") << "after rename" << uncarriedLog << true << false;
+        QTest::newRow("after the set-aside store takes its last name") << "after rename" << uncarried << true << false;
+        QTest::newRow("inside the carry") << "inside the carry" << QString() << true << false;
+        QTest::newRow("after the carry's commit") << "after the carry's commit" << QString() << true << false;
+        QTest::newRow("while another program's lock holds the new store back") << "lock wait" << QString() << true << false;
     }
     // A launch finds a damaged store in WAL mode (its last rows in its log) and is killed at a
     // point of its set-aside; another program stores notifications in the new store where there
@@ -1365,12 +1372,15 @@ private Q_SLOTS:
     // meanwhile; said in one line. The damaged store and its log are kept together, as they
     // were, under the set-aside name; the new store is whole. Files of the uncarried names'
     // shape that are links are neither followed nor renamed. A launch after it changes nothing.
+    // A launch that cannot move the store after its log (its folder unwritable) leaves every
+    // file as it is, reads none, and keeps the run in memory, said once.
     void aSetAsideStoppedByAKillIsCarriedOnceByTheNextLaunch()
     {
         playRecoveryChild();
         QFETCH(QString, point);
         QFETCH(QString, renamed);
         QFETCH(bool, meanwhile);
+        QFETCH(bool, unwritable);
         TestEnvironment env;
         const QString store = StoreFixture::storePath();
         QHash<QString, QStringList> readable;
@@ -1404,6 +1414,27 @@ private Q_SLOTS:
             QVERIFY2(recoveryFileBytes(store) == damaged, "the damaged store's log is left beside another store");
         if (point == QLatin1String("lock wait"))
             QVERIFY2(waitForNoStoreLock(), "the killed run's lock outlives it");
+        if (unwritable) {
+            const auto folderFiles = [] {
+                QMap<QString, QByteArray> files;
+                for (const QString &name : QDir(Paths::documents()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                    files.insert(name, recoveryFileBytes(Paths::documents() + QLatin1Char('/') + name));
+                return files;
+            };
+            const QMap<QString, QByteArray> before = folderFiles();
+            const UnwritableFile folder(Paths::documents());
+            if (!folder.isReadOnly())
+                QSKIP("a folder cannot be made read-only here");
+            const std::optional<QString> output =
+                launchRecoveryChild(env.dataDir(), "aSetAsideStoppedByAKillIsCarriedOnceByTheNextLaunch");
+            QVERIFY2(output, "the launch did not end within a minute");
+            QCOMPARE(recoveryStoreLines(*output),
+                     QStringList{QStringLiteral("the notification store %1 is damaged, and its journals went aside "
+                                                "without it (it cannot follow them); the earlier notifications cannot "
+                                                "be read and are not shown; notifications are kept for this run only")
+                                     .arg(QDir::toNativeSeparators(store))});
+            QVERIFY(folderFiles() == before);
+        }
         QStringList stored;
         if (meanwhile) {
             RawDatabase raw;
