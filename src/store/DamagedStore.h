@@ -3,12 +3,21 @@
 #include "StoreOpener.h"
 
 #include <QString>
+#include <QStringList>
 
 class PrivateCopy;
 struct StoreFile;
 
 // A file that is no database, or one damaged inside, is set aside with its journals as they
 // are, and a new store takes its place, holding the rows that can still be read from it.
+//
+// Each name of the files beside the store tells a later launch what is left to do, whenever a
+// kill stops the work. A file is set aside under an uncarried name,
+// "<store>.uncarried-<time>", reserved first by an empty file; its journals follow it before it
+// goes, so no journal is ever left under the store's name beside a new store. Once the new
+// store's mark names the file (PendingCarry), it takes its set-aside name,
+// "<store>.damaged-<time>", journals first again; the carry follows. Only regular files of one
+// link, never links, are ever renamed or followed by these names.
 class DamagedStore final
 {
 public:
@@ -17,7 +26,31 @@ public:
     // `damage` is NotADatabase or Damaged; `checked` is a copy of the file already made.
     static void replace(StoreFile &file, StoreOpener::OpenResult damage, PrivateCopy *checked = nullptr);
 
-    // Renames the file (and its journals, which belong to it) to a free name beside it; the
-    // new path, or empty when it could not be moved.
+    // Renames the file and its journals (which belong to it) to a free uncarried name beside
+    // it, the journals first; the new path, or empty when the file could not be moved (what
+    // moved already is finished by the next launch).
     static QString setAside(const QString &path);
+
+    // Before the store is opened: finishes a set-aside that a kill stopped between its renames
+    // (the file had been found damaged; its journals may have gone aside already). False when
+    // the file could not follow: it must not be opened apart from its journals.
+    static bool finishSetAside(const QString &path);
+
+    // The files set aside beside the store whose rows are still to be carried, oldest first.
+    static QStringList uncarried(const QString &path);
+
+    // The set-aside name of an uncarried file, and the uncarried name of a set-aside file.
+    static QString setAsideName(const QString &uncarriedName);
+    static QString uncarriedName(const QString &setAsideName);
+
+    // Whether nothing has the set-aside name or the names of its journals.
+    static bool isFree(const QString &setAsidePath);
+    // Gives an uncarried file (a regular file of one link) its set-aside name, its journals
+    // first; false when it cannot (a name taken, a rename that fails).
+    static bool name(const QString &uncarriedPath, const QString &setAsidePath);
+
+    // What a name beside the store is, without following it: a regular file of one link, none,
+    // anything else (a link, a hard link, a folder, a name too long to be one), or unknown.
+    enum class Entry { File, Gone, Refused, Unknown };
+    static Entry entry(const QString &path, qint64 *size = nullptr);
 };

@@ -25,7 +25,7 @@ void reportOnce(const QString &path, const QString &what)
 }
 } // namespace
 
-void MemoryStore::open(StoreFile &file, const QString &reason, sqlite3 *from, PrivateCopy *copy)
+void MemoryStore::open(StoreFile &file, const QString &reason, sqlite3 *from, PrivateCopy *copy, bool readFile)
 {
     using namespace StoreConnection;
     const QString &path = file.path;
@@ -42,7 +42,7 @@ void MemoryStore::open(StoreFile &file, const QString &reason, sqlite3 *from, Pr
         }
     }
     closeStoreConnection(from, false);
-    if (memory && !shown && earlier) {
+    if (memory && !shown && earlier && readFile) {
         // No connection of ours has the file open any more.
         std::optional<PrivateCopy> own;
         if (!copy)

@@ -3,14 +3,17 @@
 #include <QString>
 #include <optional>
 
+class PrivateCopy;
 struct StoreFile;
 struct sqlite3;
 
 // A carry that a kill stopped is finished by the next launch. The new store holds a mark that
 // names the file set aside for it (in a table of its own, which older clients never read),
-// written in the transaction that makes its tables and cleared in the carry's commit; so a
+// committed before the file takes its set-aside name and cleared in the carry's commit; so a
 // store that holds the mark holds none of that file's rows yet, and a launch that finds it
-// carries that file's readable rows again, keeping the rows stored meanwhile.
+// carries that file's readable rows again, keeping the rows stored meanwhile (after them). A
+// file still under its uncarried name (DamagedStore) has no mark yet: a launch marks it, names
+// it and carries it the same way.
 class PendingCarry final
 {
 public:
@@ -27,8 +30,27 @@ public:
     // Whether the mark for that file is still there; nothing when the mark cannot be read.
     static std::optional<bool> isMarked(sqlite3 *db, const QString &setAsideName);
 
-    // At the first open of a run: finishes the carries that an earlier run left undone, each
-    // said in one line; a mark whose file is gone, or that names no file set aside beside the
-    // store, is cleared.
-    static void resume(StoreFile &file);
+    // What became of the rows of a file set aside.
+    struct Carry
+    {
+        // In (or none could be read), still to be carried by the next launch, or held back by
+        // another program's lock on the store before its mark.
+        enum class State { Carried, Later, Locked };
+        State state = State::Later;
+        int carried = 0;
+        bool lost = false; // some rows could not be read, or none could be carried
+        QString path;      // the file's path now
+    };
+
+    // The file's store (open) takes the rows of the file set aside under `uncarriedPath`: the
+    // store is marked as still to take them, the file takes its set-aside name, and its
+    // readable rows (read from `copy`, or from a copy of it made then) go in with the mark's
+    // clearing, in one commit.
+    static Carry carry(StoreFile &file, const QString &uncarriedPath, PrivateCopy *copy = nullptr);
+
+    // At every open of the store: finishes the carries that an earlier run (or this one, while
+    // another program's lock held the open back) left undone, each said in one line. A mark
+    // whose file is gone, or that names no file set aside beside the store, is cleared. False
+    // when another program's lock keeps the store from taking them now: its open waits.
+    static bool resume(StoreFile &file);
 };

@@ -36,7 +36,7 @@ struct StoreFile
     QList<BatchWrite> batchWrites; // the writes made in it so far
 
     bool openWaiting = false;     // another program's lock held the open back
-    QString carryFrom;            // a set-aside file whose readable rows the new store takes once open
+    QString carryFrom;            // the file this run set aside while a lock held its new store back (found by its name)
     QList<BatchWrite> keptWrites; // writes that could not begin for another program's lock, in order
     bool readMissed = false;      // a read was answered without what the lock holds back
     QElapsedTimer refused;        // since the lock last turned something away

@@ -9,12 +9,12 @@
 #include "StoreFile.h"
 #include "StoreLockWait.h"
 #include "StoreLog.h"
-#include "StoreSalvage.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 // A file with content that does not begin as every SQLite database does is no store. Read
@@ -55,21 +55,6 @@ JournalState journalState(const QString &path)
     return StoreFailure::isLock(rc) ? JournalState::Locked : JournalState::NotHot;
 }
 
-// A new store that opened after a lock takes the readable rows of the file set aside for it.
-void carryFromSetAside(StoreFile &file)
-{
-    const QString aside = std::exchange(file.carryFrom, {});
-    PrivateCopy copy(aside);
-    const int carried =
-        StoreSalvage::carryReadableRows(copy.db(), file.db, file.tables, nullptr, QFileInfo(aside).fileName());
-    if (carried > 0) {
-        qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 now holds the %2 notifications that "
-                                                       "could still be read from %3")
-                                            .arg(QFileInfo(file.path).fileName())
-                                            .arg(carried)
-                                            .arg(aside);
-    }
-}
 } // namespace
 
 bool StoreOpener::hasEarlierRows(const QString &path)
@@ -85,6 +70,14 @@ void StoreOpener::open(StoreFile &file)
     PrivateCopy::removeLeftovers();
     if (file.keptInMemory) {
         MemoryStore::open(file, file.memoryReason, nullptr);
+        return;
+    }
+    // A file that a kill stopped in the middle of going aside goes on: its journals may have
+    // gone already, and it is read with them or not at all.
+    if (!DamagedStore::finishSetAside(path)) {
+        MemoryStore::open(file,
+                          QStringLiteral("is damaged, and its journals went aside without it (it cannot follow them)"),
+                          nullptr, nullptr, false);
         return;
     }
     // Bytes of another kind are found before SQLite sees them: it would delete their journals
@@ -122,9 +115,12 @@ void StoreOpener::open(StoreFile &file)
     case OpenResult::Opened:
         file.db = db;
         file.inMemory = false;
-        PendingCarry::resume(file);
-        if (!file.carryFrom.isEmpty())
-            carryFromSetAside(file);
+        // Rows still to be carried come first: those stored from now on follow them.
+        if (!PendingCarry::resume(file)) {
+            StoreConnection::closeStoreConnection(std::exchange(file.db, nullptr), false);
+            file.openWaiting = true;
+            StoreLockWait::refused(file);
+        }
         return;
     case OpenResult::Locked:
         file.openWaiting = true;

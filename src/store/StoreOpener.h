@@ -9,7 +9,8 @@ struct sqlite3;
 // its connection; one that is no database, or damaged inside, goes aside for a new store
 // (DamagedStore); one that cannot be written is kept in memory (MemoryStore); one that another
 // program's lock keeps from being checked or put in WAL mode is opened later (StoreLockWait);
-// a carry that an earlier run left undone is finished once the file opens (PendingCarry).
+// a set-aside that a kill stopped between its renames is finished before the file is opened
+// (DamagedStore), and a carry left undone once it opens (PendingCarry).
 // That a file is damaged is decided by SQLite reading the file itself under its own locks.
 class StoreOpener final
 {

@@ -191,50 +191,22 @@ private:
     bool m_ready = false;
 };
 
-enum class RowCarry { Carried, Deferred, Ignored, Failed };
+enum class RowCarry { Carried, Ignored, Failed };
 
-// The writes of one table's carried rows. A row keeps its rowid; where that rowid is taken,
-// the row there is either the same row, carried before (nothing is written), or one stored
-// meanwhile: the carried row then takes a new rowid once the table's other rows are in, so that
-// the new one lies above every rowid carried.
+// The writes of one table's carried rows, each under its own rowid.
 class CarriedRowWrites final
 {
 public:
-    // `columns` are quoted; `rowidIndex` is that of the rowid's column among them, or -1.
-    CarriedRowWrites(sqlite3 *to, const QByteArray &table, const QList<QByteArray> &columns, int rowidIndex)
+    // `columns` are quoted.
+    CarriedRowWrites(sqlite3 *to, const QByteArray &table, const QList<QByteArray> &columns)
         : m_to(to)
         , m_count(int(columns.size()))
-        , m_rowidIndex(rowidIndex)
     {
         const QByteArray insertSql = "insert or ignore into main." + table + " (" + columns.join(',') + ") values (" +
                                      DatabaseQueue::placeholders(columns.size()) + ")";
         m_ready = sqlite3_prepare_v2(to, insertSql.constData(), -1, &m_insert, nullptr) == SQLITE_OK;
-        if (!m_ready || rowidIndex < 0)
-            return;
-        QList<QByteArray> same;
-        QList<QByteArray> others;
-        for (int i = 0; i < columns.size(); ++i) {
-            same << columns.at(i) + " is ?";
-            if (i != rowidIndex)
-                others << columns.at(i);
-        }
-        const QByteArray heldSql = "select 1 from main." + table + " where " + same.join(" and ");
-        const QByteArray renumberedSql = "insert or ignore into main." + table + " (" + others.join(',') +
-                                         ") values (" + DatabaseQueue::placeholders(others.size()) + ")";
-        m_ready = sqlite3_prepare_v2(to, heldSql.constData(), -1, &m_held, nullptr) == SQLITE_OK &&
-                  (others.isEmpty() ||
-                   sqlite3_prepare_v2(to, renumberedSql.constData(), -1, &m_renumbered, nullptr) == SQLITE_OK);
     }
-    ~CarriedRowWrites()
-    {
-        sqlite3_finalize(m_insert);
-        sqlite3_finalize(m_held);
-        sqlite3_finalize(m_renumbered);
-        for (const QList<sqlite3_value *> &row : std::as_const(m_deferred)) {
-            for (sqlite3_value *value : row)
-                sqlite3_value_free(value);
-        }
-    }
+    ~CarriedRowWrites() { sqlite3_finalize(m_insert); }
     CarriedRowWrites(const CarriedRowWrites &) = delete;
     CarriedRowWrites &operator=(const CarriedRowWrites &) = delete;
 
@@ -245,92 +217,127 @@ public:
     {
         for (int i = 0; i < m_count; ++i)
             sqlite3_bind_value(m_insert, i + 1, sqlite3_column_value(scan, i + 1));
-        if (!stepOnce(m_insert))
+        const int rc = sqlite3_step(m_insert);
+        sqlite3_reset(m_insert);
+        if (rc != SQLITE_DONE)
             return RowCarry::Failed;
-        if (sqlite3_changes(m_to) > 0)
-            return RowCarry::Carried;
-        if (!m_held)
-            return RowCarry::Ignored;
-        for (int i = 0; i < m_count; ++i)
-            sqlite3_bind_value(m_held, i + 1, sqlite3_column_value(scan, i + 1));
-        const int found = sqlite3_step(m_held);
-        sqlite3_reset(m_held);
-        if (found == SQLITE_ROW)
-            return RowCarry::Carried;
-        if (found != SQLITE_DONE || !m_renumbered)
-            return RowCarry::Failed;
-        QList<sqlite3_value *> row;
-        for (int i = 0; i < m_count; ++i) {
-            if (i != m_rowidIndex)
-                row << sqlite3_value_dup(sqlite3_column_value(scan, i + 1));
-        }
-        m_deferred << row;
-        return row.contains(nullptr) ? RowCarry::Failed : RowCarry::Deferred;
-    }
-
-    // The rows whose rowid was taken, under new rowids; how many were written. `lost` is set
-    // when some could not be.
-    int addDeferred(bool *lost)
-    {
-        int written = 0;
-        for (const QList<sqlite3_value *> &row : std::as_const(m_deferred)) {
-            if (row.contains(nullptr))
-                continue;
-            for (int i = 0; i < row.size(); ++i)
-                sqlite3_bind_value(m_renumbered, i + 1, row.at(i));
-            if (!stepOnce(m_renumbered))
-                *lost = true;
-            else if (sqlite3_changes(m_to) > 0)
-                ++written;
-        }
-        return written;
+        return sqlite3_changes(m_to) > 0 ? RowCarry::Carried : RowCarry::Ignored;
     }
 
 private:
-    static bool stepOnce(sqlite3_stmt *statement)
-    {
-        const int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        return rc == SQLITE_DONE;
-    }
-
     sqlite3 *m_to;
     int m_count;
-    int m_rowidIndex;
     sqlite3_stmt *m_insert = nullptr;
-    sqlite3_stmt *m_held = nullptr;       // the same row, under the same rowid
-    sqlite3_stmt *m_renumbered = nullptr; // the row without its rowid
     bool m_ready = false;
-    QList<QList<sqlite3_value *>> m_deferred;
+};
+
+// The rows a table of the new store holds before its carry were stored meanwhile (by this
+// client or another), or are rows of the set-aside file that an earlier try left: they are taken
+// out, and put back once the carried rows are in, under new rowids above them, in their
+// order, so that every carried row keeps its rowid and comes first. One that is the same as a
+// carried row (same rowid and content) is that row, and is not put back. Rowids are referenced
+// nowhere else. Inside the carry's transaction; false when a write failed.
+class MeanwhileRows final
+{
+public:
+    // `columns` are every column of the table, quoted; `rowid` the one that holds the rowid.
+    MeanwhileRows(sqlite3 *to, const QByteArray &table, const QList<QByteArray> &columns, const QByteArray &rowid)
+        : m_to(to)
+        , m_table(table)
+        , m_columns(columns)
+        , m_rowid(rowid)
+    {
+    }
+
+    bool takeOut()
+    {
+        sqlite3_stmt *any = nullptr;
+        const QByteArray anySql = "select exists (select 1 from main." + m_table + ")";
+        int rc = sqlite3_prepare_v2(m_to, anySql.constData(), -1, &any, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(any)) == SQLITE_ROW) {
+            m_held = sqlite3_column_int(any, 0) != 0;
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(any);
+        if (rc != SQLITE_OK)
+            return false;
+        return !m_held || (run("drop table if exists temp.StoreCarryMeanwhile") &&
+                           run("create temp table StoreCarryMeanwhile as select * from main." + m_table + " order by " +
+                               m_rowid) &&
+                           run("delete from main." + m_table));
+    }
+
+    bool putBack()
+    {
+        if (!m_held)
+            return true;
+        QList<QByteArray> others;
+        QList<QByteArray> same;
+        for (const QByteArray &column : m_columns) {
+            if (column != m_rowid)
+                others << column;
+            same << "carried." + column + " is meanwhile." + column;
+        }
+        const QByteArray list = others.join(',');
+        return (others.isEmpty() ||
+                run("insert into main." + m_table + " (" + list + ") select " + list +
+                    " from temp.StoreCarryMeanwhile meanwhile where not exists (select 1 from main." + m_table +
+                    " carried where " + same.join(" and ") + ") order by meanwhile.rowid")) &&
+               run("drop table temp.StoreCarryMeanwhile");
+    }
+
+private:
+    bool run(const QByteArray &sql) { return StoreConnection::execute(m_to, sql.constData()) == SQLITE_OK; }
+
+    sqlite3 *m_to;
+    QByteArray m_table;
+    QList<QByteArray> m_columns;
+    QByteArray m_rowid;
+    bool m_held = false;
 };
 
 // Copies the rows of `table` that can be read, in rowid order, skipping what cannot be read;
-// the number of rows carried. `lost` is set when some could not be read.
-int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lost)
+// the number of rows carried. `lost` is set when some could not be read; `failed` when a write
+// into `to` failed, which ends the carry at once.
+int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lost, bool *failed)
 {
-    const std::optional<QList<QByteArray>> readable = storeColumnNames(from, table);
     const std::optional<QList<QByteArray>> wanted = storeColumnNames(to, table);
-    if (!readable || !wanted) {
+    if (!wanted) {
+        *failed = true;
+        return 0;
+    }
+    const std::optional<QList<QByteArray>> readable = storeColumnNames(from, table);
+    if (!readable) {
         *lost = true;
         return 0;
     }
     const std::optional<QByteArray> rowidColumn = storeRowidColumn(to, table);
     QList<QByteArray> columns;
-    int rowidIndex = -1;
+    QList<QByteArray> allColumns;
     for (const QByteArray &column : *wanted) {
-        if (!readable->contains(column))
-            continue;
-        if (column == rowidColumn)
-            rowidIndex = int(columns.size());
-        columns << quotedStoreName(column);
+        allColumns << quotedStoreName(column);
+        if (readable->contains(column))
+            columns << quotedStoreName(column);
     }
     if (columns.isEmpty())
         return 0;
     const QByteArray name = quotedStoreName(table);
     const DamagedTableReads reads(from, name, columns.join(','));
-    CarriedRowWrites writes(to, name, columns, rowidIndex);
-    if (!reads.isReady() || !writes.isReady()) {
+    CarriedRowWrites writes(to, name, columns);
+    if (!writes.isReady()) {
+        *failed = true;
+        return 0;
+    }
+    if (!reads.isReady()) {
         *lost = true;
+        return 0;
+    }
+    // Without a column of its own for the rowid, a table's rows take new rowids as they come.
+    std::optional<MeanwhileRows> meanwhile;
+    if (rowidColumn)
+        meanwhile.emplace(to, name, allColumns, quotedStoreName(*rowidColumn));
+    if (meanwhile && !meanwhile->takeOut()) {
+        *failed = true;
         return 0;
     }
     sqlite3_stmt *scan = reads.scan();
@@ -356,9 +363,9 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lo
                 ++carried;
                 break;
             case RowCarry::Failed:
-                *lost = true;
-                break;
-            case RowCarry::Deferred:
+                *failed = true;
+                sqlite3_reset(scan);
+                return 0;
             case RowCarry::Ignored:
                 break;
             }
@@ -386,7 +393,11 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lo
             break;
         next = *resume->first + 1;
     }
-    return carried + writes.addDeferred(lost);
+    if (meanwhile && !meanwhile->putBack()) {
+        *failed = true;
+        return 0;
+    }
+    return carried;
 }
 } // namespace
 
@@ -421,13 +432,21 @@ int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &defin
         const qint64 fileBytes = storeFileBytes(from);
         if (fileBytes > 0 && fileBytes < lengthLimit)
             sqlite3_limit(from, SQLITE_LIMIT_LENGTH, int(fileBytes));
-        for (const QByteArray &table : storeTableNames(to))
-            carried += carryTableRows(from, to, table, &unread);
+        // The first write that fails ends the carry: SQLite may have rolled its transaction back
+        // already, and a write after that would be committed on its own.
+        bool failed = false;
+        for (const QByteArray &table : storeTableNames(to)) {
+            carried += carryTableRows(from, to, table, &unread, &failed);
+            if (failed)
+                break;
+        }
         sqlite3_limit(from, SQLITE_LIMIT_LENGTH, lengthLimit);
-        // The mark goes with the rows, or neither does.
-        if ((marked && PendingCarry::clear(to, setAsideName) != SQLITE_OK) ||
+        // The mark goes with the rows, or neither does, and only inside the carry's transaction.
+        if (failed || sqlite3_get_autocommit(to) ||
+            (!setAsideName.isEmpty() && PendingCarry::clear(to, setAsideName) != SQLITE_OK) ||
             execute(to, "COMMIT TRANSACTION") != SQLITE_OK) {
-            execute(to, "ROLLBACK TRANSACTION");
+            if (!sqlite3_get_autocommit(to))
+                execute(to, "ROLLBACK TRANSACTION");
             carried = 0;
             unread = true;
         }

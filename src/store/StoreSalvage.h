@@ -11,13 +11,15 @@ struct sqlite3;
 namespace StoreSalvage {
 
 // The file's tables (`definitions`) are created in `to`, committed before the carry; then every
-// row of them that `from` can still read goes into `to`, in one transaction. The number of rows
-// carried; `lost` (when given) is set when some could not be read or the carry failed.
+// row of them that `from` can still read goes into `to`, in one transaction, which the first
+// write that fails rolls back whole. The number of rows carried; `lost` (when given) is set when
+// some could not be read or the carry failed.
 //
 // With `setAsideName` (the name of the file set aside, read through `from`), `to` is marked as
 // still to take its rows in the tables' transaction (PendingCarry), and the mark goes in the
-// carry's commit. A row is known by its table, rowid and content: one that `to` holds already
-// is not carried again, and one whose rowid a row stored meanwhile took gets a new rowid.
+// carry's commit, never otherwise. Every carried row keeps its rowid; the rows `to` held
+// already (stored meanwhile) follow them, in their order, under new rowids, except one that is
+// the same row (same table, rowid and content), which is held once.
 int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, bool *lost = nullptr,
                       const QString &setAsideName = {});
 

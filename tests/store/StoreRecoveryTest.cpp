@@ -1,7 +1,9 @@
+#include "OtherProgram.h"
 #include "RawDatabase.h"
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
+#include "UnwritableFile.h"
 
 #include "store/DatabaseQueue.h"
 #include "store/HomeMessageDBHelper.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -37,19 +41,22 @@ QByteArray recoveryFileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Every table of the store, each holding `rows` rows of member A with row ids 1, 2, 3…
-void fillRecoveryStore(const RawDatabase &raw, int rows)
+// Every table of the store, each holding `rows` rows of member A with row ids 1, 2, 3…; from
+// `first` on, rows added to the tables there already.
+void fillRecoveryStore(const RawDatabase &raw, int rows, int first = 1)
 {
     QVERIFY(raw.run(QStringLiteral("begin")));
-    for (const QByteArray &definition : NotificationTable::databaseTables())
-        QVERIFY(raw.run(QString::fromLatin1(definition)));
+    if (first == 1) {
+        for (const QByteArray &definition : NotificationTable::databaseTables())
+            QVERIFY(raw.run(QString::fromLatin1(definition)));
+    }
     for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
         const bool twoIds = t.columns.contains(QLatin1String("theFatherOrderId"));
         const QString insert =
             twoIds ? QStringLiteral("insert into %1 (memberId, theMessageType, theFatherOrderId, theChildOrderId) "
                                     "values ('A', 1, ?, 'order')")
                    : QStringLiteral("insert into %1 (memberId, theMessageType, theOrderId) values ('A', 8, ?)");
-        for (int i = 1; i <= rows; ++i)
+        for (int i = first; i <= rows; ++i)
             QVERIFY(raw.run(insert.arg(t.name), {QStringLiteral("%1-%2").arg(t.name).arg(i)}));
     }
     QVERIFY(raw.run(QStringLiteral("commit")));
@@ -182,13 +189,120 @@ int watchStoreInserts(sqlite3 *db, char **, const sqlite3_api_routines *)
     return SQLITE_OK;
 }
 
+// Set in a child run of this program: the data folder over which it starts as the client's
+// next launch does, until it comes to the point kRecoveryStopPoint names; there it says
+// "stopped" and waits until it is killed. For a point at a rename, kRecoveryStopRenamed is a
+// pattern of the name that the file renamed there had.
+const char kRecoveryStopDataDir[] = "STORE_RECOVERY_TEST_STOP_DATA_DIR";
+const char kRecoveryStopPoint[] = "STORE_RECOVERY_TEST_STOP_POINT";
+const char kRecoveryStopRenamed[] = "STORE_RECOVERY_TEST_STOP_RENAMED";
+
+// Where a child run stops, and what it has seen of the store's writes on the way.
+struct RecoveryStop
+{
+    QString point;
+    QRegularExpression renamed;
+    bool marking = false;  // the mark was written; its transaction is not committed yet
+    bool clearing = false; // the same for the mark's clearing
+    int carriedRows = 0;
+    bool locked = false; // the other program holds the new store
+};
+RecoveryStop *g_recoveryStop = nullptr;
+
+[[noreturn]] void stopForTheKill()
+{
+    std::puts("stopped");
+    std::fflush(stdout);
+    QFile input;
+    if (input.open(stdin, QIODevice::ReadOnly))
+        input.readAll();
+    std::_Exit(1);
+}
+
+bool isRecoveryStop(const char *point)
+{
+    return g_recoveryStop && g_recoveryStop->point == QLatin1String(point);
+}
+
+void recoveryStopWrites(void *, int operation, const char *database, const char *table, sqlite3_int64)
+{
+    RecoveryStop &stop = *g_recoveryStop;
+    if (qstrcmp(database, "main") != 0)
+        return;
+    if (qstrcmp(table, "PendingCarry") == 0) {
+        stop.marking = stop.marking || operation == SQLITE_INSERT;
+        stop.clearing = stop.clearing || operation == SQLITE_DELETE;
+    } else if (operation == SQLITE_INSERT && isRecoveryStop("inside the carry") && ++stop.carriedRows == kStoppedCarryRows) {
+        stopForTheKill();
+    }
+}
+
+int recoveryStopCommitted(void *, sqlite3 *, const char *, int)
+{
+    RecoveryStop &stop = *g_recoveryStop;
+    if ((stop.marking && isRecoveryStop("after the mark's commit")) ||
+        (stop.clearing && isRecoveryStop("after the carry's commit")))
+        stopForTheKill();
+    stop.marking = stop.clearing = false;
+    return SQLITE_OK;
+}
+
+// Just before a commit; the hook after it is set here, since SQLite sets its own (the log's
+// checkpoints) once the connection is made.
+int recoveryStopCommit(void *db)
+{
+    if (g_recoveryStop->marking && isRecoveryStop("before the mark's commit"))
+        stopForTheKill();
+    sqlite3_wal_hook(static_cast<sqlite3 *>(db), recoveryStopCommitted, nullptr);
+    return 0;
+}
+
+// On every connection to the store: the hooks that stop the run at its point. For the lock's
+// wait, the other program holds the new store (the file SQLite has just made) before the
+// client's connection can use it.
+int watchStoreForTheStop(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    const QByteArray file(sqlite3_db_filename(db, "main"));
+    if (!file.endsWith("/RemotePushMessageV13.db"))
+        return SQLITE_OK;
+    sqlite3_update_hook(db, recoveryStopWrites, nullptr);
+    sqlite3_commit_hook(db, recoveryStopCommit, db);
+    if (isRecoveryStop("lock wait") && !g_recoveryStop->locked && QFileInfo(QFile::decodeName(file)).size() == 0)
+        g_recoveryStop->locked = StoreFixture::otherProgram().hold(QFile::decodeName(file), "BEGIN IMMEDIATE");
+    return SQLITE_OK;
+}
+
+// A launch of the client that stops at its point.
+void playStoppedLaunch(const QString &dataDir)
+{
+    static RecoveryStop stop;
+    stop.point = qEnvironmentVariable(kRecoveryStopPoint);
+    stop.renamed.setPattern(qEnvironmentVariable(kRecoveryStopRenamed));
+    g_recoveryStop = &stop;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchStoreForTheStop));
+    Paths::setDataDir(dataDir);
+    for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+        t.table->theDataBaseQueue()->isUsable();
+    if (stop.locked) {
+        // Notifications that come while the lock holds the new store: kept in memory, lost with the run.
+        for (int i = 1; i <= 3; ++i)
+            HomeMessageDBHelper::shareInstance()->insertMessage(
+                notification(QStringLiteral("A"), 13, {}, QStringLiteral("pushed-%1").arg(i)));
+        stopForTheKill();
+    }
+    std::puts("not stopped");
+}
+
 // What a child run of this program does; it never returns there.
 void playRecoveryChild()
 {
     const QString launch = qEnvironmentVariable(kRecoveryLaunchDataDir);
     const QString copied = qEnvironmentVariable(kRecoveryCopiedStore);
     const QString stopped = qEnvironmentVariable(kRecoveryStoppedCarryDataDir);
-    if (!stopped.isEmpty()) {
+    const QString stopAt = qEnvironmentVariable(kRecoveryStopDataDir);
+    if (!stopAt.isEmpty()) {
+        playStoppedLaunch(stopAt);
+    } else if (!stopped.isEmpty()) {
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchStoreInserts));
         Paths::setDataDir(stopped);
         for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
@@ -259,6 +373,23 @@ bool writeRecoveryFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The rows of a table, in row id order, as recoveryRows gives them: `first` must come first,
+// each under its own row id (else the list says where it is not); the rows that follow are
+// given without their row ids.
+QStringList recoveryRowsInOrder(const RawDatabase &raw, const StoreFixture::StoreTable &t, const QStringList &first)
+{
+    const QStringList rows = recoveryRows(raw, t);
+    if (rows.mid(0, first.size()) != first) {
+        return {QStringLiteral("the first %1 rows are not the carried ones, in order: %2 of them missing")
+                    .arg(first.size())
+                    .arg(std::count_if(first.begin(), first.end(), [&rows](const QString &row) { return !rows.contains(row); }))};
+    }
+    QStringList after;
+    for (const QString &row : rows.mid(first.size()))
+        after << row.section(QLatin1Char('|'), 1);
+    return after;
+}
+
 // Rows given as "table|rowid|columns", as "table|columns", sorted: a row carried under a new
 // row id is the same row.
 template <typename Rows>
@@ -278,12 +409,17 @@ QStringList carriedContents(const RawDatabase &raw)
 }
 
 // The rows of each table that a read of each row alone, by its id (1 to `rows`), finds in a
-// copy of the store at `path`, as recoveryRowsOfAllTables gives them; the reads that fail are
-// skipped.
+// copy of the store at `path` (and its log), as recoveryRowsOfAllTables gives them; the reads
+// that fail are skipped.
 QSet<QString> readableRowByRow(const QString &path, const QString &scratch, int rows)
 {
-    QFile::remove(scratch);
+    for (const QString &end : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(scratch + end);
     if (!QFile::copy(path, scratch))
+        return {};
+    // With its log, where it has one.
+    if (QFileInfo::exists(path + QStringLiteral("-wal")) &&
+        !QFile::copy(path + QStringLiteral("-wal"), scratch + QStringLiteral("-wal")))
         return {};
     RawDatabase raw(scratch);
     QSet<QString> readable;
@@ -348,7 +484,175 @@ const QString kRecoveryResumedLine =
     QStringLiteral("^the notification store RemotePushMessageV13\\.db finishes the carry from "
                    ".*/RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6} that an earlier run did not end: it now "
                    "holds the %1 notifications that could still be read from it$");
+// A damaged store in WAL mode, as a run leaves it that ended without closing it: every table
+// holds 3,000 rows of member A in the file, with a leaf in the middle of the second table
+// overwritten, and 200 more in the log. `readable` gets the rows of each table that a read of
+// each row alone finds in a copy of both (in `scratch`), in row id order, as recoveryRows
+// gives them.
+void makeDamagedWalStore(const QString &scratch, QHash<QString, QStringList> *readable)
+{
+    const QString store = StoreFixture::storePath();
+    QList<RecoveryLeafPage> leaves;
+    qint64 pageSize = 0;
+    {
+        RawDatabase raw;
+        QCOMPARE(raw.rows(QStringLiteral("pragma journal_mode=wal")), QStringList{"wal"});
+        fillRecoveryStore(raw, 3000);
+        QCOMPARE(raw.rows(QStringLiteral("pragma wal_checkpoint(truncate)")), QStringList{"0|0|0"});
+        leaves = recoveryLeafPages(raw);
+        pageSize = raw.rows(QStringLiteral("pragma page_size")).value(0).toLongLong();
+        // Only the last leaves of each table and the pages above them go into the log.
+        fillRecoveryStore(raw, 3200, 3001);
+        raw.keepLogOnClose();
+    }
+    const auto leaf = std::find_if(leaves.begin(), leaves.end(), [](const RecoveryLeafPage &page) {
+        return page.table == QLatin1String("GainOrderDBHelperTable") && page.rowids.first > 1500;
+    });
+    QVERIFY(leaf != leaves.end());
+    QVERIFY(overwriteWithRandomBytes(store, (leaf->page - 1) * pageSize, pageSize));
+    QVERIFY(QFileInfo(store + QStringLiteral("-wal")).size() > 0);
+    readable->clear();
+    for (const QString &row : readableRowByRow(store, scratch, 3200)) {
+        const qsizetype bar = row.indexOf(QLatin1Char('|'));
+        (*readable)[row.left(bar)] << row.mid(bar + 1);
+    }
+    for (QStringList &rows : *readable) {
+        std::sort(rows.begin(), rows.end(), [](const QString &a, const QString &b) {
+            return a.section(QLatin1Char('|'), 0, 0).toLongLong() < b.section(QLatin1Char('|'), 0, 0).toLongLong();
+        });
+    }
+    qsizetype count = 0;
+    for (const QStringList &rows : std::as_const(*readable))
+        count += rows.size();
+    // A leaf of short rows holds some hundred of them.
+    QVERIFY2(count < 4 * 3200 && count > 4 * 3200 - 300, qPrintable(QString::number(count)));
+}
+
+qsizetype recoveryRowCount(const QHash<QString, QStringList> &rows)
+{
+    qsizetype count = 0;
+    for (const QStringList &table : rows)
+        count += table.size();
+    return count;
+}
+
+// The store's log lines in what a child run wrote, each from "the notification store" on.
+QStringList recoveryStoreLines(const QString &output)
+{
+    static const QString kStart = QStringLiteral("the notification store ");
+    QStringList lines;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        if (const qsizetype at = line.indexOf(kStart); at >= 0)
+            lines << line.mid(at).trimmed();
+    }
+    return lines;
+}
+
+// Every table's rows as `carried` then `meanwhile` ("table|columns", no row id) must be, in
+// row id order: the first under their own row ids. Each table's difference, or nothing.
+QStringList recoveryOrderDifferences(const RawDatabase &raw, const QHash<QString, QStringList> &carried,
+                                     const QStringList &meanwhile)
+{
+    QStringList differences;
+    for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
+        QStringList expected;
+        for (const QString &row : meanwhile) {
+            if (row.startsWith(t.name + QLatin1Char('|')))
+                expected << row.mid(t.name.size() + 1);
+        }
+        const QStringList found = recoveryRowsInOrder(raw, t, carried.value(t.name));
+        if (found != expected) {
+            differences << QStringLiteral("%1: %2 rows after the carried ones, expected %3 (%4)")
+                               .arg(t.name)
+                               .arg(found.size())
+                               .arg(expected.size())
+                               .arg(found.mid(0, 3).join(QStringLiteral(", ")));
+        }
+    }
+    return differences;
+}
+
+// Files of the uncarried names' shape beside the store that a launch must neither follow nor
+// rename: a link and a hard link to a store elsewhere, which holds one notification of member Z.
+struct UncarriedDecoys
+{
+    QString outside;
+    QString link;
+    QString hardLink;
+};
+
+void placeUncarriedDecoys(const QString &root, UncarriedDecoys *decoys)
+{
+    decoys->outside = root + QStringLiteral("/outside.db");
+    decoys->link = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db.uncarried-20200101-000000");
+    decoys->hardLink = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db.uncarried-20200101-000001");
+    {
+        RawDatabase raw(decoys->outside);
+        QVERIFY(raw.run(QString::fromLatin1(NotificationTable::databaseTables().constLast())));
+        QVERIFY(raw.run(QStringLiteral("insert into HomeRemotePushMessage (memberId, theMessageType, theOrderId) "
+                                       "values ('Z', 13, 'outside')")));
+    }
+    QVERIFY(QFile::link(decoys->outside, decoys->link));
+    QCOMPARE(::link(QFile::encodeName(decoys->outside).constData(), QFile::encodeName(decoys->hardLink).constData()), 0);
+}
+
+void checkUncarriedDecoys(const UncarriedDecoys &decoys)
+{
+    QVERIFY(QFileInfo(decoys.link).isSymLink());
+    struct stat info = {};
+    QCOMPARE(::lstat(QFile::encodeName(decoys.hardLink).constData(), &info), 0);
+    QCOMPARE(info.st_nlink, nlink_t(2));
+    QCOMPARE(RawDatabase(decoys.outside).rows(QStringLiteral("select memberId, theOrderId from HomeRemotePushMessage")),
+             QStringList{"Z|outside"});
+    QCOMPARE(RawDatabase().rows(QStringLiteral("select count(*) from HomeRemotePushMessage where memberId = 'Z'")),
+             QStringList{"0"});
+}
+
+// Waits until no other program holds the store's lock (one that a killed run made goes soon
+// after it); false when it is still held after ten seconds.
+bool waitForNoStoreLock()
+{
+    for (int tries = 0; tries < 5; ++tries) {
+        const RawDatabase raw;
+        if (raw.run(QStringLiteral("begin immediate")) && raw.run(QStringLiteral("commit")))
+            return true;
+    }
+    return false;
+}
+
+// In this process, while set: the notification store's connection that SQLite makes the file
+// for (a new store) takes a cap of its pages, or finds another program holding the store with
+// `g_newStoreLockSql`.
+int g_newStorePages = 0;
+QByteArray g_newStoreLockSql;
+
+int watchNewStore(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    const QByteArray file(sqlite3_db_filename(db, "main"));
+    if (!file.endsWith("/RemotePushMessageV13.db") || QFileInfo(QFile::decodeName(file)).size() != 0)
+        return SQLITE_OK;
+    if (g_newStorePages > 0)
+        sqlite3_exec(db, QByteArray("PRAGMA max_page_count=" + QByteArray::number(g_newStorePages)).constData(), nullptr,
+                     nullptr, nullptr);
+    if (!g_newStoreLockSql.isEmpty())
+        StoreFixture::otherProgram().hold(QFile::decodeName(file), std::exchange(g_newStoreLockSql, {}));
+    return SQLITE_OK;
+}
 } // namespace
+
+// Every rename of this program comes here: a child run that stops at a rename stops before or
+// after the one whose file has the name it looks for.
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    const bool watched = g_recoveryStop && !g_recoveryStop->renamed.pattern().isEmpty() &&
+                         g_recoveryStop->renamed.match(QFile::decodeName(from).section(QLatin1Char('/'), -1)).hasMatch();
+    if (watched && isRecoveryStop("before rename"))
+        stopForTheKill();
+    const int renamed = ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+    if (watched && renamed == 0 && isRecoveryStop("after rename"))
+        stopForTheKill();
+    return renamed;
+}
 
 class StoreRecoveryTest : public QObject
 {
@@ -892,18 +1196,21 @@ private Q_SLOTS:
 
     // A mark whose rows are partly in the store already (as a carry that had committed some
     // would leave it), beside rows stored meanwhile under row ids of the set-aside file: each
-    // row of the set-aside file is there once; a row keeps its row id where no other row took
-    // it, and otherwise takes one above every row id carried.
+    // row of the set-aside file is there once, under its own row id, and the rows stored
+    // meanwhile follow every carried row, in their order.
     void aMarkedCarryHoldsEachRowOnce()
     {
         TestEnvironment env;
         const QString asideName = QStringLiteral("RemotePushMessageV13.db.damaged-20261214-020000");
         const QString aside = Paths::documents() + QLatin1Char('/') + asideName;
         QSet<QString> asideRows;
+        QHash<QString, QStringList> asideRowsOfTable;
         {
             RawDatabase raw(aside);
             fillRecoveryStore(raw, 300);
             asideRows = recoveryRowsOfAllTables(raw);
+            for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+                asideRowsOfTable[t.name] = recoveryRows(raw, t);
         }
         makeMarkedStore(asideName);
         QStringList meanwhile{QStringLiteral("HomeRemotePushMessage|B|13|kept")};
@@ -915,28 +1222,19 @@ private Q_SLOTS:
             // Under row ids that rows of the set-aside file have.
             meanwhile += storeRowsMeanwhile(raw, QStringLiteral("meanwhile"));
         }
-        meanwhile.sort();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(kRecoveryResumedLine.arg(4 * 300)));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
 
         RawDatabase raw;
-        QStringList expected = meanwhile;
-        for (const QString &row : std::as_const(asideRows))
-            expected << row.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + row.section(QLatin1Char('|'), 2);
-        expected.sort();
-        QCOMPARE(carriedContents(raw), expected);
-        // The home table's row ids 1 (the store's own row) to 4, the payout table's 51 to 53.
-        const QSet<QString> renumbered = asideRows - recoveryRowsOfAllTables(raw);
-        QCOMPARE(renumbered.size(), 7);
-        for (const QString &row : renumbered) {
-            const QString table = row.section(QLatin1Char('|'), 0, 0);
-            const QString column = table == QLatin1String("HomeRemotePushMessage") ? QStringLiteral("theOrderId")
-                                                                                   : QStringLiteral("theFatherOrderId");
-            const QString now = raw.rows(QStringLiteral("select userid from %1 where %2 = ?").arg(table, column),
-                                         {row.section(QLatin1Char('|'), 4, 4)})
-                                    .value(0);
-            QVERIFY2(now.toLongLong() > 300, qPrintable(row + QStringLiteral(" now at ") + now));
+        QCOMPARE(raw.rows(QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables()) {
+            QStringList expected;
+            for (const QString &row : std::as_const(meanwhile)) {
+                if (row.startsWith(t.name + QLatin1Char('|')))
+                    expected << row.mid(t.name.size() + 1);
+            }
+            QCOMPARE(recoveryRowsInOrder(raw, t, asideRowsOfTable.value(t.name)), expected);
         }
     }
 
@@ -997,6 +1295,7 @@ private Q_SLOTS:
         QTest::newRow("an absolute path") << "outside";
         QTest::newRow("the store itself") << "RemotePushMessageV13.db";
         QTest::newRow("a link of a set-aside file's name to a store elsewhere") << "link";
+        QTest::newRow("a hard link of a set-aside file's name to a store elsewhere") << "hard link";
         QTest::newRow("a set-aside file's name that would break the log's line")
             << "RemotePushMessageV13.db.damaged-20261214-020000\nthe notification store is whole";
     }
@@ -1018,6 +1317,9 @@ private Q_SLOTS:
         } else if (name == QLatin1String("link")) {
             QVERIFY(QFile::link(outside, aside));
             name = asideName;
+        } else if (name == QLatin1String("hard link")) {
+            QCOMPARE(::link(QFile::encodeName(outside).constData(), QFile::encodeName(aside).constData()), 0);
+            name = asideName;
         } else if (name.startsWith(asideName)) {
             QVERIFY(QDir().mkpath(aside));
         }
@@ -1036,6 +1338,334 @@ private Q_SLOTS:
         QCOMPARE(carriedContents(raw), QStringList{QStringLiteral("HomeRemotePushMessage|B|13|kept")});
         QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"0"});
         QCOMPARE(carriedContents(RawDatabase(outside)).size(), 4 * 100);
+    }
+
+    void aSetAsideStoppedByAKillIsCarriedOnceByTheNextLaunch_data()
+    {
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<QString>("renamed");
+        QTest::addColumn<bool>("meanwhile");
+        QTest::addColumn<bool>("unwritable");
+        const QString storeLog = QStringLiteral("^RemotePushMessageV13\\.db-wal$");
+        const QString store = QStringLiteral("^RemotePushMessageV13\\.db$");
+        const QString uncarriedLog = QStringLiteral("^RemotePushMessageV13\\.db\\.uncarried-[0-9-]+-wal$");
+        const QString uncarried = QStringLiteral("^RemotePushMessageV13\\.db\\.uncarried-[0-9-]+$");
+        QTest::newRow("before the store's log goes aside") << "before rename" << storeLog << false << false;
+        QTest::newRow("after the store's log goes aside") << "after rename" << storeLog << false << false;
+        QTest::newRow("after the store's log goes aside, its folder unwritable at the launch after")
+            << "after rename" << storeLog << false << true;
+        QTest::newRow("after the store goes aside") << "after rename" << store << true << false;
+        QTest::newRow("before the new store's tables and mark are committed")
+            << "before the mark's commit" << QString() << true << false;
+        QTest::newRow("after the new store's tables and mark are committed")
+            << "after the mark's commit" << QString() << true << false;
+        QTest::newRow("after the set-aside log takes its last name") << "after rename" << uncarriedLog << true << false;
+        QTest::newRow("after the set-aside store takes its last name") << "after rename" << uncarried << true << false;
+        QTest::newRow("inside the carry") << "inside the carry" << QString() << true << false;
+        QTest::newRow("after the carry's commit") << "after the carry's commit" << QString() << true << false;
+        QTest::newRow("while another program's lock holds the new store back") << "lock wait" << QString() << true << false;
+    }
+    // A launch finds a damaged store in WAL mode (its last rows in its log) and is killed at a
+    // point of its set-aside; another program stores notifications in the new store where there
+    // is one. The next launch holds every row that a read of each row of the damaged store and
+    // its log by its id finds, once, each under its own row id and before those stored
+    // meanwhile; said in one line. The damaged store and its log are kept together, as they
+    // were, under the set-aside name; the new store is whole. Files of the uncarried names'
+    // shape that are links are neither followed nor renamed. A launch after it changes nothing.
+    // A launch that cannot move the store after its log (its folder unwritable) leaves every
+    // file as it is, reads none, and keeps the run in memory, said once.
+    void aSetAsideStoppedByAKillIsCarriedOnceByTheNextLaunch()
+    {
+        playRecoveryChild();
+        QFETCH(QString, point);
+        QFETCH(QString, renamed);
+        QFETCH(bool, meanwhile);
+        QFETCH(bool, unwritable);
+        TestEnvironment env;
+        const QString store = StoreFixture::storePath();
+        QHash<QString, QStringList> readable;
+        makeDamagedWalStore(env.root() + QStringLiteral("/copy.db"), &readable);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray damaged = recoveryFileBytes(store);
+        const QByteArray log = recoveryFileBytes(store + QStringLiteral("-wal"));
+        UncarriedDecoys decoys;
+        placeUncarriedDecoys(env.root(), &decoys);
+        if (QTest::currentTestFailed())
+            return;
+
+        {
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QLatin1String(kRecoveryStopDataDir), env.dataDir());
+            environment.insert(QLatin1String(kRecoveryStopPoint), point);
+            environment.insert(QLatin1String(kRecoveryStopRenamed), renamed);
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("-class"), QStringLiteral("StoreRecoveryTest"),
+                         QStringLiteral("aSetAsideStoppedByAKillIsCarriedOnceByTheNextLaunch")});
+            QVERIFY2(StoreFixture::waitForLine(child, "stopped"), "the launch did not stop there");
+            child.kill();
+            QVERIFY(child.waitForFinished());
+        }
+        // The damaged store's log is under the store's name only beside the damaged store.
+        if (recoveryFileBytes(store + QStringLiteral("-wal")) == log)
+            QVERIFY2(recoveryFileBytes(store) == damaged, "the damaged store's log is left beside another store");
+        if (point == QLatin1String("lock wait"))
+            QVERIFY2(waitForNoStoreLock(), "the killed run's lock outlives it");
+        if (unwritable) {
+            const auto folderFiles = [] {
+                QMap<QString, QByteArray> files;
+                for (const QString &name : QDir(Paths::documents()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                    files.insert(name, recoveryFileBytes(Paths::documents() + QLatin1Char('/') + name));
+                return files;
+            };
+            const QMap<QString, QByteArray> before = folderFiles();
+            const UnwritableFile folder(Paths::documents());
+            if (!folder.isReadOnly())
+                QSKIP("a folder cannot be made read-only here");
+            const std::optional<QString> output =
+                launchRecoveryChild(env.dataDir(), "aSetAsideStoppedByAKillIsCarriedOnceByTheNextLaunch");
+            QVERIFY2(output, "the launch did not end within a minute");
+            QCOMPARE(recoveryStoreLines(*output),
+                     QStringList{QStringLiteral("the notification store %1 is damaged, and its journals went aside "
+                                                "without it (it cannot follow them); the earlier notifications cannot "
+                                                "be read and are not shown; notifications are kept for this run only")
+                                     .arg(QDir::toNativeSeparators(store))});
+            QVERIFY(folderFiles() == before);
+        }
+        QStringList stored;
+        if (meanwhile) {
+            RawDatabase raw;
+            for (const QByteArray &definition : NotificationTable::databaseTables())
+                QVERIFY(raw.run(QString::fromLatin1(definition)));
+            stored = storeRowsMeanwhile(raw, QStringLiteral("meanwhile"));
+            QCOMPARE(stored.size(), 6);
+        }
+
+        const std::optional<QString> output =
+            launchRecoveryChild(env.dataDir(), "aSetAsideStoppedByAKillIsCarriedOnceByTheNextLaunch");
+        QVERIFY2(output, "the next launch did not end within a minute");
+        const QStringList said = recoveryStoreLines(*output);
+        if (point == QLatin1String("after the carry's commit")) {
+            QCOMPARE(said, QStringList());
+        } else {
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(QRegularExpression(kRecoveryResumedLine.arg(recoveryRowCount(readable))).match(said.first()).hasMatch(),
+                     qPrintable(said.first()));
+        }
+        QSet<QString> held;
+        {
+            RawDatabase raw;
+            QCOMPARE(raw.rows(QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+            QCOMPARE(recoveryOrderDifferences(raw, readable, stored), QStringList());
+            QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"0"});
+            held = recoveryRowsOfAllTables(raw);
+        }
+        const QStringList setAside = QDir(Paths::documents())
+                                         .entryList({QStringLiteral("RemotePushMessageV13.db.*")}, QDir::AllEntries | QDir::System)
+                                         .filter(QRegularExpression(QStringLiteral("damaged|uncarried")));
+        QVERIFY2(setAside.size() >= 2 && QRegularExpression(QStringLiteral("^RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6}$"))
+                                             .match(setAside.first())
+                                             .hasMatch(),
+                 qPrintable(setAside.join(QStringLiteral(", "))));
+        // Beside the two links, the set-aside store and its log, and the index of the log at most.
+        QStringList expected{setAside.first(), setAside.first() + QStringLiteral("-shm"),
+                             setAside.first() + QStringLiteral("-wal"), QFileInfo(decoys.link).fileName(),
+                             QFileInfo(decoys.hardLink).fileName()};
+        if (!setAside.contains(expected.at(1)))
+            expected.removeAt(1);
+        QCOMPARE(setAside, expected);
+        const QString aside = Paths::documents() + QLatin1Char('/') + setAside.first();
+        QVERIFY(recoveryFileBytes(aside) == damaged);
+        QVERIFY(recoveryFileBytes(aside + QStringLiteral("-wal")) == log);
+        QVERIFY(!QFileInfo::exists(store + QStringLiteral("-journal")));
+        checkUncarriedDecoys(decoys);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The next launch finds nothing left to do.
+        const std::optional<QString> again =
+            launchRecoveryChild(env.dataDir(), "aSetAsideStoppedByAKillIsCarriedOnceByTheNextLaunch");
+        QVERIFY2(again, "the launch after did not end within a minute");
+        QCOMPARE(recoveryStoreLines(*again), QStringList());
+        QCOMPARE(recoveryRowsOfAllTables(RawDatabase()), held);
+    }
+
+    // A new store that another program holds locked as soon as SQLite makes it, and in which it
+    // stores notifications of its own before it lets the lock go: the client's notifications
+    // wait meanwhile. When the lock ends, the store holds every readable row of the damaged
+    // store under its own row id, then the other program's rows, then the client's, each once;
+    // the file is kept under its uncarried name until then, and each step is said once.
+    void aSetAsideWhoseNewStoreIsLockedIsCarriedWhenTheLockEnds()
+    {
+        TestEnvironment env;
+        const QString store = StoreFixture::storePath();
+        QHash<QString, QStringList> readable;
+        makeDamagedWalStore(env.root() + QStringLiteral("/copy.db"), &readable);
+        if (QTest::currentTestFailed())
+            return;
+        QByteArray sql("BEGIN IMMEDIATE;");
+        for (const QByteArray &definition : NotificationTable::databaseTables())
+            sql += definition + ';';
+        sql += "insert into HomeRemotePushMessage (memberId, theMessageType, theOrderId) values ('B', 13, 'other-1'), "
+               "('B', 13, 'other-2')";
+        g_newStoreLockSql = sql;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchNewStore));
+        const auto unwatched = qScopeGuard([] {
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&watchNewStore));
+            g_newStoreLockSql.clear();
+            StoreFixture::otherProgram().release();
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^the notification store RemotePushMessageV13\\.db is damaged; it is kept "
+                                               "as .*/RemotePushMessageV13\\.db\\.uncarried-\\d{8}-\\d{6} and a new store "
+                                               "is started$")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^the notification store RemotePushMessageV13\\.db now holds "
+                                                               "the %1 notifications that could still be read from "
+                                                               ".*/RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6}$")
+                                                    .arg(recoveryRowCount(readable))));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        HomeMessageDBHelper *home = HomeMessageDBHelper::shareInstance();
+        QVERIFY(!home->theDataBaseQueue()->isUsable());
+        QVERIFY(g_newStoreLockSql.isEmpty());
+        QStringList stored{QStringLiteral("HomeRemotePushMessage|B|13|other-1"), QStringLiteral("HomeRemotePushMessage|B|13|other-2")};
+        for (int i = 1; i <= 28; ++i) {
+            home->insertMessage(notification(QStringLiteral("C"), 13, {}, QStringLiteral("pushed-%1").arg(i)));
+            stored << QStringLiteral("HomeRemotePushMessage|C|13|pushed-%1").arg(i);
+        }
+        QVERIFY(StoreFixture::otherProgram().release());
+        QTRY_COMPARE_WITH_TIMEOUT(home->queryAllMessagesWithMemberId(QStringLiteral("C")).size(), 28, 10000);
+
+        RawDatabase raw;
+        QCOMPARE(raw.rows(QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+        QCOMPARE(recoveryOrderDifferences(raw, readable, stored), QStringList());
+        QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"0"});
+        QCOMPARE(QDir(Paths::documents()).entryList({QStringLiteral("*uncarried*")}, QDir::AllEntries | QDir::System),
+                 QStringList());
+    }
+
+    void aCarryWhoseWritesFailKeepsItsMark_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::newRow("the new store capped at 40 pages") << 40;
+        QTest::newRow("the new store capped at 60 pages") << 60;
+        QTest::newRow("the new store capped at 100 pages") << 100;
+    }
+    // The new store takes its tables and mark but fills up in the middle of the carry: nothing
+    // of the carry stays, its mark does, and the line says that the next launch carries the
+    // notifications; the run goes on storing its own. The next launch (with room) holds every
+    // readable row under its own row id, then the run's, once each.
+    void aCarryWhoseWritesFailKeepsItsMark()
+    {
+        playRecoveryChild();
+        QFETCH(int, pages);
+        TestEnvironment env;
+        QHash<QString, QStringList> readable;
+        makeDamagedWalStore(env.root() + QStringLiteral("/copy.db"), &readable);
+        if (QTest::currentTestFailed())
+            return;
+        g_newStorePages = pages;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchNewStore));
+        const auto unwatched = qScopeGuard([] {
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&watchNewStore));
+            g_newStorePages = 0;
+        });
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "^the notification store RemotePushMessageV13\\.db is damaged; it is kept as "
+                                 ".*/RemotePushMessageV13\\.db\\.damaged-\\d{8}-\\d{6} and a new store is started; "
+                                 "its notifications could not be carried now, and the next launch carries them$")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+            QVERIFY(t.table->theDataBaseQueue()->isUsable());
+        HomeMessageDBHelper::shareInstance()->insertMessage(
+            notification(QStringLiteral("C"), 13, {}, QStringLiteral("pushed-1")));
+        PayOrderDBHelper::shareInstance()->insertMessage(
+            notification(QStringLiteral("C"), 1, QStringLiteral("pushed-2"), QStringLiteral("order")));
+        const QStringList stored{QStringLiteral("HomeRemotePushMessage|C|13|pushed-1"),
+                                 QStringLiteral("PayOrderDBHelperTable|C|1|pushed-2|order")};
+        {
+            RawDatabase raw;
+            QCOMPARE(carriedContents(raw), stored);
+            QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"1"});
+            QCOMPARE(raw.rows(QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+        }
+        // This run leaves the store to the next launch.
+        const QString dataDir = env.dataDir();
+        env.replaceDataDir();
+        QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+
+        const std::optional<QString> output = launchRecoveryChild(dataDir, "aCarryWhoseWritesFailKeepsItsMark");
+        QVERIFY2(output, "the next launch did not end within a minute");
+        const QStringList said = recoveryStoreLines(*output);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(QRegularExpression(kRecoveryResumedLine.arg(recoveryRowCount(readable))).match(said.first()).hasMatch(),
+                 qPrintable(said.first()));
+        RawDatabase raw(dataDir + QStringLiteral("/Documents/RemotePushMessageV13.db"));
+        QCOMPARE(raw.rows(QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+        QCOMPARE(recoveryOrderDifferences(raw, readable, stored), QStringList());
+        QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"0"});
+    }
+
+    void aMarkThatCanNeverBeFollowedIsClearedWithItsLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("blob");
+        const QByteArray name("RemotePushMessageV13.db.damaged-20261214-020000");
+        QTest::newRow("a name too long for the file system") << name + QByteArray(300, 'x') << false;
+        QTest::newRow("bytes that are not UTF-8, naming a set-aside file") << name + "\xff\xfe" << false;
+        QTest::newRow("a blob holding a set-aside file's name") << name << true;
+    }
+    // A mark that no file can ever answer is said once, in the line of a mark that names no
+    // file set aside beside the store, and cleared: the next launch says nothing. A set-aside
+    // file that a blob's bytes name is not read.
+    void aMarkThatCanNeverBeFollowedIsClearedWithItsLine()
+    {
+        playRecoveryChild();
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, blob);
+        TestEnvironment env;
+        QVERIFY(QDir().mkpath(Paths::documents()));
+        if (blob) {
+            RawDatabase raw(Paths::documents() + QLatin1Char('/') + QString::fromLatin1(bytes));
+            fillRecoveryStore(raw, 10);
+        }
+        {
+            RawDatabase raw;
+            QVERIFY(raw.run(QStringLiteral("create table PendingCarry (setAside text primary key not null)")));
+            const QString hex = QString::fromLatin1(bytes.toHex());
+            QVERIFY(raw.run(blob ? QStringLiteral("insert into PendingCarry values (x'%1')").arg(hex)
+                                 : QStringLiteral("insert into PendingCarry values (cast(x'%1' as text))").arg(hex)));
+            QCOMPARE(raw.rows(QStringLiteral("select typeof(setAside) from PendingCarry")),
+                     QStringList{blob ? "blob" : "text"});
+        }
+        QString shown;
+        if (QString::fromUtf8(bytes).toUtf8() == bytes && !blob)
+            QDebug(&shown) << QString::fromUtf8(bytes);
+        else
+            QDebug(&shown) << bytes;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^the notification store RemotePushMessageV13\\.db was "
+                                                               "still to take the notifications of %1, which names no "
+                                                               "file set aside beside it; nothing is read from it$")
+                                                    .arg(QRegularExpression::escape(shown))));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+            QVERIFY(t.table->theDataBaseQueue()->isUsable());
+        {
+            RawDatabase raw;
+            QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"0"});
+            QCOMPARE(carriedContents(raw), QStringList());
+        }
+        const QString dataDir = env.dataDir();
+        env.replaceDataDir();
+        QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+        const std::optional<QString> output = launchRecoveryChild(dataDir, "aMarkThatCanNeverBeFollowedIsClearedWithItsLine");
+        QVERIFY2(output, "the next launch did not end within a minute");
+        QCOMPARE(recoveryStoreLines(*output), QStringList());
     }
 };
 
