@@ -114,6 +114,16 @@ const QString kRecoveryAsideLine = QStringLiteral("^the notification store Remot
                                               "started, holding the %1 notifications that could still be read from it$");
 
 // Every row of every table, as "table|columns".
+// The one line that says a mark naming `shown` (as the log quotes it) is not followed.
+void expectRefusedMarkLine(const QString &shown)
+{
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^the notification store RemotePushMessageV13\\.db was still "
+                                                           "to take the notifications of %1, which names no file set "
+                                                           "aside beside it; nothing is read from it$")
+                                                .arg(QRegularExpression::escape(shown))));
+}
+
 QSet<QString> recoveryRowsOfAllTables(const RawDatabase &raw)
 {
     QSet<QString> rows;
@@ -1326,11 +1336,7 @@ private Q_SLOTS:
         makeMarkedStore(name);
         QString shown;
         QDebug(&shown) << name;
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^the notification store RemotePushMessageV13\\.db was "
-                                                               "still to take the notifications of %1, which names no "
-                                                               "file set aside beside it; nothing is read from it$")
-                                                    .arg(QRegularExpression::escape(shown))));
+        expectRefusedMarkLine(shown);
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
 
@@ -1647,11 +1653,7 @@ private Q_SLOTS:
             QDebug(&shown) << QString::fromUtf8(bytes);
         else
             QDebug(&shown) << bytes;
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^the notification store RemotePushMessageV13\\.db was "
-                                                               "still to take the notifications of %1, which names no "
-                                                               "file set aside beside it; nothing is read from it$")
-                                                    .arg(QRegularExpression::escape(shown))));
+        expectRefusedMarkLine(shown);
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
             QVERIFY(t.table->theDataBaseQueue()->isUsable());
