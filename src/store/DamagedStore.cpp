@@ -175,15 +175,9 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
 QString DamagedStore::setAside(const QString &path)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    // Free in both forms, with the journals of each, so that the set-aside name is free too.
+    // Free in both forms, so that the set-aside name is free too.
     const auto isFreeStamp = [&path](const QString &suffix) {
-        for (const QString &form : {path + kUncarried + suffix, path + kSetAside + suffix}) {
-            for (const char *end : {"", "-wal", "-journal", "-shm"}) {
-                if (taken(form + QLatin1String(end)))
-                    return false;
-            }
-        }
-        return true;
+        return isFree(path + kUncarried + suffix) && isFree(path + kSetAside + suffix);
     };
     QString suffix = stamp;
     for (int n = 2; !isFreeStamp(suffix); ++n)
@@ -250,7 +244,7 @@ QString DamagedStore::uncarriedName(const QString &setAsideName)
 
 bool DamagedStore::isFree(const QString &setAsidePath)
 {
-    for (const char *end : {"", "-wal", "-journal"}) {
+    for (const char *end : {"", "-wal", "-journal", "-shm"}) {
         if (taken(setAsidePath + QLatin1String(end)))
             return false;
     }

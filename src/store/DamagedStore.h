@@ -43,7 +43,7 @@ public:
     static QString setAsideName(const QString &uncarriedName);
     static QString uncarriedName(const QString &setAsideName);
 
-    // Whether nothing has the set-aside name or the names of its journals.
+    // Whether nothing has the name, nor the names of its journals and their index.
     static bool isFree(const QString &setAsidePath);
     // Gives an uncarried file (a regular file of one link) its set-aside name, its journals
     // first; false when it cannot (a name taken, a rename that fails).

@@ -74,44 +74,26 @@ void clearMark(sqlite3 *db, qint64 rowid)
     sqlite3_finalize(remove);
 }
 
-enum class SetAside { There, Gone, Refused, Unknown };
-
 // Only a file of the name a set-aside store gets, beside the store, a regular file of one link:
 // a mark that names anything else (a path, the store itself, a link, a hard link, a name too
 // long to be a file's) is not followed, nor is a name that would break the log's line.
-SetAside findSetAside(const QFileInfo &store, const QString &name)
+DamagedStore::Entry findSetAside(const QFileInfo &store, const QString &name)
 {
     const bool control =
         std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
     if (!name.startsWith(store.fileName() + QStringLiteral(".damaged-")) || name.contains(QLatin1Char('/')) || control)
-        return SetAside::Refused;
-    switch (DamagedStore::entry(store.absolutePath() + QLatin1Char('/') + name)) {
-    case DamagedStore::Entry::File:
-        return SetAside::There;
-    case DamagedStore::Entry::Gone:
-        return SetAside::Gone;
-    case DamagedStore::Entry::Refused:
-        return SetAside::Refused;
-    case DamagedStore::Entry::Unknown:
-        break;
-    }
-    return SetAside::Unknown;
+        return DamagedStore::Entry::Refused;
+    return DamagedStore::entry(store.absolutePath() + QLatin1Char('/') + name);
 }
 
-// A name read from the file, quoted, with any control character escaped; bytes that are no
-// text are shown escaped one by one.
-QString shownName(const QString &name)
+// A name read from the file (a text, or bytes that are none), quoted, with any control
+// character escaped.
+template <typename Name>
+QString shown(const Name &name)
 {
-    QString shown;
-    QDebug(&shown) << name;
-    return shown;
-}
-
-QString shownBytes(const QByteArray &bytes)
-{
-    QString shown;
-    QDebug(&shown) << bytes;
-    return shown;
+    QString text;
+    QDebug(&text) << name;
+    return text;
 }
 
 // What the log says of the rows a finished carry left in the store.
@@ -220,29 +202,30 @@ bool PendingCarry::resume(StoreFile &file)
         // A mark that is no text, or whose bytes are no UTF-8, names no file that this program set aside.
         const bool text = mark.text && name.toUtf8() == mark.bytes;
         const QString aside = folder + name;
-        SetAside found = text ? findSetAside(store, name) : SetAside::Refused;
+        using Entry = DamagedStore::Entry;
+        Entry found = text ? findSetAside(store, name) : Entry::Refused;
         // Marked before a kill stopped the file from taking its set-aside name: it takes it now.
         const QString before = folder + DamagedStore::uncarriedName(name);
-        if (found == SetAside::Gone && uncarried.contains(before) && DamagedStore::name(before, aside))
+        if (found == Entry::Gone && uncarried.contains(before) && DamagedStore::name(before, aside))
             found = findSetAside(store, name);
         switch (found) {
-        case SetAside::Gone:
+        case Entry::Gone:
             clearMark(file.db, mark.rowid);
             qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 was still to take the "
                                                            "notifications of %2, which is gone; they are lost")
                                                 .arg(storeName, aside);
             continue;
-        case SetAside::Refused:
+        case Entry::Refused:
             clearMark(file.db, mark.rowid);
             qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 was still to take the "
                                                            "notifications of %2, which names no file set aside beside "
                                                            "it; nothing is read from it")
-                                                .arg(storeName, text ? shownName(name) : shownBytes(mark.bytes));
+                                                .arg(storeName, text ? shown(name) : shown(mark.bytes));
             continue;
-        case SetAside::Unknown:
+        case Entry::Unknown:
             sayLater(storeName, aside);
             continue;
-        case SetAside::There:
+        case Entry::File:
             break;
         }
         PrivateCopy copy(aside);

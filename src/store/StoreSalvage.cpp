@@ -415,16 +415,9 @@ int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &defin
             made = execute(to, definition.constData()) == SQLITE_OK && made;
         return made;
     };
-    // The tables stand even when the carry that follows fails or the run ends inside it, and
-    // with them the mark that the carry is still to be made.
-    bool marked = false;
-    if (to && !setAsideName.isEmpty() && execute(to, "BEGIN IMMEDIATE TRANSACTION") == SQLITE_OK) {
-        marked = makeTables() && PendingCarry::mark(to, setAsideName) == SQLITE_OK &&
-                 execute(to, "COMMIT TRANSACTION") == SQLITE_OK;
-        if (!marked && !sqlite3_get_autocommit(to))
-            execute(to, "ROLLBACK TRANSACTION");
-    }
-    if (to && !marked)
+    // The tables stand even when the carry that follows fails or the run ends inside it (with a
+    // set-aside name, the caller made them with the mark).
+    if (to && setAsideName.isEmpty())
         makeTables();
     if (from && to && execute(to, "BEGIN IMMEDIATE TRANSACTION") == SQLITE_OK) {
         // No row of a damaged record is read past the file's own size.

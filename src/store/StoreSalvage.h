@@ -15,9 +15,9 @@ namespace StoreSalvage {
 // write that fails rolls back whole. The number of rows carried; `lost` (when given) is set when
 // some could not be read or the carry failed.
 //
-// With `setAsideName` (the name of the file set aside, read through `from`), `to` is marked as
-// still to take its rows in the tables' transaction (PendingCarry), and the mark goes in the
-// carry's commit, never otherwise. Every carried row keeps its rowid; the rows `to` held
+// With `setAsideName` (the name of the file set aside, read through `from`), the caller has
+// committed the tables with the mark that `to` is still to take its rows (PendingCarry), and
+// the mark goes in the carry's commit, never otherwise. Every carried row keeps its rowid; the rows `to` held
 // already (stored meanwhile) follow them, in their order, under new rowids, except one that is
 // the same row (same table, rowid and content), which is held once.
 int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, bool *lost = nullptr,
