@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <unicode/udata.h>
+#include <unicode/uniset.h>
 #include <unicode/uspoof.h>
 
 #include <algorithm>
@@ -27,8 +28,15 @@ const USpoofChecker *spoofChecker()
         // scripts judged here are the ones built into libicu's own data.
         udata_setFileAccess(UDATA_PACKAGES_FIRST, &status);
         SpoofChecker made(uspoof_open(&status));
+        // The characters ICU recommends for identifiers (ASCII letters of both cases, digits
+        // and "_" among them), and the "-" a host's label holds. A label is judged as written,
+        // not case-folded, which would turn a Kelvin sign, drawn as a "K", into a plain "k".
+        icu::UnicodeSet allowed;
+        if (const icu::UnicodeSet *recommended = uspoof_getRecommendedUnicodeSet(&status))
+            allowed.addAll(*recommended).add(u'-');
+        uspoof_setAllowedUnicodeSet(made.get(), &allowed, &status);
         uspoof_setChecks(made.get(), USPOOF_RESTRICTION_LEVEL | USPOOF_INVISIBLE | USPOOF_MIXED_NUMBERS
-                                         | USPOOF_HIDDEN_OVERLAY,
+                                         | USPOOF_HIDDEN_OVERLAY | USPOOF_CHAR_LIMIT,
                          &status);
         uspoof_setRestrictionLevel(made.get(), USPOOF_HIGHLY_RESTRICTIVE);
         if (U_FAILURE(status)) {

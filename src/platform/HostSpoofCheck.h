@@ -4,7 +4,10 @@
 
 // Whether a host name, as a text writes it, passes for another host. ICU's spoof checker
 // (from the data libicu itself holds) judges each label on its own, split on "." and the
-// full stops IDNA maps to it: a label passes for another when it mixes scripts beyond
+// full stops IDNA maps to it: a label passes for another when it holds a character beyond
+// those ICU recommends for identifiers and the "-" of a host, judged as written and under
+// any top-level domain (Latin small capitals "ᴘᴀʏᴘᴀʟ", Coptic "ⲣⲁⲩⲣⲁⲗ", a script "ɡ", a
+// Kelvin sign for a "K"; "Straße" and "MÜNCHEN" hold none), when it mixes scripts beyond
 // ICU's highly restrictive level ("pаypal" with a Cyrillic "а", "gοοgle" with Greek "ο",
 // "gօօgle" with Armenian "օ"), hides a mark in a letter or repeats one, or mixes digits of
 // several systems; and under an ASCII top-level domain, when it holds characters beyond

@@ -144,6 +144,45 @@ private Q_SLOTS:
         QCOMPARE(HostSpoofCheck::passesForAnother(host), passesForAnother);
     }
 
+    // A label holding a character beyond those ICU recommends for identifiers (and the "-"
+    // of a host) passes for another under any top-level domain: Latin small capitals drawn
+    // as capitals, Coptic, a script "g", a compatibility letter. The letters of living
+    // scripts, as written in either case or with their marks apart, do not.
+    void aLabelOfCharactersIdentifiersNeverUse_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("passesForAnother");
+        QTest::newRow("Latin small capitals") << QStringLiteral("ᴘᴀʏᴘᴀʟ.com") << true;
+        QTest::newRow("more Latin small capitals") << QStringLiteral("ᴀᴘᴘʟᴇ.com") << true;
+        QTest::newRow("small capitals with a small capital G") << QStringLiteral("ɢᴏᴏɢʟᴇ.com") << true;
+        QTest::newRow("small capitals of another name") << QStringLiteral("www.ʙɪɴɢ.com") << true;
+        QTest::newRow("Coptic") << QStringLiteral("ⲣⲁⲩⲣⲁⲗ.com") << true;
+        QTest::newRow("a script g under a Cyrillic domain") << QStringLiteral("ɡoogle.рф") << true;
+        QTest::newRow("small capitals under a Cyrillic domain") << QStringLiteral("ᴘᴀʏᴘᴀʟ.рф") << true;
+        QTest::newRow("small capitals as the top-level domain") << QStringLiteral("пример.ᴘᴀʏ") << true;
+        QTest::newRow("a Kelvin sign for a K") << QStringLiteral("\u212Aöln.de") << true;
+        QTest::newRow("a German sharp s") << QStringLiteral("straße.de") << false;
+        QTest::newRow("Polish letters") << QStringLiteral("łódź.pl") << false;
+        QTest::newRow("Latin with umlauts") << QStringLiteral("münchen.de") << false;
+        QTest::newRow("Cyrillic") << QStringLiteral("пример.рф") << false;
+        QTest::newRow("Greek") << QStringLiteral("δοκιμή.gr") << false;
+        QTest::newRow("Latin with an accent") << QStringLiteral("café.fr") << false;
+        QTest::newRow("Armenian") << QStringLiteral("հայաստան.am") << false;
+        QTest::newRow("Georgian") << QStringLiteral("საქართველო.ge") << false;
+        QTest::newRow("a capital before a sharp s") << QStringLiteral("Straße.de") << false;
+        QTest::newRow("Latin capitals with umlauts") << QStringLiteral("MÜNCHEN.de") << false;
+        QTest::newRow("Greek capitals with an accent") << QStringLiteral("ΔΟΚΙΜΉ.gr") << false;
+        QTest::newRow("Cyrillic capitals") << QStringLiteral("ПРИМЕР.РФ") << false;
+        QTest::newRow("a mark apart from its letter") << QStringLiteral("mu\u0308nchen.de") << false;
+        QTest::newRow("a hyphen and digits among accents") << QStringLiteral("bücher-24.de") << false;
+    }
+    void aLabelOfCharactersIdentifiersNeverUse()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, passesForAnother);
+        QCOMPARE(HostSpoofCheck::passesForAnother(host), passesForAnother);
+    }
+
     // When ICU cannot make its checker (here its memory runs out), no host with a label in
     // other letters is linked, and ASCII hosts still are.
     void withoutAnIcuCheckerOnlyAsciiHostsAreLinked()

@@ -706,6 +706,19 @@ private Q_SLOTS:
             << QStringLiteral("https://gօօgle.com") << QStringList() << QStringList();
         QTest::newRow("Latin letters beyond ASCII that read as ASCII")
             << QStringLiteral("https://ɡoogle.com/a https://ıbm.com") << QStringList() << QStringList();
+        QTest::newRow("Latin small capitals under .com")
+            << QStringLiteral("https://ᴘᴀʏᴘᴀʟ.com") << QStringList() << QStringList();
+        QTest::newRow("Latin small capitals with a path, in a sentence")
+            << QStringLiteral("Sign in at https://ᴀᴘᴘʟᴇ.com/id now") << QStringList() << QStringList();
+        QTest::newRow("Coptic under .com") << QStringLiteral("https://ⲣⲁⲩⲣⲁⲗ.com") << QStringList() << QStringList();
+        QTest::newRow("a script g under a Cyrillic domain")
+            << QStringLiteral("请登录https://ɡoogle.рф。") << QStringList() << QStringList();
+        QTest::newRow("German host with a sharp s")
+            << QStringLiteral("https://straße.de") << QStringList{"https://straße.de"}
+            << QStringList{"https://xn--strae-oqa.de"};
+        QTest::newRow("Polish host with a path")
+            << QStringLiteral("Zobacz https://łódź.pl/mapa.") << QStringList{"https://łódź.pl/mapa"}
+            << QStringList{"https://xn--d-uga0v4h.pl/mapa"};
         // A user part before the host shows one name and opens another: no part of it links.
         QTest::newRow("a host named as the user part")
             << QStringLiteral("https://paypal.com@evil.example/login") << QStringList() << QStringList();
