@@ -2,17 +2,16 @@
 
 #include "Paths.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSet>
-#include <QThread>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -180,9 +179,22 @@ bool isKeychainTemporaryName(const char *name)
     return true;
 }
 
+// Whether a file last modified at the given time may be a killed save's: modified more than
+// Keychain::kLeftoverAgeSeconds away from now, either way (a clock set back leaves later times).
+// Read against the system's clock, which stamps the files, never the client's own.
+bool isOldEnoughForALeftover(const struct timespec &modified)
+{
+    struct timespec now;
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    const qint64 age = qint64(now.tv_sec) - qint64(modified.tv_sec);
+    return age >= Keychain::kLeftoverAgeSeconds || age <= -Keychain::kLeftoverAgeSeconds;
+}
+
 // Removes the new files that saves killed before their rename left in the folder (each may
-// hold a token): only this user's regular files of the save's own pattern, never through a link.
-// Called while no other process saves (the folder's exclusive lock), so none is still in use.
+// hold a token): only this user's regular files of the save's own pattern, never through a
+// link, and only those older than any save takes. Called under the folder's exclusive lock, so
+// no save that locked the folder is under way; one that could not lock it is too young.
 void removeKeychainLeftovers(int folder, const QString &path)
 {
     const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
@@ -198,7 +210,7 @@ void removeKeychainLeftovers(int folder, const QString &path)
             continue;
         struct stat status;
         if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
-            status.st_uid != ::geteuid())
+            status.st_uid != ::geteuid() || !isOldEnoughForALeftover(status.st_mtim))
             continue;
         if (::unlinkat(folder, entry->d_name, 0) == 0)
             ++removed;
@@ -229,10 +241,10 @@ void syncKeychainFolder(int folder, const QString &path)
 }
 
 // The keychain's folder, held open and locked while a save runs, from before its new file to
-// after its rename. A save that gets the exclusive lock at once removes what killed saves left
-// and keeps that lock; any other waits for the shared lock, so that no save of another process
-// removes its new file. A folder that takes no locks at all is saved into unlocked, as no
-// other save can lock it either.
+// after its rename, and never waited for: another program may hold its lock for as long as it
+// likes. A save that gets the exclusive lock at once removes the old files that killed saves
+// left, then holds the folder shared; any other takes the shared lock if it is free, so that no
+// other save sweeps while it runs, and else saves unlocked, its new file too young to be swept.
 class KeychainFolder final
 {
 public:
@@ -242,25 +254,11 @@ public:
             return;
         if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
             removeKeychainLeftovers(m_fd, m_path);
+            ::flock(m_fd, LOCK_SH | LOCK_NB);
             return;
         }
-        if (errno != EWOULDBLOCK)
-            return;
-        // Another save holds the exclusive lock for its own few writes; one held longer (a
-        // process stopped inside its save) fails this save rather than holding the run.
-        const QDeadlineTimer deadline(Keychain::kFolderLockWaitMs);
-        while (::flock(m_fd, LOCK_SH | LOCK_NB) != 0) {
-            const int error = errno;
-            if (error != EWOULDBLOCK && error != EINTR) {
-                m_error = error;
-                return;
-            }
-            if (deadline.hasExpired()) {
-                m_error = EWOULDBLOCK;
-                return;
-            }
-            QThread::msleep(5);
-        }
+        if (errno == EWOULDBLOCK)
+            ::flock(m_fd, LOCK_SH | LOCK_NB);
     }
     ~KeychainFolder()
     {
@@ -270,14 +268,11 @@ public:
     KeychainFolder(const KeychainFolder &) = delete;
     KeychainFolder &operator=(const KeychainFolder &) = delete;
 
-    // 0 once the save may go on, else the errno of the lock it could not have.
-    int error() const { return m_error; }
     void sync() const { syncKeychainFolder(m_fd, m_path); }
 
 private:
     QString m_path;
     int m_fd;
-    int m_error = 0;
 };
 
 // Writes the items to a new file of mode 0600 beside the path and renames it onto the path,
@@ -286,8 +281,6 @@ private:
 int keychainWrite(const QString &path, const QByteArray &bytes, KeychainFileIdentity &written)
 {
     const KeychainFolder folder(path);
-    if (folder.error() != 0)
-        return folder.error();
     const QByteArray name = QFile::encodeName(path);
     QByteArray temporary = name + kKeychainTemporarySuffix;
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);

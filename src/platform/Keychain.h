@@ -13,18 +13,21 @@
 //
 // A write puts a new file in place of whatever stands at the path (a link of any kind is
 // replaced, never written through), syncs the folder after the rename, and first removes the
-// new files that killed saves left beside it. It holds a lock on the folder from before its
-// new file to after the rename, so that a save of another process never removes that file: it
-// waits up to kFolderLockWaitMs for a save that holds the folder's exclusive lock. Where no
-// file can be put there (a folder in its place, a folder without write access, a full disk,
-// that lock held longer), the items are kept in memory for the run, with one log line per run
-// saying that the session cannot be kept; the folder stays as it is. A removal is never kept
-// for the run alone while the file still holds the item: see deleteItem().
+// new files that killed saves left beside it, those last modified more than
+// kLeftoverAgeSeconds from now. It never waits for another process: it sweeps only when it
+// gets the folder's exclusive lock at once, and holds the folder shared from before its new
+// file to after the rename where it can, so that a save of another process never removes that
+// file (nor, by its age, the file of a save that found the folder locked and wrote unlocked).
+// Where no file can be put there (a folder in its place, a folder without write access, a full
+// disk), the items are kept in memory for the run, with one log line per run saying that the
+// session cannot be kept; the folder stays as it is. A removal is never kept for the run alone
+// while the file still holds the item: see deleteItem().
 class Keychain final
 {
 public:
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
-    static constexpr int kFolderLockWaitMs = 2000;
+    // Far longer than any save, from its new file to its rename, takes.
+    static constexpr qint64 kLeftoverAgeSeconds = 10 * 60;
 
     // Null when there is no such item.
     static QByteArray passwordData(const QString &service, const QString &account);

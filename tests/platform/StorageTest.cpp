@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,11 +20,10 @@
 
 #include <climits>
 #include <csignal>
-#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -851,31 +851,25 @@ private Q_SLOTS:
         QCOMPARE(Keychain::passwordData(service, service), QByteArray("token"));
     }
 
-    // A save holds a lock on the keychain's folder from before its new file to after its
-    // rename: while another process holds the folder's exclusive lock (a save removing what
-    // killed saves left), a save waits, and writes once it is let go; one held past the wait
-    // fails the save, and a removal then keeps the item. The other process looks at the file
-    // as it lets go.
-    void aSaveWaitsForTheFoldersLock_data()
+    // Another program's lock on the keychain's folder, held for as long as it likes (`flock -x`,
+    // or another client stopped inside its save), never holds a save or a removal back nor fails
+    // it: the login's token is in the file for the next launch, and after the logout it is not.
+    // The folder lies in memory, so that the time of each call is the client's own and not the
+    // disk's flushes; its bound is far below the 2 s that a wait on that lock once took.
+    void aSaveNeverWaitsForTheFoldersLock_data()
     {
-        QTest::addColumn<bool>("letGo");
-        QTest::newRow("let go within the wait") << true;
-        QTest::newRow("held past the wait") << false;
+        QTest::addColumn<int>("lock");
+        QTest::newRow("held exclusively") << int(LOCK_EX);
+        QTest::newRow("held shared") << int(LOCK_SH);
     }
-    void aSaveWaitsForTheFoldersLock()
+    void aSaveNeverWaitsForTheFoldersLock()
     {
-        QFETCH(bool, letGo);
-        TestEnvironment env;
+        QFETCH(int, lock);
+        TestEnvironment env(TestEnvironment::Folders::InMemory);
         const QString service = QStringLiteral("KXRequestSession_Session");
-        QVERIFY(Keychain::setPasswordData("token", service, service));
+        const QString device = QStringLiteral("deviceIdentity");
+        QVERIFY(Keychain::setPasswordData("identity", device, device));
         const QByteArray folder = QFile::encodeName(Paths::keychainDir());
-        const QByteArray name = folder + "/keychain.json";
-        const auto fileText = [&name] {
-            QFile file(QFile::decodeName(name));
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
-        const QByteArray onDisk = fileText();
-        QVERIFY(!onDisk.isEmpty() && onDisk.size() < 4096);
 
         int ready[2];
         int release[2];
@@ -883,20 +877,15 @@ private Q_SLOTS:
         QCOMPARE(::pipe2(release, O_CLOEXEC), 0);
         const pid_t holder = ::fork();
         if (holder == 0) {
-            // Only calls that are safe after a fork. Exits 0 when the file, as the lock is let
-            // go, still holds what it held when the lock was taken.
+            // Only calls that are safe after a fork: holds the lock until told to let go.
             const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            if (fd < 0 || ::flock(fd, lock) != 0)
                 ::_exit(2);
             const char byte = 1;
             if (::write(ready[1], &byte, 1) != 1)
                 ::_exit(2);
-            struct pollfd told = {release[0], POLLIN, 0};
-            ::poll(&told, 1, letGo ? 300 : -1);
-            char seen[4096];
-            const int file = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-            const ssize_t got = file >= 0 ? ::read(file, seen, sizeof seen) : -1;
-            ::_exit(got == onDisk.size() && std::memcmp(seen, onDisk.constData(), size_t(got)) == 0 ? 0 : 1);
+            char told = 0;
+            ::_exit(::read(release[0], &told, 1) == 1 ? 0 : 3);
         }
         QVERIFY(holder > 0);
         ::close(ready[1]);
@@ -904,8 +893,8 @@ private Q_SLOTS:
         bool reaped = false;
         const auto endHolder = qScopeGuard([&] {
             if (!reaped) {
-                const char letGoNow = 1;
-                [[maybe_unused]] const ssize_t written = ::write(release[1], &letGoNow, 1);
+                const char letGo = 1;
+                [[maybe_unused]] const ssize_t written = ::write(release[1], &letGo, 1);
                 ::waitpid(holder, nullptr, 0);
             }
             for (const int fd : {ready[0], release[0], release[1]})
@@ -913,61 +902,88 @@ private Q_SLOTS:
         });
         char byte = 0;
         QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+        const int probe = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(probe >= 0);
+        QCOMPARE(::flock(probe, LOCK_EX | LOCK_NB), -1); // the other process holds it
+        ::close(probe);
 
-        if (letGo) {
-            QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
-            QVERIFY(Keychain::setPasswordData("second", service, service));
-        } else {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-                                                   "^keychain file .*/keychain\\.json cannot be written "
-                                                   "\\(Resource temporarily unavailable\\); the item stays in it$")));
-            QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
-            QVERIFY(!Keychain::deleteItem(service, service));
-            QCOMPARE(fileText(), onDisk);
-            QCOMPARE(::write(release[1], &byte, 1), ssize_t(1));
-        }
+        // A fresh read, as the next launch makes it: another folder, then this one again.
+        const QString elsewhere = env.root() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        const auto nextLaunchReads = [&] {
+            Paths::setKeychainDir(elsewhere);
+            Keychain::hasItem(service, service); // lets go of what this run kept of the folder
+            Paths::setKeychainDir(env.keychainDir());
+            return Keychain::passwordData(service, service);
+        };
+        const qint64 boundMs = 1000;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(Keychain::setPasswordData("login-token", service, service));
+        QCOMPARE_LT(timer.elapsed(), boundMs);
+        QCOMPARE(nextLaunchReads(), QByteArray("login-token"));
+        QCOMPARE(filesHolding(env.keychainDir(), QByteArray("login-token").toBase64()),
+                 QStringList{QStringLiteral("keychain.json")});
+
+        timer.start();
+        QVERIFY(Keychain::deleteItem(service, service));
+        QCOMPARE_LT(timer.elapsed(), boundMs);
+        QCOMPARE(nextLaunchReads(), QByteArray());
+        QCOMPARE(Keychain::passwordData(device, device), QByteArray("identity"));
+        QCOMPARE(filesHolding(env.keychainDir(), QByteArray("login-token").toBase64()), QStringList());
+        QCOMPARE(QDir(env.keychainDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("keychain.json")});
+
+        QCOMPARE(::write(release[1], &byte, 1), ssize_t(1));
         int status = 0;
         QCOMPARE(::waitpid(holder, &status, 0), holder);
         reaped = true;
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
-        QCOMPARE(Keychain::passwordData(service, service), letGo ? QByteArray("second") : QByteArray("token"));
-        QCOMPARE(fileText().contains(QByteArray("second").toBase64()), letGo);
-        QCOMPARE(QDir(Paths::keychainDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("keychain.json")});
     }
 
     // A save removes the new files that saves killed before their rename left beside the
     // keychain file (they hold tokens): this user's regular files of the save's own pattern
-    // only, never what a link leads to, and none while another save holds the folder's lock.
+    // only, never what a link leads to, only those older than any save takes (a younger one
+    // may be the new file of a save of another process that found the folder locked and wrote
+    // unlocked), and none while another process holds the folder's lock, shared (a save under
+    // way) or exclusive. The age is the file's modification time, seconds before now.
     void aSaveRemovesWhatKilledSavesLeft_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("age");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("a killed save's file")
-            << QStringLiteral("keychain.json.aZ09xQ") << QStringLiteral("file") << true;
+        const qint64 old = Keychain::kLeftoverAgeSeconds + 60;
+        const QString leftover = QStringLiteral("keychain.json.aZ09xQ");
+        QTest::newRow("a killed save's file") << leftover << QStringLiteral("file") << old << true;
+        QTest::newRow("a live save's new file") << leftover << QStringLiteral("file") << qint64(0) << false;
+        QTest::newRow("a slow save's new file")
+            << leftover << QStringLiteral("file") << Keychain::kLeftoverAgeSeconds - 60 << false;
+        QTest::newRow("one dated after a clock set back")
+            << leftover << QStringLiteral("file") << -old << true;
         QTest::newRow("one left while another save runs")
-            << QStringLiteral("keychain.json.aZ09xQ") << QStringLiteral("locked") << false;
+            << leftover << QStringLiteral("held shared") << old << false;
+        QTest::newRow("one left while another program holds the folder")
+            << leftover << QStringLiteral("held exclusively") << old << false;
         QTest::newRow("five letters")
-            << QStringLiteral("keychain.json.aZ09x") << QStringLiteral("file") << false;
+            << QStringLiteral("keychain.json.aZ09x") << QStringLiteral("file") << old << false;
         QTest::newRow("seven letters")
-            << QStringLiteral("keychain.json.aZ09xQQ") << QStringLiteral("file") << false;
+            << QStringLiteral("keychain.json.aZ09xQQ") << QStringLiteral("file") << old << false;
         QTest::newRow("a sign among the letters")
-            << QStringLiteral("keychain.json.aZ-9xQ") << QStringLiteral("file") << false;
+            << QStringLiteral("keychain.json.aZ-9xQ") << QStringLiteral("file") << old << false;
         QTest::newRow("another file's pattern")
-            << QStringLiteral("settings.json.aZ09xQ") << QStringLiteral("file") << false;
-        QTest::newRow("a link to a file")
-            << QStringLiteral("keychain.json.aZ09xQ") << QStringLiteral("link") << false;
-        QTest::newRow("a folder") << QStringLiteral("keychain.json.aZ09xQ") << QStringLiteral("folder")
-                                  << false;
-        QTest::newRow("another user's file")
-            << QStringLiteral("keychain.json.aZ09xQ") << QStringLiteral("foreign") << false;
+            << QStringLiteral("settings.json.aZ09xQ") << QStringLiteral("file") << old << false;
+        QTest::newRow("a link to a file") << leftover << QStringLiteral("link") << old << false;
+        QTest::newRow("a folder") << leftover << QStringLiteral("folder") << old << false;
+        QTest::newRow("another user's file") << leftover << QStringLiteral("foreign") << old << false;
     }
     void aSaveRemovesWhatKilledSavesLeft()
     {
         QFETCH(QString, name);
         QFETCH(QString, kind);
+        QFETCH(qint64, age);
         QFETCH(bool, removed);
         TestEnvironment env;
         const QString service = QStringLiteral("KXRequestSession_Session");
@@ -986,19 +1002,28 @@ private Q_SLOTS:
         } else {
             QVERIFY(writeFile(leftover));
         }
+        struct timespec now;
+        QCOMPARE(::clock_gettime(CLOCK_REALTIME, &now), 0);
+        const struct timespec modified = {now.tv_sec - time_t(age), now.tv_nsec};
+        const struct timespec times[2] = {modified, modified};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), times, AT_SYMLINK_NOFOLLOW),
+                 0);
         if (kind == QLatin1String("foreign") &&
             ::chown(QFile::encodeName(leftover).constData(), 65534, 65534) != 0)
             QSKIP("this process cannot give a file to another user");
-        // A save of another process between its new file and its rename holds this lock.
-        const int otherSave = kind == QLatin1String("locked")
-                                  ? ::open(QFile::encodeName(Paths::keychainDir()).constData(),
-                                           O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                  : -1;
-        const auto closeOtherSave = qScopeGuard([otherSave] {
-            if (otherSave >= 0)
-                ::close(otherSave);
+        // Another process's lock on the folder: a save between its new file and its rename
+        // holds it shared; another program may hold it exclusively.
+        const int lock = kind == QLatin1String("held shared")        ? LOCK_SH
+                         : kind == QLatin1String("held exclusively") ? LOCK_EX
+                                                                     : 0;
+        const int otherProcess = lock != 0 ? ::open(QFile::encodeName(Paths::keychainDir()).constData(),
+                                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                           : -1;
+        const auto closeOtherProcess = qScopeGuard([otherProcess] {
+            if (otherProcess >= 0)
+                ::close(otherProcess);
         });
-        QVERIFY(kind != QLatin1String("locked") || (otherSave >= 0 && ::flock(otherSave, LOCK_SH) == 0));
+        QVERIFY(lock == 0 || (otherProcess >= 0 && ::flock(otherProcess, lock) == 0));
         const QByteArray before = pathState(leftover);
         const QByteArray targetBefore = pathState(target);
 
@@ -1008,9 +1033,9 @@ private Q_SLOTS:
         QCOMPARE(pathState(leftover), removed ? QByteArrayLiteral("absent") : before);
         QCOMPARE(pathState(target), targetBefore);
 
-        if (otherSave >= 0) {
-            // Once that save has ended, the next save removes what it would have left.
-            QCOMPARE(::flock(otherSave, LOCK_UN), 0);
+        if (otherProcess >= 0) {
+            // Once the other process has let go, the next save removes what is left.
+            QCOMPARE(::flock(otherProcess, LOCK_UN), 0);
             QVERIFY(Keychain::deleteItem(service, service));
             QCOMPARE(pathState(leftover), QByteArrayLiteral("absent"));
         }
