@@ -4,6 +4,7 @@
 #include "MemoryStore.h"
 #include "PendingCarry.h"
 #include "PrivateCopy.h"
+#include "SetAsideLock.h"
 #include "StoreConnection.h"
 #include "StoreFile.h"
 #include "StoreLockWait.h"
@@ -27,6 +28,8 @@ using OpenResult = StoreOpener::OpenResult;
 namespace {
 const QLatin1String kUncarried(".uncarried-");
 const QLatin1String kSetAside(".damaged-");
+// How many names in place of a set-aside name that is taken are tried.
+constexpr int kMaxAlternatives = 1000;
 // The journals that belong to a store, and move with it.
 constexpr const char *kJournals[] = {"-wal", "-journal"};
 
@@ -48,6 +51,28 @@ bool renamed(const QString &from, const QString &to)
     return std::rename(encoded(from).constData(), encoded(to).constData()) == 0;
 }
 
+// Syncs the folder of `path`, so that the renames made in it so far outlast a power cut before
+// the step that relies on them; a folder that cannot be synced is said once, and the work goes on.
+void syncFolder(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && ::fsync(fd) == 0) {
+        ::close(fd);
+        return;
+    }
+    const QString why = qt_error_string(errno);
+    if (fd >= 0)
+        ::close(fd);
+    static bool said = false;
+    if (std::exchange(said, true))
+        return;
+    qCWarning(lcStore).noquote()
+        << QStringLiteral("the folder of the notification store %1 cannot be synced (%2); a power cut may undo "
+                          "the renames of a set-aside")
+               .arg(QFileInfo(path).fileName(), why);
+}
+
 // The log's index is rebuilt from the log; none may be left beside a file it does not belong to.
 void removeLogIndex(const QString &path)
 {
@@ -58,17 +83,44 @@ void removeLogIndex(const QString &path)
 // one could not move. `moved` counts those that did.
 bool moveJournals(const QString &from, const QString &to, int *moved = nullptr)
 {
+    int count = 0;
+    bool all = true;
     for (const char *journal : kJournals) {
         const QString source = from + QLatin1String(journal);
         if (!taken(source))
             continue;
         const QString target = to + QLatin1String(journal);
-        if (taken(target) || !renamed(source, target))
-            return false;
-        if (moved)
-            ++*moved;
+        if (taken(target) || !renamed(source, target)) {
+            all = false;
+            break;
+        }
+        ++count;
     }
+    if (moved)
+        *moved = count;
+    return all;
+}
+
+// A file and its journals under a new name: the journals first, then the file, each group
+// synced before what relies on it (journals that an earlier, killed run moved too).
+bool moveWithJournals(const QString &from, const QString &to, int *journals = nullptr)
+{
+    if (!moveJournals(from, to, journals))
+        return false;
+    syncFolder(to);
+    removeLogIndex(from);
+    if (!renamed(from, to))
+        return false;
+    syncFolder(to);
     return true;
+}
+
+// The part of a set-aside name after the stamp that marks a name given in place of one taken
+// ("….damaged-<time>.2").
+const QRegularExpression &alternativeEnd()
+{
+    static const QRegularExpression kEnd(QStringLiteral("\\.[0-9]+$"));
+    return kEnd;
 }
 
 // `store`'s file name followed by `form` and the time stamp of a set-aside, nothing else.
@@ -78,8 +130,8 @@ QRegularExpression namePattern(const QString &store, const QLatin1String &form)
         QRegularExpression::escape(QFileInfo(store).fileName() + form) + QStringLiteral("[0-9]{8}-[0-9]{6}(-[0-9]+)?")));
 }
 
-// The regular files of one link beside the store whose names are uncarried ones, oldest
-// first, with their sizes.
+// The regular files beside the store whose names are uncarried ones, oldest first, with their
+// sizes.
 QList<std::pair<QString, qint64>> uncarriedFiles(const QString &store)
 {
     const QFileInfo info(store);
@@ -109,6 +161,13 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
                                                             : QStringLiteral("is damaged");
     DatabaseQueue::closeStore(file, false);
     file.checked = false;
+    // Another launch is setting a store aside here: this one looks again once it is done.
+    const SetAsideLock lock(path);
+    if (!lock.isHeld()) {
+        file.openWaiting = true;
+        StoreLockWait::refused(file);
+        return;
+    }
     std::optional<PrivateCopy> own;
     PrivateCopy *copy = checked;
     // Bytes of another kind hold no rows to carry.
@@ -123,18 +182,19 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
     }
     // With no rows to carry, the file takes its set-aside name at once.
     if (damage == OpenResult::NotADatabase) {
-        const QString named = QFileInfo(aside).absolutePath() + QLatin1Char('/') +
-                              setAsideName(QFileInfo(aside).fileName());
-        if (isFree(named) && name(aside, named))
+        const QString free = freeSetAsideName(aside);
+        const QString named = QFileInfo(aside).absolutePath() + QLatin1Char('/') + free;
+        if (!free.isEmpty() && name(aside, named))
             aside = named;
     }
     QString reason;
     sqlite3 *db = nullptr;
     OpenResult result = StoreOpener::tryOpen(file, &db, &reason);
     QString holding;
+    PendingCarry::Carry carry;
     if (result == OpenResult::Opened && damage == OpenResult::Damaged) {
         file.db = db;
-        const PendingCarry::Carry carry = PendingCarry::carry(file, aside, copy);
+        carry = PendingCarry::carry(file, aside, copy);
         aside = carry.path;
         if (carry.state == PendingCarry::Carry::State::Locked) {
             // Another program's lock came between the open and the carry: both wait for it.
@@ -154,6 +214,12 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
     if (result == OpenResult::Opened) {
         file.db = db;
         file.inMemory = false;
+        // The carries the damaged store was still to make are this store's now.
+        if (carry.marks > 0 && !PendingCarry::resume(file)) {
+            StoreConnection::closeStoreConnection(std::exchange(file.db, nullptr), false);
+            file.openWaiting = true;
+            StoreLockWait::refused(file);
+        }
         return;
     }
     // Another program's lock on the new store: it opens later, and takes the rows then (the
@@ -187,15 +253,19 @@ QString DamagedStore::setAside(const QString &path)
         ::open(encoded(aside).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (reserved < 0)
         return {};
+    struct stat made = {};
+    const bool known = ::fstat(reserved, &made) == 0;
     ::close(reserved);
+    // The reservation stands before anything moves into it.
+    syncFolder(aside);
     int journals = 0;
-    if (moveJournals(path, aside, &journals)) {
-        removeLogIndex(path);
-        if (renamed(path, aside))
-            return aside;
-    }
-    // Nothing moved: the folder stays as it was.
-    if (journals == 0)
+    if (moveWithJournals(path, aside, &journals))
+        return aside;
+    // Nothing moved: the folder stays as it was. Only the empty file made here goes, never a
+    // name that a file may have taken since.
+    struct stat now = {};
+    if (journals == 0 && known && ::lstat(encoded(aside).constData(), &now) == 0 && now.st_dev == made.st_dev &&
+        now.st_ino == made.st_ino && S_ISREG(now.st_mode) && now.st_size == 0)
         ::unlink(encoded(aside).constData());
     return {};
 }
@@ -211,13 +281,15 @@ bool DamagedStore::finishSetAside(const QString &path)
             ::unlink(encoded(aside).constData());
             continue;
         }
-        if (!moveJournals(path, aside))
-            return false;
-        removeLogIndex(path);
-        if (!renamed(path, aside))
+        if (!moveWithJournals(path, aside))
             return false;
     }
     return true;
+}
+
+bool DamagedStore::hasSetAsideWork(const QString &path)
+{
+    return !uncarriedFiles(path).isEmpty();
 }
 
 QStringList DamagedStore::uncarried(const QString &path)
@@ -239,7 +311,28 @@ QString DamagedStore::setAsideName(const QString &uncarriedName)
 QString DamagedStore::uncarriedName(const QString &setAsideName)
 {
     const qsizetype at = setAsideName.lastIndexOf(kSetAside);
-    return at < 0 ? QString() : setAsideName.left(at) + kUncarried + setAsideName.mid(at + kSetAside.size());
+    if (at < 0)
+        return {};
+    QString stamp = setAsideName.mid(at + kSetAside.size());
+    stamp.remove(alternativeEnd());
+    return setAsideName.left(at) + kUncarried + stamp;
+}
+
+QString DamagedStore::freeSetAsideName(const QString &uncarriedPath)
+{
+    const QFileInfo uncarried(uncarriedPath);
+    const QString name = setAsideName(uncarried.fileName());
+    if (name.isEmpty())
+        return {};
+    const QString folder = uncarried.absolutePath() + QLatin1Char('/');
+    QString free = name;
+    for (int n = 2; !isFree(folder + free); ++n) {
+        // A folder whose names cannot be looked at has none free.
+        if (n > kMaxAlternatives)
+            return {};
+        free = QStringLiteral("%1.%2").arg(name).arg(n);
+    }
+    return free;
 }
 
 bool DamagedStore::isFree(const QString &setAsidePath)
@@ -253,10 +346,7 @@ bool DamagedStore::isFree(const QString &setAsidePath)
 
 bool DamagedStore::name(const QString &uncarriedPath, const QString &setAsidePath)
 {
-    if (taken(setAsidePath) || !moveJournals(uncarriedPath, setAsidePath))
-        return false;
-    removeLogIndex(uncarriedPath);
-    return renamed(uncarriedPath, setAsidePath);
+    return !taken(setAsidePath) && moveWithJournals(uncarriedPath, setAsidePath);
 }
 
 DamagedStore::Entry DamagedStore::entry(const QString &path, qint64 *size)
@@ -269,6 +359,6 @@ DamagedStore::Entry DamagedStore::entry(const QString &path, qint64 *size)
     }
     if (size)
         *size = info.st_size;
-    // A hard link may name any file of the same file system.
-    return S_ISREG(info.st_mode) && info.st_nlink == 1 ? Entry::File : Entry::Refused;
+    // A file of several names (a backup's hard link) is read only, never written, through any of them.
+    return S_ISREG(info.st_mode) ? Entry::File : Entry::Refused;
 }

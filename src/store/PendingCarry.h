@@ -29,6 +29,11 @@ public:
     static int clear(sqlite3 *db, const QString &setAsideName);
     // Whether the mark for that file is still there; nothing when the mark cannot be read.
     static std::optional<bool> isMarked(sqlite3 *db, const QString &setAsideName);
+    // Inside the carry's transaction: the marks that the set-aside file `from` holds (the
+    // carries its store was still to make when it was damaged) go into `to`, all but the one
+    // naming that file itself. `carried` counts them; `unread` is set when some could not be
+    // read. SQLite's result code of the writes.
+    static int carryMarks(sqlite3 *from, sqlite3 *to, const QString &setAsideName, int *carried, bool *unread);
 
     // What became of the rows of a file set aside.
     struct Carry
@@ -40,17 +45,20 @@ public:
         int carried = 0;
         bool lost = false; // some rows could not be read, or none could be carried
         QString path;      // the file's path now
+        QString marked;    // the set-aside name the store's mark holds, once committed
+        int marks = 0;     // carries of the file's own store that are the store's now
     };
 
     // The file's store (open) takes the rows of the file set aside under `uncarriedPath`: the
-    // store is marked as still to take them, the file takes its set-aside name, and its
-    // readable rows (read from `copy`, or from a copy of it made then) go in with the mark's
-    // clearing, in one commit.
+    // store is marked as still to take them (a commit synced to disk), the file takes its
+    // set-aside name, and its readable rows (read from `copy`, or from a copy of it made then)
+    // go in with the mark's clearing and the file's own marks, in one commit.
     static Carry carry(StoreFile &file, const QString &uncarriedPath, PrivateCopy *copy = nullptr);
 
     // At every open of the store: finishes the carries that an earlier run (or this one, while
-    // another program's lock held the open back) left undone, each said in one line. A mark
-    // whose file is gone, or that names no file set aside beside the store, is cleared. False
-    // when another program's lock keeps the store from taking them now: its open waits.
+    // another program's lock held the open back) left undone, each said in one line, and those
+    // that the carried files' own marks name. A mark whose file is gone, or that names no file
+    // set aside beside the store, is cleared. False when another program's lock (or another
+    // launch's set-aside) keeps the store from taking them now: its open waits.
     static bool resume(StoreFile &file);
 };

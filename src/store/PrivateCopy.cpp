@@ -127,8 +127,10 @@ bool sqliteFileExists(const char *name)
 // The store's files byte for byte (the store, and its journal and log where present), read
 // through SQLite's file layer under SQLite's shared lock on the store, and only while no index
 // of a log exists: no connection then writes the store, its journal or its log meanwhile (a
-// writer needs an exclusive lock, or a log written through its index).
-bool copyStoreFiles(const QString &path, const QString &copy)
+// writer needs an exclusive lock, or a log written through its index). A file set aside has
+// no writer, so an index that a reader left beside it (as earlier clients' carries did) does
+// not keep it from being copied.
+bool copyStoreFiles(const QString &path, const QString &copy, bool setAside)
 {
     const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     const sqlite3_filename names = sqlite3_create_filename(name.constData(), (name + "-journal").constData(),
@@ -136,7 +138,8 @@ bool copyStoreFiles(const QString &path, const QString &copy)
     bool copied = false;
     if (names) {
         SqliteFile store(names, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY);
-        copied = store.lockShared() && !sqliteFileExists((name + "-shm").constData()) && store.copyTo(copy);
+        copied = store.lockShared() && (setAside || !sqliteFileExists((name + "-shm").constData())) &&
+                 store.copyTo(copy);
         const std::pair<const char *, int> beside[] = {{sqlite3_filename_journal(names), SQLITE_OPEN_MAIN_JOURNAL},
                                                        {sqlite3_filename_wal(names), SQLITE_OPEN_WAL}};
         for (const auto &[file, kind] : beside) {
@@ -199,12 +202,17 @@ void removeCopyFolder(int temporary, const QByteArray &name)
 }
 } // namespace
 
-PrivateCopy::PrivateCopy(const QString &path)
+PrivateCopy::PrivateCopy(const QString &path, Source source)
     : m_dir(copyFolderTemplate())
 {
     if (!m_dir.isValid() || !QFileInfo(path).isFile())
         return;
     const QString copy = m_dir.filePath(QLatin1String(kCopyFiles[0]));
+    if (source == Source::SetAside) {
+        if (copyStoreFiles(path, copy, true))
+            m_db = openCopy(copy);
+        return;
+    }
     m_db = openCopy(copy);
     if (m_db && backupStore(path, m_db) == SQLITE_OK)
         return;
@@ -214,7 +222,7 @@ PrivateCopy::PrivateCopy(const QString &path)
     m_db = nullptr;
     for (const char *file : kCopyFiles)
         QFile::remove(m_dir.filePath(QLatin1String(file)));
-    if (copyStoreFiles(path, copy))
+    if (copyStoreFiles(path, copy, false))
         m_db = openCopy(copy);
 }
 

@@ -11,10 +11,15 @@ struct sqlite3;
 // through SQLite: a read-only connection's backup, or, where that cannot be (a journal that
 // SQLite would play back first, a log whose index cannot be made), the files' bytes read
 // through SQLite's file layer under its shared lock, while no log index exists.
+//
+// A file set aside is only ever read: its bytes are copied, and nothing is made beside it (no
+// connection opens it, so no log or log index appears beside it, whichever names it has).
 class PrivateCopy final
 {
 public:
-    explicit PrivateCopy(const QString &path);
+    enum class Source { Store, SetAside };
+
+    explicit PrivateCopy(const QString &path, Source source = Source::Store);
     ~PrivateCopy();
     PrivateCopy(const PrivateCopy &) = delete;
     PrivateCopy &operator=(const PrivateCopy &) = delete;

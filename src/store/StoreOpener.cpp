@@ -4,6 +4,7 @@
 #include "MemoryStore.h"
 #include "PendingCarry.h"
 #include "PrivateCopy.h"
+#include "SetAsideLock.h"
 #include "StoreConnection.h"
 #include "StoreFailure.h"
 #include "StoreFile.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <utility>
@@ -73,7 +75,14 @@ void StoreOpener::open(StoreFile &file)
         return;
     }
     // A file that a kill stopped in the middle of going aside goes on: its journals may have
-    // gone already, and it is read with them or not at all.
+    // gone already, and it is read with them or not at all. While another launch is setting a
+    // store aside here, this one waits for it, as for a lock.
+    std::optional<SetAsideLock> lock;
+    if (DamagedStore::hasSetAsideWork(path) && !lock.emplace(path).isHeld()) {
+        file.openWaiting = true;
+        StoreLockWait::refused(file);
+        return;
+    }
     if (!DamagedStore::finishSetAside(path)) {
         MemoryStore::open(file,
                           QStringLiteral("is damaged, and its journals went aside without it (it cannot follow them)"),

@@ -404,7 +404,7 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lo
 namespace StoreSalvage {
 
 int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, bool *lost,
-                      const QString &setAsideName)
+                      const QString &setAsideName, CarriedMarks *marks)
 {
     using StoreConnection::execute;
     bool unread = !from;
@@ -433,6 +433,10 @@ int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &defin
             if (failed)
                 break;
         }
+        CarriedMarks carriedMarks;
+        if (!failed && !setAsideName.isEmpty())
+            failed = PendingCarry::carryMarks(from, to, setAsideName, &carriedMarks.carried, &carriedMarks.unread) !=
+                     SQLITE_OK;
         sqlite3_limit(from, SQLITE_LIMIT_LENGTH, lengthLimit);
         // The mark goes with the rows, or neither does, and only inside the carry's transaction.
         if (failed || sqlite3_get_autocommit(to) ||
@@ -442,6 +446,8 @@ int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &defin
                 execute(to, "ROLLBACK TRANSACTION");
             carried = 0;
             unread = true;
+        } else if (marks) {
+            *marks = carriedMarks;
         }
     } else {
         unread = true;

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,11 +202,13 @@ int watchStoreInserts(sqlite3 *db, char **, const sqlite3_api_routines *)
 
 // Set in a child run of this program: the data folder over which it starts as the client's
 // next launch does, until it comes to the point kRecoveryStopPoint names; there it says
-// "stopped" and waits until it is killed. For a point at a rename, kRecoveryStopRenamed is a
-// pattern of the name that the file renamed there had.
+// "stopped" and waits until it is killed, or, with kRecoveryStopGoesOn set, until it reads a
+// line, and goes on. For a point at a rename, kRecoveryStopRenamed is a pattern of the name
+// that the file renamed there had.
 const char kRecoveryStopDataDir[] = "STORE_RECOVERY_TEST_STOP_DATA_DIR";
 const char kRecoveryStopPoint[] = "STORE_RECOVERY_TEST_STOP_POINT";
 const char kRecoveryStopRenamed[] = "STORE_RECOVERY_TEST_STOP_RENAMED";
+const char kRecoveryStopGoesOn[] = "STORE_RECOVERY_TEST_STOP_GOES_ON";
 
 // Where a child run stops, and what it has seen of the store's writes on the way.
 struct RecoveryStop
@@ -219,13 +222,19 @@ struct RecoveryStop
 };
 RecoveryStop *g_recoveryStop = nullptr;
 
-[[noreturn]] void stopForTheKill()
+// Says "stopped", then waits to be killed, or for a line to go on where the run was asked to.
+void stopForTheKill()
 {
     std::puts("stopped");
     std::fflush(stdout);
     QFile input;
-    if (input.open(stdin, QIODevice::ReadOnly))
-        input.readAll();
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        std::_Exit(1);
+    if (qEnvironmentVariableIsSet(kRecoveryStopGoesOn)) {
+        input.readLine();
+        return;
+    }
+    input.readAll();
     std::_Exit(1);
 }
 
@@ -344,6 +353,34 @@ void startRecoveryChild(QProcess &child, const char *variable, const QString &va
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("-class"), QStringLiteral("StoreRecoveryTest"), QLatin1String(testFunction)});
+}
+
+// A launch over the data folder, in a child run of this program, that stops at `point` (see
+// kRecoveryStopDataDir); true once it says it stopped there.
+bool startStoppingLaunch(QProcess &child, const QString &dataDir, const QString &point, const QString &renamed,
+                         const char *testFunction, bool goesOn = false)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kRecoveryStopDataDir), dataDir);
+    environment.insert(QLatin1String(kRecoveryStopPoint), point);
+    environment.insert(QLatin1String(kRecoveryStopRenamed), renamed);
+    if (goesOn)
+        environment.insert(QLatin1String(kRecoveryStopGoesOn), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("-class"), QStringLiteral("StoreRecoveryTest"), QLatin1String(testFunction)});
+    return StoreFixture::waitForLine(child, "stopped");
+}
+
+// A launch over the data folder killed at `point`; false when it did not stop there.
+bool killLaunchAt(const QString &dataDir, const QString &point, const QString &renamed, const char *testFunction)
+{
+    QProcess child;
+    const bool stopped = startStoppingLaunch(child, dataDir, point, renamed, testFunction);
+    child.kill();
+    child.waitForFinished();
+    return stopped;
 }
 
 // The client's next launch over the data folder, in a child run of this program: what it
@@ -582,20 +619,18 @@ QStringList recoveryOrderDifferences(const RawDatabase &raw, const QHash<QString
     return differences;
 }
 
-// Files of the uncarried names' shape beside the store that a launch must neither follow nor
-// rename: a link and a hard link to a store elsewhere, which holds one notification of member Z.
+// A file of the uncarried names' shape beside the store that a launch must neither follow nor
+// rename: a link to a store elsewhere, which holds one notification of member Z.
 struct UncarriedDecoys
 {
     QString outside;
     QString link;
-    QString hardLink;
 };
 
 void placeUncarriedDecoys(const QString &root, UncarriedDecoys *decoys)
 {
     decoys->outside = root + QStringLiteral("/outside.db");
     decoys->link = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db.uncarried-20200101-000000");
-    decoys->hardLink = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db.uncarried-20200101-000001");
     {
         RawDatabase raw(decoys->outside);
         QVERIFY(raw.run(QString::fromLatin1(NotificationTable::databaseTables().constLast())));
@@ -603,19 +638,45 @@ void placeUncarriedDecoys(const QString &root, UncarriedDecoys *decoys)
                                        "values ('Z', 13, 'outside')")));
     }
     QVERIFY(QFile::link(decoys->outside, decoys->link));
-    QCOMPARE(::link(QFile::encodeName(decoys->outside).constData(), QFile::encodeName(decoys->hardLink).constData()), 0);
 }
 
 void checkUncarriedDecoys(const UncarriedDecoys &decoys)
 {
     QVERIFY(QFileInfo(decoys.link).isSymLink());
-    struct stat info = {};
-    QCOMPARE(::lstat(QFile::encodeName(decoys.hardLink).constData(), &info), 0);
-    QCOMPARE(info.st_nlink, nlink_t(2));
     QCOMPARE(RawDatabase(decoys.outside).rows(QStringLiteral("select memberId, theOrderId from HomeRemotePushMessage")),
              QStringList{"Z|outside"});
     QCOMPARE(RawDatabase().rows(QStringLiteral("select count(*) from HomeRemotePushMessage where memberId = 'Z'")),
              QStringList{"0"});
+}
+
+// A member's backup of the store's folder made with hard links (cp -l, rsync --link-dest): the
+// store and its log get a second name each, in a folder of their own.
+struct StoreBackup
+{
+    QString folder;
+    QStringList names; // the file names linked, as they are under the store's folder
+};
+
+void linkStoreBackup(const QString &root, StoreBackup *backup)
+{
+    backup->folder = root + QStringLiteral("/backup");
+    QVERIFY(QDir().mkpath(backup->folder));
+    for (const QString &name : QDir(Paths::documents()).entryList(QDir::Files)) {
+        const QString from = Paths::documents() + QLatin1Char('/') + name;
+        const QString to = backup->folder + QLatin1Char('/') + name;
+        QCOMPARE(::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+        backup->names << name;
+    }
+    QVERIFY(backup->names.contains(QStringLiteral("RemotePushMessageV13.db")));
+}
+
+// The backup's names still lead to the files as they were (`bytes`; the log's index is
+// SQLite's own while the store is in use), and nothing came beside them.
+void checkStoreBackup(const StoreBackup &backup, const QMap<QString, QByteArray> &bytes)
+{
+    QCOMPARE(QDir(backup.folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), backup.names);
+    for (auto file = bytes.begin(); file != bytes.end(); ++file)
+        QVERIFY2(recoveryFileBytes(backup.folder + QLatin1Char('/') + file.key()) == file.value(), qPrintable(file.key()));
 }
 
 // Waits until no other program holds the store's lock (one that a killed run made goes soon
@@ -648,6 +709,58 @@ int watchNewStore(sqlite3 *db, char **, const sqlite3_api_routines *)
         StoreFixture::otherProgram().hold(QFile::decodeName(file), std::exchange(g_newStoreLockSql, {}));
     return SQLITE_OK;
 }
+// While set, in this process: the store's folder, and what its last sync made lasting. At each
+// rename in it and each commit of the store, what the folder holds must have been synced: a
+// step never relies on a rename that a power cut could still undo. The store's own names are
+// SQLite's to sync.
+struct FolderSyncWatch
+{
+    QString folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    QMap<QString, ino_t> synced;
+    QStringList unsynced; // the steps taken while the folder held what was not synced
+};
+FolderSyncWatch *g_syncWatch = nullptr;
+
+QMap<QString, ino_t> watchedFolderEntries()
+{
+    QMap<QString, ino_t> entries;
+    const QString store = QFileInfo(StoreFixture::storePath()).fileName();
+    for (const QString &name : QDir(g_syncWatch->folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name == store || name.endsWith(QLatin1String("-shm")) || name == store + QStringLiteral("-wal") ||
+            name == store + QStringLiteral("-journal"))
+            continue;
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(g_syncWatch->folder + QLatin1Char('/') + name).constData(), &info) == 0)
+            entries.insert(name, info.st_ino);
+    }
+    return entries;
+}
+
+void checkFolderSynced(const QString &step)
+{
+    if (!g_syncWatch)
+        return;
+    const QMap<QString, ino_t> now = watchedFolderEntries();
+    if (now != g_syncWatch->synced)
+        g_syncWatch->unsynced << QStringLiteral("%1 while the folder held %2, synced as %3")
+                                     .arg(step, QStringList(now.keys()).join(QLatin1Char(',')),
+                                          QStringList(g_syncWatch->synced.keys()).join(QLatin1Char(',')));
+}
+
+int checkSyncedAtCommit(void *)
+{
+    checkFolderSynced(QStringLiteral("a commit of the store"));
+    return 0;
+}
+
+int watchStoreCommits(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    if (g_syncWatch && QByteArray(sqlite3_db_filename(db, "main")).endsWith("/RemotePushMessageV13.db"))
+        sqlite3_commit_hook(db, checkSyncedAtCommit, nullptr);
+    return SQLITE_OK;
+}
 } // namespace
 
 // Every rename of this program comes here: a child run that stops at a rename stops before or
@@ -658,10 +771,20 @@ extern "C" int rename(const char *from, const char *to) noexcept
                          g_recoveryStop->renamed.match(QFile::decodeName(from).section(QLatin1Char('/'), -1)).hasMatch();
     if (watched && isRecoveryStop("before rename"))
         stopForTheKill();
+    checkFolderSynced(QStringLiteral("the rename of %1").arg(QFile::decodeName(from).section(QLatin1Char('/'), -1)));
     const int renamed = ::renameat(AT_FDCWD, from, AT_FDCWD, to);
     if (watched && renamed == 0 && isRecoveryStop("after rename"))
         stopForTheKill();
     return renamed;
+}
+
+// And every sync: one of the watched folder makes what it holds lasting.
+extern "C" int fsync(int fd)
+{
+    struct stat info = {};
+    if (g_syncWatch && ::fstat(fd, &info) == 0 && info.st_dev == g_syncWatch->device && info.st_ino == g_syncWatch->inode)
+        g_syncWatch->synced = watchedFolderEntries();
+    return int(::syscall(SYS_fsync, fd));
 }
 
 class StoreRecoveryTest : public QObject
@@ -1305,7 +1428,6 @@ private Q_SLOTS:
         QTest::newRow("an absolute path") << "outside";
         QTest::newRow("the store itself") << "RemotePushMessageV13.db";
         QTest::newRow("a link of a set-aside file's name to a store elsewhere") << "link";
-        QTest::newRow("a hard link of a set-aside file's name to a store elsewhere") << "hard link";
         QTest::newRow("a set-aside file's name that would break the log's line")
             << "RemotePushMessageV13.db.damaged-20261214-020000\nthe notification store is whole";
     }
@@ -1326,9 +1448,6 @@ private Q_SLOTS:
             name = outside;
         } else if (name == QLatin1String("link")) {
             QVERIFY(QFile::link(outside, aside));
-            name = asideName;
-        } else if (name == QLatin1String("hard link")) {
-            QCOMPARE(::link(QFile::encodeName(outside).constData(), QFile::encodeName(aside).constData()), 0);
             name = asideName;
         } else if (name.startsWith(asideName)) {
             QVERIFY(QDir().mkpath(aside));
@@ -1376,8 +1495,10 @@ private Q_SLOTS:
     // is one. The next launch holds every row that a read of each row of the damaged store and
     // its log by its id finds, once, each under its own row id and before those stored
     // meanwhile; said in one line. The damaged store and its log are kept together, as they
-    // were, under the set-aside name; the new store is whole. Files of the uncarried names'
-    // shape that are links are neither followed nor renamed. A launch after it changes nothing.
+    // were, under the set-aside name, with nothing made beside them; the new store is whole.
+    // Both have a second name in a member's backup (hard links), which changes none of this.
+    // A file of the uncarried names' shape that is a link is neither followed nor renamed. A
+    // launch after it changes nothing.
     // A launch that cannot move the store after its log (its folder unwritable) leaves every
     // file as it is, reads none, and keeps the run in memory, said once.
     void aSetAsideStoppedByAKillIsCarriedOnceByTheNextLaunch()
@@ -1395,26 +1516,15 @@ private Q_SLOTS:
             return;
         const QByteArray damaged = recoveryFileBytes(store);
         const QByteArray log = recoveryFileBytes(store + QStringLiteral("-wal"));
+        StoreBackup backup;
+        linkStoreBackup(env.root(), &backup);
         UncarriedDecoys decoys;
         placeUncarriedDecoys(env.root(), &decoys);
         if (QTest::currentTestFailed())
             return;
 
-        {
-            QProcess child;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QLatin1String(kRecoveryStopDataDir), env.dataDir());
-            environment.insert(QLatin1String(kRecoveryStopPoint), point);
-            environment.insert(QLatin1String(kRecoveryStopRenamed), renamed);
-            child.setProcessEnvironment(environment);
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("-class"), QStringLiteral("StoreRecoveryTest"),
-                         QStringLiteral("aSetAsideStoppedByAKillIsCarriedOnceByTheNextLaunch")});
-            QVERIFY2(StoreFixture::waitForLine(child, "stopped"), "the launch did not stop there");
-            child.kill();
-            QVERIFY(child.waitForFinished());
-        }
+        QVERIFY2(killLaunchAt(env.dataDir(), point, renamed, "aSetAsideStoppedByAKillIsCarriedOnceByTheNextLaunch"),
+                 "the launch did not stop there");
         // The damaged store's log is under the store's name only beside the damaged store.
         if (recoveryFileBytes(store + QStringLiteral("-wal")) == log)
             QVERIFY2(recoveryFileBytes(store) == damaged, "the damaged store's log is left beside another store");
@@ -1476,17 +1586,19 @@ private Q_SLOTS:
                                              .match(setAside.first())
                                              .hasMatch(),
                  qPrintable(setAside.join(QStringLiteral(", "))));
-        // Beside the two links, the set-aside store and its log, and the index of the log at most.
-        QStringList expected{setAside.first(), setAside.first() + QStringLiteral("-shm"),
-                             setAside.first() + QStringLiteral("-wal"), QFileInfo(decoys.link).fileName(),
-                             QFileInfo(decoys.hardLink).fileName()};
-        if (!setAside.contains(expected.at(1)))
-            expected.removeAt(1);
-        QCOMPARE(setAside, expected);
+        // Beside the link, the set-aside store and its log, read without anything made beside them.
+        QCOMPARE(setAside, (QStringList{setAside.first(), setAside.first() + QStringLiteral("-wal"),
+                                        QFileInfo(decoys.link).fileName()}));
         const QString aside = Paths::documents() + QLatin1Char('/') + setAside.first();
         QVERIFY(recoveryFileBytes(aside) == damaged);
         QVERIFY(recoveryFileBytes(aside + QStringLiteral("-wal")) == log);
         QVERIFY(!QFileInfo::exists(store + QStringLiteral("-journal")));
+        // The backup's second names of both are followed like their first, and stay as they were.
+        struct stat info = {};
+        QCOMPARE(::lstat(QFile::encodeName(aside).constData(), &info), 0);
+        QCOMPARE(info.st_nlink, nlink_t(2));
+        checkStoreBackup(backup, {{QStringLiteral("RemotePushMessageV13.db"), damaged},
+                                  {QStringLiteral("RemotePushMessageV13.db-wal"), log}});
         checkUncarriedDecoys(decoys);
         if (QTest::currentTestFailed())
             return;
@@ -1668,6 +1780,286 @@ private Q_SLOTS:
         const std::optional<QString> output = launchRecoveryChild(dataDir, "aMarkThatCanNeverBeFollowedIsClearedWithItsLine");
         QVERIFY2(output, "the next launch did not end within a minute");
         QCOMPARE(recoveryStoreLines(*output), QStringList());
+    }
+    // A launch killed once the damaged store has its last name (its carry marked only in the
+    // new store), and the new store, which holds notifications of its own by then, damaged in
+    // turn: the next launch sets the new store aside and carries its readable rows, and with
+    // them the carry it was still to make, which it makes too; each said in one line. Every
+    // readable row of both is held once, and a launch after it finds nothing left to carry.
+    void aSecondDamageCarriesTheFirstStoreToo()
+    {
+        playRecoveryChild();
+        TestEnvironment env;
+        const QString store = StoreFixture::storePath();
+        QHash<QString, QStringList> readable;
+        makeDamagedWalStore(env.root() + QStringLiteral("/copy.db"), &readable);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList expected;
+        for (auto table = readable.cbegin(); table != readable.cend(); ++table) {
+            for (const QString &row : table.value())
+                expected << table.key() + QLatin1Char('|') + row.section(QLatin1Char('|'), 1);
+        }
+        const qsizetype first = expected.size();
+        QVERIFY2(killLaunchAt(env.dataDir(), QStringLiteral("after rename"),
+                              QStringLiteral("^RemotePushMessageV13\\.db\\.uncarried-[0-9-]+$"),
+                              "aSecondDamageCarriesTheFirstStoreToo"),
+                 "the launch did not stop there");
+        const QString firstAside = recoverySetAsideFile();
+        QVERIFY(!firstAside.isEmpty());
+        // Notifications of the new store's own, in the file itself, where a leaf of them is
+        // overwritten.
+        qint64 damagedPage = 0;
+        qint64 pageSize = 0;
+        {
+            RawDatabase raw;
+            QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"1"});
+            QVERIFY(raw.run(QStringLiteral("begin")));
+            for (int i = 1; i <= 2000; ++i)
+                QVERIFY(raw.run(QStringLiteral("insert into PayOrderDBHelperTable (memberId, theMessageType, "
+                                               "theFatherOrderId, theChildOrderId) values ('B', 3, ?, 'second')"),
+                                {QStringLiteral("second-%1").arg(i)}));
+            QVERIFY(raw.run(QStringLiteral("commit")));
+            QCOMPARE(raw.rows(QStringLiteral("pragma wal_checkpoint(truncate)")), QStringList{"0|0|0"});
+            const QStringList leaves = raw.rows(QStringLiteral("select pageno from dbstat where name = "
+                                                               "'PayOrderDBHelperTable' and pagetype = 'leaf' order by path"));
+            QVERIFY(leaves.size() > 10);
+            damagedPage = leaves.at(leaves.size() / 2).toLongLong();
+            pageSize = raw.rows(QStringLiteral("pragma page_size")).value(0).toLongLong();
+        }
+        QVERIFY(overwriteWithRandomBytes(store, (damagedPage - 1) * pageSize, pageSize));
+        const QStringList second = withoutRowIds(readableRowByRow(store, env.root() + QStringLiteral("/second.db"), 2000));
+        QVERIFY2(second.size() < 2000 && second.size() > 1800, qPrintable(QString::number(second.size())));
+        expected += second;
+        expected.sort();
+
+        const std::optional<QString> output = launchRecoveryChild(env.dataDir(), "aSecondDamageCarriesTheFirstStoreToo");
+        QVERIFY2(output, "the next launch did not end within a minute");
+        const QStringList said = recoveryStoreLines(*output);
+        QCOMPARE(said.size(), 2);
+        QVERIFY2(QRegularExpression(QStringLiteral("^the notification store RemotePushMessageV13\\.db is damaged; it is "
+                                                   "kept as .*/RemotePushMessageV13\\.db\\.damaged-[0-9-]+ and a new "
+                                                   "store is started, holding the %1 notifications that could still be "
+                                                   "read from it$")
+                                        .arg(second.size()))
+                     .match(said.at(0))
+                     .hasMatch(),
+                 qPrintable(said.at(0)));
+        QVERIFY2(QRegularExpression(QStringLiteral("^the notification store RemotePushMessageV13\\.db finishes the carry "
+                                                   "from %1 that an earlier run did not end: it now holds the %2 "
+                                                   "notifications that could still be read from it$")
+                                        .arg(QRegularExpression::escape(firstAside))
+                                        .arg(first))
+                     .match(said.at(1))
+                     .hasMatch(),
+                 qPrintable(said.at(1)));
+        {
+            RawDatabase raw;
+            QCOMPARE(raw.rows(QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+            QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"0"});
+            const QStringList held = carriedContents(raw);
+            QCOMPARE(held.size(), expected.size());
+            QCOMPARE(held, expected);
+        }
+        const std::optional<QString> again = launchRecoveryChild(env.dataDir(), "aSecondDamageCarriesTheFirstStoreToo");
+        QVERIFY2(again, "the launch after did not end within a minute");
+        QCOMPARE(recoveryStoreLines(*again), QStringList());
+        QCOMPARE(carriedContents(RawDatabase()), expected);
+    }
+
+    // Two launches at once over a damaged store: the first stops between the reservation of
+    // the set-aside name and its first rename. The second (this process) leaves the set-aside
+    // to it and keeps its notification waiting; once the first has set the store aside and
+    // carried it, the second stores its notification after every carried row. The damaged
+    // store and its log are kept as they were; only the first launch says anything.
+    void twoLaunchesAtOnceSetAStoreAsideOnce()
+    {
+        playRecoveryChild();
+        TestEnvironment env;
+        const QString store = StoreFixture::storePath();
+        QHash<QString, QStringList> readable;
+        makeDamagedWalStore(env.root() + QStringLiteral("/copy.db"), &readable);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray damaged = recoveryFileBytes(store);
+        const QByteArray log = recoveryFileBytes(store + QStringLiteral("-wal"));
+        QProcess first;
+        const auto ended = qScopeGuard([&first] {
+            first.kill();
+            first.waitForFinished();
+        });
+        QVERIFY2(startStoppingLaunch(first, env.dataDir(), QStringLiteral("before rename"),
+                                     QStringLiteral("^RemotePushMessageV13\\.db-wal$"),
+                                     "twoLaunchesAtOnceSetAStoreAsideOnce", true),
+                 "the first launch did not stop there");
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        HomeMessageDBHelper *home = HomeMessageDBHelper::shareInstance();
+        QVERIFY(!home->theDataBaseQueue()->isUsable());
+        home->insertMessage(notification(QStringLiteral("C"), 13, {}, QStringLiteral("pushed-1")));
+        QVERIFY(recoveryFileBytes(store) == damaged);
+        QVERIFY(recoveryFileBytes(store + QStringLiteral("-wal")) == log);
+
+        first.write("\n");
+        QVERIFY(first.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        const QStringList said = recoveryStoreLines(QString::fromUtf8(first.readAll()));
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(QRegularExpression(kRecoveryAsideLine.arg(recoveryRowCount(readable))).match(said.first()).hasMatch(),
+                 qPrintable(said.first()));
+        QTRY_COMPARE_WITH_TIMEOUT(home->queryAllMessagesWithMemberId(QStringLiteral("C")).size(), 1, 10000);
+
+        RawDatabase raw;
+        QCOMPARE(raw.rows(QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+        QCOMPARE(recoveryOrderDifferences(raw, readable, {QStringLiteral("HomeRemotePushMessage|C|13|pushed-1")}),
+                 QStringList());
+        QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"0"});
+        const QString aside = recoverySetAsideFile();
+        QVERIFY(!aside.isEmpty());
+        QVERIFY(recoveryFileBytes(aside) == damaged);
+        QVERIFY(recoveryFileBytes(aside + QStringLiteral("-wal")) == log);
+    }
+
+    // Each rename of a set-aside, and each commit of the store, happens only once the store's
+    // folder holds lasting what came before it: the reservation before the journals move, the
+    // journals before their file, the file before the new store's mark, and the last name
+    // before the carry.
+    void everySetAsideStepIsSyncedBeforeTheNext()
+    {
+        TestEnvironment env;
+        QHash<QString, QStringList> readable;
+        makeDamagedWalStore(env.root() + QStringLiteral("/copy.db"), &readable);
+        if (QTest::currentTestFailed())
+            return;
+        FolderSyncWatch watch;
+        watch.folder = Paths::documents();
+        struct stat folder = {};
+        QCOMPARE(::stat(QFile::encodeName(watch.folder).constData(), &folder), 0);
+        watch.device = folder.st_dev;
+        watch.inode = folder.st_ino;
+        g_syncWatch = &watch;
+        watch.synced = watchedFolderEntries();
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchStoreCommits));
+        const auto unwatched = qScopeGuard([] {
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&watchStoreCommits));
+            g_syncWatch = nullptr;
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(kRecoveryAsideLine.arg(recoveryRowCount(readable))));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+            QVERIFY(t.table->theDataBaseQueue()->isUsable());
+        g_syncWatch = nullptr;
+        QCOMPARE(watch.unsynced, QStringList());
+        QVERIFY(!recoverySetAsideFile().isEmpty());
+    }
+
+    // A launch killed once the damaged store has gone aside under its uncarried name, whose
+    // set-aside name a stray log of that name then blocks: the next launch gives the file the
+    // first free name ("….damaged-<time>.2") and carries it, said once; the stray is left as
+    // it is, and a launch after it finds nothing to do.
+    void aSetAsideWhoseLastNameIsTakenTakesAFreeOne()
+    {
+        playRecoveryChild();
+        TestEnvironment env;
+        QHash<QString, QStringList> readable;
+        makeDamagedWalStore(env.root() + QStringLiteral("/copy.db"), &readable);
+        if (QTest::currentTestFailed())
+            return;
+        const QString store = StoreFixture::storePath();
+        const QByteArray damaged = recoveryFileBytes(store);
+        const QByteArray log = recoveryFileBytes(store + QStringLiteral("-wal"));
+        QVERIFY2(killLaunchAt(env.dataDir(), QStringLiteral("after rename"), QStringLiteral("^RemotePushMessageV13\\.db$"),
+                              "aSetAsideWhoseLastNameIsTakenTakesAFreeOne"),
+                 "the launch did not stop there");
+        const QStringList uncarried = QDir(Paths::documents())
+                                          .entryList({QStringLiteral("RemotePushMessageV13.db.uncarried-*")}, QDir::Files)
+                                          .filter(QRegularExpression(QStringLiteral("-[0-9]{6}(-[0-9]+)?$")));
+        QCOMPARE(uncarried.size(), 1);
+        const QString taken = Paths::documents() + QLatin1Char('/') +
+                              QString(uncarried.first()).replace(QStringLiteral(".uncarried-"), QStringLiteral(".damaged-"));
+        QVERIFY(writeRecoveryFile(taken + QStringLiteral("-wal"), "stray"));
+
+        const std::optional<QString> output = launchRecoveryChild(env.dataDir(), "aSetAsideWhoseLastNameIsTakenTakesAFreeOne");
+        QVERIFY2(output, "the next launch did not end within a minute");
+        const QStringList said = recoveryStoreLines(*output);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^the notification store RemotePushMessageV13\\.db finishes the carry "
+                                                   "from %1\\.2 that an earlier run did not end: it now holds the %2 "
+                                                   "notifications that could still be read from it$")
+                                        .arg(QRegularExpression::escape(taken))
+                                        .arg(recoveryRowCount(readable)))
+                     .match(said.first())
+                     .hasMatch(),
+                 qPrintable(said.first()));
+        {
+            RawDatabase raw;
+            QCOMPARE(raw.rows(QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+            QCOMPARE(recoveryOrderDifferences(raw, readable, {}), QStringList());
+            QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"0"});
+        }
+        QVERIFY(recoveryFileBytes(taken + QStringLiteral(".2")) == damaged);
+        QVERIFY(recoveryFileBytes(taken + QStringLiteral(".2-wal")) == log);
+        QCOMPARE(recoveryFileBytes(taken + QStringLiteral("-wal")), QByteArray("stray"));
+        QVERIFY(!QFileInfo::exists(taken));
+        QCOMPARE(QDir(Paths::documents()).entryList({QStringLiteral("*uncarried*")}, QDir::AllEntries | QDir::System),
+                 QStringList());
+
+        const std::optional<QString> again = launchRecoveryChild(env.dataDir(), "aSetAsideWhoseLastNameIsTakenTakesAFreeOne");
+        QVERIFY2(again, "the launch after did not end within a minute");
+        QCOMPARE(recoveryStoreLines(*again), QStringList());
+    }
+
+    // A carry whose write fails inside its transaction, which SQLite keeps open (a trigger of
+    // the store refuses one row of the last table): nothing of it is committed, the store's
+    // own notification stays as it was, and so does the mark, said in one line. Once the store
+    // takes that row, the next launch carries every row.
+    void aCarryWhoseWriteFailsInsideItsTransactionKeepsItsMark()
+    {
+        playRecoveryChild();
+        TestEnvironment env;
+        const QString asideName = QStringLiteral("RemotePushMessageV13.db.damaged-20261214-020000");
+        const QString aside = Paths::documents() + QLatin1Char('/') + asideName;
+        QHash<QString, QStringList> asideRows;
+        {
+            RawDatabase raw(aside);
+            fillRecoveryStore(raw, 300);
+            for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+                asideRows[t.name] = recoveryRows(raw, t);
+        }
+        makeMarkedStore(asideName);
+        const QString store = StoreFixture::storePath();
+        QVERIFY(RawDatabase().run(QStringLiteral("create trigger refuseOne before insert on HomeRemotePushMessage when "
+                                                 "new.theOrderId = 'HomeRemotePushMessage-150' begin select "
+                                                 "raise(abort, 'refused'); end")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^the notification store RemotePushMessageV13\\.db cannot "
+                                                               "take the notifications of .*/%1 that an earlier run did "
+                                                               "not carry yet; the next launch tries again$")
+                                                    .arg(QRegularExpression::escape(asideName))));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+        {
+            RawDatabase raw;
+            QCOMPARE(raw.rows(QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+            QCOMPARE(carriedContents(raw), QStringList{QStringLiteral("HomeRemotePushMessage|B|13|kept")});
+            QCOMPARE(raw.rows(QStringLiteral("select setAside from PendingCarry")), QStringList{asideName});
+        }
+        // This run leaves the store to the next launch, once the store takes the row.
+        const QString dataDir = env.dataDir();
+        env.replaceDataDir();
+        QVERIFY(PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+        QVERIFY(RawDatabase(store).run(QStringLiteral("drop trigger refuseOne")));
+        const std::optional<QString> output =
+            launchRecoveryChild(dataDir, "aCarryWhoseWriteFailsInsideItsTransactionKeepsItsMark");
+        QVERIFY2(output, "the next launch did not end within a minute");
+        const QStringList said = recoveryStoreLines(*output);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(QRegularExpression(kRecoveryResumedLine.arg(4 * 300)).match(said.first()).hasMatch(),
+                 qPrintable(said.first()));
+        RawDatabase raw(store);
+        QCOMPARE(recoveryOrderDifferences(raw, asideRows, {QStringLiteral("HomeRemotePushMessage|B|13|kept")}),
+                 QStringList());
+        QCOMPARE(raw.rows(QStringLiteral("select count(*) from PendingCarry")), QStringList{"0"});
     }
 };
 
