@@ -133,6 +133,47 @@ private:
     QByteArray m_output;
 };
 
+// The client started where no display can be had: none named, and the X11 platform asked for,
+// which then cannot start (the platform plugin aborts the program). It is given 2 minutes to end.
+struct EndedRun
+{
+    bool ended = false;
+    QProcess::ExitStatus exitStatus = QProcess::NormalExit;
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+
+    QByteArray report() const
+    {
+        const QString end = !ended ? QStringLiteral("still running")
+                            : exitStatus == QProcess::CrashExit ? QStringLiteral("killed by signal %1").arg(exitCode)
+                                                                : QStringLiteral("exited with %1").arg(exitCode);
+        return (end + QStringLiteral("; stdout:\n") + QString::fromUtf8(output) + QStringLiteral("stderr:\n")
+                + QString::fromUtf8(errors))
+            .toUtf8();
+    }
+};
+
+EndedRun runWithoutDisplay(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(MEMBER_CLIENT_BINARY), arguments);
+    EndedRun run;
+    run.ended = process.waitForFinished(120000);
+    if (!run.ended)
+        process.kill();
+    run.exitStatus = process.exitStatus();
+    run.exitCode = process.exitCode();
+    run.output = process.readAllStandardOutput();
+    run.errors = process.readAllStandardError();
+    return run;
+}
+
 int folderModeOf(const QString &path)
 {
     struct stat status;
@@ -218,6 +259,66 @@ private Q_SLOTS:
             QCOMPARE(folderModeOf(above), 0700);
         QCOMPARE(folderModeOf(data + QStringLiteral("/Caches")), 0700);
         QCOMPARE(folderModeOf(data + QStringLiteral("/UserDefaults.ini")), 0600);
+    }
+
+    void helpNeedsNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("qtOptionsListed");
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << false;
+        QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << false;
+        QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << true;
+        QTest::newRow("after Qt's own options and a folder")
+            << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--reverse"),
+                           QStringLiteral("-qwindowgeometry"), QStringLiteral("100x100"),
+                           QStringLiteral("--data-dir"), QStringLiteral("/nonexistent"), QStringLiteral("--help")}
+            << false;
+    }
+    // Without any display the usage is printed and the program ends with 0: the command line
+    // is read before anything needs one. --help-all lists Qt's options after the program's own.
+    void helpNeedsNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, qtOptionsListed);
+        const EndedRun run = runWithoutDisplay(arguments);
+        QVERIFY2(run.ended && run.exitStatus == QProcess::NormalExit && run.exitCode == 0, run.report().constData());
+        QVERIFY2(run.errors.isEmpty(), run.report().constData());
+
+        const QStringList lines = QString::fromLocal8Bit(run.output).split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), QStringLiteral("Usage: " MEMBER_CLIENT_BINARY " [options]"));
+        const auto listed = [&lines](const QString &option) {
+            return !lines.filter(QRegularExpression(QStringLiteral("^  ") + QRegularExpression::escape(option)
+                                                    + QStringLiteral("  ")))
+                        .isEmpty();
+        };
+        for (const char *option : {"-h, --help", "--help-all", "--base-url <url>", "--data-dir <dir>",
+                                   "--keychain-dir <dir>", "--push-socket <name>", "--quit-after-first-paint"})
+            QVERIFY2(listed(QLatin1String(option)), run.report().constData());
+        QCOMPARE(listed(QStringLiteral("--platform <platformName[:options]>")), qtOptionsListed);
+        QCOMPARE(listed(QStringLiteral("--reverse")), qtOptionsListed);
+    }
+
+    void aWrongOptionNeedsNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown") << QStringList{QStringLiteral("--bogus")} << QStringLiteral("Unknown option 'bogus'.");
+        QTest::newRow("no --version") << QStringList{QStringLiteral("--version")}
+                                      << QStringLiteral("Unknown option 'version'.");
+        QTest::newRow("a folder missing") << QStringList{QStringLiteral("--data-dir")}
+                                          << QStringLiteral("Missing value after '--data-dir'.");
+        QTest::newRow("beside --help") << QStringList{QStringLiteral("--help"), QStringLiteral("-x")}
+                                       << QStringLiteral("Unknown option 'x'.");
+    }
+    // Without any display a wrong command line is named on stderr and the program ends with 1.
+    void aWrongOptionNeedsNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        const EndedRun run = runWithoutDisplay(arguments);
+        QVERIFY2(run.ended && run.exitStatus == QProcess::NormalExit && run.exitCode == 1, run.report().constData());
+        QVERIFY2(run.output.isEmpty(), run.report().constData());
+        QCOMPARE(QString::fromLocal8Bit(run.errors), QStringLiteral("member-client: ") + error + QLatin1Char('\n'));
     }
 };
 
