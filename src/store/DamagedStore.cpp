@@ -211,6 +211,9 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
     qCWarning(lcStore).noquote()
         << QStringLiteral("the notification store %1 %2; it is kept as %3 and a new store is started%4")
                .arg(QFileInfo(path).fileName(), what, aside, holding);
+    // Bytes of another kind hold no marks that can be read either.
+    if (damage == OpenResult::NotADatabase)
+        PendingCarry::sayCarriesUnread(file, aside);
     if (result == OpenResult::Opened) {
         file.db = db;
         file.inMemory = false;

@@ -164,15 +164,21 @@ PendingCarry::Carry carryFile(StoreFile &file, const QString &aside, const QStri
     }
     result.state = PendingCarry::Carry::State::Carried;
     result.marks = marks.carried;
-    if (marks.unread && othersSetAside(QFileInfo(file.path), aside)) {
-        qCWarning(lcStore).noquote()
-            << QStringLiteral("the notification store %1 cannot read every carry that %2 was still to make when it "
-                              "was damaged; files set aside before it may hold notifications that are not carried")
-                   .arg(QFileInfo(file.path).fileName(), aside);
-    }
+    if (marks.unread)
+        PendingCarry::sayCarriesUnread(file, aside);
     return result;
 }
 } // namespace
+
+void PendingCarry::sayCarriesUnread(const StoreFile &file, const QString &aside)
+{
+    if (!othersSetAside(QFileInfo(file.path), aside))
+        return;
+    qCWarning(lcStore).noquote()
+        << QStringLiteral("the notification store %1 cannot read every carry that %2 was still to make when it was "
+                          "damaged; files set aside before it may hold notifications that are not carried")
+               .arg(QFileInfo(file.path).fileName(), aside);
+}
 
 int PendingCarry::mark(sqlite3 *db, const QString &setAsideName)
 {

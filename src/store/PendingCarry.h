@@ -34,6 +34,9 @@ public:
     // naming that file itself. `carried` counts them; `unread` is set when some could not be
     // read. SQLite's result code of the writes.
     static int carryMarks(sqlite3 *from, sqlite3 *to, const QString &setAsideName, int *carried, bool *unread);
+    // Says, where other files set aside lie beside the store, that the carries the file set
+    // aside at `aside` was still to make cannot all be known (its marks cannot all be read).
+    static void sayCarriesUnread(const StoreFile &file, const QString &aside);
 
     // What became of the rows of a file set aside.
     struct Carry

@@ -1781,14 +1781,24 @@ private Q_SLOTS:
         QVERIFY2(output, "the next launch did not end within a minute");
         QCOMPARE(recoveryStoreLines(*output), QStringList());
     }
+    void aSecondDamageCarriesTheFirstStoreToo_data()
+    {
+        QTest::addColumn<bool>("header");
+        QTest::newRow("a leaf of the new store's own notifications overwritten") << false;
+        QTest::newRow("the new store's header overwritten: no database any more") << true;
+    }
     // A launch killed once the damaged store has its last name (its carry marked only in the
     // new store), and the new store, which holds notifications of its own by then, damaged in
     // turn: the next launch sets the new store aside and carries its readable rows, and with
     // them the carry it was still to make, which it makes too; each said in one line. Every
-    // readable row of both is held once, and a launch after it finds nothing left to carry.
+    // readable row of both is held once, and a launch after it finds nothing left to carry. A
+    // new store that is no database any more holds no mark that can be read: the line that
+    // sets it aside is followed by one that says the files set aside before it may hold
+    // notifications not carried.
     void aSecondDamageCarriesTheFirstStoreToo()
     {
         playRecoveryChild();
+        QFETCH(bool, header);
         TestEnvironment env;
         const QString store = StoreFixture::storePath();
         QHash<QString, QStringList> readable;
@@ -1826,6 +1836,25 @@ private Q_SLOTS:
             QVERIFY(leaves.size() > 10);
             damagedPage = leaves.at(leaves.size() / 2).toLongLong();
             pageSize = raw.rows(QStringLiteral("pragma page_size")).value(0).toLongLong();
+        }
+        if (header) {
+            QVERIFY(overwriteWithRandomBytes(store, 0, 100));
+            const std::optional<QString> output =
+                launchRecoveryChild(env.dataDir(), "aSecondDamageCarriesTheFirstStoreToo");
+            QVERIFY2(output, "the next launch did not end within a minute");
+            const QStringList said = recoveryStoreLines(*output);
+            QCOMPARE(said.size(), 2);
+            const QString asideLine = QStringLiteral("^the notification store RemotePushMessageV13\\.db is not a database; "
+                                                     "it is kept as (.*/RemotePushMessageV13\\.db\\.damaged-[0-9-]+) and "
+                                                     "a new store is started$");
+            const QRegularExpressionMatch aside = QRegularExpression(asideLine).match(said.at(0));
+            QVERIFY2(aside.hasMatch(), qPrintable(said.at(0)));
+            QCOMPARE(said.at(1), QStringLiteral("the notification store RemotePushMessageV13.db cannot read every carry "
+                                                "that %1 was still to make when it was damaged; files set aside before "
+                                                "it may hold notifications that are not carried")
+                                     .arg(aside.captured(1)));
+            QVERIFY(QFileInfo::exists(firstAside));
+            return;
         }
         QVERIFY(overwriteWithRandomBytes(store, (damagedPage - 1) * pageSize, pageSize));
         const QStringList second = withoutRowIds(readableRowByRow(store, env.root() + QStringLiteral("/second.db"), 2000));
