@@ -83,22 +83,17 @@ void removeLogIndex(const QString &path)
 // one could not move. `moved` counts those that did.
 bool moveJournals(const QString &from, const QString &to, int *moved = nullptr)
 {
-    int count = 0;
-    bool all = true;
     for (const char *journal : kJournals) {
         const QString source = from + QLatin1String(journal);
         if (!taken(source))
             continue;
         const QString target = to + QLatin1String(journal);
-        if (taken(target) || !renamed(source, target)) {
-            all = false;
-            break;
-        }
-        ++count;
+        if (taken(target) || !renamed(source, target))
+            return false;
+        if (moved)
+            ++*moved;
     }
-    if (moved)
-        *moved = count;
-    return all;
+    return true;
 }
 
 // A file and its journals under a new name: the journals first, then the file, each group

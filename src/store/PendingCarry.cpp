@@ -19,8 +19,6 @@
 #include <sqlite3.h>
 
 namespace {
-const char kCreateTable[] = "create table if not exists PendingCarry (setAside text primary key not null)";
-
 // Steps one statement with the set-aside file's name bound to it once; SQLite's result code.
 int stepWithName(sqlite3 *db, const char *sql, const QString &name)
 {
@@ -182,7 +180,8 @@ void PendingCarry::sayCarriesUnread(const StoreFile &file, const QString &aside)
 
 int PendingCarry::mark(sqlite3 *db, const QString &setAsideName)
 {
-    const int rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(db, "create table if not exists PendingCarry (setAside text primary key not null)",
+                                nullptr, nullptr, nullptr);
     return rc != SQLITE_OK ? rc
                            : runWithName(db, "insert or ignore into PendingCarry (setAside) values (?)", setAsideName);
 }
@@ -214,9 +213,8 @@ int PendingCarry::carryMarks(sqlite3 *from, sqlite3 *to, const QString &setAside
     }
     sqlite3_stmt *select = nullptr;
     sqlite3_stmt *insert = nullptr;
-    rc = sqlite3_exec(to, kCreateTable, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(to, "insert or ignore into PendingCarry (setAside) values (?)", -1, &insert, nullptr);
+    // `to` holds the mark of the file carried, and so the marks' table.
+    rc = sqlite3_prepare_v2(to, "insert or ignore into PendingCarry (setAside) values (?)", -1, &insert, nullptr);
     if (rc == SQLITE_OK && sqlite3_prepare_v2(from, "select setAside from main.PendingCarry", -1, &select, nullptr) !=
                                SQLITE_OK)
         *unread = true;
@@ -248,11 +246,6 @@ PendingCarry::Carry PendingCarry::carry(StoreFile &file, const QString &uncarrie
     Carry result;
     result.path = uncarriedPath;
     result.lost = true;
-    const SetAsideLock lock(file.path);
-    if (!lock.isHeld()) {
-        result.state = Carry::State::Locked;
-        return result;
-    }
     const QString name = DamagedStore::freeSetAsideName(uncarriedPath);
     if (name.isEmpty())
         return result;

@@ -55,7 +55,8 @@ public:
     // The file's store (open) takes the rows of the file set aside under `uncarriedPath`: the
     // store is marked as still to take them (a commit synced to disk), the file takes its
     // set-aside name, and its readable rows (read from `copy`, or from a copy of it made then)
-    // go in with the mark's clearing and the file's own marks, in one commit.
+    // go in with the mark's clearing and the file's own marks, in one commit. The caller holds
+    // the SetAsideLock.
     static Carry carry(StoreFile &file, const QString &uncarriedPath, PrivateCopy *copy = nullptr);
 
     // At every open of the store: finishes the carries that an earlier run (or this one, while
