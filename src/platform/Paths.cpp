@@ -16,6 +16,11 @@ QString &dataOverride()
     static QString dir;
     return dir;
 }
+QString &inMemory()
+{
+    static QString reason;
+    return reason;
+}
 QString &keychainOverride()
 {
     static QString dir;
@@ -79,6 +84,16 @@ void Paths::setDataDir(const QString &dir)
     // Changes the defaults still hold for the folder being left are written while it is there.
     UserDefaults::synchronizeStandardUserDefaults();
     dataOverride() = dir.isEmpty() ? QString() : QDir(dir).absolutePath();
+}
+
+QString Paths::inMemoryReason()
+{
+    return inMemory();
+}
+
+void Paths::keepRunInMemory(const QString &reason)
+{
+    inMemory() = reason;
 }
 
 QString Paths::documents()

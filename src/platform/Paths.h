@@ -13,6 +13,13 @@ public:
     static QString dataDir();
     static void setDataDir(const QString &dir);
 
+    // A run that could not take the data folder for itself (its lock could not be had for a
+    // reason other than another client's holding it) keeps what it would write there in
+    // memory: nothing in the folder is written, renamed or removed. Empty while the folder is
+    // this run's to write.
+    static QString inMemoryReason();
+    static void keepRunInMemory(const QString &reason);
+
     static QString documents(); // <data>/Documents, created on demand
     static QString caches();    // <data>/Caches, created on demand
 
