@@ -4,7 +4,6 @@
 #include "MemoryStore.h"
 #include "PendingCarry.h"
 #include "PrivateCopy.h"
-#include "SetAsideLock.h"
 #include "StoreConnection.h"
 #include "StoreFile.h"
 #include "StoreLockWait.h"
@@ -22,6 +21,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using OpenResult = StoreOpener::OpenResult;
 
@@ -73,15 +73,59 @@ void syncFolder(const QString &path)
                .arg(QFileInfo(path).fileName(), why);
 }
 
-// The log's index is rebuilt from the log; none may be left beside a file it does not belong to.
+// Whether nothing has the name, nor the names of its journals and their index.
+bool isFree(const QString &path)
+{
+    for (const char *end : {"", "-wal", "-journal", "-shm"}) {
+        if (taken(path + QLatin1String(end)))
+            return false;
+    }
+    return true;
+}
+
+// An empty file made under a free name, which from then on holds that name for a move into it;
+// what identifies it (device and inode), or nothing when it could not be made.
+std::optional<struct stat> reserve(const QString &path)
+{
+    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat made = {};
+    const bool known = ::fstat(fd, &made) == 0;
+    ::close(fd);
+    // The reservation stands before anything moves into it.
+    syncFolder(path);
+    return known ? std::optional<struct stat>(made) : std::nullopt;
+}
+
+// Removes a reservation that nothing moved into: only while it is still the empty file made
+// for it, never a name that another file may have taken since.
+void removeReservation(const QString &path, const std::optional<struct stat> &made)
+{
+    struct stat now = {};
+    if (made && ::lstat(encoded(path).constData(), &now) == 0 && now.st_dev == made->st_dev &&
+        now.st_ino == made->st_ino && S_ISREG(now.st_mode) && now.st_size == 0)
+        ::unlink(encoded(path).constData());
+}
+
+// Whether a name holds an empty regular file: a reservation made for a move into it.
+bool isReservation(const QString &path)
+{
+    qint64 size = -1;
+    return DamagedStore::entry(path, &size) == DamagedStore::Entry::File && size == 0;
+}
+
+// The index of a log is rebuilt from the log; none may be left beside a file it does not belong to.
 void removeLogIndex(const QString &path)
 {
     ::unlink(encoded(path + QStringLiteral("-shm")).constData());
 }
 
-// The journals that `from` has, under the name `to`, none over a file already there; false when
-// one could not move. `moved` counts those that did.
-bool moveJournals(const QString &from, const QString &to, int *moved = nullptr)
+// A file and its journals under the name reserved for them (a journal that is there already
+// moved in an earlier, killed run): the journals first, then the file, each group synced before
+// what relies on it. `moved` counts the journals that moved here.
+bool moveWithJournals(const QString &from, const QString &to, int *moved = nullptr)
 {
     for (const char *journal : kJournals) {
         const QString source = from + QLatin1String(journal);
@@ -93,29 +137,12 @@ bool moveJournals(const QString &from, const QString &to, int *moved = nullptr)
         if (moved)
             ++*moved;
     }
-    return true;
-}
-
-// A file and its journals under a new name: the journals first, then the file, each group
-// synced before what relies on it (journals that an earlier, killed run moved too).
-bool moveWithJournals(const QString &from, const QString &to, int *journals = nullptr)
-{
-    if (!moveJournals(from, to, journals))
-        return false;
     syncFolder(to);
     removeLogIndex(from);
     if (!renamed(from, to))
         return false;
     syncFolder(to);
     return true;
-}
-
-// The part of a set-aside name after the stamp that marks a name given in place of one taken
-// ("….damaged-<time>.2").
-const QRegularExpression &alternativeEnd()
-{
-    static const QRegularExpression kEnd(QStringLiteral("\\.[0-9]+$"));
-    return kEnd;
 }
 
 // `store`'s file name followed by `form` and the time stamp of a set-aside, nothing else.
@@ -143,12 +170,31 @@ QList<std::pair<QString, qint64>> uncarriedFiles(const QString &store)
     }
     return files;
 }
+
+// The set-aside name reserved for an uncarried file by an earlier run that a kill stopped before
+// the file moved into it: an empty file under its set-aside name or one of the names given in
+// place of it. Empty when there is none.
+QString reservedName(const QString &uncarriedPath)
+{
+    const QFileInfo uncarried(uncarriedPath);
+    const QString name = DamagedStore::setAsideName(uncarried.fileName());
+    const QRegularExpression alternative(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(name) + QStringLiteral("(\\.[0-9]+)?")));
+    const QDir folder(uncarried.absolutePath());
+    for (const QString &found : folder.entryList({name + QLatin1Char('*')}, QDir::Files | QDir::System | QDir::Hidden,
+                                                 QDir::Name)) {
+        const QString path = folder.filePath(found);
+        if (alternative.match(found).hasMatch() && isReservation(path))
+            return path;
+    }
+    return {};
+}
 } // namespace
 
 // Every connection to the damaged file is closed first (none may later remove journals by the
 // names the new store's will have), then the file goes aside with its journals as they are,
-// and the rows that can still be read from a private copy go into the new store (or into
-// memory, when the file cannot be moved).
+// and the rows that can still be read from it go into the new store (or into memory, when the
+// file cannot be moved or the new store cannot be opened).
 void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *checked)
 {
     const QString &path = file.path;
@@ -156,81 +202,47 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
                                                             : QStringLiteral("is damaged");
     DatabaseQueue::closeStore(file, false);
     file.checked = false;
-    // Another launch is setting a store aside here: this one looks again once it is done.
-    const SetAsideLock lock(path);
-    if (!lock.isHeld()) {
-        file.openWaiting = true;
-        StoreLockWait::refused(file);
-        return;
-    }
     std::optional<PrivateCopy> own;
     PrivateCopy *copy = checked;
-    // Bytes of another kind hold no rows to carry.
-    if (!copy && damage == OpenResult::Damaged)
-        copy = &own.emplace(path);
-    QString aside = setAside(path);
+    const QString aside = setAside(path);
     if (aside.isEmpty()) {
+        // Bytes of another kind hold no rows to show.
+        if (!copy && damage == OpenResult::Damaged)
+            copy = &own.emplace(path);
         file.keptInMemory = true;
         file.memoryReason = what + QStringLiteral(" and cannot be moved aside");
         MemoryStore::open(file, file.memoryReason, nullptr, copy);
         return;
     }
-    // With no rows to carry, the file takes its set-aside name at once.
-    if (damage == OpenResult::NotADatabase) {
-        const QString free = freeSetAsideName(aside);
-        const QString named = QFileInfo(aside).absolutePath() + QLatin1Char('/') + free;
-        if (!free.isEmpty() && name(aside, named))
-            aside = named;
-    }
     QString reason;
     sqlite3 *db = nullptr;
-    OpenResult result = StoreOpener::tryOpen(file, &db, &reason);
-    QString holding;
-    PendingCarry::Carry carry;
-    if (result == OpenResult::Opened && damage == OpenResult::Damaged) {
-        file.db = db;
-        carry = PendingCarry::carry(file, aside, copy);
-        aside = carry.path;
-        if (carry.state == PendingCarry::Carry::State::Locked) {
-            // Another program's lock came between the open and the carry: both wait for it.
-            StoreConnection::closeStoreConnection(std::exchange(file.db, nullptr), false);
-            result = OpenResult::Locked;
-        } else if (carry.carried > 0) {
-            holding = QStringLiteral(", holding the %1 notifications that could still be read from it").arg(carry.carried);
-        } else if (carry.state == PendingCarry::Carry::State::Later) {
-            holding = QStringLiteral("; its notifications could not be carried now, and the next launch carries them");
-        } else if (carry.lost) {
-            holding = QStringLiteral("; its notifications could not be read and are lost");
-        }
-    }
-    qCWarning(lcStore).noquote()
-        << QStringLiteral("the notification store %1 %2; it is kept as %3 and a new store is started%4")
-               .arg(QFileInfo(path).fileName(), what, aside, holding);
-    // Bytes of another kind hold no marks that can be read either.
-    if (damage == OpenResult::NotADatabase)
-        PendingCarry::sayCarriesUnread(file, aside);
+    const OpenResult result = StoreOpener::tryOpen(file, &db, &reason);
     if (result == OpenResult::Opened) {
         file.db = db;
         file.inMemory = false;
-        // The carries the damaged store was still to make are this store's now.
-        if (carry.marks > 0 && !PendingCarry::resume(file)) {
+        const PendingCarry::SetAsideNow now{aside, damage, copy};
+        if (!PendingCarry::resume(file, &now)) {
             StoreConnection::closeStoreConnection(std::exchange(file.db, nullptr), false);
             file.openWaiting = true;
             StoreLockWait::refused(file);
         }
         return;
     }
+    qCWarning(lcStore).noquote()
+        << QStringLiteral("the notification store %1 %2; it is kept as %3 and a new store is started")
+               .arg(QFileInfo(path).fileName(), what, aside);
     // Another program's lock on the new store: it opens later, and takes the rows then (the
     // file keeps its uncarried name until then, so a launch that follows a kill takes them).
     if (result == OpenResult::Locked) {
-        if (damage == OpenResult::Damaged)
-            file.carryFrom = aside;
+        file.carryFrom = aside;
         file.openWaiting = true;
         StoreLockWait::refused(file);
         return;
     }
     if (result == OpenResult::ReadOnly)
         StoreConnection::closeStoreConnection(db, false);
+    if (!copy && damage == OpenResult::Damaged)
+        copy = &own.emplace(aside, PrivateCopy::Source::Untouched);
     MemoryStore::open(file, StoreOpener::unopenedReason(path, result, reason), nullptr, copy);
 }
 
@@ -247,24 +259,15 @@ QString DamagedStore::setAside(const QString &path)
     for (int n = 2; !isFreeStamp(suffix); ++n)
         suffix = QStringLiteral("%1-%2").arg(stamp).arg(n);
     const QString aside = path + kUncarried + suffix;
-    const int reserved =
-        ::open(encoded(aside).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (reserved < 0)
+    const std::optional<struct stat> made = reserve(aside);
+    if (!made && !isReservation(aside))
         return {};
-    struct stat made = {};
-    const bool known = ::fstat(reserved, &made) == 0;
-    ::close(reserved);
-    // The reservation stands before anything moves into it.
-    syncFolder(aside);
     int journals = 0;
     if (moveWithJournals(path, aside, &journals))
         return aside;
-    // Nothing moved: the folder stays as it was. Only the empty file made here goes, never a
-    // name that a file may have taken since.
-    struct stat now = {};
-    if (journals == 0 && known && ::lstat(encoded(aside).constData(), &now) == 0 && now.st_dev == made.st_dev &&
-        now.st_ino == made.st_ino && S_ISREG(now.st_mode) && now.st_size == 0)
-        ::unlink(encoded(aside).constData());
+    // Nothing moved: the folder stays as it was.
+    if (journals == 0)
+        removeReservation(aside, made);
     return {};
 }
 
@@ -285,11 +288,6 @@ bool DamagedStore::finishSetAside(const QString &path)
     return true;
 }
 
-bool DamagedStore::hasSetAsideWork(const QString &path)
-{
-    return !uncarriedFiles(path).isEmpty();
-}
-
 QStringList DamagedStore::uncarried(const QString &path)
 {
     QStringList files;
@@ -300,6 +298,51 @@ QStringList DamagedStore::uncarried(const QString &path)
     return files;
 }
 
+DamagedStore::Journals DamagedStore::journalsOf(const QString &uncarriedPath)
+{
+    const QString reserved = reservedName(uncarriedPath);
+    const auto where = [&](const char *journal) {
+        const QString own = uncarriedPath + QLatin1String(journal);
+        if (taken(own))
+            return entry(own) == Entry::File ? own : QString();
+        // Moved ahead of its file, into the name reserved for both.
+        const QString moved = reserved + QLatin1String(journal);
+        return !reserved.isEmpty() && entry(moved) == Entry::File ? moved : QString();
+    };
+    return {where("-wal"), where("-journal")};
+}
+
+QString DamagedStore::name(const QString &uncarriedPath)
+{
+    QString target = reservedName(uncarriedPath);
+    std::optional<struct stat> made;
+    if (target.isEmpty()) {
+        const QFileInfo uncarried(uncarriedPath);
+        const QString first = uncarried.absolutePath() + QLatin1Char('/') + setAsideName(uncarried.fileName());
+        target = first;
+        for (int n = 2; !isFree(target); ++n) {
+            // A folder whose names cannot be looked at has none free.
+            if (n > kMaxAlternatives)
+                return uncarriedPath;
+            target = QStringLiteral("%1.%2").arg(first).arg(n);
+        }
+        made = reserve(target);
+        if (!made)
+            return uncarriedPath;
+    }
+    int journals = 0;
+    if (moveWithJournals(uncarriedPath, target, &journals))
+        return target;
+    if (journals == 0)
+        removeReservation(target, made);
+    return uncarriedPath;
+}
+
+bool DamagedStore::nameAs(const QString &uncarriedPath, const QString &setAsidePath)
+{
+    return !taken(setAsidePath) && moveWithJournals(uncarriedPath, setAsidePath);
+}
+
 QString DamagedStore::setAsideName(const QString &uncarriedName)
 {
     const qsizetype at = uncarriedName.lastIndexOf(kUncarried);
@@ -308,43 +351,13 @@ QString DamagedStore::setAsideName(const QString &uncarriedName)
 
 QString DamagedStore::uncarriedName(const QString &setAsideName)
 {
+    static const QRegularExpression kAlternativeEnd(QStringLiteral("\\.[0-9]+$"));
     const qsizetype at = setAsideName.lastIndexOf(kSetAside);
     if (at < 0)
         return {};
     QString stamp = setAsideName.mid(at + kSetAside.size());
-    stamp.remove(alternativeEnd());
+    stamp.remove(kAlternativeEnd);
     return setAsideName.left(at) + kUncarried + stamp;
-}
-
-QString DamagedStore::freeSetAsideName(const QString &uncarriedPath)
-{
-    const QFileInfo uncarried(uncarriedPath);
-    const QString name = setAsideName(uncarried.fileName());
-    if (name.isEmpty())
-        return {};
-    const QString folder = uncarried.absolutePath() + QLatin1Char('/');
-    QString free = name;
-    for (int n = 2; !isFree(folder + free); ++n) {
-        // A folder whose names cannot be looked at has none free.
-        if (n > kMaxAlternatives)
-            return {};
-        free = QStringLiteral("%1.%2").arg(name).arg(n);
-    }
-    return free;
-}
-
-bool DamagedStore::isFree(const QString &setAsidePath)
-{
-    for (const char *end : {"", "-wal", "-journal", "-shm"}) {
-        if (taken(setAsidePath + QLatin1String(end)))
-            return false;
-    }
-    return true;
-}
-
-bool DamagedStore::name(const QString &uncarriedPath, const QString &setAsidePath)
-{
-    return !taken(setAsidePath) && moveWithJournals(uncarriedPath, setAsidePath);
 }
 
 DamagedStore::Entry DamagedStore::entry(const QString &path, qint64 *size)

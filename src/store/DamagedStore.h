@@ -11,16 +11,17 @@ struct StoreFile;
 // A file that is no database, or one damaged inside, is set aside with its journals as they
 // are, and a new store takes its place, holding the rows that can still be read from it.
 //
-// Each name of the files beside the store tells a later launch what is left to do, whenever a
-// kill stops the work. A file is set aside under an uncarried name,
-// "<store>.uncarried-<time>", reserved first by an empty file; its journals follow it before it
-// goes, so no journal is ever left under the store's name beside a new store. Once the new
-// store's mark names the file (PendingCarry), it takes its set-aside name,
+// The names beside the store tell a later launch how far that went, whenever a kill stopped it.
+// A file goes aside under an uncarried name, "<store>.uncarried-<time>", reserved first by an
+// empty file; its journals go before it, so no journal is ever left under the store's name
+// beside a new store. While it has that name its rows are still to be carried, unless the
+// store records that they are in (PendingCarry). Once they are, it takes its set-aside name,
 // "<store>.damaged-<time>" (or, where another file holds that name, "….damaged-<time>.<n>"),
-// journals first again; the carry follows. Each group of renames is synced before the step that
-// relies on it. Only regular files, never links, are ever renamed or followed by these names; a
-// set-aside file is only ever read, so a second name of it (a backup's hard link) is harmless.
-// One launch at a time does any of this (SetAsideLock).
+// reserved first by an empty file too, journals first again; from that reservation on it is
+// never read again. Each step is synced before the step that relies on it. Only regular files,
+// never links, are renamed or followed by these names; a set-aside file is only ever read, so a
+// second name of it (a backup's hard link) is harmless. The client that holds the data folder
+// does all of this; no other client runs on it meanwhile.
 class DamagedStore final
 {
 public:
@@ -31,32 +32,40 @@ public:
 
     // Renames the file and its journals (which belong to it) to a free uncarried name beside
     // it, the journals first; the new path, or empty when the file could not be moved (what
-    // moved already is finished by the next launch). The caller holds the SetAsideLock.
+    // moved already is finished by the next launch).
     static QString setAside(const QString &path);
 
     // Before the store is opened: finishes a set-aside that a kill stopped between its renames
     // (the file had been found damaged; its journals may have gone aside already). False when
-    // the file could not follow: it must not be opened apart from its journals. The caller
-    // holds the SetAsideLock whenever hasSetAsideWork() says there is any.
+    // the file could not follow: it must not be opened apart from its journals.
     static bool finishSetAside(const QString &path);
-    // Whether anything beside the store has an uncarried name.
-    static bool hasSetAsideWork(const QString &path);
 
-    // The files set aside beside the store whose rows are still to be carried, oldest first.
+    // The files set aside beside the store whose rows are still to be carried, unless the
+    // store says otherwise, oldest first.
     static QStringList uncarried(const QString &path);
+
+    // Where an uncarried file's journals are now: under its own name, or, where a kill stopped
+    // it taking its set-aside name, under the name reserved for it. Empty for a journal it
+    // does not have.
+    struct Journals
+    {
+        QString wal;
+        QString journal;
+    };
+    static Journals journalsOf(const QString &uncarriedPath);
+
+    // Gives a file whose rows are carried its set-aside name: the name an earlier, killed run
+    // reserved for it, else the first free one, reserved now; its journals follow, then the
+    // file. The file's path now (its uncarried one when a step failed: the next launch goes
+    // on from there).
+    static QString name(const QString &uncarriedPath);
+    // Gives an uncarried file the set-aside name an older client chose for it (its journals
+    // may have taken it already); false when it cannot.
+    static bool nameAs(const QString &uncarriedPath, const QString &setAsidePath);
 
     // The set-aside name of an uncarried file, and the uncarried name of a set-aside file.
     static QString setAsideName(const QString &uncarriedName);
     static QString uncarriedName(const QString &setAsideName);
-    // The name an uncarried file takes when it is set aside: its set-aside name, or, while
-    // anything has that name or one of its journals' names, the first free "<name>.<n>" (n ≥ 2).
-    static QString freeSetAsideName(const QString &uncarriedPath);
-
-    // Whether nothing has the name, nor the names of its journals and their index.
-    static bool isFree(const QString &setAsidePath);
-    // Gives an uncarried file (a regular file) its set-aside name, its journals first; false
-    // when it cannot (a name taken, a rename that fails).
-    static bool name(const QString &uncarriedPath, const QString &setAsidePath);
 
     // What a name beside the store is, without following it: a regular file, none, anything
     // else (a link, a folder, a name too long to be one), or unknown.

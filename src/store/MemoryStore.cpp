@@ -15,13 +15,13 @@
 
 namespace {
 // The four tables share one file: what follows from its state is said once per file.
-void reportOnce(const QString &path, const QString &what)
+void reportOnce(const QString &path, const QString &reason, const QString &what)
 {
     static QSet<QString> reported;
-    if (reported.contains(path))
+    if (reason.isEmpty() || reported.contains(path))
         return;
     reported.insert(path);
-    qCWarning(lcStore).noquote() << "the notification store" << QDir::toNativeSeparators(path) << what;
+    qCWarning(lcStore).noquote() << "the notification store" << QDir::toNativeSeparators(path) << reason + what;
 }
 } // namespace
 
@@ -62,12 +62,12 @@ void MemoryStore::open(StoreFile &file, const QString &reason, sqlite3 *from, Pr
         earlierRows = QStringLiteral("; the earlier notifications cannot be read and are not shown");
     if (!memory) {
         file.unusable = true;
-        reportOnce(path, reason + earlierRows + QStringLiteral("; notifications are not kept"));
+        reportOnce(path, reason, earlierRows + QStringLiteral("; notifications are not kept"));
         return;
     }
     file.db = memory;
     file.inMemory = true;
-    reportOnce(path, reason + earlierRows + QStringLiteral("; notifications are kept for this run only"));
+    reportOnce(path, reason, earlierRows + QStringLiteral("; notifications are kept for this run only"));
 }
 
 void MemoryStore::moveTo(StoreFile &file, const QString &cause)

@@ -15,7 +15,7 @@ public:
     // The file's rows, where they can be read whole (through `from`, a connection to the file,
     // else through a private copy of the file and its journals), move into a store in memory,
     // which then takes every statement of this run; from a damaged file only the rows that can
-    // still be read move. `reason` is said once per file. Without `readFile`, the file itself is
+    // still be read move. `reason` is said once per file (an empty one is not said). Without `readFile`, the file itself is
     // not read (it is apart from its journals).
     static void open(StoreFile &file, const QString &reason, sqlite3 *from, PrivateCopy *copy = nullptr,
                      bool readFile = true);

@@ -2,7 +2,6 @@
 
 #include "DamagedStore.h"
 #include "PrivateCopy.h"
-#include "SetAsideLock.h"
 #include "StoreConnection.h"
 #include "StoreFailure.h"
 #include "StoreFile.h"
@@ -10,19 +9,24 @@
 #include "StoreSalvage.h"
 
 #include <QDebug>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
-// Steps one statement with the set-aside file's name bound to it once; SQLite's result code.
-int stepWithName(sqlite3 *db, const char *sql, const QString &name)
+using Entry = DamagedStore::Entry;
+using OpenResult = StoreOpener::OpenResult;
+
+// Steps one statement with a text bound to it once; SQLite's result code.
+int stepWithText(sqlite3 *db, const char *sql, const QString &text)
 {
-    const QByteArray utf8 = name.toUtf8();
+    const QByteArray utf8 = text.toUtf8();
     sqlite3_stmt *statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
@@ -33,14 +37,54 @@ int stepWithName(sqlite3 *db, const char *sql, const QString &name)
     return rc;
 }
 
-// Runs one statement with the name bound to it; SQLITE_OK once it has run.
-int runWithName(sqlite3 *db, const char *sql, const QString &name)
+// Runs one statement with a text bound to it; SQLITE_OK once it has run.
+int runWithText(sqlite3 *db, const char *sql, const QString &text)
 {
-    const int rc = stepWithName(db, sql, name);
+    const int rc = stepWithText(db, sql, text);
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
-// One mark as the store holds it: its bytes, and whether SQLite holds them as text.
+// Whether the store has the table; nothing when its schema cannot be read.
+std::optional<bool> hasTable(sqlite3 *db, const char *table)
+{
+    const int rc = stepWithText(db, "select 1 from main.sqlite_master where type = 'table' and name = ?",
+                                QLatin1String(table));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return std::nullopt;
+    return rc == SQLITE_ROW;
+}
+
+// The names of the files whose rows the store holds; nothing when they cannot all be read.
+std::optional<QSet<QString>> carriedNames(sqlite3 *db)
+{
+    const std::optional<bool> has = hasTable(db, PendingCarry::kCarriedTable);
+    if (!has)
+        return std::nullopt;
+    QSet<QString> names;
+    if (!*has)
+        return names;
+    sqlite3_stmt *select = nullptr;
+    int rc = sqlite3_prepare_v2(db, "select name from main.CarriedSetAside", -1, &select, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 0)),
+                                   sqlite3_column_bytes(select, 0));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return names;
+}
+
+// Whether the records name the file of that name, under it or, for a set-aside name, under
+// the uncarried name it had before.
+bool records(const QSet<QString> &carried, const QString &name)
+{
+    return carried.contains(name) || carried.contains(DamagedStore::uncarriedName(name));
+}
+
+// One mark of an older client as the store holds it: its bytes, and whether SQLite holds them
+// as text.
 struct StoreMark
 {
     qint64 rowid;
@@ -53,8 +97,8 @@ QList<StoreMark> storeMarks(sqlite3 *db)
 {
     QList<StoreMark> marks;
     sqlite3_stmt *select = nullptr;
-    if (sqlite3_prepare_v2(db, "select rowid, setAside from PendingCarry order by setAside", -1, &select, nullptr) ==
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "select rowid, setAside from main.PendingCarry order by setAside", -1, &select,
+                           nullptr) == SQLITE_OK) {
         while (sqlite3_step(select) == SQLITE_ROW) {
             const bool text = sqlite3_column_type(select, 1) == SQLITE_TEXT;
             const auto *bytes = static_cast<const char *>(text ? static_cast<const void *>(sqlite3_column_text(select, 1))
@@ -66,26 +110,28 @@ QList<StoreMark> storeMarks(sqlite3 *db)
     return marks;
 }
 
-// Clears one mark, whatever it holds.
-void clearMark(sqlite3 *db, qint64 rowid)
+// Clears one mark, whatever it holds; SQLite's result code.
+int clearMark(sqlite3 *db, qint64 rowid)
 {
     sqlite3_stmt *remove = nullptr;
-    if (sqlite3_prepare_v2(db, "delete from PendingCarry where rowid = ?", -1, &remove, nullptr) == SQLITE_OK) {
+    int rc = sqlite3_prepare_v2(db, "delete from main.PendingCarry where rowid = ?", -1, &remove, nullptr);
+    if (rc == SQLITE_OK) {
         sqlite3_bind_int64(remove, 1, rowid);
-        sqlite3_step(remove);
+        rc = sqlite3_step(remove) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
     }
     sqlite3_finalize(remove);
+    return rc;
 }
 
-// Only a file of the name a set-aside store gets, beside the store, a regular file of one link:
-// a mark that names anything else (a path, the store itself, a link, a hard link, a name too
+// A mark is followed only to a file of the name a set-aside store gets, beside the store, a
+// regular file: a mark that names anything else (a path, the store itself, a link, a name too
 // long to be a file's) is not followed, nor is a name that would break the log's line.
-DamagedStore::Entry findSetAside(const QFileInfo &store, const QString &name)
+Entry findSetAside(const QFileInfo &store, const QString &name)
 {
     const bool control =
         std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
     if (!name.startsWith(store.fileName() + QStringLiteral(".damaged-")) || name.contains(QLatin1Char('/')) || control)
-        return DamagedStore::Entry::Refused;
+        return Entry::Refused;
     return DamagedStore::entry(store.absolutePath() + QLatin1Char('/') + name);
 }
 
@@ -109,274 +155,314 @@ QString heldRows(int carried, bool lost)
     return QStringLiteral("it held no notifications");
 }
 
-void sayLater(const QString &storeName, const QString &aside)
+// Whether the file at `path` is under its uncarried name.
+bool isUncarried(const QString &path)
+{
+    return QFileInfo(path).fileName().contains(QLatin1String(".uncarried-"));
+}
+
+// One file still to be carried.
+struct Pending
+{
+    QString path; // where it is now
+    QString key;  // the name its carry is recorded under: its own, when carried
+    std::optional<qint64> mark; // the older client's mark that its carry answers
+};
+
+// What became of one carry.
+enum class Outcome { Carried, Later, Locked };
+
+class Resume final
+{
+public:
+    Resume(StoreFile &file, const PendingCarry::SetAsideNow *now)
+        : m_file(file)
+        , m_store(file.path)
+        , m_folder(m_store.absolutePath() + QLatin1Char('/'))
+        , m_now(now)
+        , m_earlier(std::exchange(file.carryFrom, {}))
+    {
+    }
+
+    bool run();
+
+private:
+    QList<Pending> pendingFiles();
+    PrivateCopy *copyOf(Pending &item);
+    const QSet<QString> &recordsOf(Pending &item);
+    Outcome carry(Pending &item, const QSet<QString> &held, int *carried, bool *lost);
+    void say(const Pending &item, Outcome outcome, const QString &path, int carried, bool lost);
+    void sayNow(Outcome outcome, const QString &path, int carried, bool lost);
+    void sayLater(const QString &path);
+    void sayMark(const QString &what);
+
+    StoreFile &m_file;
+    const QFileInfo m_store;
+    const QString m_folder;
+    const PendingCarry::SetAsideNow *m_now;
+    const QString m_earlier; // set aside by this run while another program's lock held the store back
+    // Each file is copied once per launch, and its records read once (by its path then).
+    std::map<QString, std::unique_ptr<PrivateCopy>> m_copies;
+    QHash<QString, QSet<QString>> m_records;
+    QSet<QString> m_settled; // the files taken up in this launch, by path, whatever became of them
+    bool m_nowSaid = false;
+};
+
+// The files still to be carried, as the store's folder and marks stand now: a mark that can
+// never be followed is cleared with its line.
+QList<Pending> Resume::pendingFiles()
+{
+    QStringList files = DamagedStore::uncarried(m_file.path);
+    QList<Pending> items;
+    for (const StoreMark &mark : storeMarks(m_file.db)) {
+        const QString name = QString::fromUtf8(mark.bytes);
+        // A mark that is no text, or whose bytes are no UTF-8, names no file that a client set aside.
+        const bool text = mark.text && name.toUtf8() == mark.bytes;
+        const QString aside = m_folder + name;
+        if (m_settled.contains(aside))
+            continue;
+        Entry found = text ? findSetAside(m_store, name) : Entry::Refused;
+        // Marked by an older client before a kill stopped the file from taking its set-aside
+        // name (its journals may have): it takes it now, or the next launch tries again.
+        const QString before = m_folder + DamagedStore::uncarriedName(name);
+        if (found == Entry::Gone && files.removeAll(before) > 0) {
+            if (!DamagedStore::nameAs(before, aside)) {
+                m_settled << aside << before;
+                sayLater(before);
+                continue;
+            }
+            found = findSetAside(m_store, name);
+        }
+        switch (found) {
+        case Entry::Gone:
+            clearMark(m_file.db, mark.rowid);
+            sayMark(QStringLiteral("%1, which is gone; they are lost").arg(aside));
+            continue;
+        case Entry::Refused:
+            clearMark(m_file.db, mark.rowid);
+            sayMark(QStringLiteral("%1, which names no file set aside beside it; nothing is read from it")
+                        .arg(text ? shown(name) : shown(mark.bytes)));
+            continue;
+        case Entry::Unknown:
+            m_settled << aside;
+            sayLater(aside);
+            continue;
+        case Entry::File:
+            items.append({aside, name, mark.rowid});
+            continue;
+        }
+    }
+    for (const QString &path : std::as_const(files)) {
+        if (!m_settled.contains(path))
+            items.append({path, QFileInfo(path).fileName(), std::nullopt});
+    }
+    return items;
+}
+
+PrivateCopy *Resume::copyOf(Pending &item)
+{
+    auto &copy = m_copies[item.path];
+    if (!copy) {
+        if (m_now && item.path == m_now->path && m_now->copy)
+            return m_now->copy;
+        const DamagedStore::Journals journals = DamagedStore::journalsOf(item.path);
+        copy = std::make_unique<PrivateCopy>(item.path, journals.wal, journals.journal);
+    }
+    return copy.get();
+}
+
+const QSet<QString> &Resume::recordsOf(Pending &item)
+{
+    if (!m_records.contains(item.path)) {
+        PrivateCopy *copy = copyOf(item);
+        // A file whose records cannot be read says of no file that it holds its rows.
+        m_records.insert(item.path, copy->db() ? carriedNames(copy->db()).value_or(QSet<QString>()) : QSet<QString>());
+    }
+    return m_records[item.path];
+}
+
+// The file's readable rows, its store's records and its own name go into the store in one
+// commit, which clears the older client's mark it answers; that commit reaches the disk before
+// the file takes its set-aside name, which relies on it. An older client's damaged store brings
+// its marks of files that neither store holds.
+Outcome Resume::carry(Pending &item, const QSet<QString> &held, int *carried, bool *lost)
+{
+    using StoreConnection::execute;
+    PrivateCopy *copy = copyOf(item);
+    if (!copy->db())
+        return Outcome::Later;
+    const QSet<QString> &brought = recordsOf(item);
+    QList<StoreMark> marks;
+    if (hasTable(copy->db(), PendingCarry::kMarkTable).value_or(false))
+        marks = storeMarks(copy->db());
+    sqlite3 *db = m_file.db;
+    const auto record = [&]() {
+        int rc = execute(db, "create table if not exists main.CarriedSetAside (name text primary key not null)");
+        for (const QString &name : brought + QSet<QString>{item.key}) {
+            if (rc == SQLITE_OK)
+                rc = runWithText(db, "insert or ignore into main.CarriedSetAside (name) values (?)", name);
+        }
+        if (rc == SQLITE_OK && item.mark)
+            rc = clearMark(db, *item.mark);
+        for (const StoreMark &mark : std::as_const(marks)) {
+            const QString name = QString::fromUtf8(mark.bytes);
+            if (rc != SQLITE_OK || (mark.text && (records(held, name) || records(brought, name) || name == item.key)))
+                continue;
+            rc = execute(db, "create table if not exists main.PendingCarry (setAside text primary key not null)");
+            sqlite3_stmt *insert = nullptr;
+            if (rc == SQLITE_OK)
+                rc = sqlite3_prepare_v2(db, "insert or ignore into main.PendingCarry (setAside) values (?)", -1,
+                                        &insert, nullptr);
+            if (rc == SQLITE_OK) {
+                if (mark.text)
+                    sqlite3_bind_text(insert, 1, mark.bytes.constData(), int(mark.bytes.size()), SQLITE_TRANSIENT);
+                else
+                    sqlite3_bind_blob(insert, 1, mark.bytes.constData(), int(mark.bytes.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+            }
+            sqlite3_finalize(insert);
+        }
+        return rc;
+    };
+    // SQLite's default here (NORMAL in WAL mode) lets a power cut undo a commit.
+    execute(db, "PRAGMA synchronous=FULL");
+    const StoreSalvage::Carry done = StoreSalvage::carryRows(copy->db(), db, m_file.tables, record);
+    execute(db, "PRAGMA synchronous=NORMAL");
+    if (!done.committed)
+        return StoreFailure::isLock(done.failure) ? Outcome::Locked : Outcome::Later;
+    *carried = done.carried;
+    *lost = done.lost;
+    return Outcome::Carried;
+}
+
+bool Resume::run()
+{
+    for (;;) {
+        QList<Pending> items = pendingFiles();
+        if (items.isEmpty())
+            return true;
+        const std::optional<QSet<QString>> held = carriedNames(m_file.db);
+        if (!held) {
+            for (const Pending &item : std::as_const(items))
+                sayLater(item.path);
+            return true;
+        }
+        // Carried already (a kill came before the file had its set-aside name): the name is
+        // all that is left, and a mark that came back with another store's rows is answered.
+        bool named = false;
+        for (Pending &item : items) {
+            if (!records(*held, item.key))
+                continue;
+            m_settled << item.path;
+            if (item.mark)
+                clearMark(m_file.db, *item.mark);
+            if (isUncarried(item.path))
+                DamagedStore::name(item.path);
+            named = true;
+        }
+        if (named)
+            continue;
+        // The first file that no other file still to be carried holds: a file whose store
+        // carried another brings that one's rows with its own, and its record.
+        Pending *next = nullptr;
+        for (Pending &item : items) {
+            const bool heldElsewhere = std::any_of(items.begin(), items.end(), [&](Pending &other) {
+                return &other != &item && records(recordsOf(other), item.key);
+            });
+            if (!heldElsewhere && !m_settled.contains(item.path)) {
+                next = &item;
+                break;
+            }
+        }
+        if (!next) {
+            // Files that each hold another (a name used twice): none is carried twice.
+            for (const Pending &item : std::as_const(items)) {
+                if (!m_settled.contains(item.path))
+                    sayLater(item.path);
+            }
+            return true;
+        }
+        m_settled << next->path;
+        int carried = 0;
+        bool lost = true;
+        const Outcome outcome = carry(*next, *held, &carried, &lost);
+        if (outcome == Outcome::Locked) {
+            // Tried again when the lock ends, this launch's set-aside said as it stands.
+            m_file.carryFrom = m_now ? m_now->path : m_earlier;
+            if (m_now && !m_nowSaid)
+                sayNow(outcome, m_now->path, 0, true);
+            return false;
+        }
+        QString path = next->path;
+        if (outcome == Outcome::Carried && isUncarried(next->path))
+            path = DamagedStore::name(next->path);
+        say(*next, outcome, path, carried, lost);
+    }
+}
+
+void Resume::say(const Pending &item, Outcome outcome, const QString &path, int carried, bool lost)
+{
+    const QString storeName = m_store.fileName();
+    if (m_now && item.path == m_now->path) {
+        sayNow(outcome, path, carried, lost);
+        return;
+    }
+    if (!m_earlier.isEmpty() && item.path == m_earlier) {
+        if (outcome == Outcome::Later)
+            qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 cannot take the notifications "
+                                                           "of %2 now; the next launch carries them")
+                                                .arg(storeName, path);
+        else if (carried > 0)
+            qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 now holds the %2 notifications "
+                                                           "that could still be read from %3")
+                                                .arg(storeName)
+                                                .arg(carried)
+                                                .arg(path);
+        return;
+    }
+    if (outcome == Outcome::Later) {
+        sayLater(path);
+        return;
+    }
+    qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 finishes the carry from %2 that an "
+                                                   "earlier run did not end: %3")
+                                        .arg(storeName, path, heldRows(carried, lost));
+}
+
+// The line of the set-aside this launch made.
+void Resume::sayNow(Outcome outcome, const QString &path, int carried, bool lost)
+{
+    m_nowSaid = true;
+    const bool foreign = m_now->damage == OpenResult::NotADatabase;
+    QString holding;
+    if (outcome == Outcome::Later)
+        holding = QStringLiteral("; its notifications could not be carried now, and the next launch carries them");
+    else if (outcome == Outcome::Carried && !foreign && carried > 0)
+        holding = QStringLiteral(", holding the %1 notifications that could still be read from it").arg(carried);
+    else if (outcome == Outcome::Carried && !foreign && lost)
+        holding = QStringLiteral("; its notifications could not be read and are lost");
+    qCWarning(lcStore).noquote()
+        << QStringLiteral("the notification store %1 %2; it is kept as %3 and a new store is started%4")
+               .arg(m_store.fileName(), foreign ? QStringLiteral("is not a database") : QStringLiteral("is damaged"),
+                    path, holding);
+}
+
+void Resume::sayLater(const QString &path)
 {
     qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 cannot take the notifications of %2 "
                                                    "that an earlier run did not carry yet; the next launch tries again")
-                                        .arg(storeName, aside);
+                                        .arg(m_store.fileName(), path);
 }
 
-void sayFinished(const QString &storeName, const QString &aside, int carried, bool lost)
+void Resume::sayMark(const QString &what)
 {
-    qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 finishes the carry from %2 that an "
-                                                   "earlier run did not end: %3")
-                                        .arg(storeName, aside, heldRows(carried, lost));
-}
-
-// Whether other files set aside lie beside the store, whose carries a store's lost marks may
-// have named.
-bool othersSetAside(const QFileInfo &store, const QString &aside)
-{
-    const QString own = QFileInfo(aside).fileName();
-    const QStringList names = QDir(store.absolutePath())
-                                  .entryList({store.fileName() + QStringLiteral(".damaged-*")},
-                                             QDir::Files | QDir::System | QDir::Hidden);
-    return std::any_of(names.begin(), names.end(), [&own](const QString &name) {
-        return name != own && !name.endsWith(QLatin1String("-wal")) && !name.endsWith(QLatin1String("-journal")) &&
-               !name.endsWith(QLatin1String("-shm"));
-    });
-}
-
-// The file's rows, and its own marks, into the store, from a copy of it (made here when none
-// is given): the commit clears the file's mark. What the carry did; its state stays Later
-// unless the mark is gone with the commit.
-PendingCarry::Carry carryFile(StoreFile &file, const QString &aside, const QString &name, PrivateCopy *copy)
-{
-    PendingCarry::Carry result;
-    result.path = aside;
-    result.marked = name;
-    result.lost = true;
-    std::optional<PrivateCopy> own;
-    if (!copy)
-        copy = &own.emplace(aside, PrivateCopy::Source::SetAside);
-    if (!copy->db())
-        return result;
-    StoreSalvage::CarriedMarks marks;
-    result.carried = StoreSalvage::carryReadableRows(copy->db(), file.db, file.tables, &result.lost, name, &marks);
-    // The mark goes only with the carry's commit; one that cannot be read is taken as still
-    // there (the next launch finds out, and carries no row twice).
-    if (PendingCarry::isMarked(file.db, name) != false) {
-        result.carried = 0;
-        result.lost = true;
-        return result;
-    }
-    result.state = PendingCarry::Carry::State::Carried;
-    result.marks = marks.carried;
-    if (marks.unread)
-        PendingCarry::sayCarriesUnread(file, aside);
-    return result;
+    qCWarning(lcStore).noquote()
+        << QStringLiteral("the notification store %1 was still to take the notifications of %2")
+               .arg(m_store.fileName(), what);
 }
 } // namespace
 
-void PendingCarry::sayCarriesUnread(const StoreFile &file, const QString &aside)
+bool PendingCarry::resume(StoreFile &file, const SetAsideNow *now)
 {
-    if (!othersSetAside(QFileInfo(file.path), aside))
-        return;
-    qCWarning(lcStore).noquote()
-        << QStringLiteral("the notification store %1 cannot read every carry that %2 was still to make when it was "
-                          "damaged; files set aside before it may hold notifications that are not carried")
-               .arg(QFileInfo(file.path).fileName(), aside);
-}
-
-int PendingCarry::mark(sqlite3 *db, const QString &setAsideName)
-{
-    const int rc = sqlite3_exec(db, "create table if not exists PendingCarry (setAside text primary key not null)",
-                                nullptr, nullptr, nullptr);
-    return rc != SQLITE_OK ? rc
-                           : runWithName(db, "insert or ignore into PendingCarry (setAside) values (?)", setAsideName);
-}
-
-int PendingCarry::clear(sqlite3 *db, const QString &setAsideName)
-{
-    return runWithName(db, "delete from PendingCarry where setAside = ?", setAsideName);
-}
-
-std::optional<bool> PendingCarry::isMarked(sqlite3 *db, const QString &setAsideName)
-{
-    const int rc = stepWithName(db, "select 1 from PendingCarry where setAside = ?", setAsideName);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return std::nullopt;
-    return rc == SQLITE_ROW;
-}
-
-int PendingCarry::carryMarks(sqlite3 *from, sqlite3 *to, const QString &setAsideName, int *carried, bool *unread)
-{
-    *carried = 0;
-    // Whether the file has marks at all; a schema that cannot be read may hide some.
-    int rc = stepWithName(from, "select 1 from main.sqlite_master where type = 'table' and name = ?",
-                          QLatin1String(kTable));
-    if (rc == SQLITE_DONE)
-        return SQLITE_OK;
-    if (rc != SQLITE_ROW) {
-        *unread = true;
-        return SQLITE_OK;
-    }
-    sqlite3_stmt *select = nullptr;
-    sqlite3_stmt *insert = nullptr;
-    // `to` holds the mark of the file carried, and so the marks' table.
-    rc = sqlite3_prepare_v2(to, "insert or ignore into PendingCarry (setAside) values (?)", -1, &insert, nullptr);
-    if (rc == SQLITE_OK && sqlite3_prepare_v2(from, "select setAside from main.PendingCarry", -1, &select, nullptr) !=
-                               SQLITE_OK)
-        *unread = true;
-    const QByteArray own = setAsideName.toUtf8();
-    int read = SQLITE_DONE;
-    while (rc == SQLITE_OK && select && (read = sqlite3_step(select)) == SQLITE_ROW) {
-        // Its own name: the carry that clears it is this one.
-        const bool text = sqlite3_column_type(select, 0) == SQLITE_TEXT;
-        if (text && QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(select, 0)),
-                               sqlite3_column_bytes(select, 0)) == own)
-            continue;
-        // Whatever else a mark holds is judged where it is followed.
-        sqlite3_bind_value(insert, 1, sqlite3_column_value(select, 0));
-        rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(to);
-        if (rc == SQLITE_OK && sqlite3_changes(to) > 0)
-            ++*carried;
-        sqlite3_reset(insert);
-    }
-    if (rc == SQLITE_OK && select && read != SQLITE_DONE)
-        *unread = true;
-    sqlite3_finalize(select);
-    sqlite3_finalize(insert);
-    return rc;
-}
-
-PendingCarry::Carry PendingCarry::carry(StoreFile &file, const QString &uncarriedPath, PrivateCopy *copy)
-{
-    using StoreConnection::execute;
-    Carry result;
-    result.path = uncarriedPath;
-    result.lost = true;
-    const QString name = DamagedStore::freeSetAsideName(uncarriedPath);
-    if (name.isEmpty())
-        return result;
-    const QString setAside = QFileInfo(uncarriedPath).absolutePath() + QLatin1Char('/') + name;
-    // The mark first: from its commit on, the store names the file whose rows it is still to
-    // take. The file's rename relies on it, so the commit reaches the disk before it.
-    execute(file.db, "PRAGMA synchronous=FULL");
-    int rc = execute(file.db, "BEGIN IMMEDIATE TRANSACTION");
-    for (const QByteArray &definition : std::as_const(file.tables)) {
-        if (rc == SQLITE_OK)
-            rc = execute(file.db, definition.constData());
-    }
-    if (rc == SQLITE_OK)
-        rc = mark(file.db, name);
-    if (rc == SQLITE_OK)
-        rc = execute(file.db, "COMMIT TRANSACTION");
-    if (rc != SQLITE_OK && !sqlite3_get_autocommit(file.db))
-        execute(file.db, "ROLLBACK TRANSACTION");
-    execute(file.db, "PRAGMA synchronous=NORMAL");
-    if (rc != SQLITE_OK) {
-        if (StoreFailure::isLock(rc))
-            result.state = Carry::State::Locked;
-        return result;
-    }
-    result.marked = name;
-    // Marked: a launch that follows a kill from here on names the file (resume) and carries it.
-    if (!DamagedStore::name(uncarriedPath, setAside))
-        return result;
-    return carryFile(file, setAside, name, copy);
-}
-
-bool PendingCarry::resume(StoreFile &file)
-{
-    const QFileInfo store(file.path);
-    const QString storeName = store.fileName();
-    const QString folder = store.absolutePath() + QLatin1Char('/');
-    QList<StoreMark> marks = storeMarks(file.db);
-    if (marks.isEmpty() && !DamagedStore::hasSetAsideWork(file.path)) {
-        file.carryFrom.clear();
-        return true;
-    }
-    // Another launch is at this work: this one looks again once it is done.
-    const SetAsideLock lock(file.path);
-    if (!lock.isHeld())
-        return false;
-    // Files still under their uncarried name: set aside by this run while another program's
-    // lock held the new store back, or by a run that a kill stopped before their mark.
-    const QString own = std::exchange(file.carryFrom, {});
-    // Each mark and file is taken once per launch; a carry that brings the marks of its file
-    // has them taken in a further round.
-    QSet<QByteArray> seenMarks;
-    QSet<QString> seenFiles;
-    for (bool more = true; more;) {
-        more = false;
-        const QStringList uncarried = DamagedStore::uncarried(file.path);
-        for (const StoreMark &mark : std::as_const(marks)) {
-            if (seenMarks.contains(mark.bytes))
-                continue;
-            seenMarks.insert(mark.bytes);
-            const QString name = QString::fromUtf8(mark.bytes);
-            // A mark that is no text, or whose bytes are no UTF-8, names no file that this program set aside.
-            const bool text = mark.text && name.toUtf8() == mark.bytes;
-            const QString aside = folder + name;
-            using Entry = DamagedStore::Entry;
-            Entry found = text ? findSetAside(store, name) : Entry::Refused;
-            // Marked before a kill stopped the file from taking its set-aside name: it takes it
-            // now, or, where it cannot, the next launch tries again.
-            const QString before = folder + DamagedStore::uncarriedName(name);
-            if (found == Entry::Gone && uncarried.contains(before)) {
-                found = DamagedStore::name(before, aside) ? findSetAside(store, name) : Entry::Unknown;
-                seenFiles.insert(before);
-            }
-            switch (found) {
-            case Entry::Gone:
-                clearMark(file.db, mark.rowid);
-                qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 was still to take the "
-                                                               "notifications of %2, which is gone; they are lost")
-                                                    .arg(storeName, aside);
-                continue;
-            case Entry::Refused:
-                clearMark(file.db, mark.rowid);
-                qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 was still to take the "
-                                                               "notifications of %2, which names no file set aside "
-                                                               "beside it; nothing is read from it")
-                                                    .arg(storeName, text ? shown(name) : shown(mark.bytes));
-                continue;
-            case Entry::Unknown:
-                sayLater(storeName, aside);
-                continue;
-            case Entry::File:
-                break;
-            }
-            const Carry carried = carryFile(file, aside, name, nullptr);
-            if (carried.state != Carry::State::Carried) {
-                sayLater(storeName, aside);
-                continue;
-            }
-            sayFinished(storeName, aside, carried.carried, carried.lost);
-            more = more || carried.marks > 0;
-        }
-        for (const QString &path : DamagedStore::uncarried(file.path)) {
-            if (seenFiles.contains(path))
-                continue;
-            seenFiles.insert(path);
-            const Carry carried = carry(file, path);
-            if (carried.state == Carry::State::Locked) {
-                file.carryFrom = own;
-                return false;
-            }
-            if (!carried.marked.isEmpty())
-                seenMarks.insert(carried.marked.toUtf8());
-            more = more || carried.marks > 0;
-            if (own.isEmpty() || QFileInfo(path).absoluteFilePath() != QFileInfo(own).absoluteFilePath()) {
-                if (carried.state == Carry::State::Carried)
-                    sayFinished(storeName, carried.path, carried.carried, carried.lost);
-                else
-                    sayLater(storeName, carried.path);
-            } else if (carried.state == Carry::State::Later) {
-                qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 cannot take the "
-                                                               "notifications of %2 now; the next launch carries them")
-                                                    .arg(storeName, carried.path);
-            } else if (carried.carried > 0) {
-                qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 now holds the %2 "
-                                                               "notifications that could still be read from %3")
-                                                    .arg(storeName)
-                                                    .arg(carried.carried)
-                                                    .arg(carried.path);
-            }
-        }
-        if (more)
-            marks = storeMarks(file.db);
-    }
-    return true;
+    return Resume(file, now).run();
 }

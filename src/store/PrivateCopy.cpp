@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -124,28 +125,32 @@ bool sqliteFileExists(const char *name)
     return vfs && vfs->xAccess(vfs, name, SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && exists;
 }
 
-// The store's files byte for byte (the store, and its journal and log where present), read
-// through SQLite's file layer under SQLite's shared lock on the store, and only while no index
-// of a log exists: no connection then writes the store, its journal or its log meanwhile (a
-// writer needs an exclusive lock, or a log written through its index). A file set aside has
-// no writer, so an index that a reader left beside it (as earlier clients' carries did) does
-// not keep it from being copied.
-bool copyStoreFiles(const QString &path, const QString &copy, bool setAside)
+// The store's files byte for byte (the store, and its journal and log where present, under the
+// names given), read through SQLite's file layer under SQLite's shared lock on the store, and
+// only while no index of a log exists: no connection then writes the store, its journal or its
+// log meanwhile (a writer needs an exclusive lock, or a log written through its index). An
+// untouched file has no writer of ours, so an index that a reader left beside it (as earlier
+// clients' carries did) does not keep it from being copied.
+bool copyStoreFiles(const QString &path, const QString &wal, const QString &journal, const QString &copy,
+                    bool untouched)
 {
     const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    const sqlite3_filename names = sqlite3_create_filename(name.constData(), (name + "-journal").constData(),
-                                                           (name + "-wal").constData(), 0, nullptr);
+    const QByteArray walName = QFile::encodeName(wal);
+    const QByteArray journalName = QFile::encodeName(journal);
+    const sqlite3_filename names =
+        sqlite3_create_filename(name.constData(), journalName.constData(), walName.constData(), 0, nullptr);
     bool copied = false;
     if (names) {
         SqliteFile store(names, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY);
-        copied = store.lockShared() && (setAside || !sqliteFileExists((name + "-shm").constData())) &&
+        copied = store.lockShared() && (untouched || !sqliteFileExists((name + "-shm").constData())) &&
                  store.copyTo(copy);
-        const std::pair<const char *, int> beside[] = {{sqlite3_filename_journal(names), SQLITE_OPEN_MAIN_JOURNAL},
-                                                       {sqlite3_filename_wal(names), SQLITE_OPEN_WAL}};
-        for (const auto &[file, kind] : beside) {
-            if (copied && sqliteFileExists(file)) {
+        const std::tuple<const char *, int, const char *> beside[] = {
+            {sqlite3_filename_journal(names), SQLITE_OPEN_MAIN_JOURNAL, "-journal"},
+            {sqlite3_filename_wal(names), SQLITE_OPEN_WAL, "-wal"}};
+        for (const auto &[file, kind, end] : beside) {
+            if (copied && *file && sqliteFileExists(file)) {
                 const SqliteFile part(file, kind | SQLITE_OPEN_READONLY);
-                copied = part.copyTo(copy + QString::fromUtf8(file + name.size()));
+                copied = part.copyTo(copy + QLatin1String(end));
             }
         }
     }
@@ -202,14 +207,24 @@ void removeCopyFolder(int temporary, const QByteArray &name)
 }
 } // namespace
 
+PrivateCopy::PrivateCopy(const QString &path, const QString &wal, const QString &journal)
+    : m_dir(copyFolderTemplate())
+{
+    const QString copy = m_dir.filePath(QLatin1String(kCopyFiles[0]));
+    if (m_dir.isValid() && QFileInfo(path).isFile() && copyStoreFiles(path, wal, journal, copy, true))
+        m_db = openCopy(copy);
+}
+
 PrivateCopy::PrivateCopy(const QString &path, Source source)
     : m_dir(copyFolderTemplate())
 {
     if (!m_dir.isValid() || !QFileInfo(path).isFile())
         return;
     const QString copy = m_dir.filePath(QLatin1String(kCopyFiles[0]));
-    if (source == Source::SetAside) {
-        if (copyStoreFiles(path, copy, true))
+    const QString wal = path + QStringLiteral("-wal");
+    const QString journal = path + QStringLiteral("-journal");
+    if (source == Source::Untouched) {
+        if (copyStoreFiles(path, wal, journal, copy, true))
             m_db = openCopy(copy);
         return;
     }
@@ -222,7 +237,7 @@ PrivateCopy::PrivateCopy(const QString &path, Source source)
     m_db = nullptr;
     for (const char *file : kCopyFiles)
         QFile::remove(m_dir.filePath(QLatin1String(file)));
-    if (copyStoreFiles(path, copy, false))
+    if (copyStoreFiles(path, wal, journal, copy, false))
         m_db = openCopy(copy);
 }
 

@@ -12,14 +12,17 @@ struct sqlite3;
 // SQLite would play back first, a log whose index cannot be made), the files' bytes read
 // through SQLite's file layer under its shared lock, while no log index exists.
 //
-// A file set aside is only ever read: its bytes are copied, and nothing is made beside it (no
-// connection opens it, so no log or log index appears beside it, whichever names it has).
+// A file that must stay untouched (one set aside, or a store in a data folder this run may not
+// write) is only read: its bytes are copied, and nothing is made beside it (no connection opens
+// it, so no log or log index appears beside it, whichever names it has).
 class PrivateCopy final
 {
 public:
-    enum class Source { Store, SetAside };
+    enum class Source { Store, Untouched };
 
     explicit PrivateCopy(const QString &path, Source source = Source::Store);
+    // An untouched file whose journals have names of their own (empty: none).
+    PrivateCopy(const QString &path, const QString &wal, const QString &journal);
     ~PrivateCopy();
     PrivateCopy(const PrivateCopy &) = delete;
     PrivateCopy &operator=(const PrivateCopy &) = delete;

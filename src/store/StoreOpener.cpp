@@ -4,12 +4,12 @@
 #include "MemoryStore.h"
 #include "PendingCarry.h"
 #include "PrivateCopy.h"
-#include "SetAsideLock.h"
 #include "StoreConnection.h"
 #include "StoreFailure.h"
 #include "StoreFile.h"
 #include "StoreLockWait.h"
 #include "StoreLog.h"
+#include "platform/Paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,19 +70,21 @@ void StoreOpener::open(StoreFile &file)
     const QString &path = file.path;
     file.openWaiting = false;
     PrivateCopy::removeLeftovers();
+    // A data folder this run does not hold for itself is only read: its rows, read by their
+    // bytes, are shown from memory (the run has said why once already).
+    if (!Paths::inMemoryReason().isEmpty()) {
+        file.keptInMemory = true;
+        file.memoryReason.clear();
+        PrivateCopy copy(path, PrivateCopy::Source::Untouched);
+        MemoryStore::open(file, {}, nullptr, &copy);
+        return;
+    }
     if (file.keptInMemory) {
         MemoryStore::open(file, file.memoryReason, nullptr);
         return;
     }
     // A file that a kill stopped in the middle of going aside goes on: its journals may have
-    // gone already, and it is read with them or not at all. While another launch is setting a
-    // store aside here, this one waits for it, as for a lock.
-    std::optional<SetAsideLock> lock;
-    if (DamagedStore::hasSetAsideWork(path) && !lock.emplace(path).isHeld()) {
-        file.openWaiting = true;
-        StoreLockWait::refused(file);
-        return;
-    }
+    // gone already, and it is read with them or not at all.
     if (!DamagedStore::finishSetAside(path)) {
         MemoryStore::open(file,
                           QStringLiteral("is damaged, and its journals went aside without it (it cannot follow them)"),

@@ -10,7 +10,8 @@ struct sqlite3;
 // (DamagedStore); one that cannot be written is kept in memory (MemoryStore); one that another
 // program's lock keeps from being checked or put in WAL mode is opened later (StoreLockWait);
 // a set-aside that a kill stopped between its renames is finished before the file is opened
-// (DamagedStore), and a carry left undone once it opens (PendingCarry).
+// (DamagedStore), and a carry left undone once it opens (PendingCarry). In a data folder that
+// this run does not hold for itself nothing is written: the file is read by its bytes into memory.
 // That a file is damaged is decided by SQLite reading the file itself under its own locks.
 class StoreOpener final
 {

@@ -37,15 +37,16 @@ std::optional<QList<QByteArray>> storeColumnNames(sqlite3 *db, const QByteArray 
     return names;
 }
 
-// The tables whose rows are carried: not SQLite's own, nor the marks of a carry.
+// The tables whose rows are carried: not SQLite's own, nor the records of carries.
 QList<QByteArray> storeTableNames(sqlite3 *db)
 {
     QList<QByteArray> names;
     sqlite3_stmt *tables = nullptr;
     if (sqlite3_prepare_v2(db, "select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' "
-                               "escape '\\' and name <> ?",
+                               "escape '\\' and name not in (?, ?)",
                            -1, &tables, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(tables, 1, PendingCarry::kTable, -1, SQLITE_STATIC);
+        sqlite3_bind_text(tables, 1, PendingCarry::kMarkTable, -1, SQLITE_STATIC);
+        sqlite3_bind_text(tables, 2, PendingCarry::kCarriedTable, -1, SQLITE_STATIC);
         while (sqlite3_step(tables) == SQLITE_ROW)
             names << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(tables, 0)));
     }
@@ -403,58 +404,66 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lo
 
 namespace StoreSalvage {
 
-int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, bool *lost,
-                      const QString &setAsideName, CarriedMarks *marks)
+Carry carryRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, const std::function<int()> &record)
 {
     using StoreConnection::execute;
-    bool unread = !from;
-    int carried = 0;
-    const auto makeTables = [&] {
-        bool made = true;
-        for (const QByteArray &definition : definitions)
-            made = execute(to, definition.constData()) == SQLITE_OK && made;
-        return made;
-    };
-    // The tables stand even when the carry that follows fails or the run ends inside it (with a
-    // set-aside name, the caller made them with the mark).
-    if (to && setAsideName.isEmpty())
-        makeTables();
-    if (from && to && execute(to, "BEGIN IMMEDIATE TRANSACTION") == SQLITE_OK) {
-        // No row of a damaged record is read past the file's own size.
-        const int lengthLimit = sqlite3_limit(from, SQLITE_LIMIT_LENGTH, -1);
-        const qint64 fileBytes = storeFileBytes(from);
-        if (fileBytes > 0 && fileBytes < lengthLimit)
-            sqlite3_limit(from, SQLITE_LIMIT_LENGTH, int(fileBytes));
-        // The first write that fails ends the carry: SQLite may have rolled its transaction back
-        // already, and a write after that would be committed on its own.
-        bool failed = false;
-        for (const QByteArray &table : storeTableNames(to)) {
-            carried += carryTableRows(from, to, table, &unread, &failed);
-            if (failed)
-                break;
-        }
-        CarriedMarks carriedMarks;
-        if (!failed && !setAsideName.isEmpty())
-            failed = PendingCarry::carryMarks(from, to, setAsideName, &carriedMarks.carried, &carriedMarks.unread) !=
-                     SQLITE_OK;
-        sqlite3_limit(from, SQLITE_LIMIT_LENGTH, lengthLimit);
-        // The mark goes with the rows, or neither does, and only inside the carry's transaction.
-        if (failed || sqlite3_get_autocommit(to) ||
-            (!setAsideName.isEmpty() && PendingCarry::clear(to, setAsideName) != SQLITE_OK) ||
-            execute(to, "COMMIT TRANSACTION") != SQLITE_OK) {
-            if (!sqlite3_get_autocommit(to))
-                execute(to, "ROLLBACK TRANSACTION");
-            carried = 0;
-            unread = true;
-        } else if (marks) {
-            *marks = carriedMarks;
-        }
-    } else {
-        unread = true;
+    Carry result;
+    result.lost = true;
+    if (!to)
+        return result;
+    for (const QByteArray &definition : definitions) {
+        const int rc = execute(to, definition.constData());
+        if (rc != SQLITE_OK && result.failure == SQLITE_OK)
+            result.failure = rc;
     }
+    if (!from)
+        return result;
+    if (const int rc = execute(to, "BEGIN IMMEDIATE TRANSACTION"); rc != SQLITE_OK) {
+        result.failure = rc;
+        return result;
+    }
+    result.failure = SQLITE_OK;
+    // No row of a damaged record is read past the file's own size.
+    const int lengthLimit = sqlite3_limit(from, SQLITE_LIMIT_LENGTH, -1);
+    const qint64 fileBytes = storeFileBytes(from);
+    if (fileBytes > 0 && fileBytes < lengthLimit)
+        sqlite3_limit(from, SQLITE_LIMIT_LENGTH, int(fileBytes));
+    // The first write that fails ends the carry: SQLite may have rolled its transaction back
+    // already, and a write after that would be committed on its own.
+    bool unread = false;
+    bool failed = false;
+    for (const QByteArray &table : storeTableNames(to)) {
+        result.carried += carryTableRows(from, to, table, &unread, &failed);
+        if (failed)
+            break;
+    }
+    sqlite3_limit(from, SQLITE_LIMIT_LENGTH, lengthLimit);
+    int rc = failed ? sqlite3_extended_errcode(to) : SQLITE_OK;
+    if (rc == SQLITE_OK && !sqlite3_get_autocommit(to) && record)
+        rc = record();
+    // The record goes with the rows, or neither does, and only inside the carry's transaction.
+    if (rc == SQLITE_OK && (failed || sqlite3_get_autocommit(to)))
+        rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK)
+        rc = execute(to, "COMMIT TRANSACTION");
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(to))
+            execute(to, "ROLLBACK TRANSACTION");
+        result.carried = 0;
+        result.failure = rc;
+        return result;
+    }
+    result.committed = true;
+    result.lost = unread;
+    return result;
+}
+
+int carryReadableRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, bool *lost)
+{
+    const Carry carry = carryRows(from, to, definitions);
     if (lost)
-        *lost = unread;
-    return carried;
+        *lost = carry.lost;
+    return carry.carried;
 }
 
 } // namespace StoreSalvage

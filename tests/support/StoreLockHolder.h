@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <csignal>
 #include <poll.h>
 #include <sqlite3.h>
@@ -32,10 +33,7 @@ public:
         m_child = ::fork();
         if (m_child == 0) {
             // Nothing of this process's is kept open (a pipe that another waits to see closed).
-            for (int fd = 0, last = int(::sysconf(_SC_OPEN_MAX)); fd < last; ++fd) {
-                if (fd != toChild[0] && fd != fromChild[1])
-                    ::close(fd);
-            }
+            closeAllBut(toChild[0], fromChild[1]);
             serve(toChild[0], fromChild[1]);
         }
         ::close(toChild[0]);
@@ -89,6 +87,24 @@ private:
         pollfd ready{m_from, POLLIN, 0};
         char answer = 0;
         return ::poll(&ready, 1, 30000) == 1 && ::read(m_from, &answer, 1) == 1 && answer == '+';
+    }
+
+    // Closes every descriptor but two, a range at a time (a descriptor limit may be large).
+    static void closeAllBut(int one, int other)
+    {
+        const unsigned low = unsigned(std::min(one, other));
+        const unsigned high = unsigned(std::max(one, other));
+        const auto closeRange = [](unsigned first, unsigned last) {
+            if (first > last || ::close_range(first, last, 0) == 0)
+                return;
+            for (unsigned fd = first, end = std::min(last, unsigned(::sysconf(_SC_OPEN_MAX))); fd <= end; ++fd)
+                ::close(int(fd));
+        };
+        if (low > 0)
+            closeRange(0, low - 1);
+        if (high > low + 1)
+            closeRange(low + 1, high - 1);
+        closeRange(high + 1, ~0U);
     }
 
     static QByteArray readLine(int fd)
