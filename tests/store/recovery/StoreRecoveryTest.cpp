@@ -14,6 +14,8 @@
 #include <QDebug>
 #include <QScopeGuard>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <sys/syscall.h>
@@ -141,9 +143,11 @@ QString descriptorName(int fd)
 }
 
 // While set, in this process: the rename of a file whose name matches fails as if the folder
-// refused it (EPERM), after `g_beforeRefusal` has run.
+// refused it (EPERM), after `g_beforeRefusal` has run. A launch that tries a refused rename
+// again and again never ends: the program ends at once instead, with the reason.
 QRegularExpression g_refusedRename;
 std::function<void()> g_beforeRefusal;
+int g_refusals = 0;
 } // namespace
 
 // Every rename of this program comes here: the sync watch checks it, a refused one fails.
@@ -156,6 +160,10 @@ extern "C" int rename(const char *from, const char *to) noexcept
     if (!g_refusedRename.pattern().isEmpty() && g_refusedRename.match(name).hasMatch()) {
         if (g_beforeRefusal)
             std::exchange(g_beforeRefusal, {})();
+        if (++g_refusals > 100) {
+            std::fprintf(stderr, "FAIL: the launch tries the refused rename of %s again and again\n", qPrintable(name));
+            std::abort();
+        }
         errno = EPERM;
         return -1;
     }
@@ -1212,6 +1220,7 @@ private Q_SLOTS:
         const auto restored = qScopeGuard([] {
             g_refusedRename.setPattern({});
             g_beforeRefusal = {};
+            g_refusals = 0;
         });
         const bool storeRefused = refused.contains(QLatin1String("db-wal"));
         if (storeRefused)
@@ -1232,6 +1241,40 @@ private Q_SLOTS:
             QCOMPARE(fileBytes(reservation), QByteArray("another program's"));
         else
             QVERIFY2(!QFileInfo::exists(reservation), qPrintable(reservation));
+    }
+
+    // A launch killed once its carry's commit is in, whose file then cannot take its set-aside
+    // name (its folder refuses the rename): the next launch tries once, holds every row once,
+    // goes on, and says nothing; a launch after it, where the rename goes through, gives the file
+    // its name, again without a word or a row more.
+    void aCarriedFileThatCannotTakeItsNameKeepsItsUncarriedOne()
+    {
+        TestEnvironment env(TestEnvironment::Folders::InMemory);
+        Readable readable;
+        makeDamagedWalStore(env.root() + QStringLiteral("/copy.db"), &readable, 500);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(killLaunchAt(env.dataDir(), QStringLiteral("after the carry's commit")), "the launch did not stop there");
+        const QStringList uncarried = setAsideFiles(QStringLiteral("uncarried"));
+        QCOMPARE(uncarried.size(), 1);
+        g_refusedRename.setPattern(QStringLiteral("^RemotePushMessageV13\\.db\\.uncarried-[0-9-]+(-wal)?$"));
+        const auto restored = qScopeGuard([] {
+            g_refusedRename.setPattern({});
+            g_refusals = 0;
+        });
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
+            QVERIFY(t.table->theDataBaseQueue()->isUsable());
+        QCOMPARE(g_refusals, 1);
+        QCOMPARE(setAsideFiles(QStringLiteral("uncarried")), uncarried);
+        QCOMPARE(orderDifferences(RawDatabase(), readable, {}), QStringList());
+        g_refusedRename.setPattern({});
+        const std::optional<QString> output = launch(env.dataDir());
+        QVERIFY2(output, "the launch after did not end within a minute");
+        QCOMPARE(storeLines(*output), QStringList());
+        QCOMPARE(setAsideFiles(QStringLiteral("uncarried")), QStringList());
+        QCOMPARE(setAsideFiles().size(), 1);
+        QCOMPARE(orderDifferences(RawDatabase(), readable, {}), QStringList());
     }
 
     void aDataFolderThisRunDoesNotHoldIsOnlyRead_data()
