@@ -208,8 +208,8 @@ private:
     bool m_nowSaid = false;
 };
 
-// The files still to be carried, as the store's folder and marks stand now: a mark that can
-// never be followed is cleared with its line.
+// The files still to be carried, as the store's folder and marks stand now (those taken up in
+// this launch among them): a mark that can never be followed is cleared with its line.
 QList<Pending> Resume::pendingFiles()
 {
     QStringList files = DamagedStore::uncarried(m_file.path);
@@ -252,10 +252,9 @@ QList<Pending> Resume::pendingFiles()
             continue;
         }
     }
-    for (const QString &path : std::as_const(files)) {
-        if (!m_settled.contains(path))
-            items.append({path, QFileInfo(path).fileName(), std::nullopt});
-    }
+    // Those taken up already stay in the list: a file that failed still holds the files it records.
+    for (const QString &path : std::as_const(files))
+        items.append({path, QFileInfo(path).fileName(), std::nullopt});
     return items;
 }
 
@@ -351,7 +350,7 @@ bool Resume::run()
         // all that is left, and a mark that came back with another store's rows is answered.
         bool named = false;
         for (Pending &item : items) {
-            if (!records(*held, item.key))
+            if (m_settled.contains(item.path) || !records(*held, item.key))
                 continue;
             m_settled << item.path;
             if (item.mark)
