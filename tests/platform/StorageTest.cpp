@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,16 +17,22 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -132,7 +137,129 @@ QByteArray pathState(const QString &path)
     return state;
 }
 
+// Whether this process, while a call runs, waits for a lock on a folder: /proc/locks lists every
+// lock request that waits, with its process and the file it waits on. Once it sees one, it has
+// the holder let go, so that the call ends and the test fails on the wait it saw instead of
+// hanging until QtTest's watchdog. Where that list cannot be read, a call still running after
+// kUnlistedWaitSeconds (a save takes milliseconds) counts as a wait.
+class LockWaitWatch final
+{
+public:
+    static constexpr int kUnlistedWaitSeconds = 30;
+
+    LockWaitWatch(const QString &folder, std::function<void()> letGo) : m_letGo(std::move(letGo))
+    {
+        struct stat status = {};
+        m_known = ::stat(QFile::encodeName(folder).constData(), &status) == 0;
+        m_folder = status;
+        m_thread = std::thread([this] { watch(); });
+    }
+    ~LockWaitWatch() { stop(); }
+    LockWaitWatch(const LockWaitWatch &) = delete;
+    LockWaitWatch &operator=(const LockWaitWatch &) = delete;
+
+    // Ends the watch; true when the call waited for a lock on the folder.
+    bool stop()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopped = true;
+        }
+        m_stopping.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_waited;
+    }
+
+private:
+    // Whether /proc/locks lists a request of this process that waits on the folder; none when
+    // the list cannot be read.
+    std::optional<bool> listedWaiting() const
+    {
+        const int fd = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || !m_known) {
+            if (fd >= 0)
+                ::close(fd);
+            return std::nullopt;
+        }
+        QByteArray list;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) != 0;) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                break;
+            list.append(chunk, n);
+        }
+        ::close(fd);
+        const QByteArray pid = QByteArray::number(qint64(::getpid()));
+        // "1: -> FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF", majors and minors in hex.
+        for (const QByteArray &line : list.split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() < 7 || fields[1] != "->" || fields[5] != pid)
+                continue;
+            const QList<QByteArray> file = fields[6].split(':');
+            bool ok[3] = {};
+            if (file.size() == 3 && file[0].toUInt(&ok[0], 16) == major(m_folder.st_dev) &&
+                file[1].toUInt(&ok[1], 16) == minor(m_folder.st_dev) &&
+                file[2].toULongLong(&ok[2]) == quint64(m_folder.st_ino) && ok[0] && ok[1] && ok[2])
+                return true;
+        }
+        return false;
+    }
+
+    void watch()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stopped) {
+            lock.unlock();
+            const std::optional<bool> listed = listedWaiting();
+            const bool waited = listed ? *listed
+                                       : std::chrono::steady_clock::now() - start >
+                                             std::chrono::seconds(kUnlistedWaitSeconds);
+            lock.lock();
+            if (waited) {
+                m_waited = true;
+                lock.unlock();
+                m_letGo();
+                return;
+            }
+            m_stopping.wait_for(lock, std::chrono::milliseconds(2), [this] { return m_stopped; });
+        }
+    }
+
+    std::function<void()> m_letGo;
+    bool m_known = false;
+    struct stat m_folder = {};
+    std::mutex m_mutex;
+    std::condition_variable m_stopping;
+    bool m_stopped = false;
+    bool m_waited = false;
+    std::thread m_thread;
+};
+
+// While set, called just before each rename of this program with the name it gives, and before
+// each removal by a folder's descriptor (unlinkat) with the name it takes away.
+std::function<void(const char *name)> g_beforeNameChange;
+
 } // namespace
+
+// Every rename of this program and every unlinkat come here, so that a test sees what a save
+// holds while it sweeps and at its rename.
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    if (g_beforeNameChange)
+        g_beforeNameChange(to);
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+extern "C" int unlinkat(int folder, const char *name, int flags) noexcept
+{
+    if (g_beforeNameChange)
+        g_beforeNameChange(name);
+    return int(::syscall(SYS_unlinkat, folder, name, flags));
+}
 
 class StorageTest : public QObject
 {
@@ -854,8 +981,8 @@ private Q_SLOTS:
     // Another program's lock on the keychain's folder, held for as long as it likes (`flock -x`,
     // or another client stopped inside its save), never holds a save or a removal back nor fails
     // it: the login's token is in the file for the next launch, and after the logout it is not.
-    // The folder lies in memory, so that the time of each call is the client's own and not the
-    // disk's flushes; its bound is far below the 2 s that a wait on that lock once took.
+    // The other program lets go only when told; a call seen waiting for its lock has it told, so
+    // that the test fails on that wait.
     void aSaveNeverWaitsForTheFoldersLock_data()
     {
         QTest::addColumn<int>("lock");
@@ -916,19 +1043,29 @@ private Q_SLOTS:
             Paths::setKeychainDir(env.keychainDir());
             return Keychain::passwordData(service, service);
         };
-        const qint64 boundMs = 1000;
+        const auto letGo = [&release] {
+            const char told = 1;
+            [[maybe_unused]] const ssize_t written = ::write(release[1], &told, 1);
+        };
+        const char *const saveWaited =
+            "the save waited for the lock another program holds on the keychain's folder";
+        const char *const removalWaited =
+            "the removal waited for the lock another program holds on the keychain's folder";
         QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
-        QElapsedTimer timer;
-        timer.start();
-        QVERIFY(Keychain::setPasswordData("login-token", service, service));
-        QCOMPARE_LT(timer.elapsed(), boundMs);
+        {
+            LockWaitWatch watch(env.keychainDir(), letGo);
+            QVERIFY(Keychain::setPasswordData("login-token", service, service));
+            QVERIFY2(!watch.stop(), saveWaited);
+        }
         QCOMPARE(nextLaunchReads(), QByteArray("login-token"));
         QCOMPARE(filesHolding(env.keychainDir(), QByteArray("login-token").toBase64()),
                  QStringList{QStringLiteral("keychain.json")});
 
-        timer.start();
-        QVERIFY(Keychain::deleteItem(service, service));
-        QCOMPARE_LT(timer.elapsed(), boundMs);
+        {
+            LockWaitWatch watch(env.keychainDir(), letGo);
+            QVERIFY(Keychain::deleteItem(service, service));
+            QVERIFY2(!watch.stop(), removalWaited);
+        }
         QCOMPARE(nextLaunchReads(), QByteArray());
         QCOMPARE(Keychain::passwordData(device, device), QByteArray("identity"));
         QCOMPARE(filesHolding(env.keychainDir(), QByteArray("login-token").toBase64()), QStringList());
@@ -1028,7 +1165,13 @@ private Q_SLOTS:
         const QByteArray targetBefore = pathState(target);
 
         QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
-        QVERIFY(Keychain::setPasswordData("token", service, service));
+        {
+            // A save that waited for the other lock would wait for this very process.
+            LockWaitWatch watch(Paths::keychainDir(), [otherProcess] { ::flock(otherProcess, LOCK_UN); });
+            QVERIFY(Keychain::setPasswordData("token", service, service));
+            QVERIFY2(!watch.stop(),
+                     "the save waited for the lock another process holds on the keychain's folder");
+        }
         QCOMPARE(Keychain::passwordData(service, service), QByteArray("token"));
         QCOMPARE(pathState(leftover), removed ? QByteArrayLiteral("absent") : before);
         QCOMPARE(pathState(target), targetBefore);
@@ -1042,6 +1185,88 @@ private Q_SLOTS:
         QCOMPARE(filesHolding(Paths::keychainDir(), QByteArray("token").toBase64()),
                  Keychain::hasItem(service, service) ? QStringList{QStringLiteral("keychain.json")}
                                                      : QStringList());
+    }
+
+    // A save that finds the keychain's folder free holds it alone while it removes a killed
+    // save's old file, so that no other save is under way then, and gives that up afterwards; it
+    // holds the folder shared until its rename, as it does where another save already held it
+    // shared. Another save that comes at this save's rename (once the first other save has let
+    // go) can hold the folder shared too, and cannot take it alone, which it would need to
+    // remove this save's new file.
+    void aSaveSweepsAloneThenHoldsTheFolderSharedToItsRename_data()
+    {
+        QTest::addColumn<bool>("anotherSave");
+        QTest::newRow("after its sweep") << false;
+        QTest::newRow("beside another save") << true;
+    }
+    void aSaveSweepsAloneThenHoldsTheFolderSharedToItsRename()
+    {
+        QFETCH(bool, anotherSave);
+        TestEnvironment env;
+        const QString service = QStringLiteral("KXRequestSession_Session");
+        const QString path = Paths::keychainDir() + QStringLiteral("/keychain.json");
+        const QByteArray folder = QFile::encodeName(Paths::keychainDir());
+        const QString leftover = Paths::keychainDir() + QStringLiteral("/keychain.json.aZ09xQ");
+        {
+            QFile file(leftover);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        struct timespec now;
+        QCOMPARE(::clock_gettime(CLOCK_REALTIME, &now), 0);
+        const struct timespec old = {now.tv_sec - time_t(Keychain::kLeftoverAgeSeconds + 60), 0};
+        const struct timespec times[2] = {old, old};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), times, 0), 0);
+
+        const int other = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(other >= 0);
+        const auto closeOther = qScopeGuard([other] { ::close(other); });
+        QVERIFY(!anotherSave || ::flock(other, LOCK_SH) == 0);
+
+        // What a third save finds while this one sweeps and at its rename, each lock tried
+        // without waiting.
+        const auto tries = [&folder](int lock) {
+            const int third = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool granted = third >= 0 && ::flock(third, lock | LOCK_NB) == 0;
+            if (third >= 0)
+                ::close(third);
+            return granted;
+        };
+        bool swept = false;
+        bool sharedRefusedInSweep = false;
+        bool renamed = false;
+        bool aloneRefused = false;
+        bool sharedGranted = false;
+        g_beforeNameChange = [&](const char *name) {
+            const QString changed = QFile::decodeName(name).section(QLatin1Char('/'), -1);
+            if (changed == QFileInfo(leftover).fileName()) {
+                swept = true;
+                sharedRefusedInSweep = !tries(LOCK_SH);
+            } else if (changed == QFileInfo(path).fileName()) {
+                renamed = true;
+                ::flock(other, LOCK_UN);
+                aloneRefused = !tries(LOCK_EX);
+                sharedGranted = tries(LOCK_SH);
+            }
+        };
+        const auto unhook = qScopeGuard([] { g_beforeNameChange = nullptr; });
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("keychain")));
+        {
+            LockWaitWatch watch(Paths::keychainDir(), [other] { ::flock(other, LOCK_UN); });
+            QVERIFY(Keychain::setPasswordData("token", service, service));
+            QVERIFY2(!watch.stop(),
+                     "the save waited for the lock another save holds on the keychain's folder");
+        }
+        QCOMPARE(swept, !anotherSave);
+        QVERIFY2(!swept || sharedRefusedInSweep, "the save swept the keychain's folder while another save "
+                                                 "could hold it shared");
+        QVERIFY(renamed);
+        QVERIFY2(aloneRefused, "at its rename the save held nothing of the keychain's folder: another save "
+                               "could take it alone and remove the save's new file");
+        QVERIFY2(sharedGranted, "at its rename the save still held the keychain's folder alone: another save "
+                                "could not hold it shared");
+        QCOMPARE(QFileInfo::exists(leftover), anotherSave);
+        QCOMPARE(Keychain::passwordData(service, service), QByteArray("token"));
     }
 
     // The keychain is read once and kept: a change in place that keeps the file's size and
