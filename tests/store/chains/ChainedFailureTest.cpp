@@ -49,6 +49,7 @@ class ChainedFailureTest : public QObject
         const QString store = StoreFixture::storePath();
         start.firstFiles = {{QStringLiteral("db"), fileBytes(store)}, {QStringLiteral("db-wal"), fileBytes(store + QStringLiteral("-wal"))}};
         start.expected = contentsOf(readable);
+        QStringList removed;
         if (!killAt(env.dataDir(), kill)) {
             QTest::qFail("the first launch did not stop there", __FILE__, __LINE__);
             return nullptr;
@@ -67,6 +68,11 @@ class ChainedFailureTest : public QObject
                                        "theChildOrderId) values ('B', 3, ?, 'second')"),
                         {QStringLiteral("second-%1").arg(i)});
             raw.run(QStringLiteral("commit"));
+            // The member has read some of the notifications carried into it: they are removed.
+            removed = raw.rows(QStringLiteral("select 'HomeRemotePushMessage|' || memberId || '|' || theMessageType || "
+                                              "'|' || theOrderId from HomeRemotePushMessage where memberId = 'A' and "
+                                              "userid <= 40"));
+            raw.run(QStringLiteral("delete from HomeRemotePushMessage where memberId = 'A' and userid <= 40"));
             raw.rows(QStringLiteral("pragma wal_checkpoint(truncate)"));
             const QStringList leaves = raw.rows(QStringLiteral("select pageno from dbstat where name = "
                                                                "'PayOrderDBHelperTable' and pagetype = 'leaf' order by path"));
@@ -91,7 +97,10 @@ class ChainedFailureTest : public QObject
                 return nullptr;
             }
         }
+        // The first store's rows come again from it where the second store's header went.
         if (!header) {
+            for (const QString &row : std::as_const(removed))
+                start.expected.removeOne(row);
             for (const QString &row : withoutRowIds(readableRowByRow(store, env.root() + QStringLiteral("/second.db"), 4000)))
                 start.expected << row;
             start.expected.removeDuplicates();
@@ -131,10 +140,12 @@ private Q_SLOTS:
         }
     }
     // A launch killed at a step of its set-aside, then the store that replaced the damaged one,
-    // holding notifications of its own by then, damaged in turn (a leaf of them, or its header),
+    // holding notifications of its own by then (and, where it had carried the first store's,
+    // without those the member has read meanwhile), damaged in turn (a leaf of its own, or its header),
     // then a launch killed at a step of its own (or none), then two launches: they hold every
-    // row that a read of each row of either store finds, once (the first store's rows, should
-    // the second store have held them when its header went, come again from the first), leave
+    // row that a read of each row of either store finds, once, and no notification removed
+    // meanwhile (the first store's rows, should the second store have held them when its header
+    // went, come again from the first, all of them), leave
     // nothing to carry, keep each store and its log together as they were under a set-aside
     // name, and the second of them says and changes nothing. No line says that a file set aside
     // is gone, nor that a carry is left for later, nor that rows are lost but of a store whose

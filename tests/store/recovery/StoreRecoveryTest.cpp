@@ -133,8 +133,8 @@ int watchStoreCommits(sqlite3 *db, char **, const sqlite3_api_routines *)
     return SQLITE_OK;
 }
 
-// While set, in this process: the steps of a set-aside and the syncs of the store's log, in
-// their order ("sync log", "reserve <name>", "rename <name>").
+// While set, in this process: the steps of a set-aside and the writes and syncs of the store's
+// log, in their order ("write log", "sync log", "reserve <name>", "rename <name>").
 QStringList *g_steps = nullptr;
 
 QString descriptorName(int fd)
@@ -186,6 +186,15 @@ extern "C" int fdatasync(int fd)
     if (g_steps && descriptorName(fd).endsWith(QLatin1String(".db-wal")))
         *g_steps << QStringLiteral("sync log");
     return int(::syscall(SYS_fdatasync, fd));
+}
+
+// And every write of the store's log (SQLite writes its files at an offset).
+extern "C" ssize_t pwrite64(int fd, const void *bytes, size_t count, off_t offset)
+{
+    if (g_steps && (g_steps->isEmpty() || g_steps->constLast() != QLatin1String("write log")) &&
+        descriptorName(fd).endsWith(QLatin1String(".db-wal")))
+        *g_steps << QStringLiteral("write log");
+    return ::syscall(SYS_pwrite64, fd, bytes, count, offset);
 }
 
 // And every file made: a set-aside name reserved.
@@ -1168,15 +1177,19 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(kAsideLine.arg(rowCount(readable))));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         QVERIFY(HomeMessageDBHelper::shareInstance()->theDataBaseQueue()->isUsable());
+        // The log's last write before the reservation (the carry's commit) is synced before it.
         const qsizetype reserved = steps.indexOf(QRegularExpression(QStringLiteral("^reserve .*\\.damaged-.*")));
         QVERIFY2(reserved > 0, qPrintable(steps.join(QStringLiteral(", "))));
-        QVERIFY2(steps.mid(0, reserved).contains(QStringLiteral("sync log")), qPrintable(steps.join(QStringLiteral(", "))));
+        const qsizetype written = steps.mid(0, reserved).lastIndexOf(QStringLiteral("write log"));
+        QVERIFY2(written >= 0 && steps.mid(written, reserved - written).contains(QStringLiteral("sync log")),
+                 qPrintable(steps.join(QStringLiteral(", "))));
         steps.clear();
         for (int i = 1; i <= 5; ++i)
             HomeMessageDBHelper::shareInstance()->insertMessage(
                 notification(QStringLiteral("C"), 13, {}, QStringLiteral("pushed-%1").arg(i)));
         QCOMPARE(HomeMessageDBHelper::shareInstance()->queryAllMessagesWithMemberId(QStringLiteral("C")).size(), 5);
-        QCOMPARE(steps, QStringList());
+        QVERIFY2(steps.contains(QStringLiteral("write log")) && !steps.contains(QStringLiteral("sync log")),
+                 qPrintable(steps.join(QStringLiteral(", "))));
     }
 
     void aReservationThatAnotherFileTookIsLeftAlone_data()
