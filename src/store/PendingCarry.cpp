@@ -190,7 +190,7 @@ private:
     QList<Pending> pendingFiles();
     PrivateCopy *copyOf(Pending &item);
     const QSet<QString> &recordsOf(Pending &item);
-    Outcome carry(Pending &item, const QSet<QString> &held, int *carried, bool *lost);
+    Outcome carry(Pending &item, int *carried, bool *lost);
     void say(const Pending &item, Outcome outcome, const QString &path, int carried, bool lost);
     void sayNow(Outcome outcome, const QString &path, int carried, bool lost);
     void sayLater(const QString &path);
@@ -283,8 +283,8 @@ const QSet<QString> &Resume::recordsOf(Pending &item)
 // The file's readable rows, its store's records and its own name go into the store in one
 // commit, which clears the older client's mark it answers; that commit reaches the disk before
 // the file takes its set-aside name, which relies on it. An older client's damaged store brings
-// its marks of files that neither store holds.
-Outcome Resume::carry(Pending &item, const QSet<QString> &held, int *carried, bool *lost)
+// its marks (those of files the store records already are cleared as they are found).
+Outcome Resume::carry(Pending &item, int *carried, bool *lost)
 {
     using StoreConnection::execute;
     PrivateCopy *copy = copyOf(item);
@@ -304,9 +304,8 @@ Outcome Resume::carry(Pending &item, const QSet<QString> &held, int *carried, bo
         if (rc == SQLITE_OK && item.mark)
             rc = clearMark(db, *item.mark);
         for (const StoreMark &mark : std::as_const(marks)) {
-            const QString name = QString::fromUtf8(mark.bytes);
-            if (rc != SQLITE_OK || (mark.text && (records(held, name) || records(brought, name) || name == item.key)))
-                continue;
+            if (rc != SQLITE_OK)
+                break;
             rc = execute(db, "create table if not exists main.PendingCarry (setAside text primary key not null)");
             sqlite3_stmt *insert = nullptr;
             if (rc == SQLITE_OK)
@@ -384,7 +383,7 @@ bool Resume::run()
         m_settled << next->path;
         int carried = 0;
         bool lost = true;
-        const Outcome outcome = carry(*next, *held, &carried, &lost);
+        const Outcome outcome = carry(*next, &carried, &lost);
         if (outcome == Outcome::Locked) {
             // Tried again when the lock ends, this launch's set-aside said as it stands.
             m_file.carryFrom = m_now ? m_now->path : m_earlier;
