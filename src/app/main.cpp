@@ -1,5 +1,6 @@
 #include "network/AppConfig.h"
 #include "platform/Application.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -172,6 +173,11 @@ int main(int argc, char **argv)
         Paths::setDataDir(parser.value(dataDir));
     if (parser.isSet(keychainDir))
         Paths::setKeychainDir(parser.value(keychainDir));
+    // The data folder is this run's alone from before anything in it is read. Held until the
+    // process ends: the store closes its file as static objects go, after main() returns.
+    static const DataFolderLock folderLock(Paths::dataDir());
+    if (!folderLock.beginRun())
+        return EXIT_FAILURE;
     AppConfig::registerDefaults();
     Settings::load();
     if (parser.isSet(baseUrl))
