@@ -1,5 +1,6 @@
 #include "network/AppConfig.h"
 #include "platform/Application.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -8,10 +9,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
-#include <QSet>
+#include <QHash>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -44,70 +44,52 @@ private:
     bool m_seen = false;
 };
 
-// The arguments without the options that Qt's application object takes out of argv as it is
-// made (its own, its widgets' and the X11 platform's, after "-" or "--", as Qt reads them), so
-// that the command line can be read before that object, whose making needs a display, exists.
-QStringList withoutQtOptions(const QStringList &arguments)
+// The arguments that are the client's own options, with their values, in their order: what can
+// be read before the application object exists (making it needs a display). The rest is left
+// to Qt, which takes its own options out of argv as that object is made; compacted short
+// options ("-stylesheet" holds an "h") are never taken for the client's.
+QStringList clientOwnArguments(const QStringList &arguments, const QList<QCommandLineOption> &own)
 {
-    // Taken with the argument after them, if any.
-    static const QSet<QString> withValue = {
-        QStringLiteral("platform"),        QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-        QStringLiteral("plugin"),          QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-        QStringLiteral("qwindowtitle"),    QStringLiteral("geometry"),           QStringLiteral("icon"),
-        QStringLiteral("title")};
-    // Taken only when an argument follows, with it.
-    static const QSet<QString> withValueAfter = {
-        QStringLiteral("qmljsdebugger"),   QStringLiteral("session"),            QStringLiteral("style"),
-        QStringLiteral("stylesheet"),      QStringLiteral("display"),            QStringLiteral("name"),
-        QStringLiteral("visual")};
-    // Options without a value.
-    static const QSet<QString> alone = {
-        QStringLiteral("reverse"),         QStringLiteral("testability"),        QStringLiteral("widgetcount"),
-        QStringLiteral("qdevel"),          QStringLiteral("nograb"),             QStringLiteral("dograb")};
-    static const QStringList withJoinedValue = {QStringLiteral("qmljsdebugger="), QStringLiteral("style="),
-                                                QStringLiteral("stylesheet=")};
+    QHash<QString, bool> takesValue;
+    for (const QCommandLineOption &option : own) {
+        for (const QString &name : option.names()) {
+            if (name.size() > 1)
+                takesValue.insert(name, !option.valueName().isEmpty());
+        }
+    }
     QStringList kept = arguments.mid(0, 1);
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        const QString name = argument.startsWith(QLatin1String("--")) ? argument.mid(2)
-                             : argument.startsWith(QLatin1Char('-')) ? argument.mid(1)
-                                                                     : QString();
-        if (withValue.contains(name) || (withValueAfter.contains(name) && i + 1 < arguments.size()))
-            ++i;
-        else if (!alone.contains(name)
-                 && std::none_of(withJoinedValue.cbegin(), withJoinedValue.cend(),
-                                 [&name](const QString &prefix) { return name.startsWith(prefix); }))
+        // After "--" every argument is a positional one, as QCommandLineParser reads it.
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument == QLatin1String("-h")) {
             kept.append(argument);
+            continue;
+        }
+        if (!argument.startsWith(QLatin1String("--")))
+            continue;
+        const auto found = takesValue.constFind(argument.mid(2).section(QLatin1Char('='), 0, 0));
+        if (found == takesValue.cend())
+            continue;
+        kept.append(argument);
+        // The value follows as the next argument, whatever it looks like, as the parser takes it.
+        if (*found && !argument.contains(QLatin1Char('=')) && i + 1 < arguments.size())
+            kept.append(arguments.at(++i));
     }
     return kept;
 }
 
-// The options of Qt's that --help-all lists after the program's own, in Qt's words.
-QList<QCommandLineOption> qtOptionsOfHelpAll()
+void sayWrongOption(const QString &error)
 {
-    return {
-        {QStringLiteral("qmljsdebugger"),
-         QStringLiteral("Activates the QML/JS debugger with a specified port. The value must be of format "
-                        "port:1234[,block]. \"block\" makes the application wait for a connection."),
-         QStringLiteral("value")},
-        {QStringLiteral("platform"),
-         QStringLiteral("QPA plugin. See QGuiApplication documentation for available options for each plugin."),
-         QStringLiteral("platformName[:options]")},
-        {QStringLiteral("platformpluginpath"), QStringLiteral("Path to the platform plugins."),
-         QStringLiteral("path")},
-        {QStringLiteral("platformtheme"), QStringLiteral("Platform theme."), QStringLiteral("theme")},
-        {QStringLiteral("plugin"), QStringLiteral("Additional plugins to load, can be specified multiple times."),
-         QStringLiteral("plugin")},
-        {QStringLiteral("qwindowgeometry"),
-         QStringLiteral("Window geometry for the main window, using the X11-syntax, like 100x100+50+50."),
-         QStringLiteral("geometry")},
-        {QStringLiteral("qwindowicon"), QStringLiteral("Default window icon."), QStringLiteral("icon")},
-        {QStringLiteral("qwindowtitle"), QStringLiteral("Title of the first window."), QStringLiteral("title")},
-        {QStringLiteral("reverse"),
-         QStringLiteral("Sets the application's layout direction to Qt::RightToLeft (debugging helper).")},
-        {QStringLiteral("session"), QStringLiteral("Restores the application from an earlier session."),
-         QStringLiteral("session")},
-    };
+    std::fputs(qPrintable(QApplication::applicationName() + QLatin1String(": ") + error + QLatin1Char('\n')), stderr);
+}
+
+// Says nothing: the application object made only to list Qt's options has nothing to report.
+void quietMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
 }
 } // namespace
 
@@ -136,22 +118,27 @@ int main(int argc, char **argv)
                        "then quit (benchmarks)."));
     parser.addOptions({baseUrl, dataDir, keychainDir, pushSocket, quitAfterFirstPaint});
 
-    // Help and a wrong option are answered before the application object exists (making it
-    // needs a display), as QCommandLineParser::process answers them once it does.
+    // Help and a wrong value of the client's own options are answered before the application
+    // object exists (making it needs a display), as QCommandLineParser::process answers them
+    // once it does; every other command line is Qt's to read first.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     if (!arguments.isEmpty()) {
-        if (!parser.parse(withoutQtOptions(arguments))) {
-            std::fputs(qPrintable(QApplication::applicationName() + QLatin1String(": ") + parser.errorText()
-                                  + QLatin1Char('\n')),
-                       stderr);
+        const QList<QCommandLineOption> own = {help, QCommandLineOption(QStringLiteral("help-all"), QString()),
+                                               baseUrl, dataDir, keychainDir, pushSocket, quitAfterFirstPaint};
+        if (!parser.parse(clientOwnArguments(arguments, own))) {
+            sayWrongOption(parser.errorText());
             return EXIT_FAILURE;
         }
-        const bool helpAll = parser.isSet(QStringLiteral("help-all"));
-        if (parser.isSet(help) || helpAll) {
-            if (helpAll)
-                parser.addOptions(qtOptionsOfHelpAll());
+        // A folder or name left empty (a script's unset variable) would quietly mean the default.
+        for (const QCommandLineOption &option : {baseUrl, dataDir, keychainDir, pushSocket}) {
+            if (parser.values(option).contains(QString())) {
+                sayWrongOption(QStringLiteral("Empty value after '--%1'.").arg(option.names().constFirst()));
+                return EXIT_FAILURE;
+            }
+        }
+        if (parser.isSet(help)) {
             QString text = parser.helpText();
             // Without the application object the parser does not know the program's path.
             const QLatin1String unknownProgram("<executable_name>");
@@ -159,6 +146,20 @@ int main(int argc, char **argv)
             if (at >= 0)
                 text.replace(at, unknownProgram.size(), arguments.constFirst());
             std::fputs(qPrintable(text), stdout);
+            return EXIT_SUCCESS;
+        }
+        if (parser.isSet(QStringLiteral("help-all"))) {
+            // Qt's own options are listed by its application object, as they are on the platform
+            // the program would run on (X11's too in an X11 session): made here on the platform
+            // that needs no display, only to print them.
+            char platformOption[] = "-platform";
+            char offscreen[] = "offscreen";
+            char helpAllOption[] = "--help-all";
+            char *helpArgv[] = {argv[0], platformOption, offscreen, helpAllOption, nullptr};
+            int helpArgc = 4;
+            qInstallMessageHandler(quietMessage);
+            QApplication helpApplication(helpArgc, helpArgv);
+            parser.process(helpApplication); // prints the help and ends the program
             return EXIT_SUCCESS;
         }
     }
@@ -172,6 +173,11 @@ int main(int argc, char **argv)
         Paths::setDataDir(parser.value(dataDir));
     if (parser.isSet(keychainDir))
         Paths::setKeychainDir(parser.value(keychainDir));
+    // The data folder is this run's alone from before anything in it is read. Held until the
+    // process ends: the store closes its file as static objects go, after main() returns.
+    static const DataFolderLock folderLock(Paths::dataDir());
+    if (!folderLock.beginRun())
+        return EXIT_FAILURE;
     AppConfig::registerDefaults();
     Settings::load();
     if (parser.isSet(baseUrl))

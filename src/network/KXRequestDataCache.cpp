@@ -22,6 +22,8 @@ KXRequestDataCache *KXRequestDataCache::sharedInstance()
 QString KXRequestDataCache::getCacheBasePath()
 {
     const QString path = Paths::caches() + QStringLiteral("/KXNetwork");
+    if (!Paths::inMemoryReason().isEmpty())
+        return path;
     if (path != m_checkedPath || !QFileInfo(path).isDir()) {
         checkPath(path);
         m_checkedPath = path;
@@ -78,6 +80,11 @@ void KXRequestDataCache::setObject(const QJsonValue &object, const QString &key)
         text = QJsonDocument(object.toObject()).toJson(QJsonDocument::Compact);
     else if (object.isArray())
         text = QJsonDocument(object.toArray()).toJson(QJsonDocument::Compact);
+    if (!Paths::inMemoryReason().isEmpty()) {
+        if (!path.isNull() && !text.isNull())
+            m_runOnly.insert(path, {object, Clock::now()});
+        return;
+    }
     // Written whole or not at all, so a failed write leaves the previous entry in place.
     QSaveFile file(path);
     const bool written = !path.isNull() && !text.isNull() && file.open(QIODevice::WriteOnly) &&
@@ -94,6 +101,8 @@ void KXRequestDataCache::setObject(const QJsonValue &object, const QString &key)
 
 QJsonValue KXRequestDataCache::objectForKey(const QString &key)
 {
+    if (const auto kept = m_runOnly.constFind(pathFromFileName(key)); kept != m_runOnly.cend())
+        return kept->object;
     if (!containsObjectForKey(key))
         return QJsonValue(QJsonValue::Undefined);
     QFile file(pathFromFileName(key));
@@ -113,7 +122,7 @@ QJsonValue KXRequestDataCache::objectForKey(const QString &key)
 bool KXRequestDataCache::containsObjectForKey(const QString &key)
 {
     const QString path = pathFromFileName(key);
-    return !path.isNull() && QFileInfo(path).isFile();
+    return !path.isNull() && (m_runOnly.contains(path) || QFileInfo(path).isFile());
 }
 
 QDateTime KXRequestDataCache::objectLastDate(const QString &key)
@@ -121,6 +130,8 @@ QDateTime KXRequestDataCache::objectLastDate(const QString &key)
     const QString path = pathFromFileName(key);
     if (path.isNull())
         return QDateTime();
+    if (const auto kept = m_runOnly.constFind(path); kept != m_runOnly.cend())
+        return kept->written;
     const QFileInfo info(path);
     if (!info.exists())
         return QDateTime();

@@ -64,6 +64,12 @@ qint64 costOf(const QImage &image)
     return qMax<qint64>(1, image.sizeInBytes() / 1024);
 }
 
+// A run kept in memory reads the disk cache and changes nothing in it.
+bool diskCacheWritable()
+{
+    return Paths::inMemoryReason().isEmpty();
+}
+
 } // namespace
 
 ImageLoader &ImageLoader::sharedLoader()
@@ -146,7 +152,8 @@ QImage ImageLoader::imageFromDiskCache(const QString &key)
     if (image.isNull()) {
         // A damaged file is worth nothing: fetch the image afresh next time.
         file.close();
-        file.remove();
+        if (diskCacheWritable())
+            file.remove();
         return {};
     }
     insertInMemory(key, image);
@@ -162,7 +169,7 @@ void ImageLoader::storeImage(const QImage &image, const QString &key, bool toDis
     const bool sameAsHeld = held && held->cacheKey() == image.cacheKey();
     if (!sameAsHeld)
         insertInMemory(key, image);
-    if (!toDisk || (sameAsHeld && diskImageExists(key)))
+    if (!toDisk || !diskCacheWritable() || (sameAsHeld && diskImageExists(key)))
         return;
     QDir().mkpath(diskFolder());
     QSaveFile file(cachePathForKey(key));
@@ -173,7 +180,8 @@ void ImageLoader::storeImage(const QImage &image, const QString &key, bool toDis
 void ImageLoader::removeImage(const QString &key)
 {
     m_memory.remove(key);
-    QFile::remove(cachePathForKey(key));
+    if (diskCacheWritable())
+        QFile::remove(cachePathForKey(key));
 }
 
 void ImageLoader::clearMemory()
@@ -183,7 +191,8 @@ void ImageLoader::clearMemory()
 
 void ImageLoader::clearDisk()
 {
-    QDir(diskFolder()).removeRecursively();
+    if (diskCacheWritable())
+        QDir(diskFolder()).removeRecursively();
 }
 
 bool ImageLoader::isFailedUrl(const QUrl &url) const
@@ -383,10 +392,12 @@ void ImageLoader::finishDownload(const QString &key)
         } else {
             m_failed.remove(key);
             insertInMemory(key, result.image);
-            QDir().mkpath(diskFolder());
-            QSaveFile file(cachePathForKey(key));
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                qCWarning(lcPlatformUi) << "could not write an image to the disk cache";
+            if (diskCacheWritable()) {
+                QDir().mkpath(diskFolder());
+                QSaveFile file(cachePathForKey(key));
+                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                    qCWarning(lcPlatformUi) << "could not write an image to the disk cache";
+            }
         }
     }
     for (Waiter &waiter : download.waiters)

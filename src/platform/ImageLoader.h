@@ -20,7 +20,8 @@ class QNetworkReply;
 // that failed are remembered and not asked again unless the caller wants a retry, and
 // for each view only its latest request counts: an earlier image that arrives late is
 // never put on the view. Only http and https addresses are fetched; a download follows no
-// redirect off its origin and reads at most 16 MiB.
+// redirect off its origin and reads at most 16 MiB. A run kept in memory (Paths::inMemoryReason())
+// reads the disk cache and keeps what it loads in memory alone.
 class ImageLoader final : public QObject
 {
     Q_OBJECT

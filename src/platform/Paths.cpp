@@ -70,13 +70,23 @@ QString ensured(const QString &path)
         made.insert(path);
     return path;
 }
+
+// A folder of the data folder (or the data folder itself): none is made in a run kept in memory.
+QString ensuredInData(const QString &path)
+{
+    if (!inMemory().isEmpty()) {
+        keepFilesPrivate();
+        return path;
+    }
+    return ensured(path);
+}
 } // namespace
 
 QString Paths::dataDir()
 {
     if (!dataOverride().isEmpty())
-        return ensured(dataOverride());
-    return ensured(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        return ensuredInData(dataOverride());
+    return ensuredInData(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
 void Paths::setDataDir(const QString &dir)
@@ -84,6 +94,8 @@ void Paths::setDataDir(const QString &dir)
     // Changes the defaults still hold for the folder being left are written while it is there.
     UserDefaults::synchronizeStandardUserDefaults();
     dataOverride() = dir.isEmpty() ? QString() : QDir(dir).absolutePath();
+    // Whether a run keeps what it writes in memory is said of one folder.
+    inMemory().clear();
 }
 
 QString Paths::inMemoryReason()
@@ -98,12 +110,12 @@ void Paths::keepRunInMemory(const QString &reason)
 
 QString Paths::documents()
 {
-    return ensured(dataDir() + QStringLiteral("/Documents"));
+    return ensuredInData(dataDir() + QStringLiteral("/Documents"));
 }
 
 QString Paths::caches()
 {
-    return ensured(dataDir() + QStringLiteral("/Caches"));
+    return ensuredInData(dataDir() + QStringLiteral("/Caches"));
 }
 
 QString Paths::keychainDir()

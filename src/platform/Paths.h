@@ -16,12 +16,13 @@ public:
     // A run that could not take the data folder for itself (its lock could not be had for a
     // reason other than another client's holding it) keeps what it would write there in
     // memory: nothing in the folder is written, renamed or removed. Empty while the folder is
-    // this run's to write.
+    // this run's to write; setDataDir() empties it.
     static QString inMemoryReason();
     static void keepRunInMemory(const QString &reason);
 
-    static QString documents(); // <data>/Documents, created on demand
-    static QString caches();    // <data>/Caches, created on demand
+    // Created on demand, except in a run kept in memory, which makes no folder.
+    static QString documents(); // <data>/Documents
+    static QString caches();    // <data>/Caches
 
     // Folder of the keychain file: outside the data folder so it outlives a reinstall.
     static QString keychainDir();

@@ -75,26 +75,36 @@ UserDefaults::UserDefaults(const QString &fileName)
     : m_fileName(fileName)
     , m_syncTimer(std::make_unique<QTimer>())
 {
-    // New files are private already (see Paths); one left by an older run is narrowed. Only a
-    // plain file of this user is: whatever else stands there is not ours to change.
-    switch (narrowOwnFile(fileName)) {
-    case DefaultsPath::Link:
-        // Its values are read where it names a file; nothing is written through it.
+    const auto readRunOnlyValues = [this, &fileName] {
         if (QFileInfo(fileName).isFile()) {
             const QSettings named(fileName, QSettings::IniFormat);
             for (const QString &key : named.allKeys())
                 m_runOnlyValues.insert(key, named.value(key));
         }
-        reportUnkept(QStringLiteral("the defaults file is a link and is not narrowed"));
-        break;
-    case DefaultsPath::Folder:
-        reportUnkept(QStringLiteral("the path is a folder"));
-        break;
-    case DefaultsPath::Absent:
-    case DefaultsPath::OwnFile:
-    case DefaultsPath::Other:
-        m_settings = std::make_unique<TimedSettings>(fileName, QSettings::IniFormat);
-        break;
+    };
+    // A run kept in memory reads the file and changes nothing of it, its mode included; the
+    // run has said so already.
+    if (!Paths::inMemoryReason().isEmpty()) {
+        readRunOnlyValues();
+        m_reportedUnkept = true;
+    } else {
+        // New files are private already (see Paths); one left by an older run is narrowed. Only a
+        // plain file of this user is: whatever else stands there is not ours to change.
+        switch (narrowOwnFile(fileName)) {
+        case DefaultsPath::Link:
+            // Its values are read where it names a file; nothing is written through it.
+            readRunOnlyValues();
+            reportUnkept(QStringLiteral("the defaults file is a link and is not narrowed"));
+            break;
+        case DefaultsPath::Folder:
+            reportUnkept(QStringLiteral("the path is a folder"));
+            break;
+        case DefaultsPath::Absent:
+        case DefaultsPath::OwnFile:
+        case DefaultsPath::Other:
+            m_settings = std::make_unique<TimedSettings>(fileName, QSettings::IniFormat);
+            break;
+        }
     }
     m_syncTimer->setSingleShot(true);
     m_syncTimer->setInterval(kSyncDelayMs);

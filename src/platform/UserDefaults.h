@@ -11,7 +11,8 @@ class QTimer;
 // Small persistent key-value store of the app (an INI file in the data folder).
 // Values survive new instances over the same folder; nothing secret belongs here.
 // Where the file's place holds a folder or a link, at launch or at any later write, nothing
-// is written there: the values are kept for this run only (said once in the log).
+// is written there: the values are kept for this run only (said once in the log). So they are in
+// a run kept in memory (Paths::inMemoryReason()), which reads the file and writes nothing.
 // Changes are read back at once and reach the file together, at most kSyncDelayMs after the
 // first of them (and when the application quits); synchronize() writes them now.
 class UserDefaults final

@@ -189,7 +189,11 @@ void AppDelegate::registerThirdPart()
     keyboard.setShouldToolbarUsesTextFieldTintColor(true);
     keyboard.setEnableAutoToolbar(false);
 
-    CrashReporter::startWithDirectory(QDir(Paths::caches()).filePath(QStringLiteral("CrashReports")));
+    // A run kept in memory writes no report into the data folder: a crash ends it without one.
+    if (Paths::inMemoryReason().isEmpty())
+        CrashReporter::startWithDirectory(QDir(Paths::caches()).filePath(QStringLiteral("CrashReports")));
+    else
+        CrashReporter::stop();
 }
 
 void AppDelegate::registerUserNotification()

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -95,6 +96,56 @@ private Q_SLOTS:
         QVERIFY(!cache->containsObjectForKey(QStringLiteral("k")));
         cache->setObject(QJsonObject{{"a", 2}}, QStringLiteral("k"));
         QVERIFY(cache->getCacheBasePath().startsWith(env.dataDir()));
+    }
+
+    void aRunKeptInMemoryKeepsItsEntriesThere_data()
+    {
+        QTest::addColumn<bool>("plainFileAtTheFolder");
+        QTest::newRow("an earlier entry in the folder") << false;
+        QTest::newRow("a plain file in the folder's place") << true;
+    }
+    // A run kept in memory reads the entries the folder holds and keeps what it writes in
+    // memory, with its time: no file is written, made or removed, the folder's place included.
+    void aRunKeptInMemoryKeepsItsEntriesThere()
+    {
+        QFETCH(bool, plainFileAtTheFolder);
+        TestEnvironment env;
+        const QString folder = Paths::caches() + QStringLiteral("/KXNetwork");
+        const QString earlierKey = QStringLiteral("earlier");
+        if (plainFileAtTheFolder) {
+            QFile plain(folder);
+            QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write("not a folder") == 12);
+        } else {
+            KXRequestDataCache().setObject(QJsonObject{{"v", 1}}, earlierKey);
+        }
+        const auto listing = [&env] {
+            QStringList entries;
+            QDirIterator it(env.dataDir(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo entry(it.next());
+                entries << entry.filePath() + QLatin1Char(' ') + QString::number(entry.size()) + QLatin1Char(' ')
+                               + entry.lastModified().toString(Qt::ISODateWithMs);
+            }
+            entries.sort();
+            return entries;
+        };
+        Paths::keepRunInMemory(QStringLiteral("the data folder cannot be locked (for the test)"));
+        const QStringList before = listing();
+
+        KXRequestDataCache cache;
+        QCOMPARE(cache.getCacheBasePath(), folder);
+        QCOMPARE(cache.containsObjectForKey(earlierKey), !plainFileAtTheFolder);
+        if (!plainFileAtTheFolder)
+            QCOMPARE(cache.objectForKey(earlierKey), QJsonValue(QJsonObject{{"v", 1}}));
+        env.advanceSeconds(60);
+        cache.setObject(QJsonArray{1, 2}, QStringLiteral("k"));
+        cache.setObject(QJsonObject{{"v", 2}}, earlierKey);
+        QVERIFY(cache.containsObjectForKey(QStringLiteral("k")));
+        QCOMPARE(cache.objectForKey(QStringLiteral("k")), QJsonValue(QJsonArray{1, 2}));
+        QCOMPARE(cache.objectForKey(earlierKey), QJsonValue(QJsonObject{{"v", 2}}));
+        QCOMPARE(cache.objectLastDate(QStringLiteral("k")), Clock::now());
+        QCOMPARE(listing(), before);
     }
 
     void setObjectOrNull_data()

@@ -1,3 +1,4 @@
+#include "ClientRun.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -6,135 +7,21 @@
 #include "store/MessageModel.h"
 #include "store/TakeOverOrderDBHelper.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-#include <QUuid>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#ifndef MEMBER_CLIENT_BINARY
-#error "MEMBER_CLIENT_BINARY names the client program these tests start"
-#endif
 
 namespace {
 
-// The client program itself, started as a member starts it: its own data and keychain folders
-// (given on the command line), a push socket of its own, a service address where nothing
-// answers, and optionally a file-size limit and another cache folder. Its log is read as it comes.
-class ClientRun final
-{
-public:
-    struct Options
-    {
-        QString dataDir;
-        QString keychainDir;
-        QString cacheHome;                       // empty: the suite's own
-        rlim_t fileSizeLimit = RLIM_INFINITY;   // ulimit -f, in bytes
-        QStringList arguments;
-    };
+// Set in a child run of this program: it prints Qt's own --help-all (see initTestCase).
+const char kQtHelpAllChild[] = "MEMBER_CLIENT_TEST_QT_HELP_ALL";
 
-    explicit ClientRun(const Options &options)
-        : m_socketName(QStringLiteral("member-client-run-") + QUuid::createUuid().toString(QUuid::Id128).left(12))
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (!options.cacheHome.isEmpty())
-            environment.insert(QStringLiteral("XDG_CACHE_HOME"), options.cacheHome);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.*=false"));
-        environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}: %{message}"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        const rlim_t limit = options.fileSizeLimit;
-        m_process.setChildProcessModifier([limit] {
-            // A user's usual mask, and the limit, as a shell's ulimit -f sets it.
-            ::umask(022);
-            const struct rlimit fileSize = {limit, limit};
-            ::setrlimit(RLIMIT_FSIZE, &fileSize);
-        });
-        m_process.start(QStringLiteral(MEMBER_CLIENT_BINARY),
-                        QStringList{QStringLiteral("--data-dir"), options.dataDir, QStringLiteral("--keychain-dir"),
-                                    options.keychainDir, QStringLiteral("--push-socket"), m_socketName,
-                                    QStringLiteral("--base-url"), QStringLiteral("http://127.0.0.1:1/")}
-                            + options.arguments);
-    }
-    ~ClientRun()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            static_cast<void>(m_process.waitForFinished(10000));
-        }
-    }
-    ClientRun(const ClientRun &) = delete;
-    ClientRun &operator=(const ClientRun &) = delete;
-
-    // Waits until a log line matches, or the program has ended.
-    bool waitForLine(const QRegularExpression &line, int timeoutMs = 120000)
-    {
-        const bool ended = QTest::qWaitFor(
-            [&] { return !linesMatching(line).isEmpty() || m_process.state() == QProcess::NotRunning; }, timeoutMs);
-        return ended && !linesMatching(line).isEmpty();
-    }
-
-    bool sendPushLines(const QByteArray &lines)
-    {
-        QLocalSocket socket;
-        socket.connectToServer(m_socketName);
-        if (!socket.waitForConnected(10000) || socket.write(lines) != lines.size())
-            return false;
-        while (socket.bytesToWrite() > 0) {
-            if (!socket.waitForBytesWritten(10000))
-                return false;
-        }
-        socket.disconnectFromServer();
-        return true;
-    }
-
-    // SIGTERM, as a member's `kill` sends it; true once the program has quit with status 0.
-    bool quit()
-    {
-        if (m_process.state() != QProcess::Running || ::kill(pid_t(m_process.processId()), SIGTERM) != 0)
-            return false;
-        return waitForEnd();
-    }
-    // True once the program has ended by itself with status 0.
-    bool waitForEnd()
-    {
-        static_cast<void>(m_process.waitForFinished(120000));
-        return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit
-               && m_process.exitCode() == 0;
-    }
-
-    QStringList lines()
-    {
-        m_output += m_process.readAll();
-        return QString::fromUtf8(m_output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    QStringList linesMatching(const QRegularExpression &line) { return lines().filter(line); }
-    // How it ended, for a failure's message.
-    QByteArray report()
-    {
-        // After a crash the exit code is the signal's number.
-        const QString end = m_process.state() != QProcess::NotRunning ? QStringLiteral("still running")
-                            : m_process.exitStatus() == QProcess::CrashExit
-                                ? QStringLiteral("killed by signal %1").arg(m_process.exitCode())
-                                : QStringLiteral("exited with %1").arg(m_process.exitCode());
-        return (end + QStringLiteral("; its log:\n") + lines().join(QLatin1Char('\n'))).toUtf8();
-    }
-
-private:
-    QProcess m_process;
-    QString m_socketName;
-    QByteArray m_output;
-};
-
-// The client started where no display can be had: none named, and the X11 platform asked for,
-// which then cannot start (the platform plugin aborts the program). It is given 2 minutes to end.
 struct EndedRun
 {
     bool ended = false;
@@ -154,15 +41,35 @@ struct EndedRun
     }
 };
 
-EndedRun runWithoutDisplay(const QStringList &arguments)
+enum class RunDisplay {
+    None,      // none named, and the X11 platform asked for, which then cannot start (its plugin aborts)
+    Offscreen, // Qt's offscreen platform
+};
+
+// A program started and left to end by itself, within 2 minutes, in a home folder of its own
+// (where the client's default data and keychain folders lie, and its working folder), with the
+// environment given set beside the suite's (a null value unsets a variable).
+EndedRun runToEnd(const QString &program, const QStringList &arguments, RunDisplay display, const QString &home,
+                  const QHash<QString, QString> &variables = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       display == RunDisplay::None ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    for (auto variable = variables.cbegin(); variable != variables.cend(); ++variable) {
+        if (variable.value().isNull())
+            environment.remove(variable.key());
+        else
+            environment.insert(variable.key(), variable.value());
+    }
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(MEMBER_CLIENT_BINARY), arguments);
+    process.setWorkingDirectory(home);
+    process.start(program, arguments);
     EndedRun run;
     run.ended = process.waitForFinished(120000);
     if (!run.ended)
@@ -172,6 +79,48 @@ EndedRun runWithoutDisplay(const QStringList &arguments)
     run.output = process.readAllStandardOutput();
     run.errors = process.readAllStandardError();
     return run;
+}
+
+// The home folder and the runtime folder (XDG_RUNTIME_DIR, which Qt's application object asks
+// for) of one run, in the test's environment; both empty.
+struct RunFolders
+{
+    explicit RunFolders(const TestEnvironment &env)
+        : home(env.root() + QStringLiteral("/home"))
+        , runtime(env.root() + QStringLiteral("/runtime"))
+    {
+        QDir().mkpath(home);
+        QDir().mkpath(runtime);
+        ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    }
+    QHash<QString, QString> environment() const { return {{QStringLiteral("XDG_RUNTIME_DIR"), runtime}}; }
+    bool homeIsEmpty() const
+    {
+        return QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+    }
+
+    QString home;
+    QString runtime;
+};
+
+EndedRun runWithoutDisplay(const QStringList &arguments, const RunFolders &folders,
+                           QHash<QString, QString> variables = {})
+{
+    variables.insert(folders.environment());
+    return runToEnd(QStringLiteral(MEMBER_CLIENT_BINARY), arguments, RunDisplay::None, folders.home, variables);
+}
+
+// The options a help text lists, as written in its first column ("--data-dir <dir>").
+QStringList listedOptions(const QStringList &lines)
+{
+    static const QRegularExpression option(QStringLiteral("^  (-\\S+(?: \\S+)*)(?:  |$)"));
+    QStringList listed;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch match = option.match(line);
+        if (match.hasMatch())
+            listed.append(match.captured(1));
+    }
+    return listed;
 }
 
 int folderModeOf(const QString &path)
@@ -186,6 +135,17 @@ class ClientProcessTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // A child run of this program: Qt's own --help-all, as an application object of Qt's
+        // lists its options, for the test that compares the client's with it.
+        if (qEnvironmentVariableIsSet(kQtHelpAllChild)) {
+            QCommandLineParser parser;
+            parser.addHelpOption();
+            parser.process(QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--help-all")});
+        }
+    }
+
     void aFileSizeLimitFailsWritesNotTheClient_data()
     {
         QTest::addColumn<qint64>("limit");
@@ -202,7 +162,7 @@ private Q_SLOTS:
         TestEnvironment env;
         const QString cacheHome = env.root() + QStringLiteral("/cache");
         QVERIFY(QDir().mkpath(cacheHome));
-        ClientRun client({env.dataDir(), env.keychainDir(), cacheHome, rlim_t(limit), {}});
+        ClientRun client({env.dataDir(), env.keychainDir(), cacheHome, rlim_t(limit), {}, {}});
         QVERIFY2(client.waitForLine(QRegularExpression(QStringLiteral("^client\\.platform\\.push: push payloads on "))),
                  client.report().constData());
 
@@ -250,7 +210,7 @@ private Q_SLOTS:
             QCOMPARE(::chmod(QFile::encodeName(data).constData(), 0775), 0);
             QCOMPARE(::chmod(QFile::encodeName(keychain).constData(), 01777), 0);
         }
-        ClientRun client({data, keychain, QString(), RLIM_INFINITY, {QStringLiteral("--quit-after-first-paint")}});
+        ClientRun client({data, keychain, QString(), RLIM_INFINITY, {QStringLiteral("--quit-after-first-paint")}, {}});
         QVERIFY2(client.waitForEnd(), client.report().constData());
 
         QCOMPARE(folderModeOf(data), given ? 0775 : 0700);
@@ -273,6 +233,11 @@ private Q_SLOTS:
                            QStringLiteral("-qwindowgeometry"), QStringLiteral("100x100"),
                            QStringLiteral("--data-dir"), QStringLiteral("/nonexistent"), QStringLiteral("--help")}
             << false;
+        // Whether an option the client does not know is Qt's only Qt can tell, on a display.
+        QTest::newRow("beside an option the client does not know")
+            << QStringList{QStringLiteral("--help"), QStringLiteral("-x")} << false;
+        QTest::newRow("-h after Qt's -stylesheet, which holds an h")
+            << QStringList{QStringLiteral("-stylesheet"), QStringLiteral("x"), QStringLiteral("-h")} << false;
     }
     // Without any display the usage is printed and the program ends with 0: the command line
     // is read before anything needs one. --help-all lists Qt's options after the program's own.
@@ -280,45 +245,170 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(bool, qtOptionsListed);
-        const EndedRun run = runWithoutDisplay(arguments);
+        TestEnvironment env;
+        const RunFolders folders(env);
+        const EndedRun run = runWithoutDisplay(arguments, folders);
         QVERIFY2(run.ended && run.exitStatus == QProcess::NormalExit && run.exitCode == 0, run.report().constData());
         QVERIFY2(run.errors.isEmpty(), run.report().constData());
 
         const QStringList lines = QString::fromLocal8Bit(run.output).split(QLatin1Char('\n'));
         QCOMPARE(lines.first(), QStringLiteral("Usage: " MEMBER_CLIENT_BINARY " [options]"));
-        const auto listed = [&lines](const QString &option) {
-            return !lines.filter(QRegularExpression(QStringLiteral("^  ") + QRegularExpression::escape(option)
-                                                    + QStringLiteral("  ")))
-                        .isEmpty();
-        };
+        const QStringList listed = listedOptions(lines);
         for (const char *option : {"-h, --help", "--help-all", "--base-url <url>", "--data-dir <dir>",
                                    "--keychain-dir <dir>", "--push-socket <name>", "--quit-after-first-paint"})
-            QVERIFY2(listed(QLatin1String(option)), run.report().constData());
-        QCOMPARE(listed(QStringLiteral("--platform <platformName[:options]>")), qtOptionsListed);
-        QCOMPARE(listed(QStringLiteral("--reverse")), qtOptionsListed);
+            QVERIFY2(listed.contains(QLatin1String(option)), run.report().constData());
+        QCOMPARE(listed.contains(QStringLiteral("--platform <platformName[:options]>")), qtOptionsListed);
+        QCOMPARE(listed.contains(QStringLiteral("--reverse")), qtOptionsListed);
+        QVERIFY(folders.homeIsEmpty());
+    }
+
+    void helpAllListsQtsOptionsAsQtDoes_data()
+    {
+        QTest::addColumn<QString>("session");
+        QTest::newRow("an X11 session") << QStringLiteral("x11");
+        QTest::newRow("a Wayland session") << QStringLiteral("wayland");
+        QTest::newRow("no session named") << QString();
+    }
+    // --help-all, without a display, lists after the client's own options exactly what Qt's own
+    // application object lists, in its words: xcb's -display, -geometry and -title too in an
+    // X11 session, where an X11 program takes them.
+    void helpAllListsQtsOptionsAsQtDoes()
+    {
+        QFETCH(QString, session);
+        TestEnvironment env;
+        const RunFolders folders(env);
+        QHash<QString, QString> variables = folders.environment();
+        variables.insert(QStringLiteral("XDG_SESSION_TYPE"), session);
+        const EndedRun client = runWithoutDisplay({QStringLiteral("--help-all")}, folders, variables);
+        QVERIFY2(client.ended && client.exitStatus == QProcess::NormalExit && client.exitCode == 0,
+                 client.report().constData());
+        QVERIFY2(client.errors.isEmpty(), client.report().constData());
+
+        variables.insert(QString::fromLatin1(kQtHelpAllChild), QStringLiteral("1"));
+        const EndedRun qt = runToEnd(QCoreApplication::applicationFilePath(),
+                                     {QStringLiteral("-class"), QStringLiteral("ClientProcessTest")}, RunDisplay::Offscreen,
+                                     folders.home, variables);
+        QVERIFY2(qt.ended && qt.exitStatus == QProcess::NormalExit && qt.exitCode == 0, qt.report().constData());
+
+        // Qt's part of its list: what follows its help options (lines are matched whole).
+        const QStringList qtLines = QString::fromLocal8Bit(qt.output).split(QLatin1Char('\n'));
+        const qsizetype helpAll = qtLines.indexOf(QRegularExpression(QStringLiteral("  --help-all .*")));
+        QVERIFY2(helpAll > 0, qt.report().constData());
+        const qsizetype first = qtLines.indexOf(QRegularExpression(QStringLiteral("  -.*")), helpAll + 1);
+        QVERIFY2(first > helpAll, qt.report().constData());
+        const QStringList qtsOwn = qtLines.mid(first);
+        const QStringList clientLines = QString::fromLocal8Bit(client.output).split(QLatin1Char('\n'));
+        QCOMPARE(clientLines.mid(clientLines.size() - qtsOwn.size()), qtsOwn);
+        const QStringList listed = listedOptions(clientLines);
+        QCOMPARE(listed.indexOf(QStringLiteral("--quit-after-first-paint")),
+                 listed.size() - listedOptions(qtsOwn).size() - 1);
+
+        for (const char *option : {"--platform <platformName[:options]>", "--reverse", "--qmljsdebugger <value>"})
+            QVERIFY2(listed.contains(QLatin1String(option)), client.report().constData());
+        for (const char *option : {"--display <display>", "--geometry <geometry>", "--title <title>"})
+            QCOMPARE(listed.contains(QLatin1String(option)), session == QLatin1String("x11"));
     }
 
     void aWrongOptionNeedsNoDisplay_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown") << QStringList{QStringLiteral("--bogus")} << QStringLiteral("Unknown option 'bogus'.");
-        QTest::newRow("no --version") << QStringList{QStringLiteral("--version")}
-                                      << QStringLiteral("Unknown option 'version'.");
         QTest::newRow("a folder missing") << QStringList{QStringLiteral("--data-dir")}
                                           << QStringLiteral("Missing value after '--data-dir'.");
-        QTest::newRow("beside --help") << QStringList{QStringLiteral("--help"), QStringLiteral("-x")}
-                                       << QStringLiteral("Unknown option 'x'.");
+        QTest::newRow("a keychain folder missing, after Qt's options")
+            << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--keychain-dir")}
+            << QStringLiteral("Missing value after '--keychain-dir'.");
+        QTest::newRow("--data-dir=") << QStringList{QStringLiteral("--data-dir=")}
+                                     << QStringLiteral("Empty value after '--data-dir'.");
+        QTest::newRow("--data-dir \"\"") << QStringList{QStringLiteral("--data-dir"), QString()}
+                                         << QStringLiteral("Empty value after '--data-dir'.");
+        QTest::newRow("--keychain-dir=") << QStringList{QStringLiteral("--keychain-dir=")}
+                                         << QStringLiteral("Empty value after '--keychain-dir'.");
+        QTest::newRow("--push-socket=") << QStringList{QStringLiteral("--push-socket=")}
+                                        << QStringLiteral("Empty value after '--push-socket'.");
+        QTest::newRow("--base-url=") << QStringList{QStringLiteral("--base-url=")}
+                                     << QStringLiteral("Empty value after '--base-url'.");
+        QTest::newRow("an empty name after a folder that would be made")
+            << QStringList{QStringLiteral("--data-dir"), QStringLiteral("data"), QStringLiteral("--keychain-dir"),
+                           QStringLiteral("keychain"), QStringLiteral("--push-socket"), QString()}
+            << QStringLiteral("Empty value after '--push-socket'.");
+        QTest::newRow("an empty folder beside --help")
+            << QStringList{QStringLiteral("--help"), QStringLiteral("--keychain-dir=")}
+            << QStringLiteral("Empty value after '--keychain-dir'.");
+        QTest::newRow("a value where none is taken") << QStringList{QStringLiteral("--quit-after-first-paint=yes")}
+                                                     << QStringLiteral("Unexpected value after '--quit-after-first-paint'.");
+        QTest::newRow("--help with a value") << QStringList{QStringLiteral("--help=me")}
+                                             << QStringLiteral("Unexpected value after '--help'.");
     }
-    // Without any display a wrong command line is named on stderr and the program ends with 1.
+    // Without any display a wrong value of one of the client's own options is named on stderr
+    // and the program ends with 1, having made and read nothing: no data or keychain folder,
+    // the default ones under the home folder included.
     void aWrongOptionNeedsNoDisplay()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, error);
-        const EndedRun run = runWithoutDisplay(arguments);
+        TestEnvironment env;
+        const RunFolders folders(env);
+        const EndedRun run = runWithoutDisplay(arguments, folders);
         QVERIFY2(run.ended && run.exitStatus == QProcess::NormalExit && run.exitCode == 1, run.report().constData());
         QVERIFY2(run.output.isEmpty(), run.report().constData());
         QCOMPARE(QString::fromLocal8Bit(run.errors), QStringLiteral("member-client: ") + error + QLatin1Char('\n'));
+        QVERIFY(folders.homeIsEmpty());
+    }
+
+    void anOptionNoneTakesIsNamedOnceQtHasTakenItsOwn_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown") << QStringList{QStringLiteral("--bogus")} << QStringLiteral("Unknown option 'bogus'.");
+        QTest::newRow("no --version") << QStringList{QStringLiteral("--version")}
+                                      << QStringLiteral("Unknown option 'version'.");
+        QTest::newRow("-help, which is no --help") << QStringList{QStringLiteral("-x"), QStringLiteral("-help")}
+                                       << QStringLiteral("Unknown options: x, e, l, p.");
+        QTest::newRow("-? (Qt's help only on Windows)") << QStringList{QStringLiteral("-?")}
+                                                        << QStringLiteral("Unknown option '?'.");
+        QTest::newRow("after Qt's own options") << QStringList{QStringLiteral("-reverse"), QStringLiteral("-qdebug"),
+                                                               QStringLiteral("--data-dir"), QStringLiteral("data"),
+                                                               QStringLiteral("--bogus")}
+                                                << QStringLiteral("Unknown option 'bogus'.");
+    }
+    // An option that neither Qt nor the client takes is named on stderr once Qt has taken its
+    // own (which needs a display: here Qt's offscreen platform), and the program ends with 1,
+    // having made nothing.
+    void anOptionNoneTakesIsNamedOnceQtHasTakenItsOwn()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        TestEnvironment env;
+        const RunFolders folders(env);
+        const EndedRun run = runToEnd(QStringLiteral(MEMBER_CLIENT_BINARY), arguments, RunDisplay::Offscreen,
+                                      folders.home, folders.environment());
+        QVERIFY2(run.ended && run.exitStatus == QProcess::NormalExit && run.exitCode == 1, run.report().constData());
+        QVERIFY2(run.output.isEmpty(), run.report().constData());
+        QCOMPARE(QString::fromLocal8Bit(run.errors), QStringLiteral("member-client: ") + error + QLatin1Char('\n'));
+        QVERIFY(folders.homeIsEmpty());
+    }
+
+    void qtsOwnOptionsAreQts_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("-qdebug, obsolete, which Qt still takes") << QStringList{QStringLiteral("-qdebug")};
+        QTest::newRow("-stylesheet, which holds an h") << QStringList{QStringLiteral("-stylesheet"), QStringLiteral("x")};
+        QTest::newRow("-reverse and -qwindowtitle")
+            << QStringList{QStringLiteral("-reverse"), QStringLiteral("-qwindowtitle"), QStringLiteral("t")};
+    }
+    // Qt's own options (those it reads on this platform) are Qt's: the client runs with them,
+    // prints no help, and quits when asked.
+    void qtsOwnOptionsAreQts()
+    {
+        QFETCH(QStringList, arguments);
+        TestEnvironment env;
+        ClientRun client({env.dataDir(), env.keychainDir(), QString(), RLIM_INFINITY, arguments, {}});
+        QVERIFY2(client.waitForLine(QRegularExpression(QStringLiteral("^client\\.platform\\.push: push payloads on "))),
+                 client.report().constData());
+        QVERIFY2(client.quit(), client.report().constData());
+        QVERIFY2(client.linesMatching(QRegularExpression(QStringLiteral("^Usage:|: Unknown option"))).isEmpty(),
+                 client.report().constData());
     }
 };
 

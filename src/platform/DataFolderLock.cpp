@@ -1,0 +1,129 @@
+#include "DataFolderLock.h"
+
+#include "Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcDataFolder, "client.platform.datafolder")
+
+namespace {
+QString systemMessage(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+struct flock wholeFile(short type)
+{
+    struct flock lock{};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0; // to the end, however far the file grows
+    lock.l_pid = 0; // an open file description's lock names no process
+    return lock;
+}
+
+// The process id a holder wrote, while that process runs; 0 for anything else (an empty file, a
+// holder that wrote none, one left by a client that was killed and whose number nothing holds).
+qint64 writtenPid(int fd)
+{
+    char text[24] = {};
+    const ssize_t length = ::pread(fd, text, sizeof(text) - 1, 0);
+    if (length <= 0)
+        return 0;
+    qint64 pid = 0;
+    ssize_t at = 0;
+    for (; at < length && text[at] >= '0' && text[at] <= '9' && pid < (qint64(1) << 32); ++at)
+        pid = pid * 10 + (text[at] - '0');
+    if (at == 0 || (at < length && text[at] != '\n') || pid <= 0 || pid > INT_MAX || pid == ::getpid())
+        return 0;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM ? pid : 0;
+}
+} // namespace
+
+DataFolderLock::DataFolderLock(const QString &folder)
+    : m_folder(QDir::cleanPath(folder))
+{
+    const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + QLatin1String(kFileName));
+    // Never truncated on opening: the file may be another client's, holding its process id.
+    // Never followed either, so a link there cannot lock or write a file elsewhere.
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                  S_IRUSR | S_IWUSR);
+    if (m_fd < 0) {
+        m_reason = QStringLiteral("%1 cannot be opened: %2").arg(QLatin1String(kFileName), systemMessage(errno));
+        return;
+    }
+    struct stat status;
+    if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        m_reason = QStringLiteral("%1 is not a regular file").arg(QLatin1String(kFileName));
+        ::close(std::exchange(m_fd, -1));
+        return;
+    }
+    struct flock lock = wholeFile(F_WRLCK);
+    if (::fcntl(m_fd, F_OFD_SETLK, &lock) != 0) {
+        const int error = errno;
+        if (error == EAGAIN || error == EACCES) {
+            m_state = State::InUse;
+            m_holderPid = writtenPid(m_fd);
+        } else {
+            // ENOLCK, EOPNOTSUPP, EINVAL: a file system (or kernel) that keeps no such locks.
+            m_reason = QStringLiteral("%1 cannot be locked: %2").arg(QLatin1String(kFileName), systemMessage(error));
+        }
+        ::close(std::exchange(m_fd, -1));
+        return;
+    }
+    m_state = State::Held;
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    // A holder whose number cannot be written (a full disk) still holds the folder; others then
+    // cannot name it.
+    if (::pwrite(m_fd, pid.constData(), size_t(pid.size()), 0) == pid.size())
+        static_cast<void>(::ftruncate(m_fd, pid.size()));
+}
+
+DataFolderLock::~DataFolderLock()
+{
+    if (m_fd < 0)
+        return;
+    // Emptied while still held, so no later reader takes the number for a running holder.
+    static_cast<void>(::ftruncate(m_fd, 0));
+    ::close(m_fd);
+}
+
+bool DataFolderLock::beginRun() const
+{
+    switch (m_state) {
+    case State::Held:
+        return true;
+    case State::InUse:
+        if (m_holderPid > 0)
+            qCWarning(lcDataFolder).noquote()
+                << QStringLiteral("the data folder %1 is in use by another client (process %2); this one ends")
+                       .arg(QDir::toNativeSeparators(m_folder))
+                       .arg(m_holderPid);
+        else
+            qCWarning(lcDataFolder).noquote()
+                << QStringLiteral("the data folder %1 is in use by another client; this one ends")
+                       .arg(QDir::toNativeSeparators(m_folder));
+        return false;
+    case State::Unavailable:
+        break;
+    }
+    const QString reason = QStringLiteral("the data folder cannot be locked (%1)").arg(m_reason);
+    Paths::keepRunInMemory(reason);
+    qCWarning(lcDataFolder).noquote()
+        << QStringLiteral("the data folder %1 cannot be locked (%2): nothing in it is written, renamed or removed, "
+                          "and what this run keeps stays in memory until it ends")
+               .arg(QDir::toNativeSeparators(m_folder), m_reason);
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// Makes a data folder one client's for its whole run, as a desktop program holds its profile:
+// a write lock on the file kFileName in the folder, tried once and never waited for, held until
+// the object goes (or the process ends). It is a lock of the open file description (fcntl
+// F_OFD_SETLK): it holds on NFS, and closing another descriptor of the file does not drop it.
+// The holder writes its process id into the file, so that a client finding the folder in use
+// can name it, and empties it again as it lets go. Taking the lock makes nothing in the folder
+// but that file; a client that does not get it changes nothing, the file included.
+class DataFolderLock final
+{
+public:
+    static constexpr char kFileName[] = "client.lock";
+
+    enum class State {
+        Held,        // this object holds the folder
+        InUse,       // another client (or program) holds it
+        Unavailable, // it cannot be had: a folder this user may not write, no descriptor left,
+                     // a file system without locks
+    };
+
+    explicit DataFolderLock(const QString &folder);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock &) = delete;
+    DataFolderLock &operator=(const DataFolderLock &) = delete;
+
+    State state() const { return m_state; }
+    QString folder() const { return m_folder; }
+    // InUse: the running process whose id the holder wrote, 0 where none can be told.
+    qint64 holderPid() const { return m_holderPid; }
+    // Unavailable: why, in the system's words.
+    QString reason() const { return m_reason; }
+
+    // What a client's run does with the outcome, said in one log line where there is one to say:
+    // held, it goes on; in use, it must end (false); unavailable, it goes on with what it would
+    // write in the folder kept in memory (Paths::keepRunInMemory).
+    bool beginRun() const;
+
+private:
+    QString m_folder;
+    int m_fd = -1;
+    State m_state = State::Unavailable;
+    qint64 m_holderPid = 0;
+    QString m_reason;
+};

@@ -1,0 +1,443 @@
+#include "ClientRun.h"
+#include "ScreenTestHelpers.h"
+#include "ShellFixture.h"
+#include "TestRegistry.h"
+#include "UnwritableFile.h"
+
+#include "home/HomeController.h"
+#include "login/LoginController.h"
+#include "login/LoginInputView.h"
+#include "login/LoginView.h"
+#include "login/PillButton.h"
+#include "platform/CrashReporter.h"
+#include "platform/DataFolderLock.h"
+#include "platform/NavigationController.h"
+#include "platform/Paths.h"
+#include "platform/SoundPlayer.h"
+#include "platform/UserDefaults.h"
+#include "shell/BaseTabBarController.h"
+#include "store/TakeOverOrderDBHelper.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef STOP_AT_CALL_LIBRARY
+#error "STOP_AT_CALL_LIBRARY names the library that stops the client at a chosen call"
+#endif
+
+namespace {
+const QString kStoreFileName = QStringLiteral("RemotePushMessageV13.db");
+const QRegularExpression kPushListening(QStringLiteral("^client\\.platform\\.push: push payloads on "));
+const QRegularExpression kNotJsonDropped(QStringLiteral("^client\\.shell: push payload dropped: not JSON$"));
+const QRegularExpression kDataFolderLine(QStringLiteral("^client\\.platform\\.datafolder: "));
+
+QString storePathIn(const QString &dataDir)
+{
+    return dataDir + QStringLiteral("/Documents/") + kStoreFileName;
+}
+
+// What a folder holds, to tell whether anything in it changed: every entry's name, kind and
+// mode, inode and size, and the bytes of every file.
+QStringList folderState(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status;
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+            entries << path + QStringLiteral(" gone");
+            continue;
+        }
+        QString entry = QStringLiteral("%1 mode %2 inode %3 size %4")
+                            .arg(path.mid(folder.size()))
+                            .arg(status.st_mode, 0, 8)
+                            .arg(status.st_ino)
+                            .arg(status.st_size);
+        QFile file(path);
+        if (S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly))
+            entry += QStringLiteral(" sha256 ")
+                     + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+        entries << entry;
+    }
+    entries.sort();
+    return entries;
+}
+
+enum class EarlierJournal {
+    Wal,      // as the client keeps it: its log is opened with the store's first read
+    Rollback, // as another program may have left it: the client opens a log only once it checked it
+};
+
+// A store left by an earlier run: `rows` take-over notifications of member M1 ("earlier-1"…),
+// closed as a run closes it (a log moved into it).
+bool makeEarlierStore(const QString &dataDir, int rows, EarlierJournal journal = EarlierJournal::Wal)
+{
+    if (!QDir().mkpath(dataDir + QStringLiteral("/Documents")))
+        return false;
+    sqlite3 *db = nullptr;
+    bool made = sqlite3_open(QFile::encodeName(storePathIn(dataDir)).constData(), &db) == SQLITE_OK
+                && sqlite3_exec(db, journal == EarlierJournal::Wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE",
+                                nullptr, nullptr, nullptr)
+                       == SQLITE_OK
+                && sqlite3_exec(db, TakeOverOrderDBHelper::statements().create, nullptr, nullptr, nullptr) == SQLITE_OK
+                && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt *insert = nullptr;
+    made = made && sqlite3_prepare_v2(db, TakeOverOrderDBHelper::statements().insert, -1, &insert, nullptr) == SQLITE_OK;
+    for (int i = 1; made && i <= rows; ++i) {
+        const QByteArray id = "earlier-" + QByteArray::number(i);
+        made = sqlite3_bind_text(insert, 1, "M1", -1, SQLITE_STATIC) == SQLITE_OK
+               && sqlite3_bind_int(insert, 2, 8) == SQLITE_OK
+               && sqlite3_bind_text(insert, 3, id.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK
+               && sqlite3_step(insert) == SQLITE_DONE && sqlite3_reset(insert) == SQLITE_OK;
+    }
+    sqlite3_finalize(insert);
+    made = made && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_close(db) == SQLITE_OK && made;
+}
+
+// Overwrites the store's last page, a leaf of its rows, with other bytes: its check then fails.
+bool damageLastPage(const QString &path)
+{
+    QFile file(path);
+    constexpr qint64 kPage = 4096;
+    if (!file.open(QIODevice::ReadWrite) || file.size() < 4 * kPage || !file.seek(file.size() - kPage))
+        return false;
+    QByteArray noise(kPage, Qt::Uninitialized);
+    for (qint64 i = 0; i < kPage; ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    return file.write(noise) == kPage;
+}
+
+// The take-over notifications of M1 in a store, by order id: how often each is there.
+QHash<QString, int> storedTakeOvers(const QString &path)
+{
+    QHash<QString, int> stored;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *query = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "select theOrderId from TakeOverOrderDBHelperTable where memberId = 'M1'", -1,
+                              &query, nullptr)
+               == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW)
+            ++stored[QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, 0)))];
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return stored;
+}
+
+// Take-over payloads for M1 ("<prefix>-1"…), then a line that is no JSON: once the client says
+// it dropped that one, it has taken every line before it.
+QByteArray takeOverPushes(const QString &prefix, int count)
+{
+    QByteArray lines;
+    for (int i = 1; i <= count; ++i)
+        lines += QStringLiteral(R"({"theAssociatedType":8,"theAssociatedId":"%1-%2","body":{"sourceMemberId":"M1"}})")
+                     .arg(prefix)
+                     .arg(i)
+                     .toUtf8()
+                 + '\n';
+    return lines + "not json\n";
+}
+
+QString inUseLine(const QString &dataDir, qint64 pid)
+{
+    return QStringLiteral("client.platform.datafolder: the data folder %1 is in use by another client%2; this one ends")
+        .arg(dataDir, pid > 0 ? QStringLiteral(" (process %1)").arg(pid) : QString());
+}
+
+// Another program holding the data folder's lock as a client holds it (the same lock of an
+// open file description on the same file), without writing its process id: a fork()ed child
+// that holds it until this object goes.
+class OtherLockHolder final
+{
+public:
+    explicit OtherLockHolder(const QString &lockFile)
+    {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+            return;
+        const QByteArray path = QFile::encodeName(lockFile);
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            struct flock lock{};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            const char held = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? '1' : '0';
+            static_cast<void>(::write(ready[1], &held, 1));
+            char ignored;
+            static_cast<void>(::read(release[0], &ignored, 1)); // until the parent closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        char held = '0';
+        m_held = m_child > 0 && ::read(ready[0], &held, 1) == 1 && held == '1';
+        ::close(ready[0]);
+    }
+    ~OtherLockHolder() { letGo(); }
+    OtherLockHolder(const OtherLockHolder &) = delete;
+    OtherLockHolder &operator=(const OtherLockHolder &) = delete;
+
+    bool isHeld() const { return m_held; }
+    void letGo()
+    {
+        if (m_release >= 0)
+            ::close(std::exchange(m_release, -1));
+        if (m_child > 0) {
+            int status = 0;
+            ::waitpid(std::exchange(m_child, -1), &status, 0);
+        }
+        m_held = false;
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+    bool m_held = false;
+};
+
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Files a data folder holds from earlier runs: the user defaults (0644, as an older client
+// left them), a cached image, a cached reply and a crash report.
+bool putEarlierFiles(const QString &dataDir)
+{
+    const auto put = [&dataDir](const QString &name, const QByteArray &bytes) {
+        QFile file(dataDir + QLatin1Char('/') + name);
+        return QDir().mkpath(QFileInfo(file).absolutePath()) && file.open(QIODevice::WriteOnly)
+               && file.write(bytes) == bytes.size();
+    };
+    return put(QStringLiteral("UserDefaults.ini"), "[General]\nloginCode=B20001\n")
+           && ::chmod(QFile::encodeName(dataDir + QStringLiteral("/UserDefaults.ini")).constData(), 0644) == 0
+           && put(QStringLiteral("Caches/ImageCache/0123456789abcdef"), pngBytes())
+           && put(QStringLiteral("Caches/KXNetwork/0123456789abcdef0123456789abcdef"), "{\"list\":[]}")
+           && put(QStringLiteral("Caches/CrashReports/crash-20261201-000000-1-1.log"), "crash report\n");
+}
+} // namespace
+
+Q_DECLARE_METATYPE(EarlierJournal)
+
+// One client per data folder, for its whole run: a second one changes nothing in it and ends,
+// wherever the first stands; one that cannot have the folder's lock for another reason runs
+// with what it keeps in memory, changing nothing there.
+class DataFolderLockTest : public QObject, private ShellFixture
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void aSecondClientChangesNothingAndEnds_data()
+    {
+        QTest::addColumn<QString>("stopVariable");
+        QTest::addColumn<QString>("stopAt"); // for an open, the path after the data folder
+        QTest::addColumn<EarlierJournal>("journal");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("the first stopped at its check of a damaged store")
+            << QStringLiteral("MEMBER_CLIENT_STOP_AT_OPEN") << QStringLiteral("/Documents/") + kStoreFileName
+            << EarlierJournal::Wal << true;
+        QTest::newRow("the first stopped at its open, the store found whole")
+            << QStringLiteral("MEMBER_CLIENT_STOP_AT_OPEN") << QStringLiteral("/Documents/") + kStoreFileName + QStringLiteral("-wal")
+            << EarlierJournal::Rollback << false;
+        QTest::newRow("the first stopped setting a damaged store aside")
+            << QStringLiteral("MEMBER_CLIENT_STOP_AT_RENAME") << QStringLiteral(".uncarried-") << EarlierJournal::Wal
+            << true;
+    }
+    // A first client stands stopped at a point of its opening of the store (which its first push
+    // makes it open) while a second is started on the same data folder: the second says the
+    // folder is in use by the first (its process id) and ends with status 1, the folder as it
+    // was. The first then goes on, takes more pushes and quits: every notification it took is
+    // stored once, and so is every row the earlier run left that could be read.
+    void aSecondClientChangesNothingAndEnds()
+    {
+        QFETCH(QString, stopVariable);
+        QFETCH(QString, stopAt);
+        QFETCH(EarlierJournal, journal);
+        QFETCH(bool, damaged);
+        TestEnvironment env;
+        const QString data = env.dataDir();
+        const QString store = storePathIn(data);
+        constexpr int kEarlierRows = 300;
+        QVERIFY(makeEarlierStore(data, kEarlierRows, journal));
+        if (damaged)
+            QVERIFY(damageLastPage(store));
+
+        const QString match = stopVariable.endsWith(QLatin1String("_OPEN")) ? data + stopAt : stopAt;
+        ClientRun first({data, env.keychainDir(), QString(), RLIM_INFINITY, {},
+                         {{QStringLiteral("LD_PRELOAD"), QStringLiteral(STOP_AT_CALL_LIBRARY)},
+                          {stopVariable, match},
+                          {QStringLiteral("ASAN_OPTIONS"),
+                           qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")}}});
+        QVERIFY2(first.waitForLine(kPushListening), first.report().constData());
+        constexpr int kPushes = 10;
+        QVERIFY(first.sendPushLines(takeOverPushes(QStringLiteral("first"), kPushes)));
+        QVERIFY2(first.waitForStop(), first.report().constData());
+        const QStringList before = folderState(data);
+
+        ClientRun second({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+        // A second client that runs says so as it listens for pushes; one that ends never does.
+        QVERIFY2(!second.waitForLine(kPushListening) && second.waitForEnd(1), second.report().constData());
+        QCOMPARE(second.linesMatching(kDataFolderLine), QStringList{inUseLine(data, first.pid())});
+        QCOMPARE(folderState(data), before);
+
+        QVERIFY(first.resume());
+        QVERIFY2(first.waitForLine(kNotJsonDropped), first.report().constData());
+        QVERIFY(first.sendPushLines(takeOverPushes(QStringLiteral("later"), kPushes)));
+        QVERIFY2(first.waitForLines(kNotJsonDropped, 2), first.report().constData());
+        QVERIFY2(first.quit(), first.report().constData());
+        QVERIFY2(first.linesMatching(kDataFolderLine).isEmpty(), first.report().constData());
+
+        const QHash<QString, int> stored = storedTakeOvers(store);
+        for (int i = 1; i <= kPushes; ++i) {
+            QCOMPARE(stored.value(QStringLiteral("first-%1").arg(i)), 1);
+            QCOMPARE(stored.value(QStringLiteral("later-%1").arg(i)), 1);
+        }
+        for (auto row = stored.cbegin(); row != stored.cend(); ++row)
+            QVERIFY2(row.value() == 1, qPrintable(row.key()));
+        if (!damaged)
+            QCOMPARE(stored.size(), kEarlierRows + 2 * kPushes);
+        else
+            QVERIFY2(stored.size() > 2 * kPushes, first.report().constData()); // the readable earlier rows, carried
+    }
+
+    // Another program's lock on the folder's lock file keeps a client out the same way, without
+    // a process id to name; once it lets go, a client runs there.
+    void anotherProgramsLockKeepsTheClientOut()
+    {
+        TestEnvironment env;
+        const QString data = env.dataDir();
+        QVERIFY(makeEarlierStore(data, 10));
+        OtherLockHolder holder(data + QLatin1Char('/') + QLatin1String(DataFolderLock::kFileName));
+        QVERIFY(holder.isHeld());
+        const QStringList before = folderState(data);
+
+        ClientRun second({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+        QVERIFY2(!second.waitForLine(kPushListening) && second.waitForEnd(1), second.report().constData());
+        QCOMPARE(second.linesMatching(kDataFolderLine), QStringList{inUseLine(data, 0)});
+        QCOMPARE(folderState(data), before);
+
+        holder.letGo();
+        ClientRun client({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+        QVERIFY2(client.waitForLine(kPushListening), client.report().constData());
+        QVERIFY(client.sendPushLines(takeOverPushes(QStringLiteral("later"), 1)));
+        QVERIFY2(client.waitForLine(kNotJsonDropped), client.report().constData());
+        QVERIFY2(client.quit(), client.report().constData());
+        QCOMPARE(storedTakeOvers(storePathIn(data)).value(QStringLiteral("later-1")), 1);
+    }
+
+    // A data folder the client may not write (mode 0500, immutable for root), holding what
+    // earlier runs left: its lock cannot be had, so the client runs with what it keeps in
+    // memory, says so in one line, takes a push and quits, and nothing in the folder changes.
+    void aFolderWhoseLockCannotBeHadIsLeftAsItIs()
+    {
+        TestEnvironment env;
+        const QString data = env.dataDir();
+        QVERIFY(makeEarlierStore(data, 10));
+        QVERIFY(putEarlierFiles(data));
+        const UnwritableFile readOnly(data);
+        if (!readOnly.isReadOnly())
+            QSKIP("this machine lets the test make no folder read-only");
+        const QStringList before = folderState(data);
+
+        ClientRun client({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+        QVERIFY2(client.waitForLine(kPushListening), client.report().constData());
+        QVERIFY(client.sendPushLines(takeOverPushes(QStringLiteral("later"), 3)));
+        QVERIFY2(client.waitForLine(kNotJsonDropped), client.report().constData());
+        QVERIFY2(client.quit(), client.report().constData());
+
+        const QStringList said = client.linesMatching(kDataFolderLine);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().startsWith(QStringLiteral("client.platform.datafolder: the data folder ") + data
+                                         + QStringLiteral(" cannot be locked (client.lock cannot be opened: ")),
+                 qPrintable(said.first()));
+        QCOMPARE(folderState(data), before);
+    }
+
+    // In a run kept in memory, a login (the user defaults, the head image's cache) and a push
+    // write nothing into the data folder, nor start a crash report there; the run's values
+    // are kept for it.
+    void aRunKeptInMemoryWritesNothingThroughALoginAndAPush()
+    {
+        Screen::mainScreen()->show();
+        SoundPlayer::sharedPlayer()->setMuted(true);
+        QVERIFY(setUpClient(R"({"result":"success"})"));
+        const auto tearDown = qScopeGuard([this] { tearDownClient(); });
+        m_env->replaceDataDir(); // one that nothing of this process has opened yet
+        const QString data = m_env->dataDir();
+        QVERIFY(putEarlierFiles(data));
+        const UnwritableFile readOnly(data);
+        if (!readOnly.isReadOnly())
+            QSKIP("this machine lets the test make no folder read-only");
+        const DataFolderLock lock(Paths::dataDir());
+        QCOMPARE(lock.state(), DataFolderLock::State::Unavailable);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^the data folder .* cannot be locked")));
+        QVERIFY(lock.beginRun());
+        QVERIFY(!Paths::inMemoryReason().isEmpty());
+        const QStringList before = folderState(data);
+
+        QVERIFY(launchClient());
+        QVERIFY(!CrashReporter::isStarted());
+        m_service->setReply(QStringLiteral("files/head.png"), ScriptedReply(200, pngBytes(), "image/png"));
+        m_service->setJsonReply(
+            QStringLiteral("tMemberLogin.thtml"),
+            R"({"result":"success","info":"","memberId":10086,"token":"token-10086","member":{"memberId":"10086",)"
+            R"("loginCode":"A10086","theName":"小明","theState":1,"headImagePath":"files/head.png"}})");
+        auto *stack = qobject_cast<NavigationController *>(m_delegate->window()->rootViewController());
+        auto *login = stack ? qobject_cast<LoginController *>(stack->topViewController()) : nullptr;
+        QVERIFY(login);
+        QCOMPARE(login->loginView()->numberInputTextField()->inputTextFiled()->text(), QStringLiteral("B20001"));
+        login->loginView()->numberInputTextField()->inputTextFiled()->clear();
+        QTest::keyClicks(login->loginView()->numberInputTextField()->inputTextFiled(), QStringLiteral("A10086"));
+        QTest::keyClicks(login->loginView()->passwordInputTextField()->inputTextFiled(), QStringLiteral("secret1"));
+        QTest::mouseClick(login->loginView()->loginButton(), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<BaseTabBarController *>(m_delegate->window()->rootViewController()));
+        QVERIFY(QTest::qWaitFor([this] { return m_service->requestCount(QStringLiteral("files/head.png")) > 0; }, 5000));
+        QVERIFY(FakeService::waitForTransfersToEnd());
+
+        QLocalSocket push;
+        push.connectToServer(m_socketName);
+        QVERIFY(push.waitForConnected(2000));
+        push.write(R"({"theAssociatedType":8,"theAssociatedId":"OD1","body":{"sourceMemberId":"10086"}})" "\n");
+        push.flush();
+        QTRY_COMPARE(TakeOverOrderDBHelper::shareInstance()
+                         ->queryAllMessagesWithMemberId(QStringLiteral("10086"))
+                         .size(),
+                     1);
+        UserDefaults::standardUserDefaults().synchronize();
+
+        QCOMPARE(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("loginCode")), QStringLiteral("A10086"));
+        QCOMPARE(folderState(data), before);
+    }
+};
+
+REGISTER_TEST(DataFolderLockTest);
+#include "DataFolderLockTest.moc"
