@@ -64,8 +64,27 @@ QString copyFolderName(qint64 pid)
 // While set, in this process: the notification store's connection that SQLite makes the file
 // for (a new store) takes a cap of its pages, or finds another program holding the store with
 // `g_newStoreLockSql`.
+// With `g_lockAfterFirstCommit`, the other program takes the store only once the store's first
+// commit in its log is in (the first table of a carry made): between the open and the carry.
 int g_newStorePages = 0;
 QByteArray g_newStoreLockSql;
+bool g_lockAfterFirstCommit = false;
+QString g_newStorePath;
+
+int holdAfterCommit(void *, sqlite3 *, const char *, int)
+{
+    if (!g_newStoreLockSql.isEmpty())
+        StoreFixture::otherProgram().hold(g_newStorePath, std::exchange(g_newStoreLockSql, {}));
+    return SQLITE_OK;
+}
+
+// Just before a commit; the hook after it is set here, since SQLite sets its own (the log's
+// checkpoints) once the connection is made.
+int watchNewStoreCommit(void *db)
+{
+    sqlite3_wal_hook(static_cast<sqlite3 *>(db), holdAfterCommit, nullptr);
+    return 0;
+}
 
 int watchNewStore(sqlite3 *db, char **, const sqlite3_api_routines *)
 {
@@ -75,8 +94,11 @@ int watchNewStore(sqlite3 *db, char **, const sqlite3_api_routines *)
     if (g_newStorePages > 0)
         sqlite3_exec(db, QByteArray("PRAGMA max_page_count=" + QByteArray::number(g_newStorePages)).constData(), nullptr,
                      nullptr, nullptr);
-    if (!g_newStoreLockSql.isEmpty())
-        StoreFixture::otherProgram().hold(QFile::decodeName(file), std::exchange(g_newStoreLockSql, {}));
+    g_newStorePath = QFile::decodeName(file);
+    if (g_lockAfterFirstCommit)
+        sqlite3_commit_hook(db, watchNewStoreCommit, db);
+    else if (!g_newStoreLockSql.isEmpty())
+        StoreFixture::otherProgram().hold(g_newStorePath, std::exchange(g_newStoreLockSql, {}));
     return SQLITE_OK;
 }
 
@@ -959,13 +981,21 @@ private Q_SLOTS:
         QCOMPARE(carriedContents(RawDatabase(outside)).size(), 4 * 100);
     }
 
-    // A new store that another program holds locked as soon as SQLite makes it, and in which it
-    // stores notifications of its own before it lets the lock go: the client's notifications
-    // wait meanwhile. When the lock ends, the store holds every readable row of the damaged
-    // store under its own row id, then the other program's rows, then the client's, each once;
-    // the file is kept under its uncarried name until then, and each step is said once.
+    void aSetAsideWhoseNewStoreIsLockedIsCarriedWhenTheLockEnds_data()
+    {
+        QTest::addColumn<bool>("afterItsOpen");
+        QTest::newRow("locked as SQLite makes it") << false;
+        QTest::newRow("locked between its open and the carry") << true;
+    }
+    // A new store that another program holds locked as soon as SQLite makes it, or once the
+    // client has opened it, before its carry: the other program stores notifications of its
+    // own before it lets the lock go, and the client's notifications wait meanwhile. When the
+    // lock ends, the store holds every readable row of the damaged store under its own row id,
+    // then the other program's rows, then the client's, each once; the file is kept under its
+    // uncarried name until then, and each step is said once.
     void aSetAsideWhoseNewStoreIsLockedIsCarriedWhenTheLockEnds()
     {
+        QFETCH(bool, afterItsOpen);
         TestEnvironment env(TestEnvironment::Folders::InMemory);
         Readable readable;
         makeDamagedWalStore(env.root() + QStringLiteral("/copy.db"), &readable, 1000);
@@ -977,10 +1007,12 @@ private Q_SLOTS:
         sql += "insert into HomeRemotePushMessage (memberId, theMessageType, theOrderId) values ('B', 13, 'other-1'), "
                "('B', 13, 'other-2')";
         g_newStoreLockSql = sql;
+        g_lockAfterFirstCommit = afterItsOpen;
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchNewStore));
         const auto unwatched = qScopeGuard([] {
             sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&watchNewStore));
             g_newStoreLockSql.clear();
+            g_lockAfterFirstCommit = false;
             StoreFixture::otherProgram().release();
         });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
