@@ -32,7 +32,6 @@
 #include "ui/HUD.h"
 #include "ui/ProgressHUD.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -550,11 +549,16 @@ private Q_SLOTS:
     }
 
     // One sender writes valid order events of the member's as fast as it can while forty
-    // others send one event each: the event loop keeps turning (a 20 ms timer is never
-    // late by more than 200 ms, so neither is a tab click) and every other sender's event
-    // is stored within a second of its writing, the flood going on all the while.
+    // others send one event each. The event loop keeps turning: between two of its turns the
+    // client takes at most one turn's lines of the flood, so a tab click waits for one turn at
+    // most. Every other sender's event is stored while the flood goes on, and the flood goes
+    // on after them. All of it is counted in lines and turns, never in milliseconds, so that
+    // a busy machine changes nothing of it.
     void aFloodLeavesTheEventLoopFreeAndOtherSendersHeard()
     {
+        // Only a client that stopped taking lines waits this long.
+        constexpr int kStalledMs = 60000;
+        constexpr int kOthers = 40;
         launch();
         MemberManager::shareInstance()->setMember(activatedMember());
         PayOrderMessageManager *pay = PayOrderMessageManager::shareInstance();
@@ -563,16 +567,23 @@ private Q_SLOTS:
         gain->start();
         m_delegate->window()->setRootViewController(new BaseTabBarController);
         const QByteArray path = PushClient::sharedClient()->serverName().toLocal8Bit();
+        const int linesPerTurn = PushClient::sharedClient()->limits().linesPerTurn;
 
         PushFlooder flood(path, R"({"theAssociatedType":1,"theAssociatedId":"OD5001",)"
                                 R"("body":{"sourceMemberId":"4711","orderType":1,"orderTableId":"WP1003"}})");
         QVERIFY(flood.isConnected());
-        QVERIFY(QTest::qWaitFor([&] { return pay->theTotalMessageValue() >= 200; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return pay->theTotalMessageValue() >= 200; }, kStalledMs));
 
-        QElapsedTimer clock;
-        clock.start();
-        TickGaps gaps(20);
-        gaps.start();
+        // A timer of no interval runs once in every turn of the event loop: what the flood
+        // gave between two of its runs was taken without the event loop turning.
+        int lastFlood = pay->theTotalMessageValue();
+        int mostFloodInATurn = 0;
+        QTimer everyTurn;
+        connect(&everyTurn, &QTimer::timeout, this, [&] {
+            mostFloodInATurn = std::max(mostFloodInATurn, pay->theTotalMessageValue() - lastFlood);
+            lastFlood = pay->theTotalMessageValue();
+        });
+        everyTurn.start(0);
 
         HeldPushSenders others(path, [](int i) {
             return R"({"theAssociatedType":1,"theAssociatedId":"G)" + QByteArray::number(i)
@@ -582,25 +593,33 @@ private Q_SLOTS:
         // The forty write while this thread is busy (as between two turns of its event
         // loop), so that their lines come as one crowd beside the flood.
         others.allowWrites();
-        others.add(40);
-        (void)PushSenders::waitOutsideTheEventLoop([&] { return others.written() + others.failed() >= 40; }, 5000);
-        const qint64 sent = clock.elapsed();
-        gaps.skipPause();
-        const bool allStored = QTest::qWaitFor([&] { return gain->theTotalMessageValue() >= 40; }, 10000);
-        const qint64 storedAfter = clock.elapsed() - sent;
+        others.add(kOthers);
+        (void)PushSenders::waitOutsideTheEventLoop([&] { return others.written() + others.failed() >= kOthers; },
+                                                   kStalledMs);
+        // A turn serves every connection waiting before the flood's, and at least one newcomer
+        // comes in each turn of the event loop: however slow the machine, the others are heard
+        // before the flood has given a turn's lines for each of them, and two turns more. A
+        // client that lets the flood shut them out fails as soon as the flood has given those.
+        const int floodWhenSent = pay->theTotalMessageValue();
+        const int floodAhead = linesPerTurn * (kOthers + 2);
+        QVERIFY(QTest::qWaitFor([&] {
+            return gain->theTotalMessageValue() >= kOthers || pay->theTotalMessageValue() - floodWhenSent > floodAhead;
+        }, kStalledMs));
+        const int floodWhileHeard = pay->theTotalMessageValue() - floodWhenSent;
         const int floodBefore = pay->theTotalMessageValue();
-        QTest::qWait(500);
-        const double longestGap = gaps.stop();
-
-        QVERIFY(allStored);
-        QCOMPARE(others.written(), 40);
-        QCOMPARE(gain->theTotalMessageValue(), 40);
-        QVERIFY2(storedAfter <= 1000,
-                 qPrintable(QStringLiteral("the last of 40 events stored after %1 ms").arg(storedAfter)));
-        QVERIFY2(longestGap <= 20 + 200,
-                 qPrintable(QStringLiteral("a 20 ms timer waited %1 ms").arg(longestGap, 0, 'f', 1)));
         // The flooder is slowed, not shut out.
-        QVERIFY(pay->theTotalMessageValue() > floodBefore);
+        const bool floodGoesOn = QTest::qWaitFor([&] { return pay->theTotalMessageValue() > floodBefore; }, kStalledMs);
+        everyTurn.stop();
+
+        QCOMPARE(others.written(), kOthers);
+        QCOMPARE(gain->theTotalMessageValue(), kOthers);
+        QVERIFY2(floodWhileHeard <= floodAhead,
+                 qPrintable(QStringLiteral("the flood gave %1 lines before the last of %2 events was stored")
+                                .arg(floodWhileHeard)
+                                .arg(kOthers)));
+        QVERIFY2(mostFloodInATurn <= linesPerTurn,
+                 qPrintable(QStringLiteral("the flood gave %1 lines in one turn of the event loop").arg(mostFloodInATurn)));
+        QVERIFY(floodGoesOn);
         flood.stop();
     }
 
