@@ -250,8 +250,8 @@ class PhoneFontTest final : public QObject
         QImage shot;
     };
     std::unique_ptr<IntactLaunch> m_intactLaunch;
-    // The regular face made once from the installed font, for the tests that damage a face
-    // made before: each damages a copy in a cache folder of its own (a make takes most of a
+    // The regular face made once from the installed font, for the tests that change a face
+    // made before: each changes a copy in a cache folder of its own (a make takes most of a
     // second under the sanitizers).
     QTemporaryDir m_madeHome;
     QString m_madeRegular;
@@ -594,14 +594,18 @@ private slots:
         if (!bytesReadSoFar())
             QSKIP("this system does not count the bytes a process reads");
         QTemporaryDir cache;
-        const QString face = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
+        const QString face = copyOfMadeRegularFace(cache.path());
         QVERIFY(!face.isEmpty());
+        // Found, read whole and recorded, as a launch does (the launch test sees a face just
+        // written recorded too): what changes below changed since.
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("is not as it was last checked; read whole, it is intact$")));
+        QCOMPARE(PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path()), face);
         const QByteArray whole = fileBytes(face);
         const QString record = cache.filePath(QStringLiteral(".checked-faces"));
         QVERIFY(QFileInfo(record).isFile());
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
 
-        // As written: drawn without being read whole (a face is some 16 MB).
+        // As recorded: drawn without being read whole (a face is some 16 MB).
         const qint64 wholeSize = whole.size();
         CacheRead read = readCache(source, cache.path());
         QCOMPARE(read.face, face);
