@@ -1,3 +1,4 @@
+#include "AnimationClock.h"
 #include "FontFaceFiles.h"
 #include "PushSenders.h"
 #include "ScreenTestHelpers.h"
@@ -283,15 +284,17 @@ private Q_SLOTS:
         session->setMember(activatedMember());
         session->setToken(QStringLiteral("session-token"));
         Animation::setInstant(false); // the alert fades as it does for the member
+        // The fades move only as the test moves them, however busy the machine.
+        AnimationClock clock;
         NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_Logout"));
         QPointer<CustomAlertView> alert = shownForcedLogoutAlert();
         QVERIFY(alert);
-        QTest::qWait(400); // shown in full
+        clock.advanceMs(400); // shown in full
         QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
         // Still fading: the member is logged in until it has gone.
         QVERIFY(alert && alert->isVisible());
         QVERIFY(session->member());
-        QTRY_VERIFY_WITH_TIMEOUT(!alert || !alert->isVisible(), 3000);
+        QVERIFY(clock.advanceUntil([&] { return !alert || !alert->isVisible(); }, 3000));
         QVERIFY(!session->member());
         QVERIFY(session->token().isNull());
         QVERIFY(showsLoginStack(m_delegate->window()));
