@@ -51,6 +51,9 @@
 #include <vector>
 
 namespace {
+// A wait for the client to go on ends after this long only when it has stopped.
+constexpr int kStalledMs = 60000;
+
 // Set in the child run of the font cache test: the cached face damaged for it.
 constexpr char kFontCacheChildFace[] = "MEMBER_CLIENT_TEST_DAMAGED_FACE";
 
@@ -518,10 +521,12 @@ private Q_SLOTS:
         QCOMPARE(accountItem->badgeValue(), QString());
 
         // Eight connections that stay open and say nothing hold every slot, long enough to
-        // count as silent.
+        // count as silent; none idles out during the test, however long a busy machine takes.
         PushClient::Limits limits = PushClient::sharedClient()->limits();
         limits.maxConnections = 8;
         limits.silentMs = 100;
+        limits.idleMs = kStalledMs;
+        limits.unfinishedLineIdleMs = kStalledMs;
         PushClient::sharedClient()->setLimits(limits);
         const auto defaults =
             qScopeGuard([] { PushClient::sharedClient()->setLimits(PushClient::Limits()); });
@@ -534,7 +539,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 8; }, 2000));
         QTest::qWait(limits.silentMs + 50);
 
-        // A ninth brings an order event of the member's: it is read well before the silent ones idle out.
+        // A ninth brings an order event of the member's: it is read, one silent one making room
+        // for it, not after they idle out.
         QLocalSocket sender;
         sender.connectToServer(m_socketName);
         QVERIFY(sender.waitForConnected(2000));
@@ -542,13 +548,18 @@ private Q_SLOTS:
                      R"("body":{"sourceMemberId":"4711","orderType":1,"orderTableId":"R1"}})"
                      "\n");
         sender.flush();
-        QTRY_COMPARE_WITH_TIMEOUT(accountItem->badgeValue(), QStringLiteral("1"), 2000);
-        QCOMPARE(sender.state(), QLocalSocket::ConnectedState);
+        (void)QTest::qWaitFor([&] {
+            return accountItem->badgeValue() == QLatin1String("1") || sender.state() != QLocalSocket::ConnectedState;
+        }, kStalledMs);
+        QCOMPARE(accountItem->badgeValue(), QStringLiteral("1"));
         const auto stillOpen = [&] {
             return int(std::count_if(silent.begin(), silent.end(),
                                      [](const auto &s) { return s->state() == QLocalSocket::ConnectedState; }));
         };
-        QTRY_COMPARE_WITH_TIMEOUT(stillOpen(), 7, 2000);
+        (void)QTest::qWaitFor([&] { return stillOpen() <= 7 || sender.state() != QLocalSocket::ConnectedState; },
+                              kStalledMs);
+        QCOMPARE(sender.state(), QLocalSocket::ConnectedState);
+        QCOMPARE(stillOpen(), 7);
     }
 
     // One sender writes valid order events of the member's as fast as it can while forty
@@ -559,8 +570,6 @@ private Q_SLOTS:
     // a busy machine changes nothing of it.
     void aFloodLeavesTheEventLoopFreeAndOtherSendersHeard()
     {
-        // Only a client that stopped taking lines waits this long.
-        constexpr int kStalledMs = 60000;
         constexpr int kOthers = 40;
         launch();
         MemberManager::shareInstance()->setMember(activatedMember());
