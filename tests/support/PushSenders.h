@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -248,4 +249,43 @@ private:
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_failed{false};
     std::atomic<qint64> m_bytesTaken{0};
+};
+
+// The longest gap between two ticks of a precise main-thread timer while it runs: how late
+// the event loop answers anything (a tab click) while payloads come in.
+class TickGaps final
+{
+public:
+    explicit TickGaps(int tickMs = 20)
+        : m_tickMs(tickMs)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_longest = 0;
+        m_timer.start(m_tickMs);
+    }
+    // A pause made on purpose (the senders writing) is not counted.
+    void skipPause() { m_last = m_clock.nsecsElapsed(); }
+    // The longest gap, in milliseconds.
+    double stop()
+    {
+        m_timer.stop();
+        return double(m_longest) / 1e6;
+    }
+
+private:
+    int m_tickMs;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
 };
