@@ -107,7 +107,7 @@ endfunction()
 # One Qt Test executable per test folder: every test class in it registers itself
 # (see tests/support/TestRegistry.h) and the shared main runs them all, under the suite's own
 # font configuration and cache folder (CLIENT_TEST_FONTCONFIG, CLIENT_TEST_CACHE_HOME,
-# tests/CMakeLists.txt).
+# tests/CMakeLists.txt). Its time limit is the one scripts/test gives ctest.
 function(client_test_folder name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB _sources CONFIGURE_DEPENDS
@@ -120,6 +120,5 @@ function(client_test_folder name)
     add_dependencies(client_tests ${_target})
     add_test(NAME ${name} COMMAND ${_target})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CLIENT_TEST_FONTCONFIG};XDG_CACHE_HOME=${CLIENT_TEST_CACHE_HOME}"
-        TIMEOUT 300)
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;FONTCONFIG_FILE=${CLIENT_TEST_FONTCONFIG};XDG_CACHE_HOME=${CLIENT_TEST_CACHE_HOME}")
 endfunction()

@@ -404,6 +404,8 @@ private Q_SLOTS:
         service()->setJsonReply(kRewardPath, json({{"result", "success"}, {"info", ""}, {"ticketCount", 5}}));
         QTest::mouseClick(screen->signInButton(), Qt::LeftButton);
         QTRY_COMPARE(service()->requestCount(kAddPath), 1);
+        // The reward button takes touches once the check-in's reply is in, not when it is asked.
+        QTRY_VERIFY(!shownHudWithText(QStringLiteral("加载中...")));
         QTest::mouseClick(screen->receiveButton(), Qt::LeftButton);
         QTRY_COMPARE(service()->requestCount(kRewardPath), 1);
         const QList<QPair<QString, QString>> versions{

@@ -15,7 +15,6 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -492,13 +491,17 @@ private Q_SLOTS:
         f.service.setReply(QStringLiteral("tDrip.thtml"), drip);
         auto *request = new EchoAPI(QStringLiteral("tDrip.thtml"));
         request->setRequestTimeoutInterval(0.6);
-        QElapsedTimer clock;
-        clock.start();
         auto outcome = startWatched(request);
-        QVERIFY(spinUntil([&] { return outcome->calls() > 0; }));
+        qint64 dripped = 0; // body bytes sent when the request failed
+        QVERIFY(spinUntil([&] {
+            dripped = f.service.bodyBytesWritten();
+            return outcome->calls() > 0;
+        }));
         QCOMPARE(outcome->failures, 1);
         QCOMPARE(outcome->message, QStringLiteral("网络错误"));
-        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        // At the deadline, most of the body still to come. Counted in bytes, not milliseconds:
+        // the drip runs on this thread's timers, so a busy machine slows it as much as the deadline.
+        QVERIFY2(dripped < drip.body.size() / 2, qPrintable(QStringLiteral("%1 of %2 bytes").arg(dripped).arg(drip.body.size())));
     }
 
     void builtinParametersGoOverOwn_data()

@@ -1,3 +1,4 @@
+#include "AnimationClock.h"
 #include "FakeService.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
@@ -74,9 +75,11 @@ private Q_SLOTS:
         QVERIFY(cell);
         QLabel *thumbnail = cell->theContentImageListView()->slotWithTag(101);
 
-        // The member's tap, with the phone's real transitions.
+        // The member's tap, with the phone's real transitions; they move only as the test
+        // moves them, so none is still under way when the test looks, however busy the machine.
         Animation::setInstant(false);
         auto instant = qScopeGuard([] { Animation::setInstant(true); });
+        AnimationClock clock;
         QWidget *top = Screen::mainScreen()->window();
         const QPoint at = thumbnail->mapTo(top, thumbnail->rect().center());
         QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
@@ -84,9 +87,10 @@ private Q_SLOTS:
         QPointer<PBPhotoBrowserVC> browser = stack->findChild<PBPhotoBrowserVC *>();
         QVERIFY(browser);
 
-        // Past the transition and the wait for a second tap, with the screen below
-        // repainting meanwhile (its countdown): the browser is still what shows.
+        // Past the wait for a second tap (a timer), with the screen below repainting meanwhile
+        // (its countdown), and past the transitions: the browser is still what shows.
         QTest::qWait(QApplication::doubleClickInterval() + 600);
+        clock.advanceMs(600);
         QVERIFY(browser);
         QCOMPARE(stack->presentedViewController(), browser.data());
         QVERIFY(browser->view()->isVisible());

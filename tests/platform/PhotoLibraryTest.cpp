@@ -6,7 +6,7 @@
 #include "platform/PhotoLibrary.h"
 #include "platform/Settings.h"
 
-#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,11 +123,11 @@ private Q_SLOTS:
         QVERIFY(writeFile(album(QStringLiteral("A/empty.jpg")), QByteArray()));
         QVERIFY(writeHugePngHeader(album(QStringLiteral("A/huge.png"))));
         const QString path = album(QStringLiteral("A/") + name);
-        QElapsedTimer clock;
-        clock.start();
+        // Refused from the header, never decoded in full: Qt's reader, asked to decode the
+        // huge one, would refuse it only then, with a warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("allocation limit")));
         QVERIFY(PhotoLibrary::imageWithMaxPixelSize(path, 1080).isNull());
         QVERIFY(PhotoLibrary::thumbnail(path).isNull());
-        QVERIFY(clock.elapsed() < 2000); // refused from the header, never decoded in full
     }
 
     void changesAreNotified()

@@ -1,3 +1,4 @@
+#include "AnimationClock.h"
 #include "FontFaceFiles.h"
 #include "PushSenders.h"
 #include "ScreenTestHelpers.h"
@@ -32,7 +33,6 @@
 #include "ui/HUD.h"
 #include "ui/ProgressHUD.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -51,6 +51,9 @@
 #include <vector>
 
 namespace {
+// A wait for the client to go on ends after this long only when it has stopped.
+constexpr int kStalledMs = 60000;
+
 // Set in the child run of the font cache test: the cached face damaged for it.
 constexpr char kFontCacheChildFace[] = "MEMBER_CLIENT_TEST_DAMAGED_FACE";
 
@@ -284,15 +287,17 @@ private Q_SLOTS:
         session->setMember(activatedMember());
         session->setToken(QStringLiteral("session-token"));
         Animation::setInstant(false); // the alert fades as it does for the member
+        // The fades move only as the test moves them, however busy the machine.
+        AnimationClock clock;
         NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("RemoteNotification_Logout"));
         QPointer<CustomAlertView> alert = shownForcedLogoutAlert();
         QVERIFY(alert);
-        QTest::qWait(400); // shown in full
+        clock.advanceMs(400); // shown in full
         QTest::mouseClick(alert->buttonAtIndex(1), Qt::LeftButton);
         // Still fading: the member is logged in until it has gone.
         QVERIFY(alert && alert->isVisible());
         QVERIFY(session->member());
-        QTRY_VERIFY_WITH_TIMEOUT(!alert || !alert->isVisible(), 3000);
+        QVERIFY(clock.advanceUntil([&] { return !alert || !alert->isVisible(); }, 3000));
         QVERIFY(!session->member());
         QVERIFY(session->token().isNull());
         QVERIFY(showsLoginStack(m_delegate->window()));
@@ -516,10 +521,12 @@ private Q_SLOTS:
         QCOMPARE(accountItem->badgeValue(), QString());
 
         // Eight connections that stay open and say nothing hold every slot, long enough to
-        // count as silent.
+        // count as silent; none idles out during the test, however long a busy machine takes.
         PushClient::Limits limits = PushClient::sharedClient()->limits();
         limits.maxConnections = 8;
         limits.silentMs = 100;
+        limits.idleMs = kStalledMs;
+        limits.unfinishedLineIdleMs = kStalledMs;
         PushClient::sharedClient()->setLimits(limits);
         const auto defaults =
             qScopeGuard([] { PushClient::sharedClient()->setLimits(PushClient::Limits()); });
@@ -532,7 +539,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([] { return PushClient::sharedClient()->connectionCount() == 8; }, 2000));
         QTest::qWait(limits.silentMs + 50);
 
-        // A ninth brings an order event of the member's: it is read well before the silent ones idle out.
+        // A ninth brings an order event of the member's: it is read, one silent one making room
+        // for it, not after they idle out.
         QLocalSocket sender;
         sender.connectToServer(m_socketName);
         QVERIFY(sender.waitForConnected(2000));
@@ -540,21 +548,29 @@ private Q_SLOTS:
                      R"("body":{"sourceMemberId":"4711","orderType":1,"orderTableId":"R1"}})"
                      "\n");
         sender.flush();
-        QTRY_COMPARE_WITH_TIMEOUT(accountItem->badgeValue(), QStringLiteral("1"), 2000);
-        QCOMPARE(sender.state(), QLocalSocket::ConnectedState);
+        (void)QTest::qWaitFor([&] {
+            return accountItem->badgeValue() == QLatin1String("1") || sender.state() != QLocalSocket::ConnectedState;
+        }, kStalledMs);
+        QCOMPARE(accountItem->badgeValue(), QStringLiteral("1"));
         const auto stillOpen = [&] {
             return int(std::count_if(silent.begin(), silent.end(),
                                      [](const auto &s) { return s->state() == QLocalSocket::ConnectedState; }));
         };
-        QTRY_COMPARE_WITH_TIMEOUT(stillOpen(), 7, 2000);
+        (void)QTest::qWaitFor([&] { return stillOpen() <= 7 || sender.state() != QLocalSocket::ConnectedState; },
+                              kStalledMs);
+        QCOMPARE(sender.state(), QLocalSocket::ConnectedState);
+        QCOMPARE(stillOpen(), 7);
     }
 
     // One sender writes valid order events of the member's as fast as it can while forty
-    // others send one event each: the event loop keeps turning (a 20 ms timer is never
-    // late by more than 200 ms, so neither is a tab click) and every other sender's event
-    // is stored within a second of its writing, the flood going on all the while.
+    // others send one event each. The event loop keeps turning: between two of its turns the
+    // client takes at most one turn's lines of the flood, so a tab click waits for one turn at
+    // most. Every other sender's event is stored while the flood goes on, and the flood goes
+    // on after them. All of it is counted in lines and turns, never in milliseconds, so that
+    // a busy machine changes nothing of it.
     void aFloodLeavesTheEventLoopFreeAndOtherSendersHeard()
     {
+        constexpr int kOthers = 40;
         launch();
         MemberManager::shareInstance()->setMember(activatedMember());
         PayOrderMessageManager *pay = PayOrderMessageManager::shareInstance();
@@ -563,16 +579,23 @@ private Q_SLOTS:
         gain->start();
         m_delegate->window()->setRootViewController(new BaseTabBarController);
         const QByteArray path = PushClient::sharedClient()->serverName().toLocal8Bit();
+        const int linesPerTurn = PushClient::sharedClient()->limits().linesPerTurn;
 
         PushFlooder flood(path, R"({"theAssociatedType":1,"theAssociatedId":"OD5001",)"
                                 R"("body":{"sourceMemberId":"4711","orderType":1,"orderTableId":"WP1003"}})");
         QVERIFY(flood.isConnected());
-        QVERIFY(QTest::qWaitFor([&] { return pay->theTotalMessageValue() >= 200; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return pay->theTotalMessageValue() >= 200; }, kStalledMs));
 
-        QElapsedTimer clock;
-        clock.start();
-        TickGaps gaps(20);
-        gaps.start();
+        // A timer of no interval runs once in every turn of the event loop: what the flood
+        // gave between two of its runs was taken without the event loop turning.
+        int lastFlood = pay->theTotalMessageValue();
+        int mostFloodInATurn = 0;
+        QTimer everyTurn;
+        connect(&everyTurn, &QTimer::timeout, this, [&] {
+            mostFloodInATurn = std::max(mostFloodInATurn, pay->theTotalMessageValue() - lastFlood);
+            lastFlood = pay->theTotalMessageValue();
+        });
+        everyTurn.start(0);
 
         HeldPushSenders others(path, [](int i) {
             return R"({"theAssociatedType":1,"theAssociatedId":"G)" + QByteArray::number(i)
@@ -582,25 +605,33 @@ private Q_SLOTS:
         // The forty write while this thread is busy (as between two turns of its event
         // loop), so that their lines come as one crowd beside the flood.
         others.allowWrites();
-        others.add(40);
-        (void)PushSenders::waitOutsideTheEventLoop([&] { return others.written() + others.failed() >= 40; }, 5000);
-        const qint64 sent = clock.elapsed();
-        gaps.skipPause();
-        const bool allStored = QTest::qWaitFor([&] { return gain->theTotalMessageValue() >= 40; }, 10000);
-        const qint64 storedAfter = clock.elapsed() - sent;
+        others.add(kOthers);
+        (void)PushSenders::waitOutsideTheEventLoop([&] { return others.written() + others.failed() >= kOthers; },
+                                                   kStalledMs);
+        // A turn serves every connection waiting before the flood's, and at least one newcomer
+        // comes in each turn of the event loop: however slow the machine, the others are heard
+        // before the flood has given a turn's lines for each of them, and two turns more. A
+        // client that lets the flood shut them out fails as soon as the flood has given those.
+        const int floodWhenSent = pay->theTotalMessageValue();
+        const int floodAhead = linesPerTurn * (kOthers + 2);
+        QVERIFY(QTest::qWaitFor([&] {
+            return gain->theTotalMessageValue() >= kOthers || pay->theTotalMessageValue() - floodWhenSent > floodAhead;
+        }, kStalledMs));
+        const int floodWhileHeard = pay->theTotalMessageValue() - floodWhenSent;
         const int floodBefore = pay->theTotalMessageValue();
-        QTest::qWait(500);
-        const double longestGap = gaps.stop();
-
-        QVERIFY(allStored);
-        QCOMPARE(others.written(), 40);
-        QCOMPARE(gain->theTotalMessageValue(), 40);
-        QVERIFY2(storedAfter <= 1000,
-                 qPrintable(QStringLiteral("the last of 40 events stored after %1 ms").arg(storedAfter)));
-        QVERIFY2(longestGap <= 20 + 200,
-                 qPrintable(QStringLiteral("a 20 ms timer waited %1 ms").arg(longestGap, 0, 'f', 1)));
         // The flooder is slowed, not shut out.
-        QVERIFY(pay->theTotalMessageValue() > floodBefore);
+        const bool floodGoesOn = QTest::qWaitFor([&] { return pay->theTotalMessageValue() > floodBefore; }, kStalledMs);
+        everyTurn.stop();
+
+        QCOMPARE(others.written(), kOthers);
+        QCOMPARE(gain->theTotalMessageValue(), kOthers);
+        QVERIFY2(floodWhileHeard <= floodAhead,
+                 qPrintable(QStringLiteral("the flood gave %1 lines before the last of %2 events was stored")
+                                .arg(floodWhileHeard)
+                                .arg(kOthers)));
+        QVERIFY2(mostFloodInATurn <= linesPerTurn,
+                 qPrintable(QStringLiteral("the flood gave %1 lines in one turn of the event loop").arg(mostFloodInATurn)));
+        QVERIFY(floodGoesOn);
         flood.stop();
     }
 

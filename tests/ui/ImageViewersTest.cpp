@@ -1,3 +1,4 @@
+#include "AnimationClock.h"
 #include "ComponentStage.h"
 #include "FakeService.h"
 #include "TestEnvironment.h"
@@ -243,13 +244,16 @@ private Q_SLOTS:
     {
         ComponentStage stage;
         Animation::setInstant(false);
+        // The fades move only when the test moves them, so the show comes during the hide
+        // however long a busy machine takes between two lines.
+        AnimationClock clock;
         DetailImageShowManager manager;
         manager.showContentViewAnnimated(true);
-        QTest::qWait(450);
+        clock.advanceMs(450);
         manager.hideContentViewAnnimated(true);
-        QTest::qWait(50);
+        clock.advanceMs(50);
         manager.showContentViewAnnimated(true);
-        QTest::qWait(600);
+        clock.advanceMs(600);
         Animation::setInstant(true);
         QVERIFY(manager.isShowing());
         QVERIFY(manager.theKeyWindow()->isVisible());

@@ -250,6 +250,24 @@ class PhoneFontTest final : public QObject
         QImage shot;
     };
     std::unique_ptr<IntactLaunch> m_intactLaunch;
+    // The regular face made once from the installed font, for the tests that change a face
+    // made before: each changes a copy in a cache folder of its own (a make takes most of a
+    // second under the sanitizers).
+    QTemporaryDir m_madeHome;
+    QString m_madeRegular;
+
+    // A copy of the made regular face in `cacheDir`, under the name the cache gives it; empty
+    // when it cannot be made or copied.
+    QString copyOfMadeRegularFace(const QString &cacheDir)
+    {
+        if (m_madeRegular.isEmpty())
+            m_madeRegular = PhoneFont::cachedFace(QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"),
+                                                  QStringLiteral("Regular"), m_madeHome.path());
+        if (m_madeRegular.isEmpty())
+            return QString();
+        const QString copy = QDir(cacheDir).filePath(QFileInfo(m_madeRegular).fileName());
+        return QFile::copy(m_madeRegular, copy) ? copy : QString();
+    }
 
 private slots:
     void initTestCase()
@@ -265,7 +283,8 @@ private slots:
     // configuration, never in the user's cache.
     void theSuitesFacesAreKeptInTheBuild()
     {
-        const QString suiteCache = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../cache")).absolutePath();
+        // This program lies in tests/platform/font of the build folder.
+        const QString suiteCache = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../cache")).absolutePath();
         QCOMPARE(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)).absolutePath(), suiteCache);
         // On a clean build the launch made the faces in memory; the writer puts them there.
         std::optional<QStringList> written;
@@ -391,7 +410,7 @@ private slots:
         if (!QFileInfo::exists(source))
             QSKIP("the CJK font package is not installed");
         QTemporaryDir cache;
-        const QString made = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
+        const QString made = copyOfMadeRegularFace(cache.path());
         QVERIFY(!made.isEmpty());
         QVERIFY(PhoneFont::isWholeFace(made));
         QFile file(made);
@@ -432,7 +451,7 @@ private slots:
         if (!QFileInfo::exists(source))
             QSKIP("the CJK font package is not installed");
         QTemporaryDir cache;
-        const QString made = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
+        const QString made = copyOfMadeRegularFace(cache.path());
         QVERIFY(!made.isEmpty());
         QVERIFY(PhoneFont::hasIntactTables(made));
         const QByteArray whole = fileBytes(made);
@@ -462,7 +481,7 @@ private slots:
         if (!QFileInfo::exists(source))
             QSKIP("the CJK font package is not installed");
         QTemporaryDir cache;
-        const QString made = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
+        const QString made = copyOfMadeRegularFace(cache.path());
         QVERIFY(!made.isEmpty());
         const QByteArray whole = fileBytes(made);
         QVERIFY(QFile::remove(made));
@@ -575,14 +594,18 @@ private slots:
         if (!bytesReadSoFar())
             QSKIP("this system does not count the bytes a process reads");
         QTemporaryDir cache;
-        const QString face = PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path());
+        const QString face = copyOfMadeRegularFace(cache.path());
         QVERIFY(!face.isEmpty());
+        // Found, read whole and recorded, as a launch does (the launch test sees a face just
+        // written recorded too): what changes below changed since.
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("is not as it was last checked; read whole, it is intact$")));
+        QCOMPARE(PhoneFont::cachedFace(source, QStringLiteral("Regular"), cache.path()), face);
         const QByteArray whole = fileBytes(face);
         const QString record = cache.filePath(QStringLiteral(".checked-faces"));
         QVERIFY(QFileInfo(record).isFile());
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
 
-        // As written: drawn without being read whole (a face is some 16 MB).
+        // As recorded: drawn without being read whole (a face is some 16 MB).
         const qint64 wholeSize = whole.size();
         CacheRead read = readCache(source, cache.path());
         QCOMPARE(read.face, face);
