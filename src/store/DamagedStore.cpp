@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -28,7 +29,7 @@ using OpenResult = StoreOpener::OpenResult;
 namespace {
 const QLatin1String kUncarried(".uncarried-");
 const QLatin1String kSetAside(".damaged-");
-// How many names in place of a set-aside name that is taken are tried.
+// How many names are tried in place of a set-aside name that is taken.
 constexpr int kMaxAlternatives = 1000;
 // The journals that belong to a store, and move with it.
 constexpr const char *kJournals[] = {"-wal", "-journal"};
@@ -73,14 +74,38 @@ void syncFolder(const QString &path)
                .arg(QFileInfo(path).fileName(), why);
 }
 
-// Whether nothing has the name, nor the names of its journals and their index.
-bool isFree(const QString &path)
+// Whether a name is free for a file and its journals (and their index): Unknown where one of
+// them cannot be looked at (a name too long, a folder that may not be searched).
+enum class Name { Free, Taken, Unknown };
+Name lookUp(const QStringList &paths)
 {
-    for (const char *end : {"", "-wal", "-journal", "-shm"}) {
-        if (taken(path + QLatin1String(end)))
-            return false;
+    for (const QString &path : paths) {
+        for (const char *end : {"", "-wal", "-journal", "-shm"}) {
+            struct stat info = {};
+            if (::lstat(encoded(path + QLatin1String(end)).constData(), &info) == 0)
+                return Name::Taken;
+            if (errno != ENOENT)
+                return Name::Unknown;
+        }
     }
-    return true;
+    return Name::Free;
+}
+
+// The first candidate (n = 1, 2, …) whose names are all free; 0 where a name cannot be looked
+// at, or none of the first kMaxAlternatives is free: the search always ends.
+int firstFree(const std::function<QStringList(int)> &names)
+{
+    for (int n = 1; n <= kMaxAlternatives; ++n) {
+        switch (lookUp(names(n))) {
+        case Name::Free:
+            return n;
+        case Name::Taken:
+            continue;
+        case Name::Unknown:
+            return 0;
+        }
+    }
+    return 0;
 }
 
 // An empty file made under a free name, which from then on holds that name for a move into it;
@@ -145,23 +170,24 @@ bool moveWithJournals(const QString &from, const QString &to, int *moved = nullp
     return true;
 }
 
-// `store`'s file name followed by `form` and the time stamp of a set-aside, nothing else.
+// `store`'s file name followed by `form` and the time stamp of a set-aside, nothing else (a
+// set-aside name may end in the number of a name given in place of one that was taken).
 QRegularExpression namePattern(const QString &store, const QLatin1String &form)
 {
-    return QRegularExpression(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(QFileInfo(store).fileName() + form) + QStringLiteral("[0-9]{8}-[0-9]{6}(-[0-9]+)?")));
+    const QString alternative = form == kSetAside ? QStringLiteral("(\\.[0-9]+)?") : QString();
+    return QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(QFileInfo(store).fileName() + form) +
+                                                                  QStringLiteral("[0-9]{8}-[0-9]{6}(-[0-9]+)?") + alternative));
 }
 
-// The regular files beside the store whose names are uncarried ones, oldest first, with their
-// sizes.
-QList<std::pair<QString, qint64>> uncarriedFiles(const QString &store)
+// The regular files beside the store whose names are of the form, oldest first, with their sizes.
+QList<std::pair<QString, qint64>> filesNamed(const QString &store, const QLatin1String &form)
 {
     const QFileInfo info(store);
-    const QRegularExpression pattern = namePattern(store, kUncarried);
+    const QRegularExpression pattern = namePattern(store, form);
     QList<std::pair<QString, qint64>> files;
     for (const QString &name :
          QDir(info.absolutePath())
-             .entryList({info.fileName() + kUncarried + QLatin1Char('*')}, QDir::AllEntries | QDir::System | QDir::Hidden,
+             .entryList({info.fileName() + form + QLatin1Char('*')}, QDir::AllEntries | QDir::System | QDir::Hidden,
                         QDir::Name)) {
         const QString path = info.absolutePath() + QLatin1Char('/') + name;
         qint64 size = 0;
@@ -169,6 +195,11 @@ QList<std::pair<QString, qint64>> uncarriedFiles(const QString &store)
             files.append({path, size});
     }
     return files;
+}
+
+QList<std::pair<QString, qint64>> uncarriedFiles(const QString &store)
+{
+    return filesNamed(store, kUncarried);
 }
 
 // The set-aside name reserved for an uncarried file by an earlier run that a kill stopped before
@@ -206,9 +237,9 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
     PrivateCopy *copy = checked;
     const QString aside = setAside(path);
     if (aside.isEmpty()) {
-        // Bytes of another kind hold no rows to show.
-        if (!copy && damage == OpenResult::Damaged)
-            copy = &own.emplace(path);
+        // Read by its bytes, as a run that does not hold its folder reads it: nothing is made beside it.
+        if (!copy)
+            copy = &own.emplace(path, PrivateCopy::Source::Untouched);
         file.keptInMemory = true;
         file.memoryReason = what + QStringLiteral(" and cannot be moved aside");
         MemoryStore::open(file, file.memoryReason, nullptr, copy);
@@ -251,14 +282,12 @@ void DamagedStore::replace(StoreFile &file, OpenResult damage, PrivateCopy *chec
 QString DamagedStore::setAside(const QString &path)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const auto suffix = [&stamp](int n) { return n == 1 ? stamp : QStringLiteral("%1-%2").arg(stamp).arg(n); };
     // Free in both forms, so that the set-aside name is free too.
-    const auto isFreeStamp = [&path](const QString &suffix) {
-        return isFree(path + kUncarried + suffix) && isFree(path + kSetAside + suffix);
-    };
-    QString suffix = stamp;
-    for (int n = 2; !isFreeStamp(suffix); ++n)
-        suffix = QStringLiteral("%1-%2").arg(stamp).arg(n);
-    const QString aside = path + kUncarried + suffix;
+    const int free = firstFree([&](int n) { return QStringList{path + kUncarried + suffix(n), path + kSetAside + suffix(n)}; });
+    if (free == 0)
+        return {};
+    const QString aside = path + kUncarried + suffix(free);
     const std::optional<struct stat> made = reserve(aside);
     if (!made && !isReservation(aside))
         return {};
@@ -286,6 +315,22 @@ bool DamagedStore::finishSetAside(const QString &path)
             return false;
     }
     return true;
+}
+
+QStringList DamagedStore::setAsideFiles(const QString &path)
+{
+    QStringList files;
+    for (const auto &[aside, size] : filesNamed(path, kSetAside)) {
+        // An empty one is a name reserved for a move, not a store.
+        if (size != 0)
+            files << aside;
+    }
+    return files;
+}
+
+bool DamagedStore::isSetAsideName(const QString &store, const QString &name)
+{
+    return namePattern(store, kUncarried).match(name).hasMatch() || namePattern(store, kSetAside).match(name).hasMatch();
 }
 
 QStringList DamagedStore::uncarried(const QString &path)
@@ -319,13 +364,11 @@ QString DamagedStore::name(const QString &uncarriedPath)
     if (target.isEmpty()) {
         const QFileInfo uncarried(uncarriedPath);
         const QString first = uncarried.absolutePath() + QLatin1Char('/') + setAsideName(uncarried.fileName());
-        target = first;
-        for (int n = 2; !isFree(target); ++n) {
-            // A folder whose names cannot be looked at has none free.
-            if (n > kMaxAlternatives)
-                return uncarriedPath;
-            target = QStringLiteral("%1.%2").arg(first).arg(n);
-        }
+        const auto candidate = [&first](int n) { return n == 1 ? first : QStringLiteral("%1.%2").arg(first).arg(n); };
+        const int free = firstFree([&](int n) { return QStringList{candidate(n)}; });
+        if (free == 0)
+            return uncarriedPath;
+        target = candidate(free);
         made = reserve(target);
         if (!made)
             return uncarriedPath;

@@ -18,7 +18,7 @@ struct StoreFile;
 // store records that they are in (PendingCarry). Once they are, it takes its set-aside name,
 // "<store>.damaged-<time>" (or, where another file holds that name, "….damaged-<time>.<n>"),
 // reserved first by an empty file too, journals first again; from that reservation on it is
-// never read again. Each step is synced before the step that relies on it. Only regular files,
+// read again only where a store that held its rows loses them all (PendingCarry). Each step is synced before the step that relies on it. Only regular files,
 // never links, are renamed or followed by these names; a set-aside file is only ever read, so a
 // second name of it (a backup's hard link) is harmless. The client that holds the data folder
 // does all of this; no other client runs on it meanwhile.
@@ -43,6 +43,15 @@ public:
     // The files set aside beside the store whose rows are still to be carried, unless the
     // store says otherwise, oldest first.
     static QStringList uncarried(const QString &path);
+
+    // The files beside the store under their set-aside names, oldest first: carried long ago,
+    // never written, and read again only where the store that held their rows can no longer
+    // be read.
+    static QStringList setAsideFiles(const QString &path);
+
+    // Whether `name` is one that a file set aside beside the store at `store` has: an
+    // uncarried name or a set-aside name, exactly.
+    static bool isSetAsideName(const QString &store, const QString &name);
 
     // Where an uncarried file's journals are now: under its own name, or, where a kill stopped
     // it taking its set-aside name, under the name reserved for it. Empty for a journal it

@@ -54,26 +54,60 @@ std::optional<bool> hasTable(sqlite3 *db, const char *table)
     return rc == SQLITE_ROW;
 }
 
-// The names of the files whose rows the store holds; nothing when they cannot all be read.
-std::optional<QSet<QString>> carriedNames(sqlite3 *db)
+// What a store records of the files whose rows it holds. A record is a name, held as text, that
+// exactly one file set aside beside the store has (DamagedStore::isSetAsideName); anything else
+// in the table (a NULL, an empty name, bytes, a name of another shape: a misdirected write, say)
+// is no record. Where the table cannot be read, or has another layout (another version of the
+// client may make one), the store cannot tell which files it holds, and names none.
+struct Records
 {
-    const std::optional<bool> has = hasTable(db, PendingCarry::kCarriedTable);
-    if (!has)
-        return std::nullopt;
     QSet<QString> names;
+    QString unreadable;   // why the store cannot tell which files it holds; empty where it can
+    bool writable = true; // no table, or one of this client's layout: a carry records into it
+};
+
+Records readRecords(sqlite3 *db, const QString &store)
+{
+    Records records;
+    const std::optional<bool> has = hasTable(db, PendingCarry::kCarriedTable);
+    if (!has) {
+        records.unreadable = QStringLiteral("its record of them cannot be read");
+        return records;
+    }
     if (!*has)
-        return names;
+        return records;
+    QStringList columns;
     sqlite3_stmt *select = nullptr;
-    int rc = sqlite3_prepare_v2(db, "select name from main.CarriedSetAside", -1, &select, nullptr);
+    int rc = sqlite3_prepare_v2(db, "select name from pragma_table_info('CarriedSetAside', 'main')", -1, &select, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
-        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 0)),
-                                   sqlite3_column_bytes(select, 0));
+        columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 0)));
         rc = SQLITE_OK;
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE)
-        return std::nullopt;
-    return names;
+    if (rc == SQLITE_DONE && columns != QStringList{QStringLiteral("name")}) {
+        records.unreadable = QStringLiteral("its record of them has another layout");
+        records.writable = false;
+        return records;
+    }
+    select = nullptr;
+    if (rc == SQLITE_DONE)
+        rc = sqlite3_prepare_v2(db, "select name from main.CarriedSetAside", -1, &select, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        // The type first: reading a value as text converts it.
+        if (sqlite3_column_type(select, 0) != SQLITE_TEXT)
+            continue;
+        const QByteArray bytes(reinterpret_cast<const char *>(sqlite3_column_text(select, 0)), sqlite3_column_bytes(select, 0));
+        const QString name = QString::fromUtf8(bytes);
+        if (name.toUtf8() == bytes && DamagedStore::isSetAsideName(store, name))
+            records.names << name;
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        records.names.clear();
+        records.unreadable = QStringLiteral("its record of them cannot be read");
+    }
+    return records;
 }
 
 // Whether the records name the file of that name, under it or, for a set-aside name, under
@@ -172,6 +206,16 @@ struct Pending
 // What became of one carry.
 enum class Outcome { Carried, Later, Locked };
 
+// What a carry brought: the file's own rows, and, where none of them could be read, those of the
+// files set aside beside it, carried again.
+struct Brought
+{
+    int rows = 0;
+    bool lost = true;
+    int againFiles = 0;
+    int againRows = 0;
+};
+
 class Resume final
 {
 public:
@@ -188,13 +232,15 @@ public:
 
 private:
     QList<Pending> pendingFiles();
-    PrivateCopy *copyOf(Pending &item);
-    const QSet<QString> &recordsOf(Pending &item);
-    Outcome carry(Pending &item, int *carried, bool *lost);
-    void say(const Pending &item, Outcome outcome, const QString &path, int carried, bool lost);
-    void sayNow(Outcome outcome, const QString &path, int carried, bool lost);
+    PrivateCopy *copyOf(const QString &path);
+    const Records &recordsOf(const Pending &item);
+    int carryAgain(sqlite3 *db, Brought *brought);
+    Outcome carry(const Pending &item, Brought *brought);
+    void say(const Pending &item, Outcome outcome, const QString &path, const Brought &brought);
+    void sayNow(Outcome outcome, const QString &path, const Brought &brought);
     void sayLater(const QString &path);
     void sayMark(const QString &what);
+    void sayCannotTell(const QString &whose, const QString &why);
 
     StoreFile &m_file;
     const QFileInfo m_store;
@@ -203,8 +249,11 @@ private:
     const QString m_earlier; // set aside by this run while another program's lock held the store back
     // Each file is copied once per launch, and its records read once (by its path then).
     std::map<QString, std::unique_ptr<PrivateCopy>> m_copies;
-    QHash<QString, QSet<QString>> m_records;
-    QSet<QString> m_settled; // the files taken up in this launch, by path, whatever became of them
+    QHash<QString, Records> m_records;
+    Records m_held; // the store's own records, as they stand
+    QSet<QString> m_settled; // the files taken up in this launch, by path (both, once named), whatever became of them
+    QStringList m_pending;   // the files still to be carried, as the carry under way found them
+    QSet<QString> m_told;    // whose records this launch said it cannot read
     bool m_nowSaid = false;
 };
 
@@ -258,46 +307,76 @@ QList<Pending> Resume::pendingFiles()
     return items;
 }
 
-PrivateCopy *Resume::copyOf(Pending &item)
+PrivateCopy *Resume::copyOf(const QString &path)
 {
-    auto &copy = m_copies[item.path];
+    auto &copy = m_copies[path];
     if (!copy) {
-        if (m_now && item.path == m_now->path && m_now->copy)
+        if (m_now && path == m_now->path && m_now->copy)
             return m_now->copy;
-        const DamagedStore::Journals journals = DamagedStore::journalsOf(item.path);
-        copy = std::make_unique<PrivateCopy>(item.path, journals.wal, journals.journal);
+        const DamagedStore::Journals journals = DamagedStore::journalsOf(path);
+        copy = std::make_unique<PrivateCopy>(path, journals.wal, journals.journal);
     }
     return copy.get();
 }
 
-const QSet<QString> &Resume::recordsOf(Pending &item)
+const Records &Resume::recordsOf(const Pending &item)
 {
     if (!m_records.contains(item.path)) {
-        PrivateCopy *copy = copyOf(item);
-        // A file whose records cannot be read says of no file that it holds its rows.
-        m_records.insert(item.path, copy->db() ? carriedNames(copy->db()).value_or(QSet<QString>()) : QSet<QString>());
+        PrivateCopy *copy = copyOf(item.path);
+        Records records;
+        if (copy->db())
+            records = readRecords(copy->db(), m_file.path);
+        else
+            records.unreadable = QStringLiteral("it cannot be read");
+        m_records.insert(item.path, records);
     }
     return m_records[item.path];
+}
+
+// A file from which no row can be read may be the store that held the rows of the files set
+// aside beside it (which are never read once named): their readable rows go into the store
+// again, inside the carry's transaction, none twice (a carried row keeps its row id, and one
+// the store holds with that id and content is the same row). Those still to be carried, or
+// carried in this launch, are left to their own carries.
+int Resume::carryAgain(sqlite3 *db, Brought *brought)
+{
+    brought->againFiles = 0;
+    brought->againRows = 0;
+    for (const QString &path : DamagedStore::setAsideFiles(m_file.path)) {
+        if (m_pending.contains(path) || m_settled.contains(path))
+            continue;
+        PrivateCopy *copy = copyOf(path);
+        bool unread = false;
+        if (copy->db() && !StoreSalvage::carryWithin(copy->db(), db, &brought->againRows, &unread))
+            return sqlite3_extended_errcode(db) == SQLITE_OK ? SQLITE_ERROR : sqlite3_extended_errcode(db);
+        ++brought->againFiles;
+    }
+    return SQLITE_OK;
 }
 
 // The file's readable rows, its store's records and its own name go into the store in one
 // commit, which clears the older client's mark it answers; that commit reaches the disk before
 // the file takes its set-aside name, which relies on it. An older client's damaged store brings
-// its marks (those of files the store records already are cleared as they are found).
-Outcome Resume::carry(Pending &item, int *carried, bool *lost)
+// its marks (those of files the store records already are cleared as they are found). A store
+// whose record has another layout records nothing: a kill before the file's name only has the
+// next launch carry it again, none of its rows twice.
+Outcome Resume::carry(const Pending &item, Brought *brought)
 {
     using StoreConnection::execute;
-    PrivateCopy *copy = copyOf(item);
+    PrivateCopy *copy = copyOf(item.path);
     if (!copy->db())
         return Outcome::Later;
-    const QSet<QString> &brought = recordsOf(item);
+    const Records &its = recordsOf(item);
     QList<StoreMark> marks;
     if (hasTable(copy->db(), PendingCarry::kMarkTable).value_or(false))
         marks = storeMarks(copy->db());
     sqlite3 *db = m_file.db;
-    const auto record = [&]() {
-        int rc = execute(db, "create table if not exists main.CarriedSetAside (name text primary key not null)");
-        for (const QString &name : brought + QSet<QString>{item.key}) {
+    const auto record = [&](const StoreSalvage::Carry &own) {
+        int rc = own.carried == 0 && own.lost ? carryAgain(db, brought) : SQLITE_OK;
+        if (rc == SQLITE_OK && m_held.writable)
+            rc = execute(db, "create table if not exists main.CarriedSetAside (name text primary key not null)");
+        // Only records are carried on: what else the file's table held stays behind with it.
+        for (const QString &name : m_held.writable ? its.names + QSet<QString>{item.key} : QSet<QString>()) {
             if (rc == SQLITE_OK)
                 rc = runWithText(db, "insert or ignore into main.CarriedSetAside (name) values (?)", name);
         }
@@ -328,8 +407,8 @@ Outcome Resume::carry(Pending &item, int *carried, bool *lost)
     execute(db, "PRAGMA synchronous=NORMAL");
     if (!done.committed)
         return StoreFailure::isLock(done.failure) ? Outcome::Locked : Outcome::Later;
-    *carried = done.carried;
-    *lost = done.lost;
+    brought->rows = done.carried;
+    brought->lost = done.lost;
     return Outcome::Carried;
 }
 
@@ -339,23 +418,18 @@ bool Resume::run()
         QList<Pending> items = pendingFiles();
         if (items.isEmpty())
             return true;
-        const std::optional<QSet<QString>> held = carriedNames(m_file.db);
-        if (!held) {
-            for (const Pending &item : std::as_const(items))
-                sayLater(item.path);
-            return true;
-        }
+        m_held = readRecords(m_file.db, m_file.path);
         // Carried already (a kill came before the file had its set-aside name): the name is
         // all that is left, and a mark that came back with another store's rows is answered.
         bool named = false;
         for (Pending &item : items) {
-            if (m_settled.contains(item.path) || !records(*held, item.key))
+            if (m_settled.contains(item.path) || !records(m_held.names, item.key))
                 continue;
             m_settled << item.path;
             if (item.mark)
                 clearMark(m_file.db, *item.mark);
             if (isUncarried(item.path))
-                DamagedStore::name(item.path);
+                m_settled << DamagedStore::name(item.path);
             named = true;
         }
         if (named)
@@ -364,8 +438,8 @@ bool Resume::run()
         // carried another brings that one's rows with its own, and its record.
         Pending *next = nullptr;
         for (Pending &item : items) {
-            const bool heldElsewhere = std::any_of(items.begin(), items.end(), [&](Pending &other) {
-                return &other != &item && records(recordsOf(other), item.key);
+            const bool heldElsewhere = std::any_of(items.begin(), items.end(), [&](const Pending &other) {
+                return &other != &item && records(recordsOf(other).names, item.key);
             });
             if (!heldElsewhere && !m_settled.contains(item.path)) {
                 next = &item;
@@ -380,41 +454,57 @@ bool Resume::run()
             }
             return true;
         }
+        // Where a record that could name this file cannot be read, it is carried all the same.
+        if (!m_held.unreadable.isEmpty())
+            sayCannotTell(QString(), m_held.unreadable);
+        for (const Pending &other : std::as_const(items)) {
+            if (&other != next && !m_settled.contains(other.path) && !recordsOf(other).unreadable.isEmpty())
+                sayCannotTell(other.path, recordsOf(other).unreadable);
+        }
         m_settled << next->path;
-        int carried = 0;
-        bool lost = true;
-        const Outcome outcome = carry(*next, &carried, &lost);
+        m_pending.clear();
+        for (const Pending &item : std::as_const(items))
+            m_pending << item.path;
+        Brought brought;
+        const Outcome outcome = carry(*next, &brought);
         if (outcome == Outcome::Locked) {
             // Tried again when the lock ends, this launch's set-aside said as it stands.
             m_file.carryFrom = m_now ? m_now->path : m_earlier;
             if (m_now && !m_nowSaid)
-                sayNow(outcome, m_now->path, 0, true);
+                sayNow(outcome, m_now->path, {});
             return false;
         }
         QString path = next->path;
         if (outcome == Outcome::Carried && isUncarried(next->path))
-            path = DamagedStore::name(next->path);
-        say(*next, outcome, path, carried, lost);
+            m_settled << (path = DamagedStore::name(next->path));
+        say(*next, outcome, path, brought);
     }
 }
 
-void Resume::say(const Pending &item, Outcome outcome, const QString &path, int carried, bool lost)
+void Resume::say(const Pending &item, Outcome outcome, const QString &path, const Brought &brought)
 {
     const QString storeName = m_store.fileName();
     if (m_now && item.path == m_now->path) {
-        sayNow(outcome, path, carried, lost);
+        sayNow(outcome, path, brought);
         return;
     }
+    const QString again = QStringLiteral("the store holds again the %1 notifications of the files set aside beside it "
+                                         "(notifications removed since may come back)")
+                              .arg(brought.againRows);
     if (!m_earlier.isEmpty() && item.path == m_earlier) {
         if (outcome == Outcome::Later)
             qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 cannot take the notifications "
                                                            "of %2 now; the next launch carries them")
                                                 .arg(storeName, path);
-        else if (carried > 0)
+        else if (brought.againFiles > 0)
+            qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 could read no notification of "
+                                                           "%2: %3")
+                                                .arg(storeName, path, again);
+        else if (brought.rows > 0)
             qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 now holds the %2 notifications "
                                                            "that could still be read from %3")
                                                 .arg(storeName)
-                                                .arg(carried)
+                                                .arg(brought.rows)
                                                 .arg(path);
         return;
     }
@@ -424,20 +514,28 @@ void Resume::say(const Pending &item, Outcome outcome, const QString &path, int 
     }
     qCWarning(lcStore).noquote() << QStringLiteral("the notification store %1 finishes the carry from %2 that an "
                                                    "earlier run did not end: %3")
-                                        .arg(storeName, path, heldRows(carried, lost));
+                                        .arg(storeName, path,
+                                             brought.againFiles > 0
+                                                 ? QStringLiteral("none of its notifications could be read, and ") + again
+                                                 : heldRows(brought.rows, brought.lost));
 }
 
 // The line of the set-aside this launch made.
-void Resume::sayNow(Outcome outcome, const QString &path, int carried, bool lost)
+void Resume::sayNow(Outcome outcome, const QString &path, const Brought &brought)
 {
     m_nowSaid = true;
     const bool foreign = m_now->damage == OpenResult::NotADatabase;
     QString holding;
     if (outcome == Outcome::Later)
         holding = QStringLiteral("; its notifications could not be carried now, and the next launch carries them");
-    else if (outcome == Outcome::Carried && !foreign && carried > 0)
-        holding = QStringLiteral(", holding the %1 notifications that could still be read from it").arg(carried);
-    else if (outcome == Outcome::Carried && !foreign && lost)
+    else if (outcome == Outcome::Carried && !foreign && brought.rows > 0)
+        holding = QStringLiteral(", holding the %1 notifications that could still be read from it").arg(brought.rows);
+    else if (outcome == Outcome::Carried && brought.againFiles > 0)
+        holding = QStringLiteral(", which holds again the %1 notifications of the files set aside beside it%2 "
+                                 "(notifications removed since may come back)")
+                      .arg(brought.againRows)
+                      .arg(foreign ? QString() : QStringLiteral(", since none of its own could be read"));
+    else if (outcome == Outcome::Carried && !foreign && brought.lost)
         holding = QStringLiteral("; its notifications could not be read and are lost");
     qCWarning(lcStore).noquote()
         << QStringLiteral("the notification store %1 %2; it is kept as %3 and a new store is started%4")
@@ -457,6 +555,21 @@ void Resume::sayMark(const QString &what)
     qCWarning(lcStore).noquote()
         << QStringLiteral("the notification store %1 was still to take the notifications of %2")
                .arg(m_store.fileName(), what);
+}
+
+// Once per launch and store: which files set aside beside it a store holds cannot be told, so
+// each of them that no readable record names is carried.
+void Resume::sayCannotTell(const QString &whose, const QString &why)
+{
+    if (m_told.contains(whose))
+        return;
+    m_told << whose;
+    qCWarning(lcStore).noquote()
+        << QStringLiteral("the notification store %1 cannot tell which files set aside beside it %2 (%3): each of "
+                          "them is carried, none of their notifications twice, and notifications removed since may "
+                          "come back")
+               .arg(m_store.fileName(),
+                    whose.isEmpty() ? QStringLiteral("it holds") : QStringLiteral("were held by %1").arg(whose), why);
 }
 } // namespace
 

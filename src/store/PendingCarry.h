@@ -16,6 +16,11 @@ struct StoreFile;
 // carried file then takes its set-aside name, which a kill may stop: the next launch finds the
 // record and only finishes the name. Marks that older clients left in the store (a file, by its
 // set-aside name, whose rows the store is still to take) are followed the same way.
+//
+// A file counts as carried only where a readable record names exactly it; where a store's
+// record cannot be read (or has another layout), the files it might name are carried, none of
+// their rows twice. A file from which no row can be read may have been the store that held the
+// rows of every file set aside beside it: those are carried again in its carry's commit.
 class PendingCarry final
 {
 public:

@@ -404,7 +404,27 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lo
 
 namespace StoreSalvage {
 
-Carry carryRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions, const std::function<int()> &record)
+bool carryWithin(sqlite3 *from, sqlite3 *to, int *carried, bool *unread)
+{
+    // No row of a damaged record is read past the file's own size.
+    const int lengthLimit = sqlite3_limit(from, SQLITE_LIMIT_LENGTH, -1);
+    const qint64 fileBytes = storeFileBytes(from);
+    if (fileBytes > 0 && fileBytes < lengthLimit)
+        sqlite3_limit(from, SQLITE_LIMIT_LENGTH, int(fileBytes));
+    // The first write that fails ends the carry: SQLite may have rolled its transaction back
+    // already, and a write after that would be committed on its own.
+    bool failed = false;
+    for (const QByteArray &table : storeTableNames(to)) {
+        *carried += carryTableRows(from, to, table, unread, &failed);
+        if (failed)
+            break;
+    }
+    sqlite3_limit(from, SQLITE_LIMIT_LENGTH, lengthLimit);
+    return !failed;
+}
+
+Carry carryRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions,
+                const std::function<int(const Carry &)> &record)
 {
     using StoreConnection::execute;
     Carry result;
@@ -423,24 +443,12 @@ Carry carryRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions
         return result;
     }
     result.failure = SQLITE_OK;
-    // No row of a damaged record is read past the file's own size.
-    const int lengthLimit = sqlite3_limit(from, SQLITE_LIMIT_LENGTH, -1);
-    const qint64 fileBytes = storeFileBytes(from);
-    if (fileBytes > 0 && fileBytes < lengthLimit)
-        sqlite3_limit(from, SQLITE_LIMIT_LENGTH, int(fileBytes));
-    // The first write that fails ends the carry: SQLite may have rolled its transaction back
-    // already, and a write after that would be committed on its own.
     bool unread = false;
-    bool failed = false;
-    for (const QByteArray &table : storeTableNames(to)) {
-        result.carried += carryTableRows(from, to, table, &unread, &failed);
-        if (failed)
-            break;
-    }
-    sqlite3_limit(from, SQLITE_LIMIT_LENGTH, lengthLimit);
+    const bool failed = !carryWithin(from, to, &result.carried, &unread);
     int rc = failed ? sqlite3_extended_errcode(to) : SQLITE_OK;
+    result.lost = unread;
     if (rc == SQLITE_OK && !sqlite3_get_autocommit(to) && record)
-        rc = record();
+        rc = record(result);
     // The record goes with the rows, or neither does, and only inside the carry's transaction.
     if (rc == SQLITE_OK && (failed || sqlite3_get_autocommit(to)))
         rc = SQLITE_ERROR;
@@ -450,11 +458,11 @@ Carry carryRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions
         if (!sqlite3_get_autocommit(to))
             execute(to, "ROLLBACK TRANSACTION");
         result.carried = 0;
+        result.lost = true;
         result.failure = rc;
         return result;
     }
     result.committed = true;
-    result.lost = unread;
     return result;
 }
 

@@ -23,12 +23,18 @@ struct Carry
 // The file's tables (`definitions`) are made in `to` first, where they stand even when the carry
 // fails or the run ends inside it; then every row of them that `from` can still read goes into
 // `to`, in one transaction, which the first write that fails rolls back whole. `record`, when
-// given, runs inside that transaction before its commit (its result code other than SQLITE_OK
-// rolls the carry back). Every carried row keeps its rowid; the rows `to` held already (stored
-// meanwhile) follow them, in their order, under new rowids, except one that is the same row
-// (same table, rowid and content), which is held once.
+// given, runs inside that transaction before its commit, with what the carry did so far (its
+// result code other than SQLITE_OK rolls the carry back); it may carry more (carryWithin).
+// Every carried row keeps its rowid; the rows `to` held already (stored meanwhile) follow
+// them, in their order, under new rowids, except one that is the same row (same table, rowid
+// and content), which is held once.
 Carry carryRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions,
-                const std::function<int()> &record = {});
+                const std::function<int(const Carry &)> &record = {});
+
+// Inside a carry's transaction (from its `record`): every row of `from` that can be read goes
+// into `to` as carryRows carries them, `carried` counting them; `unread` is set where some
+// could not be read. False when a write failed: the transaction must then be rolled back.
+bool carryWithin(sqlite3 *from, sqlite3 *to, int *carried, bool *unread);
 
 // The same, for a carry that records nothing: the number of rows carried; `lost` (when given)
 // is set when some could not be read or the carry failed.

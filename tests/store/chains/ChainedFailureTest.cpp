@@ -50,7 +50,7 @@ class ChainedFailureTest : public QObject
         start.firstFiles = {{QStringLiteral("db"), fileBytes(store)}, {QStringLiteral("db-wal"), fileBytes(store + QStringLiteral("-wal"))}};
         start.expected = contentsOf(readable);
         QStringList removed;
-        if (!killAt(env.dataDir(), kill)) {
+        if (kill.point.isEmpty() ? !launch(env.dataDir()) : !killAt(env.dataDir(), kill)) {
             QTest::qFail("the first launch did not stop there", __FILE__, __LINE__);
             return nullptr;
         }
@@ -131,7 +131,14 @@ private Q_SLOTS:
             {QStringLiteral("the second launch killed after a set-aside log takes its last name"),
              {QStringLiteral("after rename"), kUncarriedLog}}};
         const bool header = QByteArray(CHAIN_DAMAGE) == "header";
-        for (const auto &[step, kill] : setAsideSteps()) {
+        // The first store's set-aside stopped at each of its steps, or after its last (the file
+        // under its set-aside name, never read again unless the second store loses its rows), or
+        // not at all.
+        QList<std::pair<QString, Kill>> firstKills = setAsideSteps();
+        firstKills << std::pair{QStringLiteral("after the store takes its set-aside name"),
+                                Kill{QStringLiteral("after rename"), kUncarried}}
+                   << std::pair{QStringLiteral("nowhere"), Kill{}};
+        for (const auto &[step, kill] : std::as_const(firstKills)) {
             for (const auto &[second, secondKill] : secondKills) {
                 QTest::addRow("killed %s, the new store's %s overwritten, %s", qPrintable(step), CHAIN_DAMAGE,
                               qPrintable(second))
@@ -139,17 +146,17 @@ private Q_SLOTS:
             }
         }
     }
-    // A launch killed at a step of its set-aside, then the store that replaced the damaged one,
-    // holding notifications of its own by then (and, where it had carried the first store's,
-    // without those the member has read meanwhile), damaged in turn (a leaf of its own, or its header),
-    // then a launch killed at a step of its own (or none), then two launches: they hold every
-    // row that a read of each row of either store finds, once, and no notification removed
-    // meanwhile (the first store's rows, should the second store have held them when its header
-    // went, come again from the first, all of them), leave
-    // nothing to carry, keep each store and its log together as they were under a set-aside
-    // name, and the second of them says and changes nothing. No line says that a file set aside
-    // is gone, nor that a carry is left for later, nor that rows are lost but of a store whose
-    // header went.
+    // A launch killed at a step of its set-aside (or after it, or not at all), then the store
+    // that replaced the damaged one, holding notifications of its own by then (and, where it had
+    // carried the first store's, without those the member has read meanwhile), damaged in turn
+    // (a leaf of its own, or its header), then a launch killed at a step of its own (or none),
+    // then two launches: they hold every row that a read of each row of either store finds,
+    // once, and no notification removed meanwhile (where the second store's header went, the
+    // first store's rows come again from the first, all of them, whatever name it has by then),
+    // leave nothing to carry, keep each store and its log together as they were under a
+    // set-aside name, and the second of them says and changes nothing. No line says that a file
+    // set aside is gone, nor that a carry is left for later, nor that rows are lost but of a
+    // store whose header went.
     void aChainOfKillsAndDamagesCarriesEveryRowOnce()
     {
         QFETCH(QString, first);
@@ -166,9 +173,14 @@ private Q_SLOTS:
             QVERIFY2(killAt(dataDir, secondKill), "the second launch did not stop there");
         const std::optional<QString> output = launch(dataDir);
         QVERIFY2(output, "the launch did not end within a minute");
-        // Only the second store's rows are lost, where its header went.
+        // Only the second store's rows are lost, where its header went; its record of the files
+        // it held went with them, which may be said.
+        static const QRegularExpression kCannotTell(QStringLiteral(
+            "^the notification store RemotePushMessageV13\\.db cannot tell which files set aside beside it were held "
+            "by .*/RemotePushMessageV13\\.db\\.uncarried-[0-9-]+ \\(its record of them cannot be read\\)"));
         for (const QString &line : storeLines(*output)) {
-            QVERIFY2(!line.contains(QLatin1String("is gone")) && !line.contains(QLatin1String("cannot")) &&
+            QVERIFY2(!line.contains(QLatin1String("is gone")) &&
+                         (!line.contains(QLatin1String("cannot")) || (header && kCannotTell.match(line).hasMatch())) &&
                          (header || !line.contains(QLatin1String("lost"))),
                      qPrintable(line));
         }

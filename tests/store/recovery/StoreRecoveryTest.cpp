@@ -825,17 +825,21 @@ private Q_SLOTS:
     void anOlderClientsStoreBringsItsMarks_data()
     {
         QTest::addColumn<bool>("heldAlready");
-        QTest::newRow("a file the set-aside store was still to take") << false;
-        QTest::newRow("a file the store holds already") << true;
+        QTest::addColumn<QString>("recordedAs");
+        QTest::newRow("a file the set-aside store was still to take") << false << QString();
+        QTest::newRow("a file the store holds already") << true << "RemotePushMessageV13.db.damaged-20261214-020000";
+        QTest::newRow("a file the store holds already, recorded by the name it had before its set-aside name")
+            << true << "RemotePushMessageV13.db.uncarried-20261214-020000";
     }
     // A file set aside by an older client, still to be carried, holds that client's mark of a
     // file set aside before it whose rows it was still to take: one launch carries both, each
     // once, each said in one line. Where the store holds that earlier file's rows already (its
-    // record says it carried them), the mark is not followed again. A launch after it finds
-    // nothing left to carry.
+    // record names it, by its set-aside name or the uncarried one it had before), the mark is not
+    // followed again. A launch after it finds nothing left to carry.
     void anOlderClientsStoreBringsItsMarks()
     {
         QFETCH(bool, heldAlready);
+        QFETCH(QString, recordedAs);
         TestEnvironment env(TestEnvironment::Folders::InMemory);
         const QString firstName = QStringLiteral("RemotePushMessageV13.db.damaged-20261214-020000");
         const QString first = Paths::documents() + QLatin1Char('/') + firstName;
@@ -860,7 +864,7 @@ private Q_SLOTS:
             for (const StoreFixture::StoreTable &t : StoreFixture::storeTables())
                 QVERIFY(raw.run(QStringLiteral("insert into main.%1 select * from first.%1").arg(t.name)));
             QVERIFY(raw.run(QStringLiteral("create table CarriedSetAside (name text primary key not null)")));
-            QVERIFY(raw.run(QStringLiteral("insert into CarriedSetAside values (?)"), {firstName}));
+            QVERIFY(raw.run(QStringLiteral("insert into CarriedSetAside values (?)"), {recordedAs}));
         }
         expected.sort();
         const std::optional<QString> output = launch(env.dataDir());
@@ -1373,6 +1377,174 @@ private Q_SLOTS:
                  shown.at(3).toInt() + 1);
         QCOMPARE(QDir(Paths::documents()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), names);
         QVERIFY(folderFiles() == before);
+    }
+
+    // A store of other bytes in a data folder whose path is so long that no set-aside name of
+    // the store can be looked at (each is longer than a path may be): the search for a free name
+    // ends at once, and the store, which cannot be moved aside, is read by its bytes, as a run
+    // that does not hold its folder reads it; said once. Nothing in the folder changes, and the
+    // next launch does the same.
+    void aStoreThatCannotBeSetAsideIsReadByItsBytes()
+    {
+        TestEnvironment env(TestEnvironment::Folders::InMemory);
+        QString dataDir = env.root() + QStringLiteral("/long");
+        while (dataDir.size() < 4030)
+            dataDir += QLatin1Char('/') + QString(qMin<qsizetype>(200, 4030 - dataDir.size() - 1), QLatin1Char('d'));
+        QCOMPARE(QFile::encodeName(dataDir).size(), 4030);
+        const QString documents = dataDir + QStringLiteral("/Documents");
+        QVERIFY(QDir().mkpath(documents));
+        QVERIFY(writeFile(documents + QStringLiteral("/RemotePushMessageV13.db"), QByteArray(8192, 'x')));
+        const QMap<QString, QByteArray> before = folderFiles(documents);
+        for (int launches = 1; launches <= 2; ++launches) {
+            const std::optional<QString> output = launch(dataDir);
+            QVERIFY2(output, "the launch did not end within a minute");
+            QCOMPARE(storeLines(*output),
+                     QStringList{QStringLiteral("the notification store %1/RemotePushMessageV13.db is not a database and "
+                                                "cannot be moved aside; the earlier notifications cannot be read and "
+                                                "are not shown; notifications are kept for this run only")
+                                     .arg(documents)});
+            QVERIFY(folderFiles(documents) == before);
+        }
+    }
+
+    void aFileCountsAsCarriedOnlyWhereARecordNamesIt_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("storeDamaged");
+        QTest::newRow("names read as NULL: the record's root overwritten by a leaf of another table")
+            << "misdirected" << true;
+        QTest::newRow("a record that cannot be read") << "unreadable" << true;
+        for (const bool damaged : {false, true}) {
+            const char *store = damaged ? "the store damaged elsewhere" : "the store whole";
+            QTest::addRow("an empty name, %s", store) << "empty" << damaged;
+            QTest::addRow("the file's name held as bytes, %s", store) << "blob" << damaged;
+            QTest::addRow("names of another shape, %s", store) << "other shape" << damaged;
+            QTest::addRow("a table of another layout naming the file, %s", store) << "other layout" << damaged;
+            QTest::addRow("a proper record of another file (the control), %s", store) << "other file" << damaged;
+        }
+    }
+    // A store whose record of the files it holds is damaged or not this client's, beside a file
+    // still under its uncarried name (kill came before its carry): that file counts as carried
+    // only where a readable record names exactly it, so its rows are carried, and nothing that
+    // is no record goes on into a new store. Two launches: every readable row of every file
+    // once, nothing left uncarried, no line that a carry is left for later, and the second
+    // launch says and changes nothing.
+    void aFileCountsAsCarriedOnlyWhereARecordNamesIt()
+    {
+        QFETCH(QString, record);
+        QFETCH(bool, storeDamaged);
+        TestEnvironment env(TestEnvironment::Folders::InMemory);
+        const QString store = StoreFixture::storePath();
+        const QString besideName = QStringLiteral("RemotePushMessageV13.db.uncarried-20261215-010000");
+        const QString otherFile = QStringLiteral("RemotePushMessageV13.db.damaged-20200101-000000");
+        QStringList expected;
+        {
+            RawDatabase raw(Paths::documents() + QLatin1Char('/') + besideName);
+            fillStore(raw, 0);
+            for (int i = 1; i <= 7; ++i) {
+                const QString id = QStringLiteral("beside-%1").arg(i);
+                QVERIFY(raw.run(QStringLiteral("insert into HomeRemotePushMessage (memberId, theMessageType, "
+                                               "theOrderId) values ('U', 13, ?)"),
+                                {id}));
+                expected << QStringLiteral("HomeRemotePushMessage|U|13|") + id;
+            }
+        }
+        qint64 size = 0;
+        QList<LeafPage> leaves;
+        {
+            RawDatabase raw;
+            fillStore(raw, 300);
+            if (record == QLatin1String("other layout")) {
+                QVERIFY(raw.run(QStringLiteral("create table CarriedSetAside (file text, carriedAt integer)")));
+                QVERIFY(raw.run(QStringLiteral("insert into CarriedSetAside values (?, 1)"), {besideName}));
+            } else {
+                QVERIFY(raw.run(QStringLiteral("create table CarriedSetAside (name text primary key not null)")));
+                QVERIFY(raw.run(QStringLiteral("insert into CarriedSetAside values (?)"), {otherFile}));
+            }
+            if (record == QLatin1String("empty"))
+                QVERIFY(raw.run(QStringLiteral("insert into CarriedSetAside values ('')")));
+            if (record == QLatin1String("blob"))
+                QVERIFY(raw.run(QStringLiteral("insert into CarriedSetAside values (cast(? as blob))"), {besideName}));
+            if (record == QLatin1String("other shape")) {
+                for (const QString &name : {QStringLiteral("../") + besideName, besideName + QStringLiteral("-wal"),
+                                            QStringLiteral("notes.txt"), QStringLiteral("RemotePushMessageV13.db")})
+                    QVERIFY(raw.run(QStringLiteral("insert into CarriedSetAside values (?)"), {name}));
+            }
+            leaves = leafPages(raw);
+            size = pageSize(raw);
+            if (record == QLatin1String("misdirected") || record == QLatin1String("unreadable")) {
+                const qint64 root =
+                    raw.rows(QStringLiteral("select rootpage from sqlite_master where name = 'CarriedSetAside'"))
+                        .value(0)
+                        .toLongLong();
+                QVERIFY(root > 1);
+                raw.rows(QStringLiteral("pragma wal_checkpoint(truncate)"));
+                if (record == QLatin1String("misdirected")) {
+                    const auto home = std::find_if(leaves.begin(), leaves.end(), [](const LeafPage &leaf) {
+                        return leaf.table == QLatin1String("HomeRemotePushMessage");
+                    });
+                    QVERIFY(home != leaves.end());
+                    QVERIFY(writeBytes(store, (root - 1) * size, page(store, home->page, size)));
+                    QCOMPARE(RawDatabase().rows(QStringLiteral("select distinct typeof(name) from CarriedSetAside")),
+                             QStringList{"null"});
+                } else {
+                    QVERIFY(overwriteWithRandomBytes(store, (root - 1) * size, size));
+                }
+            }
+        }
+        if (storeDamaged) {
+            const auto leaf = std::find_if(leaves.begin(), leaves.end(), [](const LeafPage &page) {
+                return page.table == QLatin1String("GainOrderDBHelperTable") && page.rowids.first > 100;
+            });
+            QVERIFY(leaf != leaves.end());
+            QVERIFY(overwriteWithRandomBytes(store, (leaf->page - 1) * size, size));
+        }
+        expected += withoutRowIds(readableRowByRow(store, env.root() + QStringLiteral("/copy.db"), 300));
+        expected.sort();
+        QVERIFY2(expected.size() > (storeDamaged ? 4 * 300 - 200 : 4 * 300), qPrintable(QString::number(expected.size())));
+
+        const std::optional<QString> output = launch(env.dataDir());
+        QVERIFY2(output, "the launch did not end within a minute");
+        for (const QString &line : storeLines(*output))
+            QVERIFY2(!line.contains(QLatin1String("tries again")) && !line.contains(QLatin1String("lost")), qPrintable(line));
+        // A record that cannot be read is said once, with what may follow from it.
+        const bool cannotTell = record == QLatin1String("unreadable") || record == QLatin1String("other layout");
+        const QStringList told = storeLines(*output).filter(QRegularExpression(QStringLiteral(
+            "^the notification store RemotePushMessageV13\\.db cannot tell which files set aside beside it (it holds|were "
+            "held by .*) \\(its record of them (cannot be read|has another layout)\\): each of them is carried, none of "
+            "their notifications twice, and notifications removed since may come back$")));
+        QCOMPARE(told.size(), cannotTell ? 1 : 0);
+        RawDatabase raw;
+        QCOMPARE(raw.rows(QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+        const QStringList held = carriedContents(raw);
+        QCOMPARE(held.size(), expected.size());
+        QCOMPARE(held, expected);
+        QCOMPARE(leftToCarry(), QStringList());
+        // A new store takes on only records: names of files set aside beside it, as text.
+        if (storeDamaged) {
+            QStringList records = raw.rows(QStringLiteral("select typeof(name) || ':' || name from CarriedSetAside"));
+            records.sort();
+            QStringList wanted{QStringLiteral("text:") + besideName};
+            if (record != QLatin1String("other layout") && record != QLatin1String("misdirected") &&
+                record != QLatin1String("unreadable"))
+                wanted << QStringLiteral("text:") + otherFile;
+            for (const QString &line : storeLines(*output)) {
+                const QRegularExpressionMatch aside =
+                    QRegularExpression(QStringLiteral("kept as .*/(RemotePushMessageV13\\.db\\.)damaged-([0-9-]+) "))
+                        .match(line);
+                if (aside.hasMatch())
+                    wanted << QStringLiteral("text:%1uncarried-%2").arg(aside.captured(1), aside.captured(2));
+            }
+            wanted.sort();
+            QCOMPARE(records, wanted);
+        }
+
+        const QMap<QString, QByteArray> before = folderFiles();
+        const std::optional<QString> again = launch(env.dataDir());
+        QVERIFY2(again, "the launch after did not end within a minute");
+        QCOMPARE(storeLines(*again), QStringList());
+        QCOMPARE(carriedContents(RawDatabase()), expected);
+        QCOMPARE(QStringList(folderFiles().keys()), QStringList(before.keys()));
     }
 };
 
