@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -248,6 +249,25 @@ private Q_SLOTS:
                                             .arg(folder, lock->reason())));
         QVERIFY(lock->beginRun());
         QCOMPARE(Paths::inMemoryReason(), QStringLiteral("the data folder cannot be locked (%1)").arg(lock->reason()));
+    }
+
+    // The lock's descriptor is closed in a program the holder starts (a link opener that outlives
+    // the client): once the holder lets go, the folder is free, however long that program runs.
+    void aProgramTheHolderStartsDoesNotKeepTheFolder()
+    {
+        TestEnvironment env;
+        QProcess program;
+        {
+            const DataFolderLock holder(env.dataDir());
+            QCOMPARE(holder.state(), DataFolderLock::State::Held);
+            program.start(QStringLiteral("cat"), QStringList()); // runs until its input ends
+            QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        }
+        const DataFolderLock next(env.dataDir());
+        QCOMPARE(next.state(), DataFolderLock::State::Held);
+        QCOMPARE(program.state(), QProcess::Running);
+        program.closeWriteChannel();
+        QVERIFY(program.waitForFinished());
     }
 
     // In a run kept in memory, Paths makes no folder, the user defaults keep their values for

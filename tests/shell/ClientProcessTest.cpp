@@ -356,6 +356,28 @@ private Q_SLOTS:
         QVERIFY(folders.homeIsEmpty());
     }
 
+    void whatFollowsTwoDashesIsNoOptionOfTheClients_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("an empty folder") << QStringList{QStringLiteral("--"), QStringLiteral("--data-dir=")};
+        QTest::newRow("-h") << QStringList{QStringLiteral("--"), QStringLiteral("-h")};
+    }
+    // After "--" nothing is read as one of the client's options, early or late: the client runs,
+    // prints no help and names no wrong value, and quits when asked.
+    void whatFollowsTwoDashesIsNoOptionOfTheClients()
+    {
+        QFETCH(QStringList, arguments);
+        TestEnvironment env;
+        ClientRun client({env.dataDir(), env.keychainDir(), QString(), RLIM_INFINITY, arguments, {}});
+        QVERIFY2(client.waitForLine(
+                     QRegularExpression(QStringLiteral("^client\\.platform\\.push: push payloads on "))),
+                 client.report().constData());
+        QVERIFY2(client.quit(), client.report().constData());
+        QVERIFY2(
+            client.linesMatching(QRegularExpression(QStringLiteral("^Usage:|^member-client: "))).isEmpty(),
+            client.report().constData());
+    }
+
     void anOptionNoneTakesIsNamedOnceQtHasTakenItsOwn_data()
     {
         QTest::addColumn<QStringList>("arguments");

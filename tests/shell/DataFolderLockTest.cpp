@@ -330,17 +330,27 @@ private Q_SLOTS:
     }
 
     // Another program's lock on the folder's lock file keeps a client out the same way, without
-    // a process id to name; once it lets go, a client runs there.
+    // a process id to name, before it reads anything there (its settings.ini, whose opening
+    // would stop it); once the other program lets go, a client runs there.
     void anotherProgramsLockKeepsTheClientOut()
     {
         TestEnvironment env;
         const QString data = env.dataDir();
         QVERIFY(makeEarlierStore(data, 10));
+        const QString settings = data + QStringLiteral("/settings.ini");
+        QFile settingsFile(settings);
+        QVERIFY(settingsFile.open(QIODevice::WriteOnly) && settingsFile.write("[General]\n") > 0);
+        settingsFile.close();
         OtherLockHolder holder(data + QLatin1Char('/') + QLatin1String(DataFolderLock::kFileName));
         QVERIFY(holder.isHeld());
         const QStringList before = folderState(data);
 
-        ClientRun second({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+        ClientRun second({data, env.keychainDir(), QString(), RLIM_INFINITY, {},
+                          {{QStringLiteral("LD_PRELOAD"), QStringLiteral(STOP_AT_CALL_LIBRARY)},
+                           {QStringLiteral("MEMBER_CLIENT_STOP_AT_OPEN"), settings},
+                           {QStringLiteral("ASAN_OPTIONS"),
+                            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")}}});
+        QVERIFY2(!second.waitForStop(), second.report().constData());
         QVERIFY2(!second.waitForLine(kPushListening) && second.waitForEnd(1), second.report().constData());
         QCOMPARE(second.linesMatching(kDataFolderLine), QStringList{inUseLine(data, 0)});
         QCOMPARE(folderState(data), before);
