@@ -64,9 +64,18 @@ DataFolderLock::DataFolderLock(const QString &folder)
         m_reason = QStringLiteral("%1 cannot be opened: %2").arg(QLatin1String(kFileName), systemMessage(errno));
         return;
     }
+    // Looked at before it is locked or written: a second name of another file (a hard link), or
+    // another user's file, would be written into and emptied by whoever holds the folder.
     struct stat status;
-    if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode))
         m_reason = QStringLiteral("%1 is not a regular file").arg(QLatin1String(kFileName));
+    else if (status.st_uid != ::geteuid())
+        m_reason = QStringLiteral("%1 is another user's file").arg(QLatin1String(kFileName));
+    else if (status.st_nlink != 1)
+        m_reason = QStringLiteral("%1 has other names (%2 links)")
+                       .arg(QLatin1String(kFileName))
+                       .arg(status.st_nlink);
+    if (!m_reason.isEmpty()) {
         ::close(std::exchange(m_fd, -1));
         return;
     }

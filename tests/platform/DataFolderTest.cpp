@@ -85,7 +85,17 @@ qint64 endedProcessId()
     return child;
 }
 
-enum class Obstacle { UnwritableFolder, FolderAtItsPlace, LinkAtItsPlace, FifoAtItsPlace, FileAsTheFolder, NoDescriptorLeft };
+enum class Obstacle {
+    UnwritableFolder,
+    FolderAtItsPlace,
+    LinkAtItsPlace,
+    FifoAtItsPlace,
+    FileAsTheFolder,
+    NoDescriptorLeft,
+    SecondNameOfAnotherFile,
+    FileOfSeveralNames,
+    AnotherUsersFile,
+};
 } // namespace
 
 Q_DECLARE_METATYPE(Obstacle)
@@ -184,6 +194,12 @@ private Q_SLOTS:
             << Obstacle::FileAsTheFolder << QStringLiteral("client.lock cannot be opened: Not a directory");
         QTest::newRow("no descriptor left")
             << Obstacle::NoDescriptorLeft << QStringLiteral("client.lock cannot be opened: Too many open files");
+        QTest::newRow("a second name of another file (ln notes client.lock)")
+            << Obstacle::SecondNameOfAnotherFile << QStringLiteral("client.lock has other names (2 links)");
+        QTest::newRow("a file of several names, an earlier holder's")
+            << Obstacle::FileOfSeveralNames << QStringLiteral("client.lock has other names (3 links)");
+        QTest::newRow("another user's file")
+            << Obstacle::AnotherUsersFile << QStringLiteral("client.lock is another user's file");
     }
     // Where the lock cannot be had for a reason other than another holder, nothing in the folder
     // is made or changed (nor what a link there leads to), and the run goes on with what it would
@@ -217,6 +233,23 @@ private Q_SLOTS:
             folder = elsewhere;
             break;
         case Obstacle::NoDescriptorLeft:
+            break;
+        case Obstacle::SecondNameOfAnotherFile:
+            QCOMPARE(::link(QFile::encodeName(elsewhere).constData(),
+                            QFile::encodeName(lockFileIn(folder)).constData()),
+                     0);
+            break;
+        case Obstacle::FileOfSeveralNames:
+            QVERIFY(writeFile(lockFileIn(folder), QByteArray::number(endedProcessId()) + '\n'));
+            for (const QString &name : {QStringLiteral("/copy-1"), QStringLiteral("/copy-2")})
+                QCOMPARE(::link(QFile::encodeName(lockFileIn(folder)).constData(),
+                                QFile::encodeName(env.root() + name).constData()),
+                         0);
+            break;
+        case Obstacle::AnotherUsersFile:
+            QVERIFY(writeFile(lockFileIn(folder), "another user's\n"));
+            if (::chown(QFile::encodeName(lockFileIn(folder)).constData(), ::geteuid() + 1, gid_t(-1)) != 0)
+                QSKIP("this machine lets the test give no file to another user");
             break;
         }
         const QStringList before = dataFolderState(env.root());
