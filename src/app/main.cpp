@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 namespace {
 // For the launch benchmark: once the login form has painted, say so on stdout and quit.
@@ -95,6 +96,9 @@ void quietMessage(QtMsgType type, const QMessageLogContext &, const QString &mes
 
 int main(int argc, char **argv)
 {
+    // Made first, so that it goes last: every static made after it (the user defaults, the
+    // store) is gone, its files written and closed, before the folder is let go.
+    static std::optional<DataFolderLock> heldFolder;
     Application::failWritesPastFileSizeLimit();
     QApplication::setApplicationName(QStringLiteral("member-client"));
     QApplication::setOrganizationName(QStringLiteral("member-client"));
@@ -175,7 +179,7 @@ int main(int argc, char **argv)
         Paths::setKeychainDir(parser.value(keychainDir));
     // The data folder is this run's alone from before anything in it is read. Held until the
     // process ends: the store closes its file as static objects go, after main() returns.
-    static const DataFolderLock folderLock(Paths::dataDir());
+    const DataFolderLock &folderLock = heldFolder.emplace(Paths::dataDir());
     if (!folderLock.beginRun())
         return EXIT_FAILURE;
     AppConfig::registerDefaults();

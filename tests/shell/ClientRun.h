@@ -58,6 +58,7 @@ public:
                                     options.keychainDir, QStringLiteral("--push-socket"), m_socketName,
                                     QStringLiteral("--base-url"), QStringLiteral("http://127.0.0.1:1/")}
                             + options.arguments);
+        m_pid = m_process.processId();
     }
     ~ClientRun()
     {
@@ -69,7 +70,8 @@ public:
     ClientRun(const ClientRun &) = delete;
     ClientRun &operator=(const ClientRun &) = delete;
 
-    qint64 pid() const { return m_process.processId(); }
+    // Its process id, also once it has ended.
+    qint64 pid() const { return m_pid; }
 
     // Waits until a log line matches, or the program has ended.
     bool waitForLine(const QRegularExpression &line, int timeoutMs = 120000)
@@ -152,6 +154,7 @@ public:
 
 private:
     QProcess m_process;
+    qint64 m_pid = 0;
     QString m_socketName;
     QByteArray m_output;
 };

@@ -157,6 +157,22 @@ QByteArray takeOverPushes(const QString &prefix, int count)
     return lines + "not json\n";
 }
 
+// What a client did in its data folder, in order, from the lines the library that stops it
+// logs (MEMBER_CLIENT_LOG_OPENS_*): "open <fd> <path>" and "close <fd>".
+QStringList openingsOf(const QString &logFile, qint64 pid)
+{
+    QFile log(logFile);
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    const QByteArray prefix = QByteArray::number(pid) + ' ';
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            lines << QString::fromUtf8(line.mid(prefix.size()));
+    }
+    return lines;
+}
+
 QString inUseLine(const QString &dataDir, qint64 pid)
 {
     return QStringLiteral("client.platform.datafolder: the data folder %1 is in use by another client%2; this one ends")
@@ -390,6 +406,54 @@ private Q_SLOTS:
                                          + QStringLiteral(" cannot be locked (client.lock cannot be opened: ")),
                  qPrintable(said.first()));
         QCOMPARE(folderState(data), before);
+    }
+
+    void theLockIsLetGoLast_data()
+    {
+        QTest::addColumn<bool>("quitBySignal");
+        QTest::newRow("a quit by SIGTERM, after a push") << true;
+        QTest::newRow("a quit once the first screen is drawn") << false;
+    }
+    // The folder's lock is the last thing a run lets go: nothing in the folder is opened after
+    // the lock file's descriptor is closed, the user defaults' last write (made as static
+    // objects go) and the store's closing included.
+    void theLockIsLetGoLast()
+    {
+        QFETCH(bool, quitBySignal);
+        TestEnvironment env;
+        const QString data = env.dataDir();
+        const QString log = env.root() + QStringLiteral("/openings.log");
+        const QStringList arguments =
+            quitBySignal ? QStringList() : QStringList{QStringLiteral("--quit-after-first-paint")};
+        ClientRun client({data, env.keychainDir(), QString(), RLIM_INFINITY, arguments,
+                          {{QStringLiteral("LD_PRELOAD"), QStringLiteral(STOP_AT_CALL_LIBRARY)},
+                           {QStringLiteral("MEMBER_CLIENT_LOG_OPENS_UNDER"), data},
+                           {QStringLiteral("MEMBER_CLIENT_LOG_OPENS_TO"), log},
+                           {QStringLiteral("ASAN_OPTIONS"),
+                            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")}}});
+        if (quitBySignal) {
+            QVERIFY2(client.waitForLine(kPushListening), client.report().constData());
+            QVERIFY(client.sendPushLines(takeOverPushes(QStringLiteral("first"), 1)));
+            QVERIFY2(client.waitForLine(kNotJsonDropped), client.report().constData());
+            QVERIFY2(client.quit(), client.report().constData());
+        } else {
+            QVERIFY2(client.waitForEnd(), client.report().constData());
+        }
+
+        const QStringList openings = openingsOf(log, client.pid());
+        const QRegularExpression lockOpened(
+            QStringLiteral("^open (\\d+) %1/%2$")
+                .arg(QRegularExpression::escape(data), QLatin1String(DataFolderLock::kFileName)));
+        const qsizetype opened = openings.indexOf(lockOpened);
+        QVERIFY2(opened >= 0, qPrintable(openings.join(QLatin1Char('\n'))));
+        const qsizetype closed =
+            openings.indexOf(QStringLiteral("close ") + lockOpened.match(openings.at(opened)).captured(1), opened);
+        QVERIFY2(closed > opened, qPrintable(openings.join(QLatin1Char('\n'))));
+        const QStringList after = openings.mid(closed + 1);
+        QVERIFY2(after.filter(QRegularExpression(QStringLiteral("^open "))).isEmpty(),
+                 qPrintable(after.join(QLatin1Char('\n'))));
+        // The user defaults were opened in the run, so their last opening is among those looked at.
+        QVERIFY(!openings.filter(QRegularExpression(QStringLiteral("^open \\d+ .*/UserDefaults\\.ini$"))).isEmpty());
     }
 
     // In a run kept in memory, a login (the user defaults, the head image's cache) and a push
