@@ -48,7 +48,8 @@ private:
 // The arguments that are the client's own options, with their values, in their order: what can
 // be read before the application object exists (making it needs a display). The rest is left
 // to Qt, which takes its own options out of argv as that object is made; compacted short
-// options ("-stylesheet" holds an "h") are never taken for the client's.
+// options ("-stylesheet" holds an "h") are never taken for the client's. A help option is the
+// answer whatever else the line holds: where there is one, the help options alone are kept.
 QStringList clientOwnArguments(const QStringList &arguments, const QList<QCommandLineOption> &own)
 {
     QHash<QString, bool> takesValue;
@@ -59,13 +60,15 @@ QStringList clientOwnArguments(const QStringList &arguments, const QList<QComman
         }
     }
     QStringList kept = arguments.mid(0, 1);
+    QStringList help = kept;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         // After "--" every argument is a positional one, as QCommandLineParser reads it.
         if (argument == QLatin1String("--"))
             break;
-        if (argument == QLatin1String("-h")) {
-            kept.append(argument);
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help") ||
+            argument == QLatin1String("--help-all")) {
+            help.append(argument);
             continue;
         }
         if (!argument.startsWith(QLatin1String("--")))
@@ -78,7 +81,7 @@ QStringList clientOwnArguments(const QStringList &arguments, const QList<QComman
         if (*found && !argument.contains(QLatin1Char('=')) && i + 1 < arguments.size())
             kept.append(arguments.at(++i));
     }
-    return kept;
+    return help.size() > 1 ? help : kept;
 }
 
 void sayWrongOption(const QString &error)

@@ -238,6 +238,19 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("--help"), QStringLiteral("-x")} << false;
         QTest::newRow("-h after Qt's -stylesheet, which holds an h")
             << QStringList{QStringLiteral("-stylesheet"), QStringLiteral("x"), QStringLiteral("-h")} << false;
+        // The help is the answer whatever else the line holds, a wrong value of the client's own too.
+        QTest::newRow("--help beside an empty folder")
+            << QStringList{QStringLiteral("--help"), QStringLiteral("--keychain-dir=")} << false;
+        QTest::newRow("--help before an empty folder")
+            << QStringList{QStringLiteral("--help"), QStringLiteral("--data-dir=")} << false;
+        QTest::newRow("-h after a value where none is taken")
+            << QStringList{QStringLiteral("--quit-after-first-paint=yes"), QStringLiteral("-h")} << false;
+        QTest::newRow("-h after a folder missing its value")
+            << QStringList{QStringLiteral("-h"), QStringLiteral("--data-dir")} << false;
+        QTest::newRow("--help after a device as the data folder")
+            << QStringList{QStringLiteral("--data-dir=/dev/null"), QStringLiteral("--help")} << false;
+        QTest::newRow("--help-all beside an empty name")
+            << QStringList{QStringLiteral("--push-socket="), QStringLiteral("--help-all")} << true;
     }
     // Without any display the usage is printed and the program ends with 0: the command line
     // is read before anything needs one. --help-all lists Qt's options after the program's own.
@@ -332,8 +345,9 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("--data-dir"), QStringLiteral("data"), QStringLiteral("--keychain-dir"),
                            QStringLiteral("keychain"), QStringLiteral("--push-socket"), QString()}
             << QStringLiteral("Empty value after '--push-socket'.");
-        QTest::newRow("an empty folder beside --help")
-            << QStringList{QStringLiteral("--help"), QStringLiteral("--keychain-dir=")}
+        QTest::newRow("--help as the value of a folder")
+            << QStringList{QStringLiteral("--data-dir"), QStringLiteral("--help"),
+                           QStringLiteral("--keychain-dir=")}
             << QStringLiteral("Empty value after '--keychain-dir'.");
         QTest::newRow("a value where none is taken") << QStringList{QStringLiteral("--quit-after-first-paint=yes")}
                                                      << QStringLiteral("Unexpected value after '--quit-after-first-paint'.");
