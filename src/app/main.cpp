@@ -9,13 +9,16 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
+#include <QFile>
 #include <QHash>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 // For the launch benchmark: once the login form has painted, say so on stdout and quit.
@@ -84,6 +87,15 @@ QStringList clientOwnArguments(const QStringList &arguments, const QList<QComman
     return help.size() > 1 ? help : kept;
 }
 
+// A path at which no folder can be: a file (or anything else) stands there or above it.
+bool holdsNoFolder(const QByteArray &path)
+{
+    struct stat status;
+    if (::stat(path.constData(), &status) == 0)
+        return !S_ISDIR(status.st_mode);
+    return errno == ENOTDIR;
+}
+
 void sayWrongOption(const QString &error)
 {
     std::fputs(qPrintable(QApplication::applicationName() + QLatin1String(": ") + error + QLatin1Char('\n')), stderr);
@@ -127,10 +139,12 @@ int main(int argc, char **argv)
 
     // Help and a wrong value of the client's own options are answered before the application
     // object exists (making it needs a display), as QCommandLineParser::process answers them
-    // once it does; every other command line is Qt's to read first.
+    // once it does; every other command line is Qt's to read first. Read by their bytes (Latin-1:
+    // a character each), so a folder keeps the name it was given, UTF-8 or not.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(QString::fromLatin1(argv[i]));
+    QByteArray dataDirName;
     if (!arguments.isEmpty()) {
         const QList<QCommandLineOption> own = {help, QCommandLineOption(QStringLiteral("help-all"), QString()),
                                                baseUrl, dataDir, keychainDir, pushSocket, quitAfterFirstPaint};
@@ -151,7 +165,7 @@ int main(int argc, char **argv)
             const QLatin1String unknownProgram("<executable_name>");
             const qsizetype at = text.indexOf(unknownProgram);
             if (at >= 0)
-                text.replace(at, unknownProgram.size(), arguments.constFirst());
+                text.replace(at, unknownProgram.size(), QString::fromLocal8Bit(argv[0]));
             std::fputs(qPrintable(text), stdout);
             return EXIT_SUCCESS;
         }
@@ -169,6 +183,14 @@ int main(int argc, char **argv)
             parser.process(helpApplication); // prints the help and ends the program
             return EXIT_SUCCESS;
         }
+        // A data folder that cannot be one is as wrong a value as an empty one: the run would
+        // keep everything in memory.
+        dataDirName = parser.value(dataDir).toLatin1();
+        if (parser.isSet(dataDir) && holdsNoFolder(dataDirName)) {
+            sayWrongOption(
+                QStringLiteral("Not a folder after '--data-dir': '%1'.").arg(QFile::decodeName(dataDirName)));
+            return EXIT_FAILURE;
+        }
     }
 
     QApplication app(argc, argv);
@@ -177,12 +199,12 @@ int main(int argc, char **argv)
     parser.process(app);
 
     if (parser.isSet(dataDir))
-        Paths::setDataDir(parser.value(dataDir));
+        Paths::setDataDir(dataDirName); // as read above, by its bytes
     if (parser.isSet(keychainDir))
         Paths::setKeychainDir(parser.value(keychainDir));
-    // The data folder is this run's alone from before anything in it is read. Held until the
-    // process ends: the store closes its file as static objects go, after main() returns.
-    const DataFolderLock &folderLock = heldFolder.emplace(Paths::dataDir());
+    // The data folder is this run's alone from before anything in it is read or made. Held until
+    // the process ends: the store closes its file as static objects go, after main() returns.
+    const DataFolderLock &folderLock = heldFolder.emplace(Paths::dataDirName());
     if (!folderLock.beginRun())
         return EXIT_FAILURE;
     AppConfig::registerDefaults();

@@ -370,6 +370,39 @@ private Q_SLOTS:
         QVERIFY(folders.homeIsEmpty());
     }
 
+    void aDataFolderThatCannotBeOneIsAWrongValue_data()
+    {
+        QTest::addColumn<QString>("given"); // below the test's folder
+        QTest::newRow("a regular file") << QStringLiteral("/notes.txt");
+        QTest::newRow("a folder below a regular file") << QStringLiteral("/notes.txt/data");
+        QTest::newRow("a FIFO") << QStringLiteral("/fifo");
+    }
+    // A data folder that cannot be one (a file stands at it or above it) is a wrong value, as an
+    // empty one is: named on stderr, status 1, without any display, nothing made or changed.
+    void aDataFolderThatCannotBeOneIsAWrongValue()
+    {
+        QFETCH(QString, given);
+        TestEnvironment env;
+        const RunFolders folders(env);
+        QFile notes(env.root() + QStringLiteral("/notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("notes\n") == 6);
+        notes.close();
+        QCOMPARE(::mkfifo(QFile::encodeName(env.root() + QStringLiteral("/fifo")).constData(), 0600), 0);
+        const QStringList before = QDir(env.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        const EndedRun run = runWithoutDisplay({QStringLiteral("--data-dir"), env.root() + given}, folders);
+        QVERIFY2(run.ended && run.exitStatus == QProcess::NormalExit && run.exitCode == 1,
+                 run.report().constData());
+        QVERIFY2(run.output.isEmpty(), run.report().constData());
+        QCOMPARE(QString::fromLocal8Bit(run.errors),
+                 QStringLiteral("member-client: Not a folder after '--data-dir': '%1'.\n")
+                     .arg(env.root() + given));
+        QVERIFY(folders.homeIsEmpty());
+        QCOMPARE(QDir(env.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QVERIFY(notes.open(QIODevice::ReadOnly));
+        QCOMPARE(notes.readAll(), QByteArray("notes\n"));
+    }
+
     void whatFollowsTwoDashesIsNoOptionOfTheClients_data()
     {
         QTest::addColumn<QStringList>("arguments");

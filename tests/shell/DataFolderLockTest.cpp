@@ -157,6 +157,13 @@ QByteArray takeOverPushes(const QString &prefix, int count)
     return lines + "not json\n";
 }
 
+// A file's or folder's kind, by the bytes of its name; 0 where nothing stands.
+mode_t kindAt(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
 // What a client did in its data folder, in order, from the lines the library that stops it
 // logs (MEMBER_CLIENT_LOG_OPENS_*): "open <fd> <path>" and "close <fd>".
 QStringList openingsOf(const QString &logFile, qint64 pid)
@@ -454,6 +461,86 @@ private Q_SLOTS:
                  qPrintable(after.join(QLatin1Char('\n'))));
         // The user defaults were opened in the run, so their last opening is among those looked at.
         QVERIFY(!openings.filter(QRegularExpression(QStringLiteral("^open \\d+ .*/UserDefaults\\.ini$"))).isEmpty());
+    }
+
+    // Two folders whose names differ only in bytes that are not UTF-8 are two folders, each with
+    // its own lock: a client runs in each at once, and each keeps its notifications in its own.
+    void namesThatAreNotUtf8KeepTheirBytes()
+    {
+        TestEnvironment env;
+        const QByteArray root = QFile::encodeName(env.root());
+        const QByteArray firstName = root + "/na\xffme";
+        const QByteArray secondName = root + "/na\xfeme";
+        ClientRun first({QFile::decodeName(firstName), env.keychainDir(), QString(), RLIM_INFINITY, {}, {}},
+                        firstName);
+        QVERIFY2(first.waitForLine(kPushListening), first.report().constData());
+        ClientRun second({QFile::decodeName(secondName), env.keychainDir(), QString(), RLIM_INFINITY, {}, {}},
+                         secondName);
+        QVERIFY2(second.waitForLine(kPushListening), second.report().constData());
+        QVERIFY(first.sendPushLines(takeOverPushes(QStringLiteral("first"), 1)));
+        QVERIFY(second.sendPushLines(takeOverPushes(QStringLiteral("second"), 1)));
+        QVERIFY2(first.waitForLine(kNotJsonDropped), first.report().constData());
+        QVERIFY2(second.waitForLine(kNotJsonDropped), second.report().constData());
+        QVERIFY2(first.quit(), first.report().constData());
+        QVERIFY2(second.quit(), second.report().constData());
+        QVERIFY2(first.linesMatching(kDataFolderLine).isEmpty(), first.report().constData());
+        QVERIFY2(second.linesMatching(kDataFolderLine).isEmpty(), second.report().constData());
+
+        QCOMPARE(kindAt(firstName + '/' + DataFolderLock::kFileName), mode_t(S_IFREG));
+        QCOMPARE(kindAt(secondName + '/' + DataFolderLock::kFileName), mode_t(S_IFREG));
+        QCOMPARE(kindAt(QFile::encodeName(QFile::decodeName(firstName))), mode_t(0)); // "na\uFFFDme"
+        // Each store read through a name that is UTF-8: a link to its folder.
+        const QString firstLink = env.root() + QStringLiteral("/first");
+        const QString secondLink = env.root() + QStringLiteral("/second");
+        QCOMPARE(::symlink(firstName.constData(), QFile::encodeName(firstLink).constData()), 0);
+        QCOMPARE(::symlink(secondName.constData(), QFile::encodeName(secondLink).constData()), 0);
+        QCOMPARE(storedTakeOvers(storePathIn(firstLink)).keys(), QStringList{QStringLiteral("first-1")});
+        QCOMPARE(storedTakeOvers(storePathIn(secondLink)).keys(), QStringList{QStringLiteral("second-1")});
+    }
+
+    void aPathTooLongForTheLockMakesNothing_data()
+    {
+        QTest::addColumn<QString>("below"); // the data folder's path below the test's folder "long"
+        const QString name(200, QLatin1Char('n'));
+        QString beyond;
+        while (beyond.size() < 4200)
+            beyond += QLatin1Char('/') + name;
+        QTest::newRow("longer than PATH_MAX") << beyond;
+        QTest::newRow("a name longer than NAME_MAX below a missing folder")
+            << QStringLiteral("/missing/") + QString(256, QLatin1Char('n'));
+        // Only the lock file's path is too long: "<folder>/client.lock" is 4096 bytes.
+        QTest::newRow("room for the folder, not for its lock file") << QString();
+    }
+    // A data folder path in which the lock file cannot be named makes nothing, the folders above
+    // it included: the run keeps what it writes in memory from its start, says so once, takes a
+    // push and quits.
+    void aPathTooLongForTheLockMakesNothing()
+    {
+        QFETCH(QString, below);
+        TestEnvironment env;
+        const QString top = env.root() + QStringLiteral("/long");
+        if (below.isEmpty()) {
+            const qsizetype room = 4096 - (top.size() + 1 + qsizetype(sizeof(DataFolderLock::kFileName)) - 1);
+            while (room - below.size() > 202)
+                below += QLatin1Char('/') + QString(200, QLatin1Char('n'));
+            below += QLatin1Char('/') + QString(room - below.size() - 1, QLatin1Char('n'));
+            QCOMPARE((top + below + QLatin1Char('/') + QLatin1String(DataFolderLock::kFileName)).size(),
+                     4096);
+        }
+        ClientRun client({top + below, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+        QVERIFY2(client.waitForLine(kPushListening), client.report().constData());
+        QVERIFY(client.sendPushLines(takeOverPushes(QStringLiteral("later"), 1)));
+        QVERIFY2(client.waitForLine(kNotJsonDropped), client.report().constData());
+        QVERIFY2(client.quit(), client.report().constData());
+
+        const QStringList said = client.linesMatching(kDataFolderLine);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().endsWith(
+                     QStringLiteral(" cannot be locked (client.lock cannot be opened: File name too "
+                                    "long): nothing in it is written, renamed or removed, and what "
+                                    "this run keeps stays in memory until it ends")),
+                 qPrintable(said.first()));
+        QVERIFY(!QFileInfo::exists(top));
     }
 
     // In a run kept in memory, a login (the user defaults, the head image's cache) and a push
