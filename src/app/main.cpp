@@ -9,12 +9,16 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
+#include <QFile>
 #include <QHash>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 // For the launch benchmark: once the login form has painted, say so on stdout and quit.
@@ -47,7 +51,8 @@ private:
 // The arguments that are the client's own options, with their values, in their order: what can
 // be read before the application object exists (making it needs a display). The rest is left
 // to Qt, which takes its own options out of argv as that object is made; compacted short
-// options ("-stylesheet" holds an "h") are never taken for the client's.
+// options ("-stylesheet" holds an "h") are never taken for the client's. A help option is the
+// answer whatever else the line holds: where there is one, the help options alone are kept.
 QStringList clientOwnArguments(const QStringList &arguments, const QList<QCommandLineOption> &own)
 {
     QHash<QString, bool> takesValue;
@@ -58,13 +63,15 @@ QStringList clientOwnArguments(const QStringList &arguments, const QList<QComman
         }
     }
     QStringList kept = arguments.mid(0, 1);
+    QStringList help = kept;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         // After "--" every argument is a positional one, as QCommandLineParser reads it.
         if (argument == QLatin1String("--"))
             break;
-        if (argument == QLatin1String("-h")) {
-            kept.append(argument);
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help") ||
+            argument == QLatin1String("--help-all")) {
+            help.append(argument);
             continue;
         }
         if (!argument.startsWith(QLatin1String("--")))
@@ -77,7 +84,16 @@ QStringList clientOwnArguments(const QStringList &arguments, const QList<QComman
         if (*found && !argument.contains(QLatin1Char('=')) && i + 1 < arguments.size())
             kept.append(arguments.at(++i));
     }
-    return kept;
+    return help.size() > 1 ? help : kept;
+}
+
+// A path at which no folder can be: a file (or anything else) stands there or above it.
+bool holdsNoFolder(const QByteArray &path)
+{
+    struct stat status;
+    if (::stat(path.constData(), &status) == 0)
+        return !S_ISDIR(status.st_mode);
+    return errno == ENOTDIR;
 }
 
 void sayWrongOption(const QString &error)
@@ -95,6 +111,9 @@ void quietMessage(QtMsgType type, const QMessageLogContext &, const QString &mes
 
 int main(int argc, char **argv)
 {
+    // Made first, so that it goes last: every static made after it (the user defaults, the
+    // store) is gone, its files written and closed, before the folder is let go.
+    static std::optional<DataFolderLock> heldFolder;
     Application::failWritesPastFileSizeLimit();
     QApplication::setApplicationName(QStringLiteral("member-client"));
     QApplication::setOrganizationName(QStringLiteral("member-client"));
@@ -120,10 +139,12 @@ int main(int argc, char **argv)
 
     // Help and a wrong value of the client's own options are answered before the application
     // object exists (making it needs a display), as QCommandLineParser::process answers them
-    // once it does; every other command line is Qt's to read first.
+    // once it does; every other command line is Qt's to read first. Read by their bytes (Latin-1:
+    // a character each), so a folder keeps the name it was given, UTF-8 or not.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(QString::fromLatin1(argv[i]));
+    QByteArray dataDirName;
     if (!arguments.isEmpty()) {
         const QList<QCommandLineOption> own = {help, QCommandLineOption(QStringLiteral("help-all"), QString()),
                                                baseUrl, dataDir, keychainDir, pushSocket, quitAfterFirstPaint};
@@ -144,7 +165,7 @@ int main(int argc, char **argv)
             const QLatin1String unknownProgram("<executable_name>");
             const qsizetype at = text.indexOf(unknownProgram);
             if (at >= 0)
-                text.replace(at, unknownProgram.size(), arguments.constFirst());
+                text.replace(at, unknownProgram.size(), QString::fromLocal8Bit(argv[0]));
             std::fputs(qPrintable(text), stdout);
             return EXIT_SUCCESS;
         }
@@ -162,6 +183,14 @@ int main(int argc, char **argv)
             parser.process(helpApplication); // prints the help and ends the program
             return EXIT_SUCCESS;
         }
+        // A data folder that cannot be one is as wrong a value as an empty one: the run would
+        // keep everything in memory.
+        dataDirName = parser.value(dataDir).toLatin1();
+        if (parser.isSet(dataDir) && holdsNoFolder(dataDirName)) {
+            sayWrongOption(
+                QStringLiteral("Not a folder after '--data-dir': '%1'.").arg(QFile::decodeName(dataDirName)));
+            return EXIT_FAILURE;
+        }
     }
 
     QApplication app(argc, argv);
@@ -170,12 +199,12 @@ int main(int argc, char **argv)
     parser.process(app);
 
     if (parser.isSet(dataDir))
-        Paths::setDataDir(parser.value(dataDir));
+        Paths::setDataDir(dataDirName); // as read above, by its bytes
     if (parser.isSet(keychainDir))
         Paths::setKeychainDir(parser.value(keychainDir));
-    // The data folder is this run's alone from before anything in it is read. Held until the
-    // process ends: the store closes its file as static objects go, after main() returns.
-    static const DataFolderLock folderLock(Paths::dataDir());
+    // The data folder is this run's alone from before anything in it is read or made. Held until
+    // the process ends: the store closes its file as static objects go, after main() returns.
+    const DataFolderLock &folderLock = heldFolder.emplace(Paths::dataDirName());
     if (!folderLock.beginRun())
         return EXIT_FAILURE;
     AppConfig::registerDefaults();

@@ -50,12 +50,38 @@ qint64 writtenPid(int fd)
         return 0;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM ? pid : 0;
 }
+
+// Whether a path could name a file at all: no longer than PATH_MAX, no name in it longer than NAME_MAX.
+bool canBeNamed(const QByteArray &path)
+{
+    if (path.size() >= PATH_MAX)
+        return false;
+    for (qsizetype start = 0, end = 0; start < path.size(); start = end + 1) {
+        end = path.indexOf('/', start);
+        if (end < 0)
+            end = path.size();
+        if (end - start > NAME_MAX)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
-DataFolderLock::DataFolderLock(const QString &folder)
-    : m_folder(QDir::cleanPath(folder))
+DataFolderLock::DataFolderLock(const QString &folder) : DataFolderLock(QFile::encodeName(folder)) {}
+
+DataFolderLock::DataFolderLock(const QByteArray &folder)
+    : m_folder(QDir::cleanPath(QFile::decodeName(folder)))
 {
-    const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + QLatin1String(kFileName));
+    // Cleaned as bytes: read as Latin-1, each byte is one character and '/' and '.' are themselves.
+    const QByteArray name = QDir::cleanPath(QString::fromLatin1(folder)).toLatin1();
+    const QByteArray path = name + '/' + kFileName;
+    // A file no path can name is not tried, and nothing is made for it, the folders above included.
+    if (!canBeNamed(path)) {
+        m_reason = QStringLiteral("%1 cannot be opened: %2")
+                       .arg(QLatin1String(kFileName), systemMessage(ENAMETOOLONG));
+        return;
+    }
+    Paths::makeFolder(name);
     // Never truncated on opening: the file may be another client's, holding its process id.
     // Never followed either, so a link there cannot lock or write a file elsewhere.
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
@@ -64,9 +90,18 @@ DataFolderLock::DataFolderLock(const QString &folder)
         m_reason = QStringLiteral("%1 cannot be opened: %2").arg(QLatin1String(kFileName), systemMessage(errno));
         return;
     }
+    // Looked at before it is locked or written: a second name of another file (a hard link), or
+    // another user's file, would be written into and emptied by whoever holds the folder.
     struct stat status;
-    if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode))
         m_reason = QStringLiteral("%1 is not a regular file").arg(QLatin1String(kFileName));
+    else if (status.st_uid != ::geteuid())
+        m_reason = QStringLiteral("%1 is another user's file").arg(QLatin1String(kFileName));
+    else if (status.st_nlink != 1)
+        m_reason = QStringLiteral("%1 has other names (%2 links)")
+                       .arg(QLatin1String(kFileName))
+                       .arg(status.st_nlink);
+    if (!m_reason.isEmpty()) {
         ::close(std::exchange(m_fd, -1));
         return;
     }

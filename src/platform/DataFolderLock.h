@@ -7,8 +7,10 @@
 // the object goes (or the process ends). It is a lock of the open file description (fcntl
 // F_OFD_SETLK): it holds on NFS, and closing another descriptor of the file does not drop it.
 // The holder writes its process id into the file, so that a client finding the folder in use
-// can name it, and empties it again as it lets go. Taking the lock makes nothing in the folder
-// but that file; a client that does not get it changes nothing, the file included.
+// can name it, and empties it again as it lets go: only into a file of this user's that has no
+// other name (a hard link there would carry another file's content away). Taking the lock makes
+// nothing in the folder but that file (and the folder, where it is missing); a client that does
+// not get it changes nothing, the file included.
 class DataFolderLock final
 {
 public:
@@ -18,10 +20,14 @@ public:
         Held,        // this object holds the folder
         InUse,       // another client (or program) holds it
         Unavailable, // it cannot be had: a folder this user may not write, no descriptor left,
-                     // a file system without locks
+                     // a file system without locks, a file at kFileName that is not this user's
+                     // alone, a path too long to name it
     };
 
     explicit DataFolderLock(const QString &folder);
+    // The folder by its name's bytes: a name that is not UTF-8 is the folder it names, not the
+    // one Qt's reading of it names (with U+FFFD in place of its other bytes).
+    explicit DataFolderLock(const QByteArray &folder);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock &) = delete;
     DataFolderLock &operator=(const DataFolderLock &) = delete;

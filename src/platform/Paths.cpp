@@ -8,13 +8,23 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-QString &dataOverride()
+// The data folder given (none: the default one).
+struct DataFolder
 {
-    static QString dir;
-    return dir;
+    QByteArray name; // absolute, as bytes
+    QString path;    // what Qt's file classes are given; empty until a name that is not UTF-8 is opened
+    int descriptor = -1;
+};
+DataFolder &dataOverride()
+{
+    static DataFolder folder;
+    return folder;
 }
 QString &inMemory()
 {
@@ -41,9 +51,10 @@ void keepFilesPrivate()
 // Makes the folder and each missing folder above it with mode 0700 from their mkdir on; a
 // folder that exists keeps its mode (one given with --data-dir may be shared: 0775, /tmp's
 // 1777). True when a folder stands at the path.
-bool makeFolder(const QString &path)
+bool makeFolder(const QByteArray &path)
 {
-    const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
+    // Cleaned as bytes: read as Latin-1, each byte is one character and '/' and '.' are themselves.
+    const QByteArray name = QDir::cleanPath(QString::fromLatin1(path)).toLatin1();
     struct stat status;
     if (name.isEmpty())
         return false;
@@ -66,7 +77,7 @@ QString ensured(const QString &path)
 {
     static QSet<QString> made;
     keepFilesPrivate();
-    if (!made.contains(path) && makeFolder(path))
+    if (!made.contains(path) && makeFolder(QFile::encodeName(path)))
         made.insert(path);
     return path;
 }
@@ -80,22 +91,79 @@ QString ensuredInData(const QString &path)
     }
     return ensured(path);
 }
+
+// Absolute and clean, by bytes: read as Latin-1, each byte is one character and '/' and '.' are
+// themselves.
+QByteArray absoluteName(const QByteArray &name)
+{
+    QByteArray absolute = name;
+    char here[PATH_MAX];
+    if (!name.startsWith('/') && ::getcwd(here, sizeof(here)))
+        absolute = QByteArray(here) + '/' + name;
+    return QDir::cleanPath(QString::fromLatin1(absolute)).toLatin1();
+}
+
+// A name that is not UTF-8 is named through a descriptor of its folder, opened by its bytes
+// (made first, unless the run is kept in memory).
+QString namedByDescriptor(DataFolder &folder)
+{
+    if (inMemory().isEmpty()) {
+        keepFilesPrivate();
+        makeFolder(folder.name);
+    }
+    const int descriptor = ::open(folder.name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // None there (a run kept in memory, whose lock could not make it): a path that names nothing,
+    // not the other folder that Qt's reading of the name names.
+    if (descriptor < 0)
+        return QStringLiteral("/proc/self/fd/-1");
+    folder.descriptor = descriptor;
+    folder.path = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+    return folder.path;
+}
 } // namespace
 
 QString Paths::dataDir()
 {
-    if (!dataOverride().isEmpty())
-        return ensuredInData(dataOverride());
-    return ensuredInData(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    DataFolder &folder = dataOverride();
+    if (folder.name.isEmpty())
+        return ensuredInData(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return ensuredInData(!folder.path.isEmpty() ? folder.path : namedByDescriptor(folder));
 }
 
 void Paths::setDataDir(const QString &dir)
 {
+    setDataDir(dir.isEmpty() ? QByteArray() : QFile::encodeName(QDir(dir).absolutePath()));
+}
+
+void Paths::setDataDir(const QByteArray &dir)
+{
     // Changes the defaults still hold for the folder being left are written while it is there.
     UserDefaults::synchronizeStandardUserDefaults();
-    dataOverride() = dir.isEmpty() ? QString() : QDir(dir).absolutePath();
+    DataFolder &folder = dataOverride();
+    if (folder.descriptor >= 0)
+        ::close(folder.descriptor);
+    folder = DataFolder();
+    if (!dir.isEmpty()) {
+        folder.name = absoluteName(dir);
+        const QString path = QFile::decodeName(folder.name);
+        if (QFile::encodeName(path) == folder.name)
+            folder.path = path;
+    }
     // Whether a run keeps what it writes in memory is said of one folder.
     inMemory().clear();
+}
+
+QByteArray Paths::dataDirName()
+{
+    const QByteArray &name = dataOverride().name;
+    return !name.isEmpty()
+               ? name
+               : QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+bool Paths::makeFolder(const QByteArray &name)
+{
+    return ::makeFolder(name);
 }
 
 QString Paths::inMemoryReason()

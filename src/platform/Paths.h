@@ -12,6 +12,15 @@ class Paths final
 public:
     static QString dataDir();
     static void setDataDir(const QString &dir);
+    // The data folder by its name's bytes, as a command line gives it. A name that is not UTF-8
+    // is kept as it is: Qt's file classes would read it with U+FFFD in place of its other bytes
+    // (another folder), so dataDir() names it through a descriptor of the folder
+    // (/proc/self/fd/<n>), opened by its bytes once it is made.
+    static void setDataDir(const QByteArray &dir);
+    // The data folder's name as bytes, made by nothing: the run's lock is taken there first.
+    static QByteArray dataDirName();
+    // Makes the folder and each missing folder above it 0700; true when a folder stands there.
+    static bool makeFolder(const QByteArray &name);
 
     // A run that could not take the data folder for itself (its lock could not be had for a
     // reason other than another client's holding it) keeps what it would write there in

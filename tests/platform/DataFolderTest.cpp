@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -84,7 +85,17 @@ qint64 endedProcessId()
     return child;
 }
 
-enum class Obstacle { UnwritableFolder, FolderAtItsPlace, LinkAtItsPlace, FifoAtItsPlace, FileAsTheFolder, NoDescriptorLeft };
+enum class Obstacle {
+    UnwritableFolder,
+    FolderAtItsPlace,
+    LinkAtItsPlace,
+    FifoAtItsPlace,
+    FileAsTheFolder,
+    NoDescriptorLeft,
+    SecondNameOfAnotherFile,
+    FileOfSeveralNames,
+    AnotherUsersFile,
+};
 } // namespace
 
 Q_DECLARE_METATYPE(Obstacle)
@@ -183,6 +194,12 @@ private Q_SLOTS:
             << Obstacle::FileAsTheFolder << QStringLiteral("client.lock cannot be opened: Not a directory");
         QTest::newRow("no descriptor left")
             << Obstacle::NoDescriptorLeft << QStringLiteral("client.lock cannot be opened: Too many open files");
+        QTest::newRow("a second name of another file (ln notes client.lock)")
+            << Obstacle::SecondNameOfAnotherFile << QStringLiteral("client.lock has other names (2 links)");
+        QTest::newRow("a file of several names, an earlier holder's")
+            << Obstacle::FileOfSeveralNames << QStringLiteral("client.lock has other names (3 links)");
+        QTest::newRow("another user's file")
+            << Obstacle::AnotherUsersFile << QStringLiteral("client.lock is another user's file");
     }
     // Where the lock cannot be had for a reason other than another holder, nothing in the folder
     // is made or changed (nor what a link there leads to), and the run goes on with what it would
@@ -217,6 +234,23 @@ private Q_SLOTS:
             break;
         case Obstacle::NoDescriptorLeft:
             break;
+        case Obstacle::SecondNameOfAnotherFile:
+            QCOMPARE(::link(QFile::encodeName(elsewhere).constData(),
+                            QFile::encodeName(lockFileIn(folder)).constData()),
+                     0);
+            break;
+        case Obstacle::FileOfSeveralNames:
+            QVERIFY(writeFile(lockFileIn(folder), QByteArray::number(endedProcessId()) + '\n'));
+            for (const QString &name : {QStringLiteral("/copy-1"), QStringLiteral("/copy-2")})
+                QCOMPARE(::link(QFile::encodeName(lockFileIn(folder)).constData(),
+                                QFile::encodeName(env.root() + name).constData()),
+                         0);
+            break;
+        case Obstacle::AnotherUsersFile:
+            QVERIFY(writeFile(lockFileIn(folder), "another user's\n"));
+            if (::chown(QFile::encodeName(lockFileIn(folder)).constData(), ::geteuid() + 1, gid_t(-1)) != 0)
+                QSKIP("this machine lets the test give no file to another user");
+            break;
         }
         const QStringList before = dataFolderState(env.root());
 
@@ -248,6 +282,25 @@ private Q_SLOTS:
                                             .arg(folder, lock->reason())));
         QVERIFY(lock->beginRun());
         QCOMPARE(Paths::inMemoryReason(), QStringLiteral("the data folder cannot be locked (%1)").arg(lock->reason()));
+    }
+
+    // The lock's descriptor is closed in a program the holder starts (a link opener that outlives
+    // the client): once the holder lets go, the folder is free, however long that program runs.
+    void aProgramTheHolderStartsDoesNotKeepTheFolder()
+    {
+        TestEnvironment env;
+        QProcess program;
+        {
+            const DataFolderLock holder(env.dataDir());
+            QCOMPARE(holder.state(), DataFolderLock::State::Held);
+            program.start(QStringLiteral("cat"), QStringList()); // runs until its input ends
+            QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        }
+        const DataFolderLock next(env.dataDir());
+        QCOMPARE(next.state(), DataFolderLock::State::Held);
+        QCOMPARE(program.state(), QProcess::Running);
+        program.closeWriteChannel();
+        QVERIFY(program.waitForFinished());
     }
 
     // In a run kept in memory, Paths makes no folder, the user defaults keep their values for

@@ -238,6 +238,19 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("--help"), QStringLiteral("-x")} << false;
         QTest::newRow("-h after Qt's -stylesheet, which holds an h")
             << QStringList{QStringLiteral("-stylesheet"), QStringLiteral("x"), QStringLiteral("-h")} << false;
+        // The help is the answer whatever else the line holds, a wrong value of the client's own too.
+        QTest::newRow("--help beside an empty folder")
+            << QStringList{QStringLiteral("--help"), QStringLiteral("--keychain-dir=")} << false;
+        QTest::newRow("--help before an empty folder")
+            << QStringList{QStringLiteral("--help"), QStringLiteral("--data-dir=")} << false;
+        QTest::newRow("-h after a value where none is taken")
+            << QStringList{QStringLiteral("--quit-after-first-paint=yes"), QStringLiteral("-h")} << false;
+        QTest::newRow("-h after a folder missing its value")
+            << QStringList{QStringLiteral("-h"), QStringLiteral("--data-dir")} << false;
+        QTest::newRow("--help after a device as the data folder")
+            << QStringList{QStringLiteral("--data-dir=/dev/null"), QStringLiteral("--help")} << false;
+        QTest::newRow("--help-all beside an empty name")
+            << QStringList{QStringLiteral("--push-socket="), QStringLiteral("--help-all")} << true;
     }
     // Without any display the usage is printed and the program ends with 0: the command line
     // is read before anything needs one. --help-all lists Qt's options after the program's own.
@@ -332,8 +345,9 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("--data-dir"), QStringLiteral("data"), QStringLiteral("--keychain-dir"),
                            QStringLiteral("keychain"), QStringLiteral("--push-socket"), QString()}
             << QStringLiteral("Empty value after '--push-socket'.");
-        QTest::newRow("an empty folder beside --help")
-            << QStringList{QStringLiteral("--help"), QStringLiteral("--keychain-dir=")}
+        QTest::newRow("--help as the value of a folder")
+            << QStringList{QStringLiteral("--data-dir"), QStringLiteral("--help"),
+                           QStringLiteral("--keychain-dir=")}
             << QStringLiteral("Empty value after '--keychain-dir'.");
         QTest::newRow("a value where none is taken") << QStringList{QStringLiteral("--quit-after-first-paint=yes")}
                                                      << QStringLiteral("Unexpected value after '--quit-after-first-paint'.");
@@ -354,6 +368,61 @@ private Q_SLOTS:
         QVERIFY2(run.output.isEmpty(), run.report().constData());
         QCOMPARE(QString::fromLocal8Bit(run.errors), QStringLiteral("member-client: ") + error + QLatin1Char('\n'));
         QVERIFY(folders.homeIsEmpty());
+    }
+
+    void aDataFolderThatCannotBeOneIsAWrongValue_data()
+    {
+        QTest::addColumn<QString>("given"); // below the test's folder
+        QTest::newRow("a regular file") << QStringLiteral("/notes.txt");
+        QTest::newRow("a folder below a regular file") << QStringLiteral("/notes.txt/data");
+        QTest::newRow("a FIFO") << QStringLiteral("/fifo");
+    }
+    // A data folder that cannot be one (a file stands at it or above it) is a wrong value, as an
+    // empty one is: named on stderr, status 1, without any display, nothing made or changed.
+    void aDataFolderThatCannotBeOneIsAWrongValue()
+    {
+        QFETCH(QString, given);
+        TestEnvironment env;
+        const RunFolders folders(env);
+        QFile notes(env.root() + QStringLiteral("/notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("notes\n") == 6);
+        notes.close();
+        QCOMPARE(::mkfifo(QFile::encodeName(env.root() + QStringLiteral("/fifo")).constData(), 0600), 0);
+        const QStringList before = QDir(env.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        const EndedRun run = runWithoutDisplay({QStringLiteral("--data-dir"), env.root() + given}, folders);
+        QVERIFY2(run.ended && run.exitStatus == QProcess::NormalExit && run.exitCode == 1,
+                 run.report().constData());
+        QVERIFY2(run.output.isEmpty(), run.report().constData());
+        QCOMPARE(QString::fromLocal8Bit(run.errors),
+                 QStringLiteral("member-client: Not a folder after '--data-dir': '%1'.\n")
+                     .arg(env.root() + given));
+        QVERIFY(folders.homeIsEmpty());
+        QCOMPARE(QDir(env.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QVERIFY(notes.open(QIODevice::ReadOnly));
+        QCOMPARE(notes.readAll(), QByteArray("notes\n"));
+    }
+
+    void whatFollowsTwoDashesIsNoOptionOfTheClients_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("an empty folder") << QStringList{QStringLiteral("--"), QStringLiteral("--data-dir=")};
+        QTest::newRow("-h") << QStringList{QStringLiteral("--"), QStringLiteral("-h")};
+    }
+    // After "--" nothing is read as one of the client's options, early or late: the client runs,
+    // prints no help and names no wrong value, and quits when asked.
+    void whatFollowsTwoDashesIsNoOptionOfTheClients()
+    {
+        QFETCH(QStringList, arguments);
+        TestEnvironment env;
+        ClientRun client({env.dataDir(), env.keychainDir(), QString(), RLIM_INFINITY, arguments, {}});
+        QVERIFY2(client.waitForLine(
+                     QRegularExpression(QStringLiteral("^client\\.platform\\.push: push payloads on "))),
+                 client.report().constData());
+        QVERIFY2(client.quit(), client.report().constData());
+        QVERIFY2(
+            client.linesMatching(QRegularExpression(QStringLiteral("^Usage:|^member-client: "))).isEmpty(),
+            client.report().constData());
     }
 
     void anOptionNoneTakesIsNamedOnceQtHasTakenItsOwn_data()

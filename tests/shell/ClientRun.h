@@ -9,8 +9,11 @@
 #include <QUuid>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #ifndef MEMBER_CLIENT_BINARY
 #error "MEMBER_CLIENT_BINARY names the client program these tests start"
@@ -33,7 +36,9 @@ public:
         QHash<QString, QString> environment;    // set beside the suite's own
     };
 
-    explicit ClientRun(const Options &options)
+    // dataDirName: the data folder by its bytes, in place of options.dataDir: QProcess passes its
+    // arguments as text, which a name that is not UTF-8 would reach the client as U+FFFD.
+    explicit ClientRun(const Options &options, const QByteArray &dataDirName = QByteArray())
         : m_socketName(QStringLiteral("member-client-run-") + QUuid::createUuid().toString(QUuid::Id128).left(12))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -46,18 +51,38 @@ public:
             environment.insert(variable.key(), variable.value());
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        const QStringList arguments = QStringList{QStringLiteral("--data-dir"), options.dataDir,
+                                                  QStringLiteral("--keychain-dir"), options.keychainDir,
+                                                  QStringLiteral("--push-socket"), m_socketName,
+                                                  QStringLiteral("--base-url"), QStringLiteral("http://127.0.0.1:1/")}
+                                      + options.arguments;
+        // Given by bytes, the data folder is passed by the child itself: it starts the client.
+        auto byBytes = std::make_shared<ExecByBytes>();
+        if (!dataDirName.isEmpty()) {
+            byBytes->arguments.push_back(QByteArrayLiteral(MEMBER_CLIENT_BINARY));
+            for (const QString &argument : arguments)
+                byBytes->arguments.push_back(QFile::encodeName(argument));
+            byBytes->arguments[2] = dataDirName;
+            for (const QString &variable : environment.toStringList())
+                byBytes->environment.push_back(QFile::encodeName(variable));
+            for (QByteArray &argument : byBytes->arguments)
+                byBytes->argv.push_back(argument.data());
+            for (QByteArray &variable : byBytes->environment)
+                byBytes->envp.push_back(variable.data());
+            byBytes->argv.push_back(nullptr);
+            byBytes->envp.push_back(nullptr);
+        }
         const rlim_t limit = options.fileSizeLimit;
-        m_process.setChildProcessModifier([limit] {
+        m_process.setChildProcessModifier([limit, byBytes] {
             // A user's usual mask, and the limit, as a shell's ulimit -f sets it.
             ::umask(022);
             const struct rlimit fileSize = {limit, limit};
             ::setrlimit(RLIMIT_FSIZE, &fileSize);
+            if (!byBytes->argv.empty())
+                ::execve(byBytes->argv.front(), byBytes->argv.data(), byBytes->envp.data());
         });
-        m_process.start(QStringLiteral(MEMBER_CLIENT_BINARY),
-                        QStringList{QStringLiteral("--data-dir"), options.dataDir, QStringLiteral("--keychain-dir"),
-                                    options.keychainDir, QStringLiteral("--push-socket"), m_socketName,
-                                    QStringLiteral("--base-url"), QStringLiteral("http://127.0.0.1:1/")}
-                            + options.arguments);
+        m_process.start(QStringLiteral(MEMBER_CLIENT_BINARY), arguments);
+        m_pid = m_process.processId();
     }
     ~ClientRun()
     {
@@ -69,7 +94,8 @@ public:
     ClientRun(const ClientRun &) = delete;
     ClientRun &operator=(const ClientRun &) = delete;
 
-    qint64 pid() const { return m_process.processId(); }
+    // Its process id, also once it has ended.
+    qint64 pid() const { return m_pid; }
 
     // Waits until a log line matches, or the program has ended.
     bool waitForLine(const QRegularExpression &line, int timeoutMs = 120000)
@@ -151,7 +177,16 @@ public:
     }
 
 private:
+    struct ExecByBytes
+    {
+        std::vector<QByteArray> arguments;
+        std::vector<QByteArray> environment;
+        std::vector<char *> argv;
+        std::vector<char *> envp;
+    };
+
     QProcess m_process;
+    qint64 m_pid = 0;
     QString m_socketName;
     QByteArray m_output;
 };

@@ -157,6 +157,29 @@ QByteArray takeOverPushes(const QString &prefix, int count)
     return lines + "not json\n";
 }
 
+// A file's or folder's kind, by the bytes of its name; 0 where nothing stands.
+mode_t kindAt(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+// What a client did in its data folder, in order, from the lines the library that stops it
+// logs (MEMBER_CLIENT_LOG_OPENS_*): "open <fd> <path>" and "close <fd>".
+QStringList openingsOf(const QString &logFile, qint64 pid)
+{
+    QFile log(logFile);
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    const QByteArray prefix = QByteArray::number(pid) + ' ';
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            lines << QString::fromUtf8(line.mid(prefix.size()));
+    }
+    return lines;
+}
+
 QString inUseLine(const QString &dataDir, qint64 pid)
 {
     return QStringLiteral("client.platform.datafolder: the data folder %1 is in use by another client%2; this one ends")
@@ -330,17 +353,27 @@ private Q_SLOTS:
     }
 
     // Another program's lock on the folder's lock file keeps a client out the same way, without
-    // a process id to name; once it lets go, a client runs there.
+    // a process id to name, before it reads anything there (its settings.ini, whose opening
+    // would stop it); once the other program lets go, a client runs there.
     void anotherProgramsLockKeepsTheClientOut()
     {
         TestEnvironment env;
         const QString data = env.dataDir();
         QVERIFY(makeEarlierStore(data, 10));
+        const QString settings = data + QStringLiteral("/settings.ini");
+        QFile settingsFile(settings);
+        QVERIFY(settingsFile.open(QIODevice::WriteOnly) && settingsFile.write("[General]\n") > 0);
+        settingsFile.close();
         OtherLockHolder holder(data + QLatin1Char('/') + QLatin1String(DataFolderLock::kFileName));
         QVERIFY(holder.isHeld());
         const QStringList before = folderState(data);
 
-        ClientRun second({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+        ClientRun second({data, env.keychainDir(), QString(), RLIM_INFINITY, {},
+                          {{QStringLiteral("LD_PRELOAD"), QStringLiteral(STOP_AT_CALL_LIBRARY)},
+                           {QStringLiteral("MEMBER_CLIENT_STOP_AT_OPEN"), settings},
+                           {QStringLiteral("ASAN_OPTIONS"),
+                            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")}}});
+        QVERIFY2(!second.waitForStop(), second.report().constData());
         QVERIFY2(!second.waitForLine(kPushListening) && second.waitForEnd(1), second.report().constData());
         QCOMPARE(second.linesMatching(kDataFolderLine), QStringList{inUseLine(data, 0)});
         QCOMPARE(folderState(data), before);
@@ -380,6 +413,134 @@ private Q_SLOTS:
                                          + QStringLiteral(" cannot be locked (client.lock cannot be opened: ")),
                  qPrintable(said.first()));
         QCOMPARE(folderState(data), before);
+    }
+
+    void theLockIsLetGoLast_data()
+    {
+        QTest::addColumn<bool>("quitBySignal");
+        QTest::newRow("a quit by SIGTERM, after a push") << true;
+        QTest::newRow("a quit once the first screen is drawn") << false;
+    }
+    // The folder's lock is the last thing a run lets go: nothing in the folder is opened after
+    // the lock file's descriptor is closed, the user defaults' last write (made as static
+    // objects go) and the store's closing included.
+    void theLockIsLetGoLast()
+    {
+        QFETCH(bool, quitBySignal);
+        TestEnvironment env;
+        const QString data = env.dataDir();
+        const QString log = env.root() + QStringLiteral("/openings.log");
+        const QStringList arguments =
+            quitBySignal ? QStringList() : QStringList{QStringLiteral("--quit-after-first-paint")};
+        ClientRun client({data, env.keychainDir(), QString(), RLIM_INFINITY, arguments,
+                          {{QStringLiteral("LD_PRELOAD"), QStringLiteral(STOP_AT_CALL_LIBRARY)},
+                           {QStringLiteral("MEMBER_CLIENT_LOG_OPENS_UNDER"), data},
+                           {QStringLiteral("MEMBER_CLIENT_LOG_OPENS_TO"), log},
+                           {QStringLiteral("ASAN_OPTIONS"),
+                            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")}}});
+        if (quitBySignal) {
+            QVERIFY2(client.waitForLine(kPushListening), client.report().constData());
+            QVERIFY(client.sendPushLines(takeOverPushes(QStringLiteral("first"), 1)));
+            QVERIFY2(client.waitForLine(kNotJsonDropped), client.report().constData());
+            QVERIFY2(client.quit(), client.report().constData());
+        } else {
+            QVERIFY2(client.waitForEnd(), client.report().constData());
+        }
+
+        const QStringList openings = openingsOf(log, client.pid());
+        const QRegularExpression lockOpened(
+            QStringLiteral("^open (\\d+) %1/%2$")
+                .arg(QRegularExpression::escape(data), QLatin1String(DataFolderLock::kFileName)));
+        const qsizetype opened = openings.indexOf(lockOpened);
+        QVERIFY2(opened >= 0, qPrintable(openings.join(QLatin1Char('\n'))));
+        const qsizetype closed =
+            openings.indexOf(QStringLiteral("close ") + lockOpened.match(openings.at(opened)).captured(1), opened);
+        QVERIFY2(closed > opened, qPrintable(openings.join(QLatin1Char('\n'))));
+        const QStringList after = openings.mid(closed + 1);
+        QVERIFY2(after.filter(QRegularExpression(QStringLiteral("^open "))).isEmpty(),
+                 qPrintable(after.join(QLatin1Char('\n'))));
+        // The user defaults were opened in the run, so their last opening is among those looked at.
+        QVERIFY(!openings.filter(QRegularExpression(QStringLiteral("^open \\d+ .*/UserDefaults\\.ini$"))).isEmpty());
+    }
+
+    // Two folders whose names differ only in bytes that are not UTF-8 are two folders, each with
+    // its own lock: a client runs in each at once, and each keeps its notifications in its own.
+    void namesThatAreNotUtf8KeepTheirBytes()
+    {
+        TestEnvironment env;
+        const QByteArray root = QFile::encodeName(env.root());
+        const QByteArray firstName = root + "/na\xffme";
+        const QByteArray secondName = root + "/na\xfeme";
+        ClientRun first({QFile::decodeName(firstName), env.keychainDir(), QString(), RLIM_INFINITY, {}, {}},
+                        firstName);
+        QVERIFY2(first.waitForLine(kPushListening), first.report().constData());
+        ClientRun second({QFile::decodeName(secondName), env.keychainDir(), QString(), RLIM_INFINITY, {}, {}},
+                         secondName);
+        QVERIFY2(second.waitForLine(kPushListening), second.report().constData());
+        QVERIFY(first.sendPushLines(takeOverPushes(QStringLiteral("first"), 1)));
+        QVERIFY(second.sendPushLines(takeOverPushes(QStringLiteral("second"), 1)));
+        QVERIFY2(first.waitForLine(kNotJsonDropped), first.report().constData());
+        QVERIFY2(second.waitForLine(kNotJsonDropped), second.report().constData());
+        QVERIFY2(first.quit(), first.report().constData());
+        QVERIFY2(second.quit(), second.report().constData());
+        QVERIFY2(first.linesMatching(kDataFolderLine).isEmpty(), first.report().constData());
+        QVERIFY2(second.linesMatching(kDataFolderLine).isEmpty(), second.report().constData());
+
+        QCOMPARE(kindAt(firstName + '/' + DataFolderLock::kFileName), mode_t(S_IFREG));
+        QCOMPARE(kindAt(secondName + '/' + DataFolderLock::kFileName), mode_t(S_IFREG));
+        QCOMPARE(kindAt(QFile::encodeName(QFile::decodeName(firstName))), mode_t(0)); // "na\uFFFDme"
+        // Each store read through a name that is UTF-8: a link to its folder.
+        const QString firstLink = env.root() + QStringLiteral("/first");
+        const QString secondLink = env.root() + QStringLiteral("/second");
+        QCOMPARE(::symlink(firstName.constData(), QFile::encodeName(firstLink).constData()), 0);
+        QCOMPARE(::symlink(secondName.constData(), QFile::encodeName(secondLink).constData()), 0);
+        QCOMPARE(storedTakeOvers(storePathIn(firstLink)).keys(), QStringList{QStringLiteral("first-1")});
+        QCOMPARE(storedTakeOvers(storePathIn(secondLink)).keys(), QStringList{QStringLiteral("second-1")});
+    }
+
+    void aPathTooLongForTheLockMakesNothing_data()
+    {
+        QTest::addColumn<QString>("below"); // the data folder's path below the test's folder "long"
+        const QString name(200, QLatin1Char('n'));
+        QString beyond;
+        while (beyond.size() < 4200)
+            beyond += QLatin1Char('/') + name;
+        QTest::newRow("longer than PATH_MAX") << beyond;
+        QTest::newRow("a name longer than NAME_MAX below a missing folder")
+            << QStringLiteral("/missing/") + QString(256, QLatin1Char('n'));
+        // Only the lock file's path is too long: "<folder>/client.lock" is 4096 bytes.
+        QTest::newRow("room for the folder, not for its lock file") << QString();
+    }
+    // A data folder path in which the lock file cannot be named makes nothing, the folders above
+    // it included: the run keeps what it writes in memory from its start, says so once, takes a
+    // push and quits.
+    void aPathTooLongForTheLockMakesNothing()
+    {
+        QFETCH(QString, below);
+        TestEnvironment env;
+        const QString top = env.root() + QStringLiteral("/long");
+        if (below.isEmpty()) {
+            const qsizetype room = 4096 - (top.size() + 1 + qsizetype(sizeof(DataFolderLock::kFileName)) - 1);
+            while (room - below.size() > 202)
+                below += QLatin1Char('/') + QString(200, QLatin1Char('n'));
+            below += QLatin1Char('/') + QString(room - below.size() - 1, QLatin1Char('n'));
+            QCOMPARE((top + below + QLatin1Char('/') + QLatin1String(DataFolderLock::kFileName)).size(),
+                     4096);
+        }
+        ClientRun client({top + below, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+        QVERIFY2(client.waitForLine(kPushListening), client.report().constData());
+        QVERIFY(client.sendPushLines(takeOverPushes(QStringLiteral("later"), 1)));
+        QVERIFY2(client.waitForLine(kNotJsonDropped), client.report().constData());
+        QVERIFY2(client.quit(), client.report().constData());
+
+        const QStringList said = client.linesMatching(kDataFolderLine);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().endsWith(
+                     QStringLiteral(" cannot be locked (client.lock cannot be opened: File name too "
+                                    "long): nothing in it is written, renamed or removed, and what "
+                                    "this run keeps stays in memory until it ends")),
+                 qPrintable(said.first()));
+        QVERIFY(!QFileInfo::exists(top));
     }
 
     // In a run kept in memory, a login (the user defaults, the head image's cache) and a push
