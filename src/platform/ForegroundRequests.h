@@ -39,7 +39,7 @@ public:
     static Answer askHolder(const DataFolderLock &lock, int timeoutMs = kAnswerMs);
 
     // The socket's path for a lock file, in this process's environment; empty where no folder has
-    // room for it (a socket's path holds at most 107 bytes).
+    // room for it (Qt binds a local socket to a path of at most 106 bytes).
     static QString socketPath(quint64 device, quint64 inode);
 
 private:
