@@ -197,5 +197,7 @@ ForegroundRequests::Answer ForegroundRequests::askHolder(const DataFolderLock &l
         return {false, QStringLiteral(", which did not come to the front (the window system did not make its window active)")};
     if (answer.isEmpty() && socket.state() == QLocalSocket::ConnectedState)
         return {false, QStringLiteral(", which could not be brought to the front (no answer within %1 ms)").arg(timeoutMs)};
+    if (answer.isEmpty())
+        return {false, QStringLiteral(", which could not be brought to the front (%1 closed without an answer)").arg(path)};
     return {false, QStringLiteral(", which could not be brought to the front (the answer at %1 is no client's)").arg(path)};
 }
