@@ -573,6 +573,9 @@ private Q_SLOTS:
 
         ClientRun first({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
         QVERIFY2(first.waitForLine(kPushListening), first.report().constData());
+        // Past its launch: its event loop has taken a push.
+        QVERIFY(first.sendPushLines("not json\n"));
+        QVERIFY2(first.waitForLine(kNotJsonDropped), first.report().constData());
         ClientRun second({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, kEndAtNotice});
         QVERIFY2(second.waitForEnd(1), second.report().constData());
         QCOMPARE(second.linesMatching(kDataFolderLine),
