@@ -1,6 +1,8 @@
 #include "network/AppConfig.h"
+#include "platform/AlreadyRunningNotice.h"
 #include "platform/Application.h"
 #include "platform/DataFolderLock.h"
+#include "platform/ForegroundRequests.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -21,7 +23,8 @@
 #include <sys/stat.h>
 
 namespace {
-// For the launch benchmark: once the login form has painted, say so on stdout and quit.
+// For the launch benchmark: once the login form (or a second launch's notice) has painted, say
+// so on stdout and quit.
 class FirstPaintWatcher final : public QObject
 {
 public:
@@ -31,7 +34,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (!m_seen && event->type() == QEvent::Paint
-            && watched->objectName() == QLatin1String("loginContentView")) {
+            && (watched->objectName() == QLatin1String("loginContentView")
+                || watched->objectName() == QLatin1String("alreadyRunningNotice"))) {
             m_seen = true;
             // Reported as the login form's first paint begins, with the processor time spent so
             // far (a figure that other load on the machine hardly moves); the program then ends.
@@ -94,6 +98,21 @@ bool holdsNoFolder(const QByteArray &path)
     if (::stat(path.constData(), &status) == 0)
         return !S_ISDIR(status.st_mode);
     return errno == ENOTDIR;
+}
+
+// A second launch on a data folder in use: the running client comes to the front, or, where it
+// cannot be asked or does not come, a notice says on screen that it runs. This one then ends,
+// having changed nothing in the folder.
+int endSecondLaunch(const DataFolderLock &folderLock)
+{
+    const ForegroundRequests::Answer answer = ForegroundRequests::askHolder(folderLock);
+    folderLock.sayInUse(answer.said);
+    if (!answer.front) {
+        AlreadyRunningNotice notice;
+        notice.show();
+        QApplication::exec(); // until the notice closes
+    }
+    return EXIT_FAILURE;
 }
 
 void sayWrongOption(const QString &error)
@@ -205,17 +224,20 @@ int main(int argc, char **argv)
     // The data folder is this run's alone from before anything in it is read or made. Held until
     // the process ends: the store closes its file as static objects go, after main() returns.
     const DataFolderLock &folderLock = heldFolder.emplace(Paths::dataDirName());
+    if (parser.isSet(quitAfterFirstPaint) || qEnvironmentVariableIsSet("MEMBER_CLIENT_QUIT_AFTER_FIRST_PAINT"))
+        app.installEventFilter(new FirstPaintWatcher(&app));
+    if (folderLock.state() == DataFolderLock::State::InUse)
+        return endSecondLaunch(folderLock);
     if (!folderLock.beginRun())
         return EXIT_FAILURE;
+    // From here a second launch on the folder brings this one to the front (once the event loop runs).
+    const ForegroundRequests foregroundRequests(folderLock);
     AppConfig::registerDefaults();
     Settings::load();
     if (parser.isSet(baseUrl))
         Settings::setOverride(QLatin1String(AppConfig::kBaseUrl), parser.value(baseUrl));
     if (parser.isSet(pushSocket))
         Settings::setOverride(QLatin1String(AppConfig::kPushSocket), parser.value(pushSocket));
-
-    if (parser.isSet(quitAfterFirstPaint) || qEnvironmentVariableIsSet("MEMBER_CLIENT_QUIT_AFTER_FIRST_PAINT"))
-        app.installEventFilter(new FirstPaintWatcher(&app));
 
     Screen *screen = Screen::mainScreen();
     screen->setScreenSize(QSize(Screen::kDefaultWidth, Screen::kDefaultHeight));

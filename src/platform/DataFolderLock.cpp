@@ -105,6 +105,8 @@ DataFolderLock::DataFolderLock(const QByteArray &folder)
         ::close(std::exchange(m_fd, -1));
         return;
     }
+    m_fileDevice = quint64(status.st_dev);
+    m_fileInode = quint64(status.st_ino);
     struct flock lock = wholeFile(F_WRLCK);
     if (::fcntl(m_fd, F_OFD_SETLK, &lock) != 0) {
         const int error = errno;
@@ -135,21 +137,20 @@ DataFolderLock::~DataFolderLock()
     ::close(m_fd);
 }
 
+void DataFolderLock::sayInUse(const QString &holder) const
+{
+    const QString process = m_holderPid > 0 ? QStringLiteral(" (process %1)").arg(m_holderPid) : QString();
+    qCWarning(lcDataFolder).noquote() << QStringLiteral("the data folder %1 is in use by another client%2%3; this one ends")
+                                             .arg(QDir::toNativeSeparators(m_folder), process, holder);
+}
+
 bool DataFolderLock::beginRun() const
 {
     switch (m_state) {
     case State::Held:
         return true;
     case State::InUse:
-        if (m_holderPid > 0)
-            qCWarning(lcDataFolder).noquote()
-                << QStringLiteral("the data folder %1 is in use by another client (process %2); this one ends")
-                       .arg(QDir::toNativeSeparators(m_folder))
-                       .arg(m_holderPid);
-        else
-            qCWarning(lcDataFolder).noquote()
-                << QStringLiteral("the data folder %1 is in use by another client; this one ends")
-                       .arg(QDir::toNativeSeparators(m_folder));
+        sayInUse(QString());
         return false;
     case State::Unavailable:
         break;

@@ -38,11 +38,17 @@ public:
     qint64 holderPid() const { return m_holderPid; }
     // Unavailable: why, in the system's words.
     QString reason() const { return m_reason; }
+    // Held or in use: the lock file's device and inode, which name it to the holder and others.
+    quint64 fileDevice() const { return m_fileDevice; }
+    quint64 fileInode() const { return m_fileInode; }
 
     // What a client's run does with the outcome, said in one log line where there is one to say:
     // held, it goes on; in use, it must end (false); unavailable, it goes on with what it would
     // write in the folder kept in memory (Paths::keepRunInMemory).
     bool beginRun() const;
+    // In use: the one log line that says so and that this client ends, with what became of the
+    // holder (`holder`, put after its name: ", brought to the front").
+    void sayInUse(const QString &holder) const;
 
 private:
     QString m_folder;
@@ -50,4 +56,6 @@ private:
     State m_state = State::Unavailable;
     qint64 m_holderPid = 0;
     QString m_reason;
+    quint64 m_fileDevice = 0;
+    quint64 m_fileInode = 0;
 };

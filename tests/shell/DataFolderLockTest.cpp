@@ -9,8 +9,11 @@
 #include "login/LoginInputView.h"
 #include "login/LoginView.h"
 #include "login/PillButton.h"
+#include "platform/AlreadyRunningNotice.h"
+#include "platform/Application.h"
 #include "platform/CrashReporter.h"
 #include "platform/DataFolderLock.h"
+#include "platform/ForegroundRequests.h"
 #include "platform/NavigationController.h"
 #include "platform/Paths.h"
 #include "platform/SoundPlayer.h"
@@ -24,15 +27,23 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <utility>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +56,11 @@ const QString kStoreFileName = QStringLiteral("RemotePushMessageV13.db");
 const QRegularExpression kPushListening(QStringLiteral("^client\\.platform\\.push: push payloads on "));
 const QRegularExpression kNotJsonDropped(QStringLiteral("^client\\.shell: push payload dropped: not JSON$"));
 const QRegularExpression kDataFolderLine(QStringLiteral("^client\\.platform\\.datafolder: "));
+const QRegularExpression kBroughtForward(
+    QStringLiteral("^client\\.platform\\.launch: brought to the front for a second launch$"));
+const QRegularExpression kFirstPaint(QStringLiteral("^first-paint "));
+// A second launch that shows its notice ends as the notice first paints, not after its time.
+const QHash<QString, QString> kEndAtNotice{{QStringLiteral("MEMBER_CLIENT_QUIT_AFTER_FIRST_PAINT"), QStringLiteral("1")}};
 
 QString storePathIn(const QString &dataDir)
 {
@@ -180,11 +196,172 @@ QStringList openingsOf(const QString &logFile, qint64 pid)
     return lines;
 }
 
-QString inUseLine(const QString &dataDir, qint64 pid)
+// `holder`: what became of the client holding the folder, as the line says it.
+QString inUseLine(const QString &dataDir, qint64 pid, const QString &holder)
 {
-    return QStringLiteral("client.platform.datafolder: the data folder %1 is in use by another client%2; this one ends")
-        .arg(dataDir, pid > 0 ? QStringLiteral(" (process %1)").arg(pid) : QString());
+    return QStringLiteral("client.platform.datafolder: the data folder %1 is in use by another client%2%3; this one ends")
+        .arg(dataDir, pid > 0 ? QStringLiteral(" (process %1)").arg(pid) : QString(), holder);
 }
+
+QString noAnswer()
+{
+    return QStringLiteral(", which could not be brought to the front (no answer within %1 ms)")
+        .arg(ForegroundRequests::kAnswerMs);
+}
+
+QString nothingAnswersAt(const QString &path)
+{
+    return QStringLiteral(", which could not be asked to come to the front (nothing answers at %1)").arg(path);
+}
+
+// Where the client holding a data folder listens for a second launch, in this process's
+// environment (which the clients it starts inherit).
+QString frontSocketPath(const QString &dataDir)
+{
+    struct stat status;
+    const QByteArray lockFile = QFile::encodeName(dataDir + QLatin1Char('/') + QLatin1String(DataFolderLock::kFileName));
+    if (::stat(lockFile.constData(), &status) != 0)
+        return QString();
+    return ForegroundRequests::socketPath(quint64(status.st_dev), quint64(status.st_ino));
+}
+
+// The inode of what is at a path (a link itself, not followed); 0 where nothing is.
+quint64 inodeAt(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? quint64(status.st_ino) : 0;
+}
+
+bool socketAddress(const QString &path, sockaddr_un &address)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (bytes.isEmpty() || size_t(bytes.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    return true;
+}
+
+// A socket file at a path that is no running client's: one a killed client left (bound, its
+// socket gone), or a datagram socket still open.
+class OtherSocket final
+{
+public:
+    OtherSocket(const QString &path, int type, bool keepOpen)
+        : m_path(path)
+    {
+        sockaddr_un address;
+        m_fd = socketAddress(path, address) ? ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0) : -1;
+        m_made = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+        if (!keepOpen && m_fd >= 0)
+            ::close(std::exchange(m_fd, -1));
+    }
+    ~OtherSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (m_made)
+            QFile::remove(m_path);
+    }
+    OtherSocket(const OtherSocket &) = delete;
+    OtherSocket &operator=(const OtherSocket &) = delete;
+    bool isMade() const { return m_made; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    bool m_made = false;
+};
+
+// A listener at a path that answers every connection with `answer`, as no client does: a
+// fork()ed child, running as `user` where one is given, until this object goes.
+class ForeignListener final
+{
+public:
+    static constexpr uid_t kSameUser = uid_t(-1);
+
+    ForeignListener(const QString &path, uid_t user, const QByteArray &answer)
+        : m_path(path)
+    {
+        sockaddr_un address;
+        int ready[2];
+        int release[2];
+        if (!socketAddress(path, address) || ::pipe(ready) != 0 || ::pipe(release) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            bool listening = user == kSameUser || (::setgid(user) == 0 && ::setuid(user) == 0);
+            const int fd = listening ? ::socket(AF_UNIX, SOCK_STREAM, 0) : -1;
+            listening = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0
+                        && ::listen(fd, 4) == 0;
+            const char said = listening ? '1' : '0';
+            static_cast<void>(::write(ready[1], &said, 1));
+            pollfd waits[2] = {{fd, POLLIN, 0}, {release[0], POLLIN, 0}};
+            while (listening && ::poll(waits, 2, -1) > 0 && waits[1].revents == 0) {
+                const int connection = ::accept(fd, nullptr, nullptr);
+                if (connection < 0)
+                    continue;
+                char request[64];
+                static_cast<void>(::read(connection, request, sizeof(request)));
+                static_cast<void>(::write(connection, answer.constData(), size_t(answer.size())));
+                ::close(connection);
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        char said = '0';
+        m_listening = m_child > 0 && ::read(ready[0], &said, 1) == 1 && said == '1';
+        ::close(ready[0]);
+    }
+    ~ForeignListener()
+    {
+        if (m_release >= 0)
+            ::close(m_release);
+        if (m_child > 0)
+            ::waitpid(m_child, nullptr, 0);
+        if (m_listening)
+            QFile::remove(m_path);
+    }
+    ForeignListener(const ForeignListener &) = delete;
+    ForeignListener &operator=(const ForeignListener &) = delete;
+    bool isListening() const { return m_listening; }
+
+private:
+    QString m_path;
+    pid_t m_child = -1;
+    int m_release = -1;
+    bool m_listening = false;
+};
+
+// An environment variable set for a while (the clients started meanwhile inherit it).
+class ScopedVariable final
+{
+public:
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
 
 // Another program holding the data folder's lock as a client holds it (the same lock of an
 // open file description on the same file), without writing its process id: a fork()ed child
@@ -237,6 +414,7 @@ public:
     }
 
 private:
+    QString m_path;
     pid_t m_child = -1;
     int m_release = -1;
     bool m_held = false;
@@ -272,13 +450,34 @@ bool putEarlierFiles(const QString &dataDir)
 
 Q_DECLARE_METATYPE(EarlierJournal)
 
+enum class AtTheSocket {
+    LeftByAKilledClient, // bound, its socket gone
+    DatagramSocket,
+    ListenerAnsweringOtherwise,
+    AnotherUsersListener, // that says the client came to the front
+};
+Q_DECLARE_METATYPE(AtTheSocket)
+
 // One client per data folder, for its whole run: a second one changes nothing in it and ends,
-// wherever the first stands; one that cannot have the folder's lock for another reason runs
-// with what it keeps in memory, changing nothing there.
+// wherever the first stands, bringing the first to the front or saying on screen that it runs;
+// one that cannot have the folder's lock for another reason runs with what it keeps in memory,
+// changing nothing there.
 class DataFolderLockTest : public QObject, private ShellFixture
 {
     Q_OBJECT
+
+    // The clients' sockets for a second launch go into a runtime folder of the tests' own.
+    QTemporaryDir m_runtime;
+    std::unique_ptr<ScopedVariable> m_runtimeVariable;
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_runtime.isValid());
+        m_runtimeVariable = std::make_unique<ScopedVariable>("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    }
+    void cleanupTestCase() { m_runtimeVariable.reset(); }
+
     void aSecondClientChangesNothingAndEnds_data()
     {
         QTest::addColumn<QString>("stopVariable");
@@ -326,10 +525,12 @@ private Q_SLOTS:
         QVERIFY2(first.waitForStop(), first.report().constData());
         const QStringList before = folderState(data);
 
-        ClientRun second({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+        ClientRun second({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, kEndAtNotice});
         // A second client that runs says so as it listens for pushes; one that ends never does.
+        // The first, stopped, cannot answer: a notice says on screen that it runs.
         QVERIFY2(!second.waitForLine(kPushListening) && second.waitForEnd(1), second.report().constData());
-        QCOMPARE(second.linesMatching(kDataFolderLine), QStringList{inUseLine(data, first.pid())});
+        QCOMPARE(second.linesMatching(kDataFolderLine), QStringList{inUseLine(data, first.pid(), noAnswer())});
+        QCOMPARE(second.linesMatching(kFirstPaint).size(), 1);
         QCOMPARE(folderState(data), before);
 
         QVERIFY(first.resume());
@@ -372,10 +573,13 @@ private Q_SLOTS:
                           {{QStringLiteral("LD_PRELOAD"), QStringLiteral(STOP_AT_CALL_LIBRARY)},
                            {QStringLiteral("MEMBER_CLIENT_STOP_AT_OPEN"), settings},
                            {QStringLiteral("ASAN_OPTIONS"),
-                            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")}}});
+                            qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")},
+                           {QStringLiteral("MEMBER_CLIENT_QUIT_AFTER_FIRST_PAINT"), QStringLiteral("1")}}});
         QVERIFY2(!second.waitForStop(), second.report().constData());
         QVERIFY2(!second.waitForLine(kPushListening) && second.waitForEnd(1), second.report().constData());
-        QCOMPARE(second.linesMatching(kDataFolderLine), QStringList{inUseLine(data, 0)});
+        QCOMPARE(second.linesMatching(kDataFolderLine),
+                 QStringList{inUseLine(data, 0, nothingAnswersAt(frontSocketPath(data)))});
+        QCOMPARE(second.linesMatching(kFirstPaint).size(), 1);
         QCOMPARE(folderState(data), before);
 
         holder.letGo();
@@ -385,6 +589,175 @@ private Q_SLOTS:
         QVERIFY2(client.waitForLine(kNotJsonDropped), client.report().constData());
         QVERIFY2(client.quit(), client.report().constData());
         QCOMPARE(storedTakeOvers(storePathIn(data)).value(QStringLiteral("later-1")), 1);
+    }
+
+    // A client killed where it stood leaves its socket for a second launch behind; the next client
+    // of the folder listens there all the same. A second launch then brings it to the front: it
+    // says so in its line and ends with status 1, without a notice; the first says it came.
+    void aSecondLaunchBringsTheRunningClientToTheFront()
+    {
+        TestEnvironment env;
+        const QString data = env.dataDir();
+        {
+            ClientRun killed({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+            QVERIFY2(killed.waitForLine(kPushListening), killed.report().constData());
+        } // SIGKILL
+        const QString path = frontSocketPath(data);
+        QVERIFY(inodeAt(path) != 0);
+
+        ClientRun first({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+        QVERIFY2(first.waitForLine(kPushListening), first.report().constData());
+        // Past its launch: its event loop has taken a push.
+        QVERIFY(first.sendPushLines("not json\n"));
+        QVERIFY2(first.waitForLine(kNotJsonDropped), first.report().constData());
+        ClientRun second({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, kEndAtNotice});
+        QVERIFY2(second.waitForEnd(1), second.report().constData());
+        QCOMPARE(second.linesMatching(kDataFolderLine),
+                 QStringList{inUseLine(data, first.pid(), QStringLiteral(", brought to the front"))});
+        QVERIFY2(second.linesMatching(kFirstPaint).isEmpty(), second.report().constData());
+        QVERIFY2(first.waitForLine(kBroughtForward), first.report().constData());
+        QVERIFY2(first.quit(), first.report().constData());
+        QCOMPARE(inodeAt(path), quint64(0)); // removed as it quit
+    }
+
+    // The client holding the folder, minimised behind another window, comes back shown and
+    // active for a second launch (the application back in the foreground), and nothing in the
+    // folder changes.
+    void aMinimisedClientComesBackActive()
+    {
+        TestEnvironment env;
+        const QString data = env.dataDir();
+        QVERIFY(makeEarlierStore(data, 10));
+        const DataFolderLock lock(data);
+        QCOMPARE(lock.state(), DataFolderLock::State::Held);
+        const ForegroundRequests requests(lock);
+        QVERIFY(requests.isListening());
+
+        Screen *screen = Screen::mainScreen();
+        screen->show();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        screen->showMinimized();
+        QTRY_VERIFY(screen->isMinimized());
+        QCOMPARE(Application::sharedApplication().applicationState(), Application::State::Background);
+        const QStringList before = folderState(data);
+
+        ClientRun second({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, kEndAtNotice});
+        // Waited for with the event loop running: this process answers the second.
+        QVERIFY2(second.waitForLine(kDataFolderLine) && second.waitForEnd(1), second.report().constData());
+        QCOMPARE(second.linesMatching(kDataFolderLine),
+                 QStringList{inUseLine(data, QCoreApplication::applicationPid(), QStringLiteral(", brought to the front"))});
+        QVERIFY(screen->isVisible());
+        QVERIFY(!screen->isMinimized());
+        QVERIFY(screen->isActiveWindow());
+        QCOMPARE(Application::sharedApplication().applicationState(), Application::State::Active);
+        QCOMPARE(folderState(data), before);
+    }
+
+    void aSecondLaunchTrustsNoOtherSocket_data()
+    {
+        QTest::addColumn<AtTheSocket>("atTheSocket");
+        QTest::addColumn<QString>("said"); // %1: the socket's path
+        QTest::addColumn<bool>("endAtNotice");
+        QTest::newRow("a socket a killed client left (the notice ends by itself)")
+            << AtTheSocket::LeftByAKilledClient
+            << QStringLiteral(", which could not be asked to come to the front (nothing answers at %1)") << false;
+        QTest::newRow("a datagram socket")
+            << AtTheSocket::DatagramSocket
+            << QStringLiteral(", which could not be asked to come to the front (nothing answers at %1)") << true;
+        QTest::newRow("a listener of this user that answers as no client does")
+            << AtTheSocket::ListenerAnsweringOtherwise
+            << QStringLiteral(", which could not be brought to the front (the answer at %1 is no client's)") << true;
+        QTest::newRow("another user's listener that says the client came")
+            << AtTheSocket::AnotherUsersListener
+            << QStringLiteral(", which was not asked to come to the front (%1 is not this user's)") << true;
+    }
+    // Another program holds the folder; at the socket's path is something that is no client of
+    // this user's. A second launch believes none of it: it says so, shows its notice (which ends
+    // by itself), ends with status 1 and leaves the thing at the path and the folder as they were.
+    void aSecondLaunchTrustsNoOtherSocket()
+    {
+        QFETCH(AtTheSocket, atTheSocket);
+        QFETCH(QString, said);
+        QFETCH(bool, endAtNotice);
+        TestEnvironment env;
+        const QString data = env.dataDir();
+        QVERIFY(makeEarlierStore(data, 10));
+        OtherLockHolder holder(data + QLatin1Char('/') + QLatin1String(DataFolderLock::kFileName));
+        QVERIFY(holder.isHeld());
+
+        // Another user's listener needs a folder it may write: the temporary folder of everyone,
+        // where the socket goes when the runtime folder is not this user's alone.
+        QTemporaryDir shared;
+        std::unique_ptr<ScopedVariable> runtime;
+        std::unique_ptr<ScopedVariable> temporary;
+        if (atTheSocket == AtTheSocket::AnotherUsersListener) {
+            QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+            runtime = std::make_unique<ScopedVariable>("XDG_RUNTIME_DIR", QFile::encodeName(shared.path()));
+            temporary = std::make_unique<ScopedVariable>("TMPDIR", QFile::encodeName(shared.path()));
+        }
+        const QString path = frontSocketPath(data);
+        QVERIFY(!path.isEmpty());
+        std::unique_ptr<OtherSocket> socket;
+        std::unique_ptr<ForeignListener> listener;
+        switch (atTheSocket) {
+        case AtTheSocket::LeftByAKilledClient:
+            socket = std::make_unique<OtherSocket>(path, SOCK_STREAM, false);
+            QVERIFY(socket->isMade());
+            break;
+        case AtTheSocket::DatagramSocket:
+            socket = std::make_unique<OtherSocket>(path, SOCK_DGRAM, true);
+            QVERIFY(socket->isMade());
+            break;
+        case AtTheSocket::ListenerAnsweringOtherwise:
+            listener = std::make_unique<ForeignListener>(path, ForeignListener::kSameUser, "yes\n");
+            QVERIFY(listener->isListening());
+            break;
+        case AtTheSocket::AnotherUsersListener:
+            if (::geteuid() != 0)
+                QSKIP("only root can start a listener of another user");
+            listener = std::make_unique<ForeignListener>(path, 65534, "front\n");
+            QVERIFY(listener->isListening());
+            break;
+        }
+        const quint64 inode = inodeAt(path);
+        const QStringList before = folderState(data);
+
+        ClientRun second({data, env.keychainDir(), QString(), RLIM_INFINITY, {},
+                          endAtNotice ? kEndAtNotice : QHash<QString, QString>{}});
+        QVERIFY2(second.waitForEnd(1), second.report().constData());
+        QCOMPARE(second.linesMatching(kDataFolderLine), QStringList{inUseLine(data, 0, said.arg(path))});
+        QCOMPARE(second.linesMatching(kFirstPaint).size(), endAtNotice ? 1 : 0);
+        QCOMPARE(inodeAt(path), inode);
+        QCOMPARE(folderState(data), before);
+    }
+
+    void theNoticeEndsOnATap_data()
+    {
+        QTest::addColumn<QString>("tapped");
+        QTest::newRow("its title") << QString::fromUtf8(AlreadyRunningNotice::kTitle);
+        QTest::newRow("its message") << QString::fromUtf8(AlreadyRunningNotice::kMessage);
+        QTest::newRow("its button") << QString::fromUtf8(AlreadyRunningNotice::kDismissTitle);
+    }
+    // The notice a second launch shows closes at once on a tap anywhere in it.
+    void theNoticeEndsOnATap()
+    {
+        QFETCH(QString, tapped);
+        AlreadyRunningNotice notice(600000);
+        notice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notice));
+        QWidget *target = nullptr;
+        for (QWidget *child : notice.findChildren<QWidget *>()) {
+            const auto *label = qobject_cast<QLabel *>(child);
+            const auto *button = qobject_cast<QPushButton *>(child);
+            if ((label && label->text() == tapped) || (button && button->text() == tapped))
+                target = child;
+        }
+        QVERIFY(target && target->isVisible());
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTRY_VERIFY(!notice.isVisible());
     }
 
     // A data folder the client may not write (mode 0500, immutable for root), holding what
