@@ -90,14 +90,23 @@ DataFolderLock::DataFolderLock(const QByteArray &folder)
         m_reason = QStringLiteral("%1 cannot be opened: %2").arg(QLatin1String(kFileName), systemMessage(errno));
         return;
     }
-    // Looked at before it is locked or written: a second name of another file (a hard link), or
-    // another user's file, would be written into and emptied by whoever holds the folder.
     struct stat status;
-    if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         m_reason = QStringLiteral("%1 is not a regular file").arg(QLatin1String(kFileName));
-    else if (status.st_uid != ::geteuid())
+        ::close(std::exchange(m_fd, -1));
+        return;
+    }
+    m_fileDevice = quint64(status.st_dev);
+    m_fileInode = quint64(status.st_ino);
+    struct flock lock = wholeFile(F_WRLCK);
+    // Looked at before it is written: a second name of another file (a hard link), or another
+    // user's file, would be written into and emptied by whoever holds the folder. A lock, which
+    // changes nothing in a file, tells first whether a client holds the folder.
+    const bool locked = ::fcntl(m_fd, F_OFD_SETLK, &lock) == 0;
+    const int error = locked ? 0 : errno;
+    if (locked && status.st_uid != ::geteuid())
         m_reason = QStringLiteral("%1 is another user's file").arg(QLatin1String(kFileName));
-    else if (status.st_nlink != 1)
+    else if (locked && status.st_nlink != 1)
         m_reason = QStringLiteral("%1 has other names (%2 links)")
                        .arg(QLatin1String(kFileName))
                        .arg(status.st_nlink);
@@ -105,11 +114,7 @@ DataFolderLock::DataFolderLock(const QByteArray &folder)
         ::close(std::exchange(m_fd, -1));
         return;
     }
-    m_fileDevice = quint64(status.st_dev);
-    m_fileInode = quint64(status.st_ino);
-    struct flock lock = wholeFile(F_WRLCK);
-    if (::fcntl(m_fd, F_OFD_SETLK, &lock) != 0) {
-        const int error = errno;
+    if (!locked) {
         if (error == EAGAIN || error == EACCES) {
             m_state = State::InUse;
             m_holderPid = writtenPid(m_fd);

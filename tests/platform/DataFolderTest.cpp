@@ -106,7 +106,8 @@ class DataFolderTest : public QObject
 private Q_SLOTS:
     // The first holder writes its process id into the lock file and keeps the folder; a second
     // finds it in use and changes nothing, also after the first process closes another
-    // descriptor of the file. Once the first goes, the file is empty and the folder free.
+    // descriptor of the file or gives the file a second name. Once the first goes, the file is
+    // empty and the folder free.
     void aHeldFolderIsInUseForEveryOtherHolder()
     {
         TestEnvironment env;
@@ -137,6 +138,14 @@ private Q_SLOTS:
             QVERIFY(!second.beginRun());
             QVERIFY(Paths::inMemoryReason().isEmpty());
             QCOMPARE(dataFolderState(folder), held);
+
+            // A second name the file gets while it is held (a backup's hard link) does not hide
+            // that the folder is held.
+            const QString backup = env.root() + QStringLiteral("/client.lock.backup");
+            QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(backup).constData()), 0);
+            QCOMPARE(DataFolderLock(folder).state(), DataFolderLock::State::InUse);
+            QCOMPARE(contentOf(backup), QByteArray::number(qint64(::getpid())) + '\n');
+            QVERIFY(QFile::remove(backup));
         }
         QCOMPARE(contentOf(file), QByteArray());
         const DataFolderLock third(folder);
