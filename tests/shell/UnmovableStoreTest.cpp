@@ -1,4 +1,5 @@
 #include "ClientRun.h"
+#include "LongPath.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
@@ -35,9 +36,7 @@ private Q_SLOTS:
     void aStoreThatCannotBeMovedAsideLeavesTheClientFree()
     {
         TestEnvironment env;
-        QString dataDir = env.root() + QStringLiteral("/long");
-        while (dataDir.size() < 4030)
-            dataDir += QLatin1Char('/') + QString(qMin<qsizetype>(200, 4030 - dataDir.size() - 1), QLatin1Char('d'));
+        const QString dataDir = pathOfLength(env.root() + QStringLiteral("/long"), 4030);
         QCOMPARE(QFile::encodeName(dataDir).size(), 4030);
         const QString documents = dataDir + QStringLiteral("/Documents");
         QVERIFY(QDir().mkpath(documents));

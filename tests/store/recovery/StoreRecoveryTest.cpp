@@ -1,3 +1,4 @@
+#include "LongPath.h"
 #include "OtherProgram.h"
 #include "RecoveryFixture.h"
 #include "TestEnvironment.h"
@@ -1387,9 +1388,7 @@ private Q_SLOTS:
     void aStoreThatCannotBeSetAsideIsReadByItsBytes()
     {
         TestEnvironment env(TestEnvironment::Folders::InMemory);
-        QString dataDir = env.root() + QStringLiteral("/long");
-        while (dataDir.size() < 4030)
-            dataDir += QLatin1Char('/') + QString(qMin<qsizetype>(200, 4030 - dataDir.size() - 1), QLatin1Char('d'));
+        const QString dataDir = pathOfLength(env.root() + QStringLiteral("/long"), 4030);
         QCOMPARE(QFile::encodeName(dataDir).size(), 4030);
         const QString documents = dataDir + QStringLiteral("/Documents");
         QVERIFY(QDir().mkpath(documents));
