@@ -72,8 +72,7 @@ DataFolderLock::DataFolderLock(const QString &folder) : DataFolderLock(QFile::en
 DataFolderLock::DataFolderLock(const QByteArray &folder)
     : m_folder(QDir::cleanPath(QFile::decodeName(folder)))
 {
-    // Cleaned as bytes: read as Latin-1, each byte is one character and '/' and '.' are themselves.
-    const QByteArray name = QDir::cleanPath(QString::fromLatin1(folder)).toLatin1();
+    const QByteArray name = Paths::cleanName(folder);
     const QByteArray path = name + '/' + kFileName;
     // A file no path can name is not tried, and nothing is made for it, the folders above included.
     if (!canBeNamed(path)) {

@@ -53,8 +53,7 @@ void keepFilesPrivate()
 // 1777). True when a folder stands at the path.
 bool makeFolder(const QByteArray &path)
 {
-    // Cleaned as bytes: read as Latin-1, each byte is one character and '/' and '.' are themselves.
-    const QByteArray name = QDir::cleanPath(QString::fromLatin1(path)).toLatin1();
+    const QByteArray name = Paths::cleanName(path);
     struct stat status;
     if (name.isEmpty())
         return false;
@@ -92,15 +91,14 @@ QString ensuredInData(const QString &path)
     return ensured(path);
 }
 
-// Absolute and clean, by bytes: read as Latin-1, each byte is one character and '/' and '.' are
-// themselves.
+// Absolute and clean, by bytes.
 QByteArray absoluteName(const QByteArray &name)
 {
     QByteArray absolute = name;
     char here[PATH_MAX];
     if (!name.startsWith('/') && ::getcwd(here, sizeof(here)))
         absolute = QByteArray(here) + '/' + name;
-    return QDir::cleanPath(QString::fromLatin1(absolute)).toLatin1();
+    return Paths::cleanName(absolute);
 }
 
 // A name that is not UTF-8 is named through a descriptor of its folder, opened by its bytes
@@ -111,13 +109,11 @@ QString namedByDescriptor(DataFolder &folder)
         keepFilesPrivate();
         makeFolder(folder.name);
     }
-    const int descriptor = ::open(folder.name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    folder.descriptor = ::open(folder.name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     // None there (a run kept in memory, whose lock could not make it): a path that names nothing,
-    // not the other folder that Qt's reading of the name names.
-    if (descriptor < 0)
-        return QStringLiteral("/proc/self/fd/-1");
-    folder.descriptor = descriptor;
-    folder.path = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+    // not the other folder that Qt's reading of the name names; kept, as a descriptor would be,
+    // since the folder is asked for on every store call.
+    folder.path = QStringLiteral("/proc/self/fd/%1").arg(folder.descriptor);
     return folder.path;
 }
 } // namespace
@@ -159,6 +155,12 @@ QByteArray Paths::dataDirName()
     return !name.isEmpty()
                ? name
                : QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QByteArray Paths::cleanName(const QByteArray &name)
+{
+    // Read as Latin-1, each byte is one character, and '/' and '.' are themselves.
+    return QDir::cleanPath(QString::fromLatin1(name)).toLatin1();
 }
 
 bool Paths::makeFolder(const QByteArray &name)

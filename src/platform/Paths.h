@@ -21,6 +21,8 @@ public:
     static QByteArray dataDirName();
     // Makes the folder and each missing folder above it 0700; true when a folder stands there.
     static bool makeFolder(const QByteArray &name);
+    // A path's bytes cleaned as QDir::cleanPath cleans a path, whatever they are.
+    static QByteArray cleanName(const QByteArray &name);
 
     // A run that could not take the data folder for itself (its lock could not be had for a
     // reason other than another client's holding it) keeps what it would write there in

@@ -197,18 +197,15 @@ QList<std::pair<QString, qint64>> filesNamed(const QString &store, const QLatin1
     return files;
 }
 
-QList<std::pair<QString, qint64>> uncarriedFiles(const QString &store)
-{
-    return filesNamed(store, kUncarried);
-}
-
 // The set-aside name reserved for an uncarried file by an earlier run that a kill stopped before
 // the file moved into it: an empty file under its set-aside name or one of the names given in
-// place of it. Empty when there is none.
+// place of it. Empty when there is none, as for a file under its set-aside name already.
 QString reservedName(const QString &uncarriedPath)
 {
     const QFileInfo uncarried(uncarriedPath);
     const QString name = DamagedStore::setAsideName(uncarried.fileName());
+    if (name.isEmpty())
+        return {};
     const QRegularExpression alternative(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(name) + QStringLiteral("(\\.[0-9]+)?")));
     const QDir folder(uncarried.absolutePath());
@@ -302,7 +299,7 @@ QString DamagedStore::setAside(const QString &path)
 
 bool DamagedStore::finishSetAside(const QString &path)
 {
-    for (const auto &[aside, size] : uncarriedFiles(path)) {
+    for (const auto &[aside, size] : filesNamed(path, kUncarried)) {
         // A name that holds a file already has it whole.
         if (size != 0)
             continue;
@@ -336,7 +333,7 @@ bool DamagedStore::isSetAsideName(const QString &store, const QString &name)
 QStringList DamagedStore::uncarried(const QString &path)
 {
     QStringList files;
-    for (const auto &[aside, size] : uncarriedFiles(path)) {
+    for (const auto &[aside, size] : filesNamed(path, kUncarried)) {
         if (size != 0)
             files << aside;
     }

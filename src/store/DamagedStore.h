@@ -18,9 +18,10 @@ struct StoreFile;
 // store records that they are in (PendingCarry). Once they are, it takes its set-aside name,
 // "<store>.damaged-<time>" (or, where another file holds that name, "….damaged-<time>.<n>"),
 // reserved first by an empty file too, journals first again; from that reservation on it is
-// read again only where a store that held its rows loses them all (PendingCarry). Each step is synced before the step that relies on it. Only regular files,
-// never links, are renamed or followed by these names; a set-aside file is only ever read, so a
-// second name of it (a backup's hard link) is harmless. The client that holds the data folder
+// read again only where a store that held its rows loses them all (PendingCarry). Each step is
+// synced before the step that relies on it. Only regular files, never links, are renamed or
+// followed by these names; a set-aside file is only ever read, so a second name of it (a
+// backup's hard link) is harmless. The client that holds the data folder
 // does all of this; no other client runs on it meanwhile.
 class DamagedStore final
 {

@@ -69,13 +69,7 @@ struct Records
 Records readRecords(sqlite3 *db, const QString &store)
 {
     Records records;
-    const std::optional<bool> has = hasTable(db, PendingCarry::kCarriedTable);
-    if (!has) {
-        records.unreadable = QStringLiteral("its record of them cannot be read");
-        return records;
-    }
-    if (!*has)
-        return records;
+    // No columns: no table.
     QStringList columns;
     sqlite3_stmt *select = nullptr;
     int rc = sqlite3_prepare_v2(db, "select name from pragma_table_info('CarriedSetAside', 'main')", -1, &select, nullptr);
@@ -84,6 +78,8 @@ Records readRecords(sqlite3 *db, const QString &store)
         rc = SQLITE_OK;
     }
     sqlite3_finalize(select);
+    if (rc == SQLITE_DONE && columns.isEmpty())
+        return records;
     if (rc == SQLITE_DONE && columns != QStringList{QStringLiteral("name")}) {
         records.unreadable = QStringLiteral("its record of them has another layout");
         records.writable = false;
@@ -234,8 +230,8 @@ private:
     QList<Pending> pendingFiles();
     PrivateCopy *copyOf(const QString &path);
     const Records &recordsOf(const Pending &item);
-    int carryAgain(sqlite3 *db, Brought *brought);
-    Outcome carry(const Pending &item, Brought *brought);
+    int carryAgain(sqlite3 *db, const QList<Pending> &items, Brought *brought);
+    Outcome carry(const Pending &item, const QList<Pending> &items, Brought *brought);
     void say(const Pending &item, Outcome outcome, const QString &path, const Brought &brought);
     void sayNow(Outcome outcome, const QString &path, const Brought &brought);
     void sayLater(const QString &path);
@@ -252,7 +248,6 @@ private:
     QHash<QString, Records> m_records;
     Records m_held; // the store's own records, as they stand
     QSet<QString> m_settled; // the files taken up in this launch, by path (both, once named), whatever became of them
-    QStringList m_pending;   // the files still to be carried, as the carry under way found them
     QSet<QString> m_told;    // whose records this launch said it cannot read
     bool m_nowSaid = false;
 };
@@ -338,12 +333,14 @@ const Records &Resume::recordsOf(const Pending &item)
 // again, inside the carry's transaction, none twice (a carried row keeps its row id, and one
 // the store holds with that id and content is the same row). Those still to be carried, or
 // carried in this launch, are left to their own carries.
-int Resume::carryAgain(sqlite3 *db, Brought *brought)
+int Resume::carryAgain(sqlite3 *db, const QList<Pending> &items, Brought *brought)
 {
     brought->againFiles = 0;
     brought->againRows = 0;
     for (const QString &path : DamagedStore::setAsideFiles(m_file.path)) {
-        if (m_pending.contains(path) || m_settled.contains(path))
+        const bool pending =
+            std::any_of(items.begin(), items.end(), [&path](const Pending &item) { return item.path == path; });
+        if (pending || m_settled.contains(path))
             continue;
         PrivateCopy *copy = copyOf(path);
         bool unread = false;
@@ -360,7 +357,7 @@ int Resume::carryAgain(sqlite3 *db, Brought *brought)
 // its marks (those of files the store records already are cleared as they are found). A store
 // whose record has another layout records nothing: a kill before the file's name only has the
 // next launch carry it again, none of its rows twice.
-Outcome Resume::carry(const Pending &item, Brought *brought)
+Outcome Resume::carry(const Pending &item, const QList<Pending> &items, Brought *brought)
 {
     using StoreConnection::execute;
     PrivateCopy *copy = copyOf(item.path);
@@ -372,7 +369,7 @@ Outcome Resume::carry(const Pending &item, Brought *brought)
         marks = storeMarks(copy->db());
     sqlite3 *db = m_file.db;
     const auto record = [&](const StoreSalvage::Carry &own) {
-        int rc = own.carried == 0 && own.lost ? carryAgain(db, brought) : SQLITE_OK;
+        int rc = own.carried == 0 && own.lost ? carryAgain(db, items, brought) : SQLITE_OK;
         if (rc == SQLITE_OK && m_held.writable)
             rc = execute(db, "create table if not exists main.CarriedSetAside (name text primary key not null)");
         // Only records are carried on: what else the file's table held stays behind with it.
@@ -462,11 +459,8 @@ bool Resume::run()
                 sayCannotTell(other.path, recordsOf(other).unreadable);
         }
         m_settled << next->path;
-        m_pending.clear();
-        for (const Pending &item : std::as_const(items))
-            m_pending << item.path;
         Brought brought;
-        const Outcome outcome = carry(*next, &brought);
+        const Outcome outcome = carry(*next, items, &brought);
         if (outcome == Outcome::Locked) {
             // Tried again when the lock ends, this launch's set-aside said as it stands.
             m_file.carryFrom = m_now ? m_now->path : m_earlier;
