@@ -197,6 +197,18 @@ QList<std::pair<QString, qint64>> filesNamed(const QString &store, const QLatin1
     return files;
 }
 
+// The stores beside the store under names of the form, oldest first: an empty file there is a
+// name reserved for a move, not a store.
+QStringList storesNamed(const QString &store, const QLatin1String &form)
+{
+    QStringList files;
+    for (const auto &[aside, size] : filesNamed(store, form)) {
+        if (size != 0)
+            files << aside;
+    }
+    return files;
+}
+
 // The set-aside name reserved for an uncarried file by an earlier run that a kill stopped before
 // the file moved into it: an empty file under its set-aside name or one of the names given in
 // place of it. Empty when there is none, as for a file under its set-aside name already.
@@ -316,13 +328,7 @@ bool DamagedStore::finishSetAside(const QString &path)
 
 QStringList DamagedStore::setAsideFiles(const QString &path)
 {
-    QStringList files;
-    for (const auto &[aside, size] : filesNamed(path, kSetAside)) {
-        // An empty one is a name reserved for a move, not a store.
-        if (size != 0)
-            files << aside;
-    }
-    return files;
+    return storesNamed(path, kSetAside);
 }
 
 bool DamagedStore::isSetAsideName(const QString &store, const QString &name)
@@ -332,12 +338,7 @@ bool DamagedStore::isSetAsideName(const QString &store, const QString &name)
 
 QStringList DamagedStore::uncarried(const QString &path)
 {
-    QStringList files;
-    for (const auto &[aside, size] : filesNamed(path, kUncarried)) {
-        if (size != 0)
-            files << aside;
-    }
-    return files;
+    return storesNamed(path, kUncarried);
 }
 
 DamagedStore::Journals DamagedStore::journalsOf(const QString &uncarriedPath)

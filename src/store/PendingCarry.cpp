@@ -209,7 +209,8 @@ struct Brought
     int rows = 0;
     bool lost = true;
     int againFiles = 0;
-    int againRows = 0;
+    int againRows = 0;      // the rows those added to the store
+    bool unreadableNow = false; // one of those could not be read now: nothing was carried
 };
 
 class Resume final
@@ -330,9 +331,12 @@ const Records &Resume::recordsOf(const Pending &item)
 
 // A file from which no row can be read may be the store that held the rows of the files set
 // aside beside it (which are never read once named): their readable rows go into the store
-// again, inside the carry's transaction, none twice (a carried row keeps its row id, and one
-// the store holds with that id and content is the same row). Those still to be carried, or
-// carried in this launch, are left to their own carries.
+// again, inside the carry's transaction, none twice (StoreSalvage::carryAgainWithin). Those
+// still to be carried, or carried in this launch, are left to their own carries. A file that
+// cannot be read now (another program's lock on it, no room or no access for its copy, an error
+// while copying it) holds the whole carry back, as the file being carried does when it cannot be
+// copied: counted as read, its rows would never be read again. One that is read but holds no
+// readable row (no database at all) has been read.
 int Resume::carryAgain(sqlite3 *db, const QList<Pending> &items, Brought *brought)
 {
     brought->againFiles = 0;
@@ -343,8 +347,15 @@ int Resume::carryAgain(sqlite3 *db, const QList<Pending> &items, Brought *brough
         if (pending || m_settled.contains(path))
             continue;
         PrivateCopy *copy = copyOf(path);
+        if (!copy->db()) {
+            // Gone, or no longer a regular file, since the folder was listed: none of the files.
+            if (DamagedStore::entry(path) != Entry::File)
+                continue;
+            brought->unreadableNow = true;
+            return SQLITE_ABORT;
+        }
         bool unread = false;
-        if (copy->db() && !StoreSalvage::carryWithin(copy->db(), db, &brought->againRows, &unread))
+        if (!StoreSalvage::carryAgainWithin(copy->db(), db, &brought->againRows, &unread))
             return sqlite3_extended_errcode(db) == SQLITE_OK ? SQLITE_ERROR : sqlite3_extended_errcode(db);
         ++brought->againFiles;
     }
@@ -403,7 +414,7 @@ Outcome Resume::carry(const Pending &item, const QList<Pending> &items, Brought 
     const StoreSalvage::Carry done = StoreSalvage::carryRows(copy->db(), db, m_file.tables, record);
     execute(db, "PRAGMA synchronous=NORMAL");
     if (!done.committed)
-        return StoreFailure::isLock(done.failure) ? Outcome::Locked : Outcome::Later;
+        return StoreFailure::isLock(done.failure) && !brought->unreadableNow ? Outcome::Locked : Outcome::Later;
     brought->rows = done.carried;
     brought->lost = done.lost;
     return Outcome::Carried;

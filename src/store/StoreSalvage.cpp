@@ -4,9 +4,13 @@
 #include "PendingCarry.h"
 #include "StoreConnection.h"
 
+#include <QHash>
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 constexpr qint64 kFirstRowid = std::numeric_limits<qint64>::min();
@@ -297,53 +301,34 @@ private:
     bool m_held = false;
 };
 
-// Copies the rows of `table` that can be read, in rowid order, skipping what cannot be read;
-// the number of rows carried. `lost` is set when some could not be read; `failed` when a write
-// into `to` failed, which ends the carry at once.
-int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lost, bool *failed)
+// The columns of `table` that both stores have, quoted, those of `to` in their order: nothing
+// where there is none (`lost` set where `from`'s cannot be read, `failed` where `to`'s cannot).
+QList<QByteArray> sharedColumns(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lost, bool *failed)
 {
     const std::optional<QList<QByteArray>> wanted = storeColumnNames(to, table);
     if (!wanted) {
         *failed = true;
-        return 0;
+        return {};
     }
     const std::optional<QList<QByteArray>> readable = storeColumnNames(from, table);
     if (!readable) {
         *lost = true;
-        return 0;
+        return {};
     }
-    const std::optional<QByteArray> rowidColumn = storeRowidColumn(to, table);
     QList<QByteArray> columns;
-    QList<QByteArray> allColumns;
     for (const QByteArray &column : *wanted) {
-        allColumns << quotedStoreName(column);
         if (readable->contains(column))
             columns << quotedStoreName(column);
     }
-    if (columns.isEmpty())
-        return 0;
-    const QByteArray name = quotedStoreName(table);
-    const DamagedTableReads reads(from, name, columns.join(','));
-    CarriedRowWrites writes(to, name, columns);
-    if (!writes.isReady()) {
-        *failed = true;
-        return 0;
-    }
-    if (!reads.isReady()) {
-        *lost = true;
-        return 0;
-    }
-    // Without a column of its own for the rowid, a table's rows take new rowids as they come.
-    std::optional<MeanwhileRows> meanwhile;
-    if (rowidColumn)
-        meanwhile.emplace(to, name, allColumns, quotedStoreName(*rowidColumn));
-    if (meanwhile && !meanwhile->takeOut()) {
-        *failed = true;
-        return 0;
-    }
+    return columns;
+}
+
+// Hands every row of a table that `reads` can reach to `take`, in rowid order, skipping what
+// cannot be read (`lost` is then set); the scan stands on the row. False as soon as `take` is.
+bool readTableRows(const DamagedTableReads &reads, bool *lost, const std::function<bool(sqlite3_stmt *)> &take)
+{
     sqlite3_stmt *scan = reads.scan();
-    int carried = 0;
-    qint64 next = kFirstRowid; // every row below it is carried or cannot be read
+    qint64 next = kFirstRowid; // every row below it is taken or cannot be read
     for (;;) {
         bool took = false;
         bool ended = false;
@@ -359,16 +344,9 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lo
             const qint64 rowid = sqlite3_column_int64(scan, 0);
             if (rowid < next || !reads.nothingBetween(next, rowid))
                 break;
-            switch (writes.add(scan)) {
-            case RowCarry::Carried:
-                ++carried;
-                break;
-            case RowCarry::Failed:
-                *failed = true;
+            if (!take(scan)) {
                 sqlite3_reset(scan);
-                return 0;
-            case RowCarry::Ignored:
-                break;
+                return false;
             }
             took = true;
             if (rowid == kLastRowid) {
@@ -379,11 +357,11 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lo
         }
         sqlite3_reset(scan);
         if (ended)
-            break;
+            return true;
         *lost = true;
         const std::optional<DamagedTableReads::Resume> resume = reads.nextReadable(next);
         if (!resume || !resume->first)
-            break;
+            return true;
         if (resume->at != next || took) {
             next = resume->at;
             continue;
@@ -391,20 +369,210 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lo
         // Both seeks agree on the row at `next`, yet the scan failed there: its content
         // cannot be read.
         if (*resume->first == kLastRowid)
-            break;
+            return true;
         next = *resume->first + 1;
     }
-    if (meanwhile && !meanwhile->putBack()) {
+}
+
+// Copies the rows of `table` that can be read, in rowid order, skipping what cannot be read;
+// the number of rows carried. `lost` is set when some could not be read; `failed` when a write
+// into `to` failed, which ends the carry at once.
+int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lost, bool *failed)
+{
+    const QList<QByteArray> columns = sharedColumns(from, to, table, lost, failed);
+    if (columns.isEmpty())
+        return 0;
+    const QByteArray name = quotedStoreName(table);
+    const DamagedTableReads reads(from, name, columns.join(','));
+    CarriedRowWrites writes(to, name, columns);
+    if (!writes.isReady()) {
+        *failed = true;
+        return 0;
+    }
+    if (!reads.isReady()) {
+        *lost = true;
+        return 0;
+    }
+    // Without a column of its own for the rowid, a table's rows take new rowids as they come.
+    std::optional<MeanwhileRows> meanwhile;
+    if (const std::optional<QByteArray> rowidColumn = storeRowidColumn(to, table)) {
+        QList<QByteArray> allColumns;
+        for (const QByteArray &column : storeColumnNames(to, table).value_or(QList<QByteArray>()))
+            allColumns << quotedStoreName(column);
+        meanwhile.emplace(to, name, allColumns, quotedStoreName(*rowidColumn));
+    }
+    if (meanwhile && !meanwhile->takeOut()) {
+        *failed = true;
+        return 0;
+    }
+    int carried = 0;
+    const bool written = readTableRows(reads, lost, [&](sqlite3_stmt *scan) {
+        switch (writes.add(scan)) {
+        case RowCarry::Carried:
+            ++carried;
+            return true;
+        case RowCarry::Ignored:
+            return true;
+        case RowCarry::Failed:
+            return false;
+        }
+        return false;
+    });
+    if (!written || (meanwhile && !meanwhile->putBack())) {
         *failed = true;
         return 0;
     }
     return carried;
 }
-} // namespace
 
-namespace StoreSalvage {
+// What a row holds, apart from its rowid, as one key: each value's type with its bytes.
+QByteArray rowContent(sqlite3_stmt *row, int first, int count)
+{
+    QByteArray key;
+    for (int i = first; i < first + count; ++i) {
+        const int type = sqlite3_column_type(row, i);
+        key += char(type);
+        if (type == SQLITE_INTEGER) {
+            const qint64 value = sqlite3_column_int64(row, i);
+            key.append(reinterpret_cast<const char *>(&value), sizeof(value));
+        } else if (type == SQLITE_FLOAT) {
+            const double value = sqlite3_column_double(row, i);
+            key.append(reinterpret_cast<const char *>(&value), sizeof(value));
+        } else if (type != SQLITE_NULL) {
+            const auto *bytes = static_cast<const char *>(type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(row, i))
+                                                                              : sqlite3_column_blob(row, i));
+            const qint32 size = sqlite3_column_bytes(row, i);
+            key.append(reinterpret_cast<const char *>(&size), sizeof(size)).append(bytes, size);
+        }
+    }
+    return key;
+}
 
-bool carryWithin(sqlite3 *from, sqlite3 *to, int *carried, bool *unread)
+// One row of a set-aside file read again: its rowid there, its content, and its values to write.
+struct ReadAgainRow
+{
+    qint64 rowid = 0;
+    QByteArray content;
+    std::vector<std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>> values;
+};
+
+// Reads one table of a file set aside long ago into the store again, inside a carry's
+// transaction, adding only the rows the store does not hold yet; the number added. A row the
+// store holds under the same rowid with the same content is that row. A row may have reached the
+// store under another rowid (rows stored before a carry follow the carried ones under new
+// rowids), so each other row of the same content that the store holds stands for one row of that
+// content in the file; rows of one content stay as many as the file holds. A row added keeps its
+// rowid where that is free, else takes a new one. `lost` is set when some rows could not be
+// read; `failed` when a write failed.
+int carryTableRowsAgain(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lost, bool *failed)
+{
+    const std::optional<QByteArray> rowidColumn = storeRowidColumn(to, table);
+    const QByteArray rowidName = rowidColumn ? quotedStoreName(*rowidColumn) : QByteArray();
+    QList<QByteArray> content = sharedColumns(from, to, table, lost, failed);
+    content.removeAll(rowidName);
+    if (content.isEmpty())
+        return 0;
+    const QByteArray name = quotedStoreName(table);
+    const QByteArray list = content.join(',');
+
+    // What the store holds: each rowid's content, and how many rows hold each content.
+    QHash<qint64, QByteArray> heldById;
+    QHash<QByteArray, int> heldByContent;
+    sqlite3_stmt *held = nullptr;
+    const QByteArray heldSql = "select rowid," + list + " from main." + name;
+    int rc = sqlite3_prepare_v2(to, heldSql.constData(), -1, &held, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(held)) == SQLITE_ROW) {
+        const QByteArray key = rowContent(held, 1, int(content.size()));
+        heldById.insert(sqlite3_column_int64(held, 0), key);
+        ++heldByContent[key];
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(held);
+    if (rc != SQLITE_DONE) {
+        *failed = true;
+        return 0;
+    }
+
+    const DamagedTableReads reads(from, name, list);
+    if (!reads.isReady()) {
+        *lost = true;
+        return 0;
+    }
+    std::vector<ReadAgainRow> rows;
+    readTableRows(reads, lost, [&](sqlite3_stmt *scan) {
+        ReadAgainRow row;
+        row.rowid = sqlite3_column_int64(scan, 0);
+        row.content = rowContent(scan, 1, int(content.size()));
+        for (int i = 1; i <= content.size(); ++i)
+            row.values.emplace_back(sqlite3_value_dup(sqlite3_column_value(scan, i)), &sqlite3_value_free);
+        rows.push_back(std::move(row));
+        return true;
+    });
+
+    // The file's rows of each content that the store does not hold under their own rowids; as
+    // many of them as the store holds other rows of that content are held already, those whose
+    // rowids are taken first, so that the rows added keep theirs where they can.
+    QHash<QByteArray, std::vector<const ReadAgainRow *>> unmatched;
+    for (const ReadAgainRow &row : rows) {
+        const auto same = heldById.constFind(row.rowid);
+        if (same != heldById.cend() && *same == row.content)
+            --heldByContent[row.content];
+        else
+            unmatched[row.content].push_back(&row);
+    }
+    std::vector<const ReadAgainRow *> added;
+    for (auto group = unmatched.begin(); group != unmatched.end(); ++group) {
+        std::vector<const ReadAgainRow *> &candidates = group.value();
+        std::stable_partition(candidates.begin(), candidates.end(),
+                              [&heldById](const ReadAgainRow *row) { return heldById.contains(row->rowid); });
+        const auto heldElsewhere = std::min<size_t>(size_t(std::max(0, heldByContent.value(group.key()))), candidates.size());
+        added.insert(added.end(), candidates.begin() + qsizetype(heldElsewhere), candidates.end());
+    }
+    // Those that keep their rowids first, so that a new rowid takes none that a later row keeps.
+    std::sort(added.begin(), added.end(), [&heldById, &rowidColumn](const ReadAgainRow *a, const ReadAgainRow *b) {
+        const bool aMoves = !rowidColumn || heldById.contains(a->rowid);
+        const bool bMoves = !rowidColumn || heldById.contains(b->rowid);
+        return aMoves != bMoves ? !aMoves : a->rowid < b->rowid;
+    });
+
+    const QByteArray ownSql = "insert or ignore into main." + name + " (" + rowidName + ',' + list + ") values (" +
+                              DatabaseQueue::placeholders(content.size() + 1) + ")";
+    const QByteArray newSql =
+        "insert into main." + name + " (" + list + ") values (" + DatabaseQueue::placeholders(content.size()) + ")";
+    sqlite3_stmt *own = nullptr;
+    sqlite3_stmt *moved = nullptr;
+    bool ready = sqlite3_prepare_v2(to, newSql.constData(), -1, &moved, nullptr) == SQLITE_OK &&
+                 (!rowidColumn || sqlite3_prepare_v2(to, ownSql.constData(), -1, &own, nullptr) == SQLITE_OK);
+    int count = 0;
+    for (const ReadAgainRow *row : added) {
+        if (!ready)
+            break;
+        const bool keeps = rowidColumn && !heldById.contains(row->rowid);
+        sqlite3_stmt *insert = keeps ? own : moved;
+        const int first = keeps ? 2 : 1;
+        if (keeps)
+            sqlite3_bind_int64(insert, 1, row->rowid);
+        for (size_t i = 0; i < row->values.size(); ++i)
+            sqlite3_bind_value(insert, first + int(i), row->values[i].get());
+        ready = sqlite3_step(insert) == SQLITE_DONE;
+        count += sqlite3_changes(to) > 0 ? 1 : 0;
+        sqlite3_reset(insert);
+        if (keeps)
+            heldById.insert(row->rowid, row->content);
+    }
+    sqlite3_finalize(own);
+    sqlite3_finalize(moved);
+    if (!ready) {
+        *failed = true;
+        return 0;
+    }
+    return count;
+}
+
+// Runs `carryTable` over every table of `to` whose rows are carried, with no value of `from`
+// read past the file's own size; false when a write failed.
+bool carryTables(sqlite3 *from, sqlite3 *to, int *carried, bool *unread,
+                 int (*carryTable)(sqlite3 *, sqlite3 *, const QByteArray &, bool *, bool *))
 {
     // No row of a damaged record is read past the file's own size.
     const int lengthLimit = sqlite3_limit(from, SQLITE_LIMIT_LENGTH, -1);
@@ -415,12 +583,20 @@ bool carryWithin(sqlite3 *from, sqlite3 *to, int *carried, bool *unread)
     // already, and a write after that would be committed on its own.
     bool failed = false;
     for (const QByteArray &table : storeTableNames(to)) {
-        *carried += carryTableRows(from, to, table, unread, &failed);
+        *carried += carryTable(from, to, table, unread, &failed);
         if (failed)
             break;
     }
     sqlite3_limit(from, SQLITE_LIMIT_LENGTH, lengthLimit);
     return !failed;
+}
+} // namespace
+
+namespace StoreSalvage {
+
+bool carryAgainWithin(sqlite3 *from, sqlite3 *to, int *added, bool *unread)
+{
+    return carryTables(from, to, added, unread, &carryTableRowsAgain);
 }
 
 Carry carryRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions,
@@ -444,7 +620,7 @@ Carry carryRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions
     }
     result.failure = SQLITE_OK;
     bool unread = false;
-    const bool failed = !carryWithin(from, to, &result.carried, &unread);
+    const bool failed = !carryTables(from, to, &result.carried, &unread, &carryTableRows);
     int rc = failed ? sqlite3_extended_errcode(to) : SQLITE_OK;
     result.lost = unread;
     if (rc == SQLITE_OK && !sqlite3_get_autocommit(to) && record)

@@ -24,17 +24,22 @@ struct Carry
 // fails or the run ends inside it; then every row of them that `from` can still read goes into
 // `to`, in one transaction, which the first write that fails rolls back whole. `record`, when
 // given, runs inside that transaction before its commit, with what the carry did so far (its
-// result code other than SQLITE_OK rolls the carry back); it may carry more (carryWithin).
+// result code other than SQLITE_OK rolls the carry back); it may carry more (carryAgainWithin).
 // Every carried row keeps its rowid; the rows `to` held already (stored meanwhile) follow
 // them, in their order, under new rowids, except one that is the same row (same table, rowid
 // and content), which is held once.
 Carry carryRows(sqlite3 *from, sqlite3 *to, const QList<QByteArray> &definitions,
                 const std::function<int(const Carry &)> &record = {});
 
-// Inside a carry's transaction (from its `record`): every row of `from` that can be read goes
-// into `to` as carryRows carries them, `carried` counting them; `unread` is set where some
-// could not be read. False when a write failed: the transaction must then be rolled back.
-bool carryWithin(sqlite3 *from, sqlite3 *to, int *carried, bool *unread);
+// Inside a carry's transaction (from its `record`): the rows of `from`, a file set aside long
+// ago whose rows the store may hold already, that the store does not hold yet go into `to`,
+// `added` counting them; `unread` is set where some could not be read. A row the store holds
+// under the same rowid with the same content is that row; each other row of the same content it
+// holds stands for one row of that content in `from` (a row may have taken a new rowid on its
+// way in), so no row comes twice, whatever `to` held before and in whatever order the files come,
+// and rows of one content in one file stay as many. A row added keeps its rowid where that is
+// free. False when a write failed: the transaction must then be rolled back.
+bool carryAgainWithin(sqlite3 *from, sqlite3 *to, int *added, bool *unread);
 
 // The same, for a carry that records nothing: the number of rows carried; `lost` (when given)
 // is set when some could not be read or the carry failed.

@@ -1545,6 +1545,169 @@ private Q_SLOTS:
         QCOMPARE(carriedContents(RawDatabase()), expected);
         QCOMPARE(QStringList(folderFiles().keys()), QStringList(before.keys()));
     }
+
+    void aStoreThatLosesEveryRowHoldsEachSetAsideRowOnce_data()
+    {
+        QTest::addColumn<int>("unreadable"); // files beside the store that hold no database; 0: the store's header is gone
+        QTest::addColumn<QString>("heldByOther"); // the file another program holds in a transaction during the first launch
+        QTest::addColumn<bool>("storeHoldsB");
+        QTest::addColumn<bool>("otherLayoutKill");
+        QTest::addColumn<QString>("stillToCarry"); // a file G, under its uncarried name, or marked by an older client
+        QTest::addColumn<int>("waits"); // the carries of the first launch that wait for the next
+        QTest::newRow("the store's header gone") << 0 << "" << false << false << "" << 0;
+        QTest::newRow("the store's header gone, B held by another program") << 0 << "B" << false << false << "" << 1;
+        QTest::newRow("two files that hold no database, in one launch") << 2 << "" << false << false << "" << 0;
+        QTest::newRow("one such file, the store holding B's rows") << 1 << "" << true << false << "" << 0;
+        QTest::newRow("one such file, the store holding B's rows, B held by another program") << 1 << "B" << true << false << "" << 1;
+        QTest::newRow("one such file, a record of another layout, killed after the carry's commit")
+            << 1 << "" << false << true << "" << 0;
+        QTest::newRow("two such files, a record of another layout, killed after the first carry's commit")
+            << 2 << "" << false << true << "" << 0;
+        QTest::newRow("one such file, beside a file still to be carried that another program holds")
+            << 1 << "G" << false << false << "uncarried" << 1;
+        QTest::newRow("one such file, beside a marked file that another program holds, carried through a later file")
+            << 1 << "G" << false << false << "marked" << 0;
+        QTest::newRow("one such file, beside a marked file carried through a later file") << 1 << "" << false << false << "marked" << 0;
+    }
+    // A store from which no row can be read (its header gone, or a file under its uncarried name
+    // that holds no database) beside two files set aside long ago, A and B, B having carried A's
+    // rows (two of them of one content) but one: their rows are read again into the store, each
+    // once, whatever the store holds already, in whatever order the files come and wherever a
+    // kill came. A file that cannot be read now (in another program's exclusive transaction)
+    // holds back the carry that needs it until a launch that can read it, which then holds every
+    // row; a file still to be carried in the same launch (G) is left to its own carry, so it holds
+    // back no other. The lines say how many rows the carries added, and the launch after says
+    // nothing.
+    void aStoreThatLosesEveryRowHoldsEachSetAsideRowOnce()
+    {
+        QFETCH(int, unreadable);
+        QFETCH(QString, heldByOther);
+        QFETCH(bool, storeHoldsB);
+        QFETCH(bool, otherLayoutKill);
+        QFETCH(QString, stillToCarry);
+        QFETCH(int, waits);
+        TestEnvironment env(TestEnvironment::Folders::InMemory);
+        const QString store = StoreFixture::storePath();
+        const auto storeAt = [](const QString &path, const QList<std::pair<int, QString>> &rows) {
+            RawDatabase raw(path);
+            fillStore(raw, 0);
+            for (const auto &[id, order] : rows)
+                QVERIFY(raw.run(QStringLiteral("insert into HomeRemotePushMessage (userid, memberId, theMessageType, "
+                                               "theOrderId) values (?, 'A', 13, ?)"),
+                                {id, order}));
+        };
+        const auto besideStore = [](const QString &name) { return Paths::documents() + QStringLiteral("/RemotePushMessageV13.db.") + name; };
+        const QList<std::pair<int, QString>> bRows{{1, "a1"}, {2, "twice"}, {3, "a3"}, {4, "twice"}, {6, "b6"}, {7, "b7"}};
+        const QString b = besideStore(QStringLiteral("damaged-20261202-000000"));
+        storeAt(besideStore(QStringLiteral("damaged-20261201-000000")), {{1, "a1"}, {2, "twice"}, {3, "a3"}, {4, "twice"}, {5, "a5"}});
+        storeAt(b, bRows);
+        QStringList expected;
+        for (const char *order : {"a1", "twice", "twice", "a3", "a5", "b6", "b7"})
+            expected << QStringLiteral("HomeRemotePushMessage|A|13|") + QLatin1String(order);
+        // G, and where an older client marked it, H: the later store that carried G and was set
+        // aside in turn, still to be carried too, which brings G's record.
+        const QString g = besideStore(stillToCarry == QLatin1String("marked") ? QStringLiteral("damaged-20261205-000000")
+                                                                              : QStringLiteral("uncarried-20261205-000000"));
+        int carriedOwnRows = 0;
+        if (!stillToCarry.isEmpty()) {
+            storeAt(g, {{1, "g1"}, {2, "g2"}});
+            expected << QStringLiteral("HomeRemotePushMessage|A|13|g1") << QStringLiteral("HomeRemotePushMessage|A|13|g2");
+            carriedOwnRows = 2;
+        }
+        if (stillToCarry == QLatin1String("marked")) {
+            const QString h = besideStore(QStringLiteral("uncarried-20261206-000000"));
+            storeAt(h, {{1, "g1"}, {2, "g2"}, {3, "h3"}});
+            QVERIFY(RawDatabase(h).run(QStringLiteral("create table CarriedSetAside (name text primary key not null)")));
+            QVERIFY(RawDatabase(h).run(QStringLiteral("insert into CarriedSetAside values (?)"), {QFileInfo(g).fileName()}));
+            expected << QStringLiteral("HomeRemotePushMessage|A|13|h3");
+            carriedOwnRows = 3;
+        }
+        expected.sort();
+        if (unreadable == 0) {
+            storeAt(store, {{1, "lost-1"}, {2, "lost-2"}});
+            QVERIFY(overwriteWithRandomBytes(store, 0, 100));
+        } else {
+            for (int i = 1; i <= unreadable; ++i)
+                QVERIFY(writeFile(besideStore(QStringLiteral("uncarried-2026120%1-000000").arg(2 + i)), QByteArray(8192, char('w' + i))));
+            storeAt(store, storeHoldsB ? bRows : QList<std::pair<int, QString>>());
+            RawDatabase raw;
+            if (storeHoldsB) {
+                QVERIFY(raw.run(QStringLiteral("create table CarriedSetAside (name text primary key not null)")));
+                QVERIFY(raw.run(QStringLiteral("insert into CarriedSetAside values (?)"), {QFileInfo(b).fileName()}));
+            }
+            if (otherLayoutKill)
+                QVERIFY(raw.run(QStringLiteral("create table CarriedSetAside (file text, carriedAt integer)")));
+            if (stillToCarry == QLatin1String("marked")) {
+                QVERIFY(raw.run(QStringLiteral("create table PendingCarry (setAside text primary key not null)")));
+                QVERIFY(raw.run(QStringLiteral("insert into PendingCarry values (?)"), {QFileInfo(g).fileName()}));
+            }
+        }
+        const auto rowsHeld = [] {
+            return RawDatabase().rows(QStringLiteral("select count(*) from HomeRemotePushMessage")).value(0).toInt();
+        };
+        const int heldBefore = unreadable > 0 ? rowsHeld() : 0;
+        // What the lines say the carries added again, to be set against what the store holds.
+        int said = 0;
+        const auto sayAdded = [&said](const QStringList &lines) {
+            static const QRegularExpression kAgain(QStringLiteral("holds again the (\\d+) notifications of the files set aside"));
+            for (const QString &line : lines) {
+                if (const QRegularExpressionMatch match = kAgain.match(line); match.hasMatch())
+                    said += match.captured(1).toInt();
+            }
+        };
+
+        if (otherLayoutKill) {
+            QVERIFY2(killLaunchAt(env.dataDir(), QStringLiteral("before rename"),
+                                  QStringLiteral("^RemotePushMessageV13\\.db\\.uncarried-[0-9-]+$")),
+                     "the launch did not stop before the file carried takes its set-aside name");
+            QVERIFY(waitForNoStoreLock());
+            // Its carry is in, with nothing recorded of it: the next launch carries the file again.
+            said = rowsHeld() - heldBefore;
+            QVERIFY(said > 0);
+        }
+        const QString held = heldByOther == QLatin1String("B") ? b : heldByOther == QLatin1String("G") ? g : QString();
+        if (!held.isEmpty())
+            QVERIFY(StoreFixture::otherProgram().hold(held, "begin exclusive"));
+        std::optional<QString> output = launch(env.dataDir());
+        if (!held.isEmpty())
+            QVERIFY(StoreFixture::otherProgram().release());
+        QVERIFY2(output, "the launch did not end within a minute");
+        QStringList lines = storeLines(*output);
+        for (const QString &line : std::as_const(lines))
+            QVERIFY2(!line.contains(QLatin1String("lost")) && !line.contains(QLatin1String("is gone")), qPrintable(line));
+        const QStringList later = lines.filter(QRegularExpression(QStringLiteral("the next launch (tries again|carries them)$")));
+        QCOMPARE(later.size(), waits);
+        if (waits > 0) {
+            // Nothing is carried that needs the file held (but the file itself, where it is G).
+            if (held == b) {
+                QCOMPARE(lines.filter(QStringLiteral("holds again")), QStringList());
+                QCOMPARE(rowsHeld(), heldBefore);
+            } else {
+                QVERIFY2(later.first().contains(QStringLiteral("cannot take the notifications of %1 that").arg(g)),
+                         qPrintable(later.first()));
+            }
+            sayAdded(lines);
+            output = launch(env.dataDir());
+            QVERIFY2(output, "the launch after the lock did not end within a minute");
+            lines = storeLines(*output);
+            QVERIFY2(!lines.isEmpty(), "the launch after the lock carried nothing");
+            for (const QString &line : std::as_const(lines))
+                QVERIFY2(!line.contains(QLatin1String("cannot")), qPrintable(line));
+        }
+        sayAdded(lines);
+        RawDatabase raw;
+        QCOMPARE(raw.rows(QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+        QCOMPARE(carriedContents(raw), expected);
+        QCOMPARE(leftToCarry(), QStringList());
+        QCOMPARE(said, rowsHeld() - heldBefore - carriedOwnRows);
+
+        const QMap<QString, QByteArray> before = folderFiles();
+        const std::optional<QString> again = launch(env.dataDir());
+        QVERIFY2(again, "the launch after did not end within a minute");
+        QCOMPARE(storeLines(*again), QStringList());
+        QCOMPARE(carriedContents(RawDatabase()), expected);
+        QVERIFY(folderFiles() == before);
+    }
 };
 
 REGISTER_TEST(StoreRecoveryTest);
