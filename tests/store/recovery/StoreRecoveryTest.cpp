@@ -1554,20 +1554,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("otherLayoutKill");
         QTest::addColumn<QString>("stillToCarry"); // a file G, under its uncarried name, or marked by an older client
         QTest::addColumn<int>("waits"); // the carries of the first launch that wait for the next
-        QTest::newRow("the store's header gone") << 0 << "" << false << false << "" << 0;
-        QTest::newRow("the store's header gone, B held by another program") << 0 << "B" << false << false << "" << 1;
-        QTest::newRow("two files that hold no database, in one launch") << 2 << "" << false << false << "" << 0;
-        QTest::newRow("one such file, the store holding B's rows") << 1 << "" << true << false << "" << 0;
-        QTest::newRow("one such file, the store holding B's rows, B held by another program") << 1 << "B" << true << false << "" << 1;
+        QTest::addColumn<bool>("others"); // beside them, a file of other bytes, a folder and a link under set-aside names
+        QTest::newRow("the store's header gone") << 0 << "" << false << false << "" << 0 << false;
+        QTest::newRow("the store's header gone, beside a file of other bytes, a folder and a link")
+            << 0 << "" << false << false << "" << 0 << true;
+        QTest::newRow("the store's header gone, B held by another program") << 0 << "B" << false << false << "" << 1 << false;
+        QTest::newRow("two files that hold no database, in one launch") << 2 << "" << false << false << "" << 0 << false;
+        QTest::newRow("one such file, the store holding B's rows") << 1 << "" << true << false << "" << 0 << false;
+        QTest::newRow("one such file, the store holding B's rows, B held by another program") << 1 << "B" << true << false << "" << 1 << false;
         QTest::newRow("one such file, a record of another layout, killed after the carry's commit")
-            << 1 << "" << false << true << "" << 0;
+            << 1 << "" << false << true << "" << 0 << false;
         QTest::newRow("two such files, a record of another layout, killed after the first carry's commit")
-            << 2 << "" << false << true << "" << 0;
+            << 2 << "" << false << true << "" << 0 << false;
         QTest::newRow("one such file, beside a file still to be carried that another program holds")
-            << 1 << "G" << false << false << "uncarried" << 1;
+            << 1 << "G" << false << false << "uncarried" << 1 << false;
         QTest::newRow("one such file, beside a marked file that another program holds, carried through a later file")
-            << 1 << "G" << false << false << "marked" << 0;
-        QTest::newRow("one such file, beside a marked file carried through a later file") << 1 << "" << false << false << "marked" << 0;
+            << 1 << "G" << false << false << "marked" << 0 << false;
+        QTest::newRow("one such file, beside a marked file carried through a later file") << 1 << "" << false << false << "marked" << 0 << false;
     }
     // A store from which no row can be read (its header gone, or a file under its uncarried name
     // that holds no database) beside two files set aside long ago, A and B, B having carried A's
@@ -1586,6 +1589,7 @@ private Q_SLOTS:
         QFETCH(bool, otherLayoutKill);
         QFETCH(QString, stillToCarry);
         QFETCH(int, waits);
+        QFETCH(bool, others);
         TestEnvironment env(TestEnvironment::Folders::InMemory);
         const QString store = StoreFixture::storePath();
         const auto storeAt = [](const QString &path, const QList<std::pair<int, QString>> &rows) {
@@ -1623,6 +1627,12 @@ private Q_SLOTS:
             carriedOwnRows = 3;
         }
         expected.sort();
+        // None of them holds a row, and none holds the carry back: each counts as read, or is no file.
+        if (others) {
+            QVERIFY(writeFile(besideStore(QStringLiteral("damaged-20261130-000000")), QByteArray(8192, 'o')));
+            QVERIFY(QDir().mkdir(besideStore(QStringLiteral("damaged-20261130-000001"))));
+            QVERIFY(QFile::link(env.root() + QStringLiteral("/nowhere"), besideStore(QStringLiteral("damaged-20261130-000002"))));
+        }
         if (unreadable == 0) {
             storeAt(store, {{1, "lost-1"}, {2, "lost-2"}});
             QVERIFY(overwriteWithRandomBytes(store, 0, 100));
