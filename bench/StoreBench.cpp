@@ -3,7 +3,8 @@
 // the time to rebuild the counters from the store, the cost of the check of every page
 // that the store runs once when a run first opens its file, and the replacement of a store of
 // 10,000 rows found damaged at that check (set aside, its readable rows carried into a new one):
-// two pages overwritten, and a misdirected write, whose rows come back out of order.
+// two pages overwritten, and a misdirected write, whose rows come back out of order; and a store
+// whose header is gone, beside five files set aside long ago, whose rows are all carried again.
 #include "TestEnvironment.h"
 
 #include "platform/Paths.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
 #include <random>
@@ -343,6 +345,112 @@ QList<DamagedOpen> medianDamagedOpens(TestEnvironment &env, const QStringList &d
     return opens;
 }
 
+// Five files set aside beside the store, 10,000 notifications each, each file holding the last
+// 4,000 of the one before (as a store holds what it carried, less what the member has read),
+// under their row ids: 34,000 rows in all. Written into `folder` as set-aside.1 … set-aside.5.
+bool writeSetAsideFiles(const QList<Notification> &notifications, const QString &folder)
+{
+    constexpr int kFiles = 5;
+    constexpr int kRowsPerFile = 10000;
+    constexpr int kStep = 6000;
+    if (notifications.size() < (kFiles - 1) * kStep + kRowsPerFile)
+        return false;
+    const char *inserts[] = {
+        "insert into PayOrderDBHelperTable (userid, memberId, theMessageType, theFatherOrderId, theChildOrderId) "
+        "values (?,?,?,?,?)",
+        "insert into GainOrderDBHelperTable (userid, memberId, theMessageType, theFatherOrderId, theChildOrderId) "
+        "values (?,?,?,?,?)",
+        "insert into TakeOverOrderDBHelperTable (userid, memberId, theMessageType, theOrderId) values (?,?,?,?)",
+        "insert into HomeRemotePushMessage (userid, memberId, theMessageType, theOrderId) values (?,?,?,?)",
+    };
+    for (int f = 0; f < kFiles; ++f) {
+        sqlite3 *db = nullptr;
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/set-aside.%1").arg(f + 1));
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return false;
+        }
+        bool written = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const QByteArray &definition : NotificationTable::databaseTables())
+            written = written && sqlite3_exec(db, definition.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_stmt *statements[4] = {};
+        for (int i = 0; i < 4; ++i)
+            written = written && sqlite3_prepare_v2(db, inserts[i], -1, &statements[i], nullptr) == SQLITE_OK;
+        for (int row = f * kStep; written && row < f * kStep + kRowsPerFile; ++row) {
+            const Notification &n = notifications.at(row);
+            sqlite3_stmt *statement = statements[int(n.target)];
+            const bool twoIds = n.target == Target::Pay || n.target == Target::Gain;
+            int index = 1;
+            sqlite3_bind_int64(statement, index++, row + 1);
+            sqlite3_bind_text(statement, index++, n.message.theMemberId().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(statement, index++, n.message.theMessageType());
+            if (twoIds)
+                sqlite3_bind_text(statement, index++, n.message.theFatherOrderId().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, index++, n.message.theChildOrderId().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            written = sqlite3_step(statement) == SQLITE_DONE;
+            sqlite3_reset(statement);
+        }
+        for (sqlite3_stmt *statement : statements)
+            sqlite3_finalize(statement);
+        written = written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close_v2(db);
+        if (!written)
+            return false;
+    }
+    return true;
+}
+
+// What the line of a carry that reads the files set aside again says it added.
+int g_saidAgain = -1;
+void catchCarryAgainLine(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    static const QRegularExpression kAgain(QStringLiteral("holds again the (\\d+) notifications"));
+    if (const QRegularExpressionMatch match = kAgain.match(message); match.hasMatch())
+        g_saidAgain = match.captured(1).toInt();
+}
+
+struct CarryAgain
+{
+    double openMs = -1; // the first open: the store set aside, the files' rows carried again
+    int held = 0;       // what the new store holds
+    int said = -1;      // what the line says it added
+};
+
+// The median of several first opens of a store whose header is gone, beside the five files set
+// aside (each in a new data folder), in milliseconds.
+CarryAgain medianCarryAgainOpens(TestEnvironment &env, const QString &files, int rounds)
+{
+    CarryAgain result;
+    QList<double> times;
+    const QtMessageHandler previous = qInstallMessageHandler(catchCarryAgainLine);
+    for (int i = 0; i < rounds; ++i) {
+        env.replaceDataDir();
+        const QString store = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
+        for (int f = 1; f <= 5; ++f) {
+            if (!QFile::copy(files + QStringLiteral("/set-aside.%1").arg(f),
+                             store + QStringLiteral(".damaged-2026120%1-000000").arg(f)))
+                times.clear();
+        }
+        QFile header(store);
+        if (!header.open(QIODevice::WriteOnly) || header.write(QByteArray(8192, 'x')) != 8192)
+            break;
+        header.close();
+        g_saidAgain = -1;
+        QElapsedTimer timer;
+        timer.start();
+        PayOrderDBHelper::shareInstance()->theDataBaseQueue()->isUsable();
+        times << timer.nsecsElapsed() / 1e6;
+        result.held = storedRows();
+        result.said = g_saidAgain;
+    }
+    qInstallMessageHandler(previous);
+    if (times.size() != rounds)
+        return {};
+    std::sort(times.begin(), times.end());
+    result.openMs = times.at(times.size() / 2);
+    return result;
+}
+
 int totalCount()
 {
     HomeMessageManager *home = HomeMessageManager::shareInstance();
@@ -395,6 +503,9 @@ int main(int argc, char **argv)
                                          : QList<DamagedOpen>();
     const DamagedOpen plain = opens.value(0);
     const DamagedOpen misdirectedOpen = opens.value(1);
+    const CarryAgain again = writeSetAsideFiles(makeNotifications(34000, 20261217), env.root())
+                                 ? medianCarryAgainOpens(env, env.root(), 5)
+                                 : CarryAgain();
 
     out << "notifications recorded through the managers: 10000 in " << managerSeconds * 1000 << " ms = "
         << qRound(10000 / managerSeconds) << " rows/s (one committed transaction each)\n";
@@ -417,12 +528,18 @@ int main(int argc, char **argv)
         << " ms, the carry alone " << misdirectedOpen.carryMs << " ms (medians of 21, in turn with the above); the carry "
         << "against 2 pages overwritten: " << carryRatio << " x (goal at most " << kMisdirectedGoal << "): "
         << (misdirectedOpen.carryMs >= 0 && carryRatio <= kMisdirectedGoal ? "met" : "missed") << "\n";
+    out << "first open of a store whose header is gone, beside five files set aside of 10000 rows each, each "
+           "holding 4000 of the one before (34000 rows by row id; of the rows of one content, the store keeps as "
+           "many as the file holding most of them has): "
+        << again.openMs << " ms (median of 5); the new store holds " << again.held << " rows, the line says it added "
+        << again.said << "\n";
     out << "live total " << liveTotal << ", rebuilt total " << rebuiltTotal << "\n";
     const auto carriedAllButTwoPages = [](const DamagedOpen &open) {
         return open.openMs >= 0 && open.carried > 9000 && open.carried < 10000;
     };
     return liveTotal == rebuiltTotal && rebuiltTotal == 10000 && check10k >= 0 && check1k >= 0 &&
-                   carriedAllButTwoPages(plain) && carriedAllButTwoPages(misdirectedOpen)
+                   carriedAllButTwoPages(plain) && carriedAllButTwoPages(misdirectedOpen) && again.openMs >= 0 &&
+                   again.held > 10000 && again.held <= 34000 && again.said == again.held
                ? 0
                : 1;
 }
