@@ -28,7 +28,8 @@ AlreadyRunningNotice::AlreadyRunningNotice(int showMs)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, AlertStyle::kTopMargin, 0, 0);
     layout->setSpacing(AlertStyle::kGap);
-    for (const auto &[text, style] : {std::pair{kTitle, AlertStyle::kTitle}, std::pair{kMessage, AlertStyle::kMessage}}) {
+    for (const auto &[text, style] :
+         {std::pair{kTitle, AlertStyle::kTitle}, std::pair{kMessage, AlertStyle::kMessage}}) {
         auto *label = new Label(QString::fromUtf8(text), this);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);

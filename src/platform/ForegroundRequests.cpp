@@ -153,7 +153,8 @@ void ForegroundRequests::readRequest(QLocalSocket *socket)
         return;
     }
     if (askerIsGone(*socket)) {
-        qCInfo(lcLaunch) << "a second launch that asked for the front has stopped waiting: this client stays where it is";
+        qCInfo(lcLaunch) << "a second launch that asked for the front has stopped waiting: this client stays "
+                            "where it is";
         socket->abort();
         return;
     }

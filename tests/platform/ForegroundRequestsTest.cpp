@@ -214,7 +214,9 @@ private slots:
         } else {
             QVERIFY(QDir().mkpath(folder));
         }
-        const mode_t mode = runtime == RuntimeFolder::Mode0755 ? 0755 : runtime == RuntimeFolder::Mode0701 ? 0701 : 0700;
+        const mode_t mode = runtime == RuntimeFolder::Mode0755   ? 0755
+                            : runtime == RuntimeFolder::Mode0701 ? 0701
+                                                                 : 0700;
         QCOMPARE(::chmod(bytes.constData(), mode), 0);
         if (runtime == RuntimeFolder::AnotherUsers) {
             if (::geteuid() != 0)

@@ -545,10 +545,9 @@ private Q_SLOTS:
         QVERIFY2(first.quit(), first.report().constData());
         QVERIFY2(first.linesMatching(kDataFolderLine).isEmpty(), first.report().constData());
         // The second launch gave up before the first resumed: the first stays where it was.
-        QVERIFY2(first.linesMatching(QRegularExpression(QStringLiteral(
-                                         "^client\\.platform\\.launch: (brought to the front|a second launch asked for the front:)")))
-                     .isEmpty(),
-                 first.report().constData());
+        const QRegularExpression cameForward(QStringLiteral(
+            "^client\\.platform\\.launch: (brought to the front|a second launch asked for the front:)"));
+        QVERIFY2(first.linesMatching(cameForward).isEmpty(), first.report().constData());
 
         const QHash<QString, int> stored = storedTakeOvers(store);
         for (int i = 1; i <= kPushes; ++i) {
