@@ -1,5 +1,6 @@
 #include "AlertView.h"
 
+#include "AlertStyle.h"
 #include "Label.h"
 #include "Window.h"
 
@@ -9,9 +10,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kMargin = 16;
-constexpr int kTopMargin = 20;
-constexpr int kAlertViewGap = 4;
 const QColor kAlertViewCover(0, 0, 0, 100);
 
 QList<QPointer<AlertView>> &shownAlerts()
@@ -46,17 +44,15 @@ AlertView::AlertView(const QString &title, const QString &message, const QString
     m_panel->setObjectName(QStringLiteral("alertPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setStyleSheet(QStringLiteral("#alertPanel{background:white;border-radius:12px}"));
-    m_title = makeLabel(title, QStringLiteral("QLabel{color:black;font-size:17px;font-weight:bold}"), m_panel);
+    m_title = makeLabel(title, QLatin1String(AlertStyle::kTitle), m_panel);
     m_title->setObjectName(QStringLiteral("alertTitle"));
-    m_message = makeLabel(message, QStringLiteral("QLabel{color:black;font-size:13px}"), m_panel);
+    m_message = makeLabel(message, QLatin1String(AlertStyle::kMessage), m_panel);
     m_message->setObjectName(QStringLiteral("alertMessage"));
     for (qsizetype i = 0; i < buttonTitles.size(); ++i) {
         auto *button = new QPushButton(buttonTitles.at(i), m_panel);
         button->setObjectName(QStringLiteral("alertButton%1").arg(i));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton{border:none;border-top:1px solid rgb(219,219,224);"
-                                             "background:transparent;color:rgb(0,122,255);font-size:17px}"
-                                             "QPushButton:pressed{background:rgb(230,230,235)}"));
+        button->setStyleSheet(QLatin1String(AlertStyle::kButton));
         if (i > 0)
             button->setStyleSheet(button->styleSheet().replace(QLatin1String("border:none;"),
                                                                QLatin1String("border:none;border-left:1px solid "
@@ -155,16 +151,16 @@ void AlertView::mouseReleaseEvent(QMouseEvent *event)
 
 void AlertView::layoutPanel()
 {
-    const int textWidth = kWidth - 2 * kMargin;
-    int y = kTopMargin;
+    const int textWidth = kWidth - 2 * AlertStyle::kMargin;
+    int y = AlertStyle::kTopMargin;
     for (QLabel *label : {m_title, m_message}) {
         if (label->text().isEmpty())
             continue;
         const int height = label->heightForWidth(textWidth);
-        label->setGeometry(kMargin, y, textWidth, height);
-        y += height + kAlertViewGap;
+        label->setGeometry(AlertStyle::kMargin, y, textWidth, height);
+        y += height + AlertStyle::kGap;
     }
-    y += kTopMargin - kAlertViewGap;
+    y += AlertStyle::kTopMargin - AlertStyle::kGap;
     const qsizetype count = m_buttons.size();
     if (count > 0) {
         // Two buttons sit side by side; more stack, as the phone lays them out.

@@ -1,5 +1,6 @@
 #include "AlreadyRunningNotice.h"
 
+#include "AlertStyle.h"
 #include "AlertView.h"
 #include "Label.h"
 #include "PhoneLook.h"
@@ -25,25 +26,23 @@ AlreadyRunningNotice::AlreadyRunningNotice(int showMs)
 
     // The alert's panel: a bold title, the message, one button under a hairline.
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 20, 0, 0);
-    layout->setSpacing(4);
-    for (const auto &[text, style] : {std::pair{kTitle, "QLabel{color:black;font-size:17px;font-weight:bold}"},
-                                      std::pair{kMessage, "QLabel{color:black;font-size:13px}"}}) {
+    layout->setContentsMargins(0, AlertStyle::kTopMargin, 0, 0);
+    layout->setSpacing(AlertStyle::kGap);
+    for (const auto &[text, style] :
+         {std::pair{kTitle, AlertStyle::kTitle}, std::pair{kMessage, AlertStyle::kMessage}}) {
         auto *label = new Label(QString::fromUtf8(text), this);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         label->setStyleSheet(QLatin1String(style));
-        label->setContentsMargins(16, 0, 16, 0);
+        label->setContentsMargins(AlertStyle::kMargin, 0, AlertStyle::kMargin, 0);
         layout->addWidget(label);
     }
-    layout->addSpacing(16);
+    layout->addSpacing(AlertStyle::kTopMargin - AlertStyle::kGap);
     auto *button = new QPushButton(QString::fromUtf8(kDismissTitle), this);
     button->setObjectName(QStringLiteral("alreadyRunningNoticeButton"));
     button->setFixedHeight(AlertView::kButtonHeight);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;border-top:1px solid rgb(219,219,224);"
-                                         "background:transparent;color:rgb(0,122,255);font-size:17px}"
-                                         "QPushButton:pressed{background:rgb(230,230,235)}"));
+    button->setStyleSheet(QLatin1String(AlertStyle::kButton));
     connect(button, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(button);
     setFixedHeight(layout->hasHeightForWidth() ? layout->heightForWidth(AlertView::kWidth) : sizeHint().height());

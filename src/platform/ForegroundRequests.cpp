@@ -16,6 +16,7 @@
 #include <memory>
 #include <utility>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,16 @@ qint64 peerUser(QLocalSocket &socket)
         || size != sizeof(credentials))
         return -1;
     return qint64(credentials.uid);
+}
+
+// The process at the other end has closed its end: a second launch that gave up waiting (while
+// this one was stopped, say) and wants no answer any more.
+bool askerIsGone(QLocalSocket &socket)
+{
+    if (socket.state() != QLocalSocket::ConnectedState || socket.socketDescriptor() < 0)
+        return true;
+    pollfd end{int(socket.socketDescriptor()), POLLRDHUP, 0};
+    return ::poll(&end, 1, 0) < 0 || (end.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 // A folder of this user alone: it exists, is this user's and lets nobody else in.
@@ -138,6 +149,12 @@ void ForegroundRequests::readRequest(QLocalSocket *socket)
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     delete socket->findChild<QTimer *>(QStringLiteral("requestTime"), Qt::FindDirectChildrenOnly);
     if (line != kRequest) {
+        socket->abort();
+        return;
+    }
+    if (askerIsGone(*socket)) {
+        qCInfo(lcLaunch) << "a second launch that asked for the front has stopped waiting: this client stays "
+                            "where it is";
         socket->abort();
         return;
     }

@@ -16,6 +16,8 @@ class QLocalSocket;
 // only as a process of this user (SO_PEERCRED). The request is the line "front"; the holder
 // shows its Screen (not minimised), raises and activates it, and answers "front" once it is the
 // active window, or "not-front" where the window system has not made it so within kActivationMs.
+// It comes forward only for a second launch that still waits: a request read after its asker
+// closed its end (it gave up while this one was stopped or busy) is dropped.
 class ForegroundRequests final : public QObject
 {
     Q_OBJECT

@@ -275,7 +275,9 @@ private:
 };
 
 // A listener at a path that answers every connection with `answer`, as no client does: a
-// fork()ed child, running as `user` where one is given, until this object goes.
+// fork()ed child, running as `user` where one is given, until this object goes. It binds from
+// within the path's folder, which it enters before it becomes `user`: that user need only be
+// able to write there, not to reach it from / (a private TMPDIR above it keeps others out).
 class ForeignListener final
 {
 public:
@@ -284,16 +286,19 @@ public:
     ForeignListener(const QString &path, uid_t user, const QByteArray &answer)
         : m_path(path)
     {
+        const QFileInfo where(path);
+        const QByteArray folder = QFile::encodeName(where.path());
         sockaddr_un address;
         int ready[2];
         int release[2];
-        if (!socketAddress(path, address) || ::pipe(ready) != 0 || ::pipe(release) != 0)
+        if (!socketAddress(where.fileName(), address) || ::pipe(ready) != 0 || ::pipe(release) != 0)
             return;
         m_child = ::fork();
         if (m_child == 0) {
             ::close(ready[0]);
             ::close(release[1]);
-            bool listening = user == kSameUser || (::setgid(user) == 0 && ::setuid(user) == 0);
+            bool listening = ::chdir(folder.constData()) == 0
+                             && (user == kSameUser || (::setgid(user) == 0 && ::setuid(user) == 0));
             const int fd = listening ? ::socket(AF_UNIX, SOCK_STREAM, 0) : -1;
             listening = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0
                         && ::listen(fd, 4) == 0;
@@ -539,6 +544,10 @@ private Q_SLOTS:
         QVERIFY2(first.waitForLines(kNotJsonDropped, 2), first.report().constData());
         QVERIFY2(first.quit(), first.report().constData());
         QVERIFY2(first.linesMatching(kDataFolderLine).isEmpty(), first.report().constData());
+        // The second launch gave up before the first resumed: the first stays where it was.
+        const QRegularExpression cameForward(QStringLiteral(
+            "^client\\.platform\\.launch: (brought to the front|a second launch asked for the front:)"));
+        QVERIFY2(first.linesMatching(cameForward).isEmpty(), first.report().constData());
 
         const QHash<QString, int> stored = storedTakeOvers(store);
         for (int i = 1; i <= kPushes; ++i) {
