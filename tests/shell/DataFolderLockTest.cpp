@@ -788,6 +788,37 @@ private Q_SLOTS:
         QCOMPARE(folderState(data), before);
     }
 
+    // A client.lock with a second name, as a backup that hard-links the folder leaves it: the next
+    // client runs on the folder as on any other, storing the push it takes there, and the file
+    // of the other name keeps its bytes and that name.
+    void aLockFileWithASecondNameIsReplaced()
+    {
+        TestEnvironment env;
+        const QString data = env.dataDir();
+        const QString lockFile = data + QLatin1Char('/') + QLatin1String(DataFolderLock::kFileName);
+        const QString backup = env.root() + QStringLiteral("/backup-client.lock");
+        QFile earlier(lockFile);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("4194304\n") == 8);
+        earlier.close();
+        QCOMPARE(::link(QFile::encodeName(lockFile).constData(), QFile::encodeName(backup).constData()), 0);
+        const QStringList backupBefore = folderState(env.root()).filter(QStringLiteral("/backup-client.lock "));
+        QCOMPARE(backupBefore.size(), 1);
+
+        ClientRun client({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+        QVERIFY2(client.waitForLine(kPushListening), client.report().constData());
+        QVERIFY(client.sendPushLines(takeOverPushes(QStringLiteral("later"), 1)));
+        QVERIFY2(client.waitForLine(kNotJsonDropped), client.report().constData());
+        QVERIFY2(client.quit(), client.report().constData());
+
+        QVERIFY2(client.linesMatching(kDataFolderLine).isEmpty(), client.report().constData());
+        QCOMPARE(storedTakeOvers(storePathIn(data)).value(QStringLiteral("later-1")), 1);
+        QCOMPARE(folderState(env.root()).filter(QStringLiteral("/backup-client.lock ")), backupBefore);
+        struct stat status;
+        QCOMPARE(::lstat(QFile::encodeName(backup).constData(), &status), 0);
+        QCOMPARE(status.st_nlink, nlink_t(1));
+        QVERIFY(inodeAt(lockFile) != quint64(status.st_ino));
+    }
+
     void theLockIsLetGoLast_data()
     {
         QTest::addColumn<bool>("quitBySignal");
