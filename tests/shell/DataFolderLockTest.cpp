@@ -39,6 +39,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <poll.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
@@ -178,6 +179,14 @@ mode_t kindAt(const QByteArray &path)
 {
     struct stat status;
     return ::lstat(path.constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+// Removes a folder and all in it by its name's bytes: QDir reads a name that is not UTF-8 as
+// another (U+FFFD in place of its other bytes) and cannot remove it.
+bool removeFolderByBytes(const QByteArray &path)
+{
+    const auto removeOne = [](const char *name, const struct stat *, int, struct FTW *) { return ::remove(name); };
+    return ::nftw(path.constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
 // What a client did in its data folder, in order, from the lines the library that stops it
@@ -875,6 +884,13 @@ private Q_SLOTS:
         const QByteArray root = QFile::encodeName(env.root());
         const QByteArray firstName = root + "/na\xffme";
         const QByteArray secondName = root + "/na\xfeme";
+        // Gone once both clients have ended, before the test's own folder goes.
+        const auto removed = qScopeGuard([&firstName, &secondName] {
+            for (const QByteArray &name : {firstName, secondName}) {
+                if (kindAt(name) != 0 && !removeFolderByBytes(name))
+                    qWarning("%s stays: %s", name.constData(), std::strerror(errno));
+            }
+        });
         ClientRun first({QFile::decodeName(firstName), env.keychainDir(), QString(), RLIM_INFINITY, {}, {}},
                         firstName);
         QVERIFY2(first.waitForLine(kPushListening), first.report().constData());
