@@ -18,6 +18,10 @@
 Q_LOGGING_CATEGORY(lcDataFolder, "client.platform.datafolder")
 
 namespace {
+// Tries at the file the name leads to: one more after the name is taken from a file of other
+// names, and a few where other clients replace it meanwhile.
+constexpr int kLockTries = 8;
+
 QString systemMessage(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -81,37 +85,68 @@ DataFolderLock::DataFolderLock(const QByteArray &folder)
         return;
     }
     Paths::makeFolder(name);
+    for (int tries = 0; tries < kLockTries; ++tries) {
+        if (tryLock(path))
+            return;
+    }
+    m_reason = QStringLiteral("%1 was given to another file each time it was locked (%2 tries)")
+                   .arg(QLatin1String(kFileName))
+                   .arg(kLockTries);
+}
+
+bool DataFolderLock::tryLock(const QByteArray &path)
+{
     // Never truncated on opening: the file may be another client's, holding its process id.
     // Never followed either, so a link there cannot lock or write a file elsewhere.
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                   S_IRUSR | S_IWUSR);
     if (m_fd < 0) {
         m_reason = QStringLiteral("%1 cannot be opened: %2").arg(QLatin1String(kFileName), systemMessage(errno));
-        return;
+        return true;
     }
     struct stat status;
     if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         m_reason = QStringLiteral("%1 is not a regular file").arg(QLatin1String(kFileName));
         ::close(std::exchange(m_fd, -1));
-        return;
+        return true;
     }
-    m_fileDevice = quint64(status.st_dev);
-    m_fileInode = quint64(status.st_ino);
     struct flock lock = wholeFile(F_WRLCK);
     // Looked at before it is written: a second name of another file (a hard link), or another
     // user's file, would be written into and emptied by whoever holds the folder. A lock, which
     // changes nothing in a file, tells first whether a client holds the folder.
     const bool locked = ::fcntl(m_fd, F_OFD_SETLK, &lock) == 0;
     const int error = locked ? 0 : errno;
-    if (locked && status.st_uid != ::geteuid())
+    if (locked || error == EAGAIN || error == EACCES) {
+        // A lock counts only for the file the name leads to once it is held: between this open
+        // and this lock, the client holding the folder may have given the name to a fresh file.
+        struct stat named;
+        if (::fstat(m_fd, &status) != 0 || ::lstat(path.constData(), &named) != 0 || named.st_dev != status.st_dev
+            || named.st_ino != status.st_ino) {
+            ::close(std::exchange(m_fd, -1));
+            return false;
+        }
+    }
+    m_fileDevice = quint64(status.st_dev);
+    m_fileInode = quint64(status.st_ino);
+    if (locked && status.st_uid != ::geteuid()) {
         m_reason = QStringLiteral("%1 is another user's file").arg(QLatin1String(kFileName));
-    else if (locked && status.st_nlink != 1)
-        m_reason = QStringLiteral("%1 has other names (%2 links)")
+    } else if (locked && status.st_nlink != 1) {
+        // Held, so no client runs on the folder: the name is taken from the file of other names,
+        // which stays as it is, and the next try makes a fresh file of one name under it. Killed
+        // in between, a client leaves no file behind, only the name free for the next launch.
+        const int unlinked = ::unlink(path.constData()) == 0 ? 0 : errno;
+        if (unlinked == 0) {
+            ::close(std::exchange(m_fd, -1));
+            return false;
+        }
+        m_reason = QStringLiteral("%1 has other names (%2 links) and cannot be given to a fresh file: %3")
                        .arg(QLatin1String(kFileName))
-                       .arg(status.st_nlink);
+                       .arg(status.st_nlink)
+                       .arg(systemMessage(unlinked));
+    }
     if (!m_reason.isEmpty()) {
         ::close(std::exchange(m_fd, -1));
-        return;
+        return true;
     }
     if (!locked) {
         if (error == EAGAIN || error == EACCES) {
@@ -122,7 +157,7 @@ DataFolderLock::DataFolderLock(const QByteArray &folder)
             m_reason = QStringLiteral("%1 cannot be locked: %2").arg(QLatin1String(kFileName), systemMessage(error));
         }
         ::close(std::exchange(m_fd, -1));
-        return;
+        return true;
     }
     m_state = State::Held;
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
@@ -130,6 +165,7 @@ DataFolderLock::DataFolderLock(const QByteArray &folder)
     // cannot name it.
     if (::pwrite(m_fd, pid.constData(), size_t(pid.size()), 0) == pid.size())
         static_cast<void>(::ftruncate(m_fd, pid.size()));
+    return true;
 }
 
 DataFolderLock::~DataFolderLock()

@@ -8,9 +8,11 @@
 // F_OFD_SETLK): it holds on NFS, and closing another descriptor of the file does not drop it.
 // The holder writes its process id into the file, so that a client finding the folder in use
 // can name it, and empties it again as it lets go: only into a file of this user's that has no
-// other name (a hard link there would carry another file's content away). Taking the lock makes
-// nothing in the folder but that file (and the folder, where it is missing); a client that does
-// not get it changes nothing, the file included.
+// other name (a hard link there would carry another file's content away). A file of other names
+// there is left as it is: once its lock is held, its name goes to a fresh file of one name, which
+// the holder locks and keeps. A lock counts only for the file the name leads to once it is held.
+// Taking the lock makes nothing in the folder but that file (and the folder, where it is
+// missing); a client that does not get it changes nothing, the file included.
 class DataFolderLock final
 {
 public:
@@ -20,8 +22,8 @@ public:
         Held,        // this object holds the folder
         InUse,       // another client (or program) holds it
         Unavailable, // it cannot be had: a folder this user may not write, no descriptor left,
-                     // a file system without locks, a file at kFileName that is not this user's
-                     // alone, a path too long to name it
+                     // a file system without locks, another user's file at kFileName (or one of
+                     // other names whose name cannot be taken from it), a path too long to name it
     };
 
     explicit DataFolderLock(const QString &folder);
@@ -51,6 +53,10 @@ public:
     void sayInUse(const QString &holder) const;
 
 private:
+    // One try at the file kFileName leads to: true once the outcome is known, false where the
+    // name went to another file meanwhile (or was taken from a file of other names), to try again.
+    bool tryLock(const QByteArray &path);
+
     QString m_folder;
     int m_fd = -1;
     State m_state = State::Unavailable;

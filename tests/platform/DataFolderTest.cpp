@@ -21,7 +21,10 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <cstdarg>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -85,6 +88,29 @@ qint64 endedProcessId()
     return child;
 }
 
+// What a folder holds beside the data folder in it, as dataFolderState() tells it.
+QStringList stateBesideDataFolder(const QString &root, const QString &dataFolder)
+{
+    const QString data = dataFolder.mid(root.size());
+    QStringList entries = dataFolderState(root);
+    entries.removeIf([&data](const QString &entry) {
+        return entry.startsWith(data + QLatin1Char(' ')) || entry.startsWith(data + QLatin1Char('/'));
+    });
+    return entries;
+}
+
+quint64 lockFileInode(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? quint64(status.st_ino) : 0;
+}
+
+nlink_t namesOf(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_nlink : 0;
+}
+
 enum class Obstacle {
     UnwritableFolder,
     FolderAtItsPlace,
@@ -92,13 +118,36 @@ enum class Obstacle {
     FifoAtItsPlace,
     FileAsTheFolder,
     NoDescriptorLeft,
-    SecondNameOfAnotherFile,
-    FileOfSeveralNames,
+    SecondNameInAnUnwritableFolder,
     AnotherUsersFile,
 };
+
+enum class OtherNames {
+    SecondNameOfAnotherFile, // ln notes client.lock
+    EarlierHoldersFileOfSeveralNames,
+};
+
+// While set, called once just before this program's next lock of an open file description
+// (F_OFD_SETLK), with the descriptor it locks.
+std::function<void(int fd)> g_beforeOfdLock;
 } // namespace
 
 Q_DECLARE_METATYPE(Obstacle)
+Q_DECLARE_METATYPE(OtherNames)
+
+// Every fcntl of this program comes here, so that a test can act between a client's opening of
+// its lock file and its lock.
+extern "C" int fcntl(int fd, int command, ...)
+{
+    va_list rest;
+    va_start(rest, command);
+    void *argument = va_arg(rest, void *); // as the C library reads it: an int or a pointer
+    va_end(rest);
+    if (command == F_OFD_SETLK && g_beforeOfdLock)
+        std::exchange(g_beforeOfdLock, nullptr)(fd);
+    static const auto next = reinterpret_cast<int (*)(int, int, ...)>(::dlsym(RTLD_NEXT, "fcntl"));
+    return next(fd, command, argument);
+}
 
 class DataFolderTest : public QObject
 {
@@ -203,10 +252,9 @@ private Q_SLOTS:
             << Obstacle::FileAsTheFolder << QStringLiteral("client.lock cannot be opened: Not a directory");
         QTest::newRow("no descriptor left")
             << Obstacle::NoDescriptorLeft << QStringLiteral("client.lock cannot be opened: Too many open files");
-        QTest::newRow("a second name of another file (ln notes client.lock)")
-            << Obstacle::SecondNameOfAnotherFile << QStringLiteral("client.lock has other names (2 links)");
-        QTest::newRow("a file of several names, an earlier holder's")
-            << Obstacle::FileOfSeveralNames << QStringLiteral("client.lock has other names (3 links)");
+        QTest::newRow("a file of other names in a folder this user may not write")
+            << Obstacle::SecondNameInAnUnwritableFolder
+            << QStringLiteral("client.lock has other names (2 links) and cannot be given to a fresh file: ");
         QTest::newRow("another user's file")
             << Obstacle::AnotherUsersFile << QStringLiteral("client.lock is another user's file");
     }
@@ -243,17 +291,13 @@ private Q_SLOTS:
             break;
         case Obstacle::NoDescriptorLeft:
             break;
-        case Obstacle::SecondNameOfAnotherFile:
+        case Obstacle::SecondNameInAnUnwritableFolder:
             QCOMPARE(::link(QFile::encodeName(elsewhere).constData(),
                             QFile::encodeName(lockFileIn(folder)).constData()),
                      0);
-            break;
-        case Obstacle::FileOfSeveralNames:
-            QVERIFY(writeFile(lockFileIn(folder), QByteArray::number(endedProcessId()) + '\n'));
-            for (const QString &name : {QStringLiteral("/copy-1"), QStringLiteral("/copy-2")})
-                QCOMPARE(::link(QFile::encodeName(lockFileIn(folder)).constData(),
-                                QFile::encodeName(env.root() + name).constData()),
-                         0);
+            readOnly.emplace(folder);
+            if (!readOnly->isReadOnly())
+                QSKIP("this machine lets the test make no folder read-only");
             break;
         case Obstacle::AnotherUsersFile:
             QVERIFY(writeFile(lockFileIn(folder), "another user's\n"));
@@ -291,6 +335,142 @@ private Q_SLOTS:
                                             .arg(folder, lock->reason())));
         QVERIFY(lock->beginRun());
         QCOMPARE(Paths::inMemoryReason(), QStringLiteral("the data folder cannot be locked (%1)").arg(lock->reason()));
+    }
+
+    void aLockFileOfOtherNamesIsReplaced_data()
+    {
+        QTest::addColumn<OtherNames>("otherNames");
+        QTest::newRow("a second name of another file (ln notes client.lock)") << OtherNames::SecondNameOfAnotherFile;
+        QTest::newRow("a file of several names, an earlier holder's") << OtherNames::EarlierHoldersFileOfSeveralNames;
+    }
+    // A lock file with other names (a backup's hard links, or a file linked in from elsewhere) is
+    // left as it is, its bytes and its other names, and a fresh file of one name, mode 0600, takes
+    // the name client.lock: the client holds the folder with it, and nothing else is made there.
+    void aLockFileOfOtherNamesIsReplaced()
+    {
+        QFETCH(OtherNames, otherNames);
+        TestEnvironment env;
+        const QString folder = env.dataDir();
+        const QString file = lockFileIn(folder);
+        QString otherName;
+        switch (otherNames) {
+        case OtherNames::SecondNameOfAnotherFile:
+            otherName = env.root() + QStringLiteral("/notes");
+            QVERIFY(writeFile(otherName, "another file"));
+            QCOMPARE(::link(QFile::encodeName(otherName).constData(), QFile::encodeName(file).constData()), 0);
+            break;
+        case OtherNames::EarlierHoldersFileOfSeveralNames:
+            otherName = env.root() + QStringLiteral("/copy-1");
+            QVERIFY(writeFile(file, QByteArray::number(endedProcessId()) + '\n'));
+            for (const QString &name : {QStringLiteral("/copy-1"), QStringLiteral("/copy-2")})
+                QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(env.root() + name).constData()),
+                         0);
+            break;
+        }
+        const quint64 earlierInode = lockFileInode(file);
+        const nlink_t names = namesOf(otherName);
+        const QStringList others = stateBesideDataFolder(env.root(), folder);
+
+        {
+            const DataFolderLock lock(folder);
+            QCOMPARE(lock.state(), DataFolderLock::State::Held);
+            QVERIFY(lock.beginRun());
+            QVERIFY(Paths::inMemoryReason().isEmpty());
+            struct stat status;
+            QCOMPARE(::lstat(QFile::encodeName(file).constData(), &status), 0);
+            QVERIFY(quint64(status.st_ino) != earlierInode);
+            QCOMPARE(quint64(status.st_ino), lock.fileInode());
+            QCOMPARE(status.st_nlink, nlink_t(1));
+            QCOMPARE(status.st_mode & 07777, mode_t(0600));
+            QCOMPARE(status.st_uid, ::geteuid());
+            QCOMPARE(contentOf(file), QByteArray::number(qint64(::getpid())) + '\n');
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                     QStringList{QLatin1String(DataFolderLock::kFileName)});
+            QCOMPARE(DataFolderLock(folder).state(), DataFolderLock::State::InUse);
+            QCOMPARE(stateBesideDataFolder(env.root(), folder), others);
+            QCOMPARE(namesOf(otherName), names - 1); // all but client.lock
+        }
+        QCOMPARE(contentOf(file), QByteArray());
+        QCOMPARE(stateBesideDataFolder(env.root(), folder), others);
+    }
+
+    void aLockOnAFileThatLostItsNameCountsForNothing_data()
+    {
+        QTest::addColumn<bool>("oldFileStillLocked");
+        QTest::newRow("the old file let go by the first") << false;
+        QTest::newRow("the old file still locked by another program") << true;
+    }
+    // Two clients start on a folder whose client.lock has another name. The second has opened the
+    // file; just before it locks it (the fcntl above runs the first then), the first takes the
+    // folder and gives the name to a fresh file. The second's lock on the old file, or another
+    // program's lock found there, counts for nothing: the second finds the folder in use by the
+    // first, at the file that now has the name, and the old file keeps its bytes.
+    void aLockOnAFileThatLostItsNameCountsForNothing()
+    {
+        QFETCH(bool, oldFileStillLocked);
+        TestEnvironment env;
+        const QString folder = env.dataDir();
+        const QString notes = env.root() + QStringLiteral("/notes");
+        QVERIFY(writeFile(notes, "another file"));
+        QCOMPARE(::link(QFile::encodeName(notes).constData(), QFile::encodeName(lockFileIn(folder)).constData()), 0);
+        std::optional<DataFolderLock> first;
+        int oldFile = -1;
+        bool oldFileLocked = false;
+        const auto cleanUp = qScopeGuard([&oldFile] {
+            g_beforeOfdLock = nullptr;
+            if (oldFile >= 0)
+                ::close(oldFile);
+        });
+        g_beforeOfdLock = [&](int) {
+            first.emplace(folder);
+            if (!oldFileStillLocked)
+                return;
+            oldFile = ::open(QFile::encodeName(notes).constData(), O_RDWR | O_CLOEXEC);
+            struct flock lock{};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            oldFileLocked = oldFile >= 0 && ::fcntl(oldFile, F_OFD_SETLK, &lock) == 0;
+        };
+
+        const DataFolderLock second(folder);
+        QVERIFY(first.has_value());
+        QCOMPARE(first->state(), DataFolderLock::State::Held);
+        QCOMPARE(oldFileLocked, oldFileStillLocked);
+        QCOMPARE(second.state(), DataFolderLock::State::InUse);
+        QCOMPARE(second.fileInode(), first->fileInode()); // the holder it would ask is the first
+        QCOMPARE(lockFileInode(lockFileIn(folder)), first->fileInode());
+        QCOMPARE(contentOf(notes), QByteArray("another file"));
+        QCOMPARE(namesOf(notes), nlink_t(1));
+    }
+
+    // Where client.lock goes to another file between each open and lock, the client stops trying
+    // after a few tries and runs with what it keeps in memory, saying why; the folder is left as
+    // the other put it.
+    void aLockFileReplacedAtEveryTryIsGivenUp()
+    {
+        TestEnvironment env;
+        const QString folder = env.dataDir();
+        const QByteArray file = QFile::encodeName(lockFileIn(folder));
+        const QByteArray fresh = QFile::encodeName(folder + QStringLiteral("/fresh"));
+        int replaced = 0;
+        std::function<void(int)> replace = [&](int) {
+            ++replaced;
+            const int fd = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0 && ::close(fd) == 0 && ::rename(fresh.constData(), file.constData()) == 0)
+                g_beforeOfdLock = replace;
+        };
+        const auto cleanUp = qScopeGuard([] { g_beforeOfdLock = nullptr; });
+        g_beforeOfdLock = replace;
+
+        const DataFolderLock lock(folder);
+        g_beforeOfdLock = nullptr;
+        QCOMPARE(lock.state(), DataFolderLock::State::Unavailable);
+        QCOMPARE(lock.reason(), QStringLiteral("client.lock was given to another file each time it was locked (8 tries)"));
+        QCOMPARE(replaced, 8);
+        QCOMPARE(contentOf(lockFileIn(folder)), QByteArray());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^the data folder .* cannot be locked \\(client\\.lock was given")));
+        QVERIFY(lock.beginRun());
+        QVERIFY(!Paths::inMemoryReason().isEmpty());
     }
 
     // The lock's descriptor is closed in a program the holder starts (a link opener that outlives

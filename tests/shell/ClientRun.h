@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLocalSocket>
@@ -51,6 +52,11 @@ public:
             environment.insert(variable.key(), variable.value());
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        // Where the client's push socket goes: its temporary folder, as QDir::tempPath() names it.
+        QString temporary = environment.value(QStringLiteral("TMPDIR"));
+        if (temporary.isEmpty())
+            temporary = QStringLiteral("/tmp");
+        m_socketPath = QFile::encodeName(QDir(QDir::cleanPath(temporary)).canonicalPath() + QLatin1Char('/') + m_socketName);
         const QStringList arguments = QStringList{QStringLiteral("--data-dir"), options.dataDir,
                                                   QStringLiteral("--keychain-dir"), options.keychainDir,
                                                   QStringLiteral("--push-socket"), m_socketName,
@@ -90,6 +96,11 @@ public:
             m_process.kill(); // SIGKILL ends a stopped process too
             static_cast<void>(m_process.waitForFinished(10000));
         }
+        // A client that did not quit (killed, crashed) leaves its push socket behind.
+        struct stat status;
+        if (m_process.state() == QProcess::NotRunning && ::lstat(m_socketPath.constData(), &status) == 0
+            && S_ISSOCK(status.st_mode))
+            ::unlink(m_socketPath.constData());
     }
     ClientRun(const ClientRun &) = delete;
     ClientRun &operator=(const ClientRun &) = delete;
@@ -188,5 +199,6 @@ private:
     QProcess m_process;
     qint64 m_pid = 0;
     QString m_socketName;
+    QByteArray m_socketPath;
     QByteArray m_output;
 };

@@ -39,6 +39,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <poll.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
@@ -178,6 +179,14 @@ mode_t kindAt(const QByteArray &path)
 {
     struct stat status;
     return ::lstat(path.constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+// Removes a folder and all in it by its name's bytes: QDir reads a name that is not UTF-8 as
+// another (U+FFFD in place of its other bytes) and cannot remove it.
+bool removeFolderByBytes(const QByteArray &path)
+{
+    const auto removeOne = [](const char *name, const struct stat *, int, struct FTW *) { return ::remove(name); };
+    return ::nftw(path.constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
 // What a client did in its data folder, in order, from the lines the library that stops it
@@ -797,6 +806,37 @@ private Q_SLOTS:
         QCOMPARE(folderState(data), before);
     }
 
+    // A client.lock with a second name, as a backup that hard-links the folder leaves it: the next
+    // client runs on the folder as on any other, storing the push it takes there, and the file
+    // of the other name keeps its bytes and that name.
+    void aLockFileWithASecondNameIsReplaced()
+    {
+        TestEnvironment env;
+        const QString data = env.dataDir();
+        const QString lockFile = data + QLatin1Char('/') + QLatin1String(DataFolderLock::kFileName);
+        const QString backup = env.root() + QStringLiteral("/backup-client.lock");
+        QFile earlier(lockFile);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("4194304\n") == 8);
+        earlier.close();
+        QCOMPARE(::link(QFile::encodeName(lockFile).constData(), QFile::encodeName(backup).constData()), 0);
+        const QStringList backupBefore = folderState(env.root()).filter(QStringLiteral("/backup-client.lock "));
+        QCOMPARE(backupBefore.size(), 1);
+
+        ClientRun client({data, env.keychainDir(), QString(), RLIM_INFINITY, {}, {}});
+        QVERIFY2(client.waitForLine(kPushListening), client.report().constData());
+        QVERIFY(client.sendPushLines(takeOverPushes(QStringLiteral("later"), 1)));
+        QVERIFY2(client.waitForLine(kNotJsonDropped), client.report().constData());
+        QVERIFY2(client.quit(), client.report().constData());
+
+        QVERIFY2(client.linesMatching(kDataFolderLine).isEmpty(), client.report().constData());
+        QCOMPARE(storedTakeOvers(storePathIn(data)).value(QStringLiteral("later-1")), 1);
+        QCOMPARE(folderState(env.root()).filter(QStringLiteral("/backup-client.lock ")), backupBefore);
+        struct stat status;
+        QCOMPARE(::lstat(QFile::encodeName(backup).constData(), &status), 0);
+        QCOMPARE(status.st_nlink, nlink_t(1));
+        QVERIFY(inodeAt(lockFile) != quint64(status.st_ino));
+    }
+
     void theLockIsLetGoLast_data()
     {
         QTest::addColumn<bool>("quitBySignal");
@@ -853,6 +893,13 @@ private Q_SLOTS:
         const QByteArray root = QFile::encodeName(env.root());
         const QByteArray firstName = root + "/na\xffme";
         const QByteArray secondName = root + "/na\xfeme";
+        // Gone once both clients have ended, before the test's own folder goes.
+        const auto removed = qScopeGuard([&firstName, &secondName] {
+            for (const QByteArray &name : {firstName, secondName}) {
+                if (kindAt(name) != 0 && !removeFolderByBytes(name))
+                    qWarning("%s stays: %s", name.constData(), std::strerror(errno));
+            }
+        });
         ClientRun first({QFile::decodeName(firstName), env.keychainDir(), QString(), RLIM_INFINITY, {}, {}},
                         firstName);
         QVERIFY2(first.waitForLine(kPushListening), first.report().constData());

@@ -28,6 +28,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
         qputenv("FONTCONFIG_FILE", CLIENT_TEST_FONTCONFIG);
 #endif
+    // A sound server nobody listens on, for the tests and the clients they start: the sound
+    // library then finds no server of the machine's, and makes no folder of its own in the
+    // temporary folder nor a link to it in the home folder.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/member-client-tests-sound");
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("member-client-tests"));
 

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef RUN_SCRIPT
 #error "RUN_SCRIPT names scripts/run, RUN_BUILD_DIR the build folder of its programs"
@@ -33,6 +34,58 @@ quint64 inodeOf(const QString &path)
 {
     struct stat status;
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? quint64(status.st_ino) : 0;
+}
+
+// The programs a process started that run now: their process ids by the program each runs.
+QHash<QString, qint64> childrenOf(qint64 parent)
+{
+    QHash<QString, qint64> children;
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &process : processes) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1 && after.at(1).toLongLong() == parent)
+            children.insert(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(process)), process.toLongLong());
+    }
+    return children;
+}
+
+// The descriptors of a process that lead to a file (the device and inode a stat of the file gives).
+QStringList descriptorsOf(qint64 process, const QString &file)
+{
+    struct stat wanted;
+    if (::stat(QFile::encodeName(file).constData(), &wanted) != 0)
+        return {QStringLiteral("no ") + file};
+    QStringList found;
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(process);
+    for (const QString &fd : QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat status;
+        if (::stat(QFile::encodeName(folder + QLatin1Char('/') + fd).constData(), &status) == 0
+            && status.st_dev == wanted.st_dev && status.st_ino == wanted.st_ino)
+            found << fd;
+    }
+    return found;
+}
+
+// A copy of the source tree's scripts folder under `dir`, its scripts/setup and scripts/build
+// only noting in `calls` that they were called, and a runtime folder of mode 0700 beside it.
+bool makeScriptTree(const QTemporaryDir &dir, const QString &calls)
+{
+    const QString tree = dir.filePath(QStringLiteral("tree"));
+    const QString runtimeDir = dir.filePath(QStringLiteral("runtime"));
+    const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    bool made = dir.isValid() && QDir().mkpath(tree + QStringLiteral("/scripts")) && QDir().mkpath(runtimeDir)
+                && QFile::setPermissions(runtimeDir, executable)
+                && writeFile(tree + QStringLiteral("/scripts/run"), readFile(QStringLiteral(RUN_SCRIPT)), executable);
+    for (const QString &name : {QStringLiteral("setup"), QStringLiteral("build")})
+        made = made
+               && writeFile(tree + QStringLiteral("/scripts/") + name,
+                            "#!/bin/sh\necho " + name.toUtf8() + " >>'" + QFile::encodeName(calls) + "'\n", executable);
+    return made;
 }
 
 // scripts/run as a member starts it, from a copy of the source tree's scripts folder in which
@@ -83,6 +136,7 @@ public:
     }
     bool hangUp() { return ::kill(pid_t(m_process.processId()), SIGHUP) == 0; }
     QByteArray output() { return m_output += m_process.readAll(); }
+    qint64 processId() const { return m_process.processId(); }
 
 private:
     QProcess m_process;
@@ -101,19 +155,11 @@ private Q_SLOTS:
     void aSecondRunLeavesTheFirstAlone()
     {
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
         const QString tree = dir.filePath(QStringLiteral("tree"));
         const QString runDir = dir.filePath(QStringLiteral("run"));
         const QString runtimeDir = dir.filePath(QStringLiteral("runtime"));
         const QString calls = dir.filePath(QStringLiteral("calls"));
-        QVERIFY(QDir().mkpath(tree + QStringLiteral("/scripts")) && QDir().mkpath(runtimeDir));
-        QVERIFY(QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-        QVERIFY(writeFile(tree + QStringLiteral("/scripts/run"), readFile(QStringLiteral(RUN_SCRIPT)), executable));
-        for (const QString &name : {QStringLiteral("setup"), QStringLiteral("build")})
-            QVERIFY(writeFile(tree + QStringLiteral("/scripts/") + name,
-                              "#!/bin/sh\necho " + name.toUtf8() + " >>'" + QFile::encodeName(calls) + "'\n",
-                              executable));
+        QVERIFY(makeScriptTree(dir, calls));
         const QString pushSocket = QStringLiteral("member-client-run-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
 
         ScriptRun first(tree, runDir, runtimeDir, pushSocket);
@@ -147,6 +193,27 @@ private Q_SLOTS:
         QVERIFY(first.hangUp());
         QVERIFY2(first.waitForEnd(129), first.output().constData());
         QVERIFY(!readFile(log).contains('\0'));
+    }
+
+    // The sample service and the client that scripts/run starts hold no descriptor of run.lock:
+    // one that outlived the script would keep its run folder locked against the next.
+    void theProgramsItStartsHoldNoRunLock()
+    {
+        QTemporaryDir dir;
+        const QString runDir = dir.filePath(QStringLiteral("run"));
+        QVERIFY(makeScriptTree(dir, dir.filePath(QStringLiteral("calls"))));
+        const QString pushSocket = QStringLiteral("member-client-run-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+
+        ScriptRun run(dir.filePath(QStringLiteral("tree")), runDir, dir.filePath(QStringLiteral("runtime")), pushSocket);
+        QVERIFY2(run.waitForOutput("client.platform.push: push payloads on"), run.output().constData());
+        const QHash<QString, qint64> started = childrenOf(run.processId());
+        const QString client = QStringLiteral(RUN_BUILD_DIR "/src/member-client");
+        const QString service = QStringLiteral(RUN_BUILD_DIR "/tools/sample-service/sample-service");
+        QVERIFY2(started.contains(client) && started.contains(service), qPrintable(started.keys().join(QLatin1Char(' '))));
+        const QString runLock = runDir + QStringLiteral("/run.lock");
+        QCOMPARE(descriptorsOf(run.processId(), runLock).size(), 1); // the script's own, which it holds
+        QCOMPARE(descriptorsOf(started.value(client), runLock), QStringList());
+        QCOMPARE(descriptorsOf(started.value(service), runLock), QStringList());
     }
 };
 
