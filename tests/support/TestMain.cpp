@@ -1,7 +1,12 @@
 #include "TestRegistry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace TestRegistry {
 std::vector<std::pair<const char *, Factory>> &entries()
@@ -32,6 +37,17 @@ int main(int argc, char **argv)
     // library then finds no server of the machine's, and makes no folder of its own in the
     // temporary folder nor a link to it in the home folder.
     qputenv("PULSE_SERVER", "unix:/nonexistent/member-client-tests-sound");
+    // The default data and keychain folders (those a test reaches outside its TestEnvironment)
+    // lie in a folder of the program's own, removed as it ends, never in the user's home; a
+    // program that a test runs as its child keeps its parent's. Static, so that a program that
+    // ends through exit() (Qt's --help-all) removes it too.
+    const QString dataHomeName = QStringLiteral("member-client-tests-data-");
+    static std::optional<QTemporaryDir> dataHome;
+    if (!QFileInfo(qEnvironmentVariable("XDG_DATA_HOME")).fileName().startsWith(dataHomeName)) {
+        dataHome.emplace(QDir::tempPath() + QLatin1Char('/') + dataHomeName + QStringLiteral("XXXXXX"));
+        if (dataHome->isValid())
+            qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome->path()));
+    }
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("member-client-tests"));
 
