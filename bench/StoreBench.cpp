@@ -106,6 +106,21 @@ void rebuildAll()
     HomeMessageManager::shareInstance()->start();
 }
 
+// Binds a notification's columns to an insert of its table, from parameter `index` on.
+void bindNotification(sqlite3_stmt *statement, int index, const Notification &n)
+{
+    const bool twoIds = n.target == Target::Pay || n.target == Target::Gain;
+    const auto bindText = [&](const QString &text) {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(statement, index++, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    };
+    bindText(n.message.theMemberId());
+    sqlite3_bind_int(statement, index++, n.message.theMessageType());
+    if (twoIds)
+        bindText(n.message.theFatherOrderId());
+    bindText(n.message.theChildOrderId());
+}
+
 // The same rows, written straight through SQLite in one transaction into a fresh file.
 double rawInsertSeconds(const QList<Notification> &notifications, const QString &folder)
 {
@@ -145,16 +160,7 @@ double rawInsertSeconds(const QList<Notification> &notifications, const QString 
     sqlite3_exec(db, "BEGIN EXCLUSIVE TRANSACTION", nullptr, nullptr, nullptr);
     for (const Notification &n : notifications) {
         sqlite3_stmt *s = statements[int(n.target)];
-        const bool twoIds = n.target == Target::Pay || n.target == Target::Gain;
-        const QByteArray member = n.message.theMemberId().toUtf8();
-        const QByteArray father = n.message.theFatherOrderId().toUtf8();
-        const QByteArray child = n.message.theChildOrderId().toUtf8();
-        int index = 1;
-        sqlite3_bind_text(s, index++, member.constData(), int(member.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(s, index++, n.message.theMessageType());
-        if (twoIds)
-            sqlite3_bind_text(s, index++, father.constData(), int(father.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, index++, child.constData(), int(child.size()), SQLITE_TRANSIENT);
+        bindNotification(s, 1, n);
         sqlite3_step(s);
         sqlite3_reset(s);
     }
@@ -379,14 +385,8 @@ bool writeSetAsideFiles(const QList<Notification> &notifications, const QString 
         for (int row = f * kStep; written && row < f * kStep + kRowsPerFile; ++row) {
             const Notification &n = notifications.at(row);
             sqlite3_stmt *statement = statements[int(n.target)];
-            const bool twoIds = n.target == Target::Pay || n.target == Target::Gain;
-            int index = 1;
-            sqlite3_bind_int64(statement, index++, row + 1);
-            sqlite3_bind_text(statement, index++, n.message.theMemberId().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(statement, index++, n.message.theMessageType());
-            if (twoIds)
-                sqlite3_bind_text(statement, index++, n.message.theFatherOrderId().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(statement, index++, n.message.theChildOrderId().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(statement, 1, row + 1);
+            bindNotification(statement, 2, n);
             written = sqlite3_step(statement) == SQLITE_DONE;
             sqlite3_reset(statement);
         }
@@ -426,13 +426,12 @@ CarryAgain medianCarryAgainOpens(TestEnvironment &env, const QString &files, int
     for (int i = 0; i < rounds; ++i) {
         env.replaceDataDir();
         const QString store = Paths::documents() + QStringLiteral("/RemotePushMessageV13.db");
-        for (int f = 1; f <= 5; ++f) {
-            if (!QFile::copy(files + QStringLiteral("/set-aside.%1").arg(f),
-                             store + QStringLiteral(".damaged-2026120%1-000000").arg(f)))
-                times.clear();
-        }
+        bool placed = true;
+        for (int f = 1; f <= 5; ++f)
+            placed = placed && QFile::copy(files + QStringLiteral("/set-aside.%1").arg(f),
+                                           store + QStringLiteral(".damaged-2026120%1-000000").arg(f));
         QFile header(store);
-        if (!header.open(QIODevice::WriteOnly) || header.write(QByteArray(8192, 'x')) != 8192)
+        if (!placed || !header.open(QIODevice::WriteOnly) || header.write(QByteArray(8192, 'x')) != 8192)
             break;
         header.close();
         g_saidAgain = -1;

@@ -209,8 +209,7 @@ struct Brought
     int rows = 0;
     bool lost = true;
     int againFiles = 0;
-    int againRows = 0;      // the rows those added to the store
-    bool unreadableNow = false; // one of those could not be read now: nothing was carried
+    int againRows = 0; // the rows those added to the store
 };
 
 class Resume final
@@ -351,7 +350,7 @@ int Resume::carryAgain(sqlite3 *db, const QList<Pending> &items, Brought *brough
             // Gone, or no longer a regular file, since the folder was listed: none of the files.
             if (DamagedStore::entry(path) != Entry::File)
                 continue;
-            brought->unreadableNow = true;
+            // No lock of the store's: the carry is left to a later launch.
             return SQLITE_ABORT;
         }
         bool unread = false;
@@ -414,7 +413,7 @@ Outcome Resume::carry(const Pending &item, const QList<Pending> &items, Brought 
     const StoreSalvage::Carry done = StoreSalvage::carryRows(copy->db(), db, m_file.tables, record);
     execute(db, "PRAGMA synchronous=NORMAL");
     if (!done.committed)
-        return StoreFailure::isLock(done.failure) && !brought->unreadableNow ? Outcome::Locked : Outcome::Later;
+        return StoreFailure::isLock(done.failure) ? Outcome::Locked : Outcome::Later;
     brought->rows = done.carried;
     brought->lost = done.lost;
     return Outcome::Carried;

@@ -303,7 +303,9 @@ private:
 
 // The columns of `table` that both stores have, quoted, those of `to` in their order: nothing
 // where there is none (`lost` set where `from`'s cannot be read, `failed` where `to`'s cannot).
-QList<QByteArray> sharedColumns(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lost, bool *failed)
+// `all`, when given, gets every column of `to`'s table, quoted.
+QList<QByteArray> sharedColumns(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lost, bool *failed,
+                                QList<QByteArray> *all = nullptr)
 {
     const std::optional<QList<QByteArray>> wanted = storeColumnNames(to, table);
     if (!wanted) {
@@ -317,6 +319,8 @@ QList<QByteArray> sharedColumns(sqlite3 *from, sqlite3 *to, const QByteArray &ta
     }
     QList<QByteArray> columns;
     for (const QByteArray &column : *wanted) {
+        if (all)
+            *all << quotedStoreName(column);
         if (readable->contains(column))
             columns << quotedStoreName(column);
     }
@@ -379,7 +383,8 @@ bool readTableRows(const DamagedTableReads &reads, bool *lost, const std::functi
 // into `to` failed, which ends the carry at once.
 int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lost, bool *failed)
 {
-    const QList<QByteArray> columns = sharedColumns(from, to, table, lost, failed);
+    QList<QByteArray> allColumns;
+    const QList<QByteArray> columns = sharedColumns(from, to, table, lost, failed, &allColumns);
     if (columns.isEmpty())
         return 0;
     const QByteArray name = quotedStoreName(table);
@@ -395,12 +400,8 @@ int carryTableRows(sqlite3 *from, sqlite3 *to, const QByteArray &table, bool *lo
     }
     // Without a column of its own for the rowid, a table's rows take new rowids as they come.
     std::optional<MeanwhileRows> meanwhile;
-    if (const std::optional<QByteArray> rowidColumn = storeRowidColumn(to, table)) {
-        QList<QByteArray> allColumns;
-        for (const QByteArray &column : storeColumnNames(to, table).value_or(QList<QByteArray>()))
-            allColumns << quotedStoreName(column);
+    if (const std::optional<QByteArray> rowidColumn = storeRowidColumn(to, table))
         meanwhile.emplace(to, name, allColumns, quotedStoreName(*rowidColumn));
-    }
     if (meanwhile && !meanwhile->takeOut()) {
         *failed = true;
         return 0;
@@ -525,7 +526,8 @@ int carryTableRowsAgain(sqlite3 *from, sqlite3 *to, const QByteArray &table, boo
         std::vector<const ReadAgainRow *> &candidates = group.value();
         std::stable_partition(candidates.begin(), candidates.end(),
                               [&heldById](const ReadAgainRow *row) { return heldById.contains(row->rowid); });
-        const auto heldElsewhere = std::min<size_t>(size_t(std::max(0, heldByContent.value(group.key()))), candidates.size());
+        // Each of the store's rows matches at most one of the file's by rowid: never below 0.
+        const size_t heldElsewhere = std::min(size_t(heldByContent.value(group.key())), candidates.size());
         added.insert(added.end(), candidates.begin() + qsizetype(heldElsewhere), candidates.end());
     }
     // Those that keep their rowids first, so that a new rowid takes none that a later row keeps.
